@@ -1,0 +1,84 @@
+# Build helpers shared by every component, test and benchmark.
+#
+# Components are OBJECT libraries: an executable that links one gets all of
+# its object files, so class registrations made by static objects are never
+# dropped by the linker. quill_link() links the whole dependency closure.
+
+set(QUILL_COMPILE_FLAGS -ffp-contract=off)
+set(QUILL_WARNING_FLAGS -Wall -Wextra)
+if(QUILL_SANITIZE)
+  list(APPEND QUILL_COMPILE_FLAGS -fsanitize=address,undefined
+       -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+  # Memory pools hand every block to malloc so the sanitizer sees each one.
+  add_compile_definitions(QUILL_POOL_PASSTHROUGH=1)
+endif()
+add_compile_options(${QUILL_COMPILE_FLAGS})
+
+function(quill_warnings target)
+  target_compile_options(${target} PRIVATE ${QUILL_WARNING_FLAGS})
+endfunction()
+
+# quill_component(<name> SOURCES ... [DEPENDS <component>...] [LIBS <lib>...])
+# makes the OBJECT library quill_<name>.
+function(quill_component name)
+  cmake_parse_arguments(Q "" "" "SOURCES;DEPENDS;LIBS" ${ARGN})
+  add_library(quill_${name} OBJECT ${Q_SOURCES})
+  target_include_directories(quill_${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  foreach(dep IN LISTS Q_DEPENDS)
+    target_link_libraries(quill_${name} PUBLIC quill_${dep})
+  endforeach()
+  if(Q_LIBS)
+    target_link_libraries(quill_${name} PUBLIC ${Q_LIBS})
+  endif()
+  quill_warnings(quill_${name})
+  set_property(GLOBAL PROPERTY QUILL_DEPENDS_${name} "${Q_DEPENDS}")
+endfunction()
+
+# The components named plus everything they depend on.
+function(quill_closure out)
+  set(result)
+  set(todo ${ARGN})
+  while(todo)
+    list(POP_FRONT todo c)
+    if(NOT c IN_LIST result)
+      list(APPEND result ${c})
+      get_property(deps GLOBAL PROPERTY QUILL_DEPENDS_${c})
+      list(APPEND todo ${deps})
+    endif()
+  endwhile()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# Links every object of the named components and their dependencies.
+function(quill_link target)
+  quill_closure(all ${ARGN})
+  foreach(c IN LISTS all)
+    target_link_libraries(${target} PRIVATE quill_${c})
+  endforeach()
+endfunction()
+
+# quill_test(<name> SOURCES ... COMPONENTS ... [LIBS ...])
+# A GoogleTest program; each test case becomes one CTest test.
+function(quill_test name)
+  cmake_parse_arguments(Q "" "" "SOURCES;COMPONENTS;LIBS" ${ARGN})
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+  add_executable(${name} ${Q_SOURCES})
+  quill_link(${name} ${Q_COMPONENTS})
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main ${Q_LIBS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  quill_warnings(${name})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                       PROPERTIES TIMEOUT 300)
+endfunction()
+
+# quill_bench(<name> SOURCES ... COMPONENTS ... [LIBS ...])
+function(quill_bench name)
+  cmake_parse_arguments(Q "" "" "SOURCES;COMPONENTS;LIBS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${Q_SOURCES})
+  quill_link(${name} ${Q_COMPONENTS})
+  target_link_libraries(${name} PRIVATE benchmark::benchmark ${Q_LIBS})
+  quill_warnings(${name})
+endfunction()
