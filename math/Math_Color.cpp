@@ -1,0 +1,10 @@
+#include "math/Math_Color.h"
+
+namespace Math {
+
+Color Color::FromBytes(unsigned char r, unsigned char g, unsigned char b, unsigned char a) {
+    return Color(static_cast<float>(r / 255.0), static_cast<float>(g / 255.0),
+                 static_cast<float>(b / 255.0), static_cast<float>(a / 255.0));
+}
+
+} // namespace Math

@@ -1,0 +1,34 @@
+#pragma once
+
+// The math library does not link the script language. Shapes push themselves
+// to scripts through a pusher that the script binding installs at start-up;
+// the table readers and writers below are defined by the script binding.
+
+#include "math/Math_Point2D.h"
+#include "math/Math_Vector2D.h"
+
+struct lua_State;
+class LuaScript;
+
+namespace Math {
+
+// Pushes a full userdata one pointer wide holding object and sets the
+// metatable registered under metatable on it.
+using UserdataPusher = void (*)(lua_State* state, void* object, const char* metatable);
+
+void SetUserdataPusher(UserdataPusher pusher);
+UserdataPusher GetUserdataPusher();
+// Does nothing until a pusher has been installed.
+void PushUserdata(lua_State* state, void* object, const char* metatable);
+
+} // namespace Math
+
+// Table {X, Y} at index as a point or vector; a value that is not a table reads as (0, 0).
+Math::Point2D ReadPoint2D(lua_State* state, int index);
+Math::Vector2D ReadVector2D(lua_State* state, int index);
+// Build a table through the script globals "CreatePoint" / "CreateVector"
+// and return its stack index.
+int PushPoint2D(lua_State* state, const Math::Point2D& point);
+int PushVector2D(lua_State* state, const Math::Vector2D& vector);
+// The object pointer held in the userdata at index.
+void* ReadUserdataPointer(lua_State* state, int index);

@@ -1,0 +1,95 @@
+#include "math/Math_Vector2D.h"
+
+#include <cmath>
+
+#include "math/Math_Classification.h"
+
+namespace Math {
+
+namespace {
+constexpr double kPi = 3.141592653589793;
+constexpr float kSnap = 0.0001f;
+
+float SnapToZero(float c) {
+    if ((c > -kSnap && c < 0.0f) || (c > 0.0f && c < kSnap)) {
+        return 0.0f;
+    }
+    return c;
+}
+} // namespace
+
+Vector2D& Vector2D::operator+=(const Vector2D& o) {
+    x += o.x;
+    y += o.y;
+    return *this;
+}
+
+Vector2D& Vector2D::operator-=(const Vector2D& o) {
+    x -= o.x;
+    y -= o.y;
+    return *this;
+}
+
+float Vector2D::Length() const {
+    const float sum = x * x + y * y;
+    return std::sqrt(sum);
+}
+
+void Vector2D::Normalize() {
+    const float length = Length();
+    if (length <= -kEpsilon || length >= kEpsilon) {
+        x /= length;
+        y /= length;
+    }
+}
+
+Vector2D operator*(float s, const Vector2D& v) { return Vector2D(v.x * s, v.y * s); }
+
+Vector2D operator/(const Vector2D& v, float s) { return Vector2D(v.x / s, v.y / s); }
+
+Vector2D Normalized(const Vector2D& v) {
+    Vector2D result;
+    const float length = v.Length();
+    if (length != 0.0f) {
+        result.x = v.x / length;
+        result.y = v.y / length;
+    }
+    return result;
+}
+
+float Dot(const Vector2D& a, const Vector2D& b) { return a.x * b.x + a.y * b.y; }
+
+bool IsNear(float value, float target, float tolerance) {
+    return target - tolerance <= value && value <= target + tolerance;
+}
+
+float Max(float a, float b) { return a > b ? a : b; }
+
+float ArcSine(float x) { return static_cast<float>(std::asin(static_cast<double>(x))); }
+
+float VectorToAngle(const Vector2D& v) {
+    // A vector that is only nearly unit can push x past +-1, where acos has no value.
+    double c = v.x;
+    if (c > 1.0) c = 1.0;
+    if (c < -1.0) c = -1.0;
+    float degrees = static_cast<float>(std::acos(c) * 180.0 / kPi);
+    if (v.y < 0.0f) {
+        degrees = 360.0f - degrees;
+    }
+    return degrees;
+}
+
+Vector2D AngleToVector(float degrees) {
+    const float radians = static_cast<float>(degrees * kPi / 180.0);
+    const float c = static_cast<float>(std::cos(static_cast<double>(radians)));
+    const float s = static_cast<float>(std::sin(static_cast<double>(radians)));
+    return Vector2D(SnapToZero(c), SnapToZero(s));
+}
+
+float Atan2(float y, float x) { return std::atan2(y, x); }
+
+float RadToDeg(float radians) { return radians * 57.29578f; }
+
+float DegToRad(float degrees) { return degrees * 0.017453292f; }
+
+} // namespace Math
