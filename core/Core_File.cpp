@@ -1,0 +1,211 @@
+#include "core/Core_File.h"
+
+#include "core/Core_ClassRegistry.h"
+
+#include <cstring>
+
+namespace Core {
+
+namespace {
+const std::uint32_t kInvalidLength = 0xFFFFFFFFu;
+}
+
+File::File() : m_nextId(0), m_depth(0), m_failed(false) {}
+
+File::~File() {}
+
+bool File::Failed() const { return m_failed; }
+
+void File::ClearObjectTable()
+{
+    m_objects.clear();
+    m_idsByObject.clear();
+    m_objectsById.clear();
+    m_nextId = 0;
+}
+
+void File::WriteObject(Object* object)
+{
+    if (!object) {
+        *this << static_cast<unsigned char>(0);
+        return;
+    }
+    *this << static_cast<unsigned char>(1);
+    auto found = m_idsByObject.find(object);
+    if (found != m_idsByObject.end()) {
+        *this << object->GetClassName() << static_cast<unsigned int>(found->second);
+        return;
+    }
+    ++m_nextId;
+    m_objects.push_back(Entry{m_nextId, object});
+    m_idsByObject.emplace(object, m_nextId);
+    *this << object->GetClassName() << static_cast<unsigned int>(m_nextId);
+    object->Save(this);
+}
+
+Object* File::ReadObject()
+{
+    unsigned char present = 0;
+    if (!Read(&present, 1))
+        return nullptr;
+    if (present == 0)
+        return nullptr;
+    if (present != 1) {
+        SetFailed();
+        return nullptr;
+    }
+    std::string className;
+    unsigned int id = 0;
+    if (!ReadText(className))
+        return nullptr;
+    *this >> id;
+    if (Failed())
+        return nullptr;
+
+    auto found = m_objectsById.find(id);
+    if (found != m_objectsById.end())
+        return found->second;
+
+    if (m_depth >= kMaxObjectDepth) {
+        SetFailed();
+        return nullptr;
+    }
+    Object* object = CreateObject(className.c_str());
+    m_objects.push_back(Entry{id, object});
+    m_objectsById.emplace(id, object);
+    if (!object) {
+        // The unknown body cannot be skipped: the rest of the stream is
+        // out of step.
+        SetFailed();
+        return nullptr;
+    }
+    ++m_depth;
+    object->Load(this);
+    --m_depth;
+    return object;
+}
+
+bool File::ReadCount(std::uint32_t& count, std::size_t minElementBytes)
+{
+    unsigned int value = 0;
+    *this >> value;
+    count = 0;
+    if (Failed())
+        return false;
+    if (minElementBytes == 0)
+        minElementBytes = 1;
+    if (static_cast<std::uint64_t>(value) > GetRemaining() / minElementBytes) {
+        SetFailed();
+        return false;
+    }
+    count = value;
+    return true;
+}
+
+File& File::operator<<(int value) { return WriteRaw(value); }
+File& File::operator<<(unsigned int value) { return WriteRaw(value); }
+File& File::operator<<(float value) { return WriteRaw(value); }
+File& File::operator<<(double value) { return WriteRaw(value); }
+File& File::operator<<(unsigned char value) { return WriteRaw(value); }
+
+File& File::operator<<(bool value)
+{
+    unsigned char byte = value ? 1 : 0;
+    return WriteRaw(byte);
+}
+
+File& File::operator<<(const String& text)
+{
+    *this << static_cast<unsigned int>(text.size());
+    if (!text.empty())
+        Write(text.data(), text.size());
+    return *this;
+}
+
+File& File::operator<<(const std::string& text)
+{
+    *this << static_cast<unsigned int>(text.size());
+    if (!text.empty())
+        Write(text.data(), text.size());
+    return *this;
+}
+
+File& File::operator<<(const char* text)
+{
+    std::size_t length = text ? std::strlen(text) : 0;
+    *this << static_cast<unsigned int>(length);
+    if (length)
+        Write(text, length);
+    return *this;
+}
+
+File& File::operator<<(const std::vector<float>& values)
+{
+    *this << static_cast<unsigned int>(values.size());
+    if (!values.empty())
+        Write(values.data(), values.size() * sizeof(float));
+    return *this;
+}
+
+File& File::operator>>(int& value) { return ReadRaw(value); }
+File& File::operator>>(unsigned int& value) { return ReadRaw(value); }
+File& File::operator>>(float& value) { return ReadRaw(value); }
+File& File::operator>>(double& value) { return ReadRaw(value); }
+File& File::operator>>(unsigned char& value) { return ReadRaw(value); }
+
+File& File::operator>>(bool& value)
+{
+    unsigned char byte = 0;
+    Read(&byte, 1);
+    value = byte != 0;
+    return *this;
+}
+
+// A length of 0 leaves the target as it was; otherwise the bytes are taken
+// as zero-terminated text (an embedded zero ends it).
+bool File::ReadText(std::string& text)
+{
+    unsigned int length = 0;
+    *this >> length;
+    if (Failed())
+        return false;
+    if (length == 0)
+        return true;
+    if (length == kInvalidLength || length > GetRemaining()) {
+        SetFailed();
+        return false;
+    }
+    std::string buffer(length, '\0');
+    if (!Read(&buffer[0], length))
+        return false;
+    text.assign(buffer.c_str());
+    return true;
+}
+
+File& File::operator>>(std::string& text)
+{
+    ReadText(text);
+    return *this;
+}
+
+File& File::operator>>(String& text)
+{
+    // A zero length keeps the old text, so start from it.
+    std::string read(text.data(), text.size());
+    if (ReadText(read))
+        text.assign(read.data(), read.size());
+    return *this;
+}
+
+File& File::operator>>(std::vector<float>& values)
+{
+    std::uint32_t count;
+    if (!ReadCount(count, sizeof(float)))
+        return *this;
+    values.resize(count);
+    if (count)
+        Read(values.data(), count * sizeof(float));
+    return *this;
+}
+
+} // namespace Core

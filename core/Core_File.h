@@ -1,0 +1,184 @@
+#ifndef QUILL_CORE_FILE_H
+#define QUILL_CORE_FILE_H
+
+#include "core/Core_Object.h"
+#include "core/Core_Pointer.h"
+#include "core/Core_String.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+namespace Core {
+
+// Binary byte sink and source with an object table: an object graph is
+// written with each object's body once and later references as ids; objects
+// are written by class name and re-created through the class registry.
+//
+// Reading is checked: a read past the end, a count or length larger than the
+// bytes left, an unknown class or a bad reference puts the file in a failed
+// state, after which every read fails and yields zeros, empty values or null.
+class File {
+public:
+    File();
+    virtual ~File();
+
+    virtual void Write(const void* bytes, std::size_t length) = 0;
+    // Copies the next `length` bytes; on failure fills the destination with
+    // zeros, marks the file failed and returns false.
+    virtual bool Read(void* destination, std::size_t length) = 0;
+    virtual void WriteObject(Object* object);
+    virtual Object* ReadObject();
+
+    // Bytes that can still be read.
+    virtual std::uint64_t GetRemaining() const = 0;
+    virtual bool Failed() const;
+
+    // Reads an object reference and checks that it is a T; a reference to
+    // an object of another class fails the file and yields null.
+    template <class T>
+    T* ReadObjectAs()
+    {
+        Object* object = ReadObject();
+        T* typed = dynamic_cast<T*>(object);
+        if (object && !typed)
+            SetFailed();
+        return typed;
+    }
+
+    File& operator<<(int value);
+    File& operator<<(unsigned int value);
+    File& operator<<(float value);
+    File& operator<<(double value);
+    File& operator<<(bool value);
+    File& operator<<(unsigned char value);
+    File& operator<<(const String& text);
+    File& operator<<(const std::string& text);
+    File& operator<<(const char* text);
+    File& operator<<(const std::vector<float>& values);
+
+    File& operator>>(int& value);
+    File& operator>>(unsigned int& value);
+    File& operator>>(float& value);
+    File& operator>>(double& value);
+    File& operator>>(bool& value);
+    File& operator>>(unsigned char& value);
+    File& operator>>(String& text);
+    File& operator>>(std::string& text);
+    File& operator>>(std::vector<float>& values);
+
+    // Reads a u32 count and fails the file when the count cannot be right:
+    // each element takes at least `minElementBytes` of what is left.
+    bool ReadCount(std::uint32_t& count, std::size_t minElementBytes);
+
+    // Deepest nesting of object bodies accepted while reading.
+    static const int kMaxObjectDepth = 1024;
+
+protected:
+    void SetFailed() { m_failed = true; }
+    // Forgets every object and restarts the numbering at 1.
+    void ClearObjectTable();
+
+private:
+    bool ReadText(std::string& text);
+    template <class V>
+    File& WriteRaw(const V& value)
+    {
+        Write(&value, sizeof(value));
+        return *this;
+    }
+    template <class V>
+    File& ReadRaw(V& value)
+    {
+        Read(&value, sizeof(value));
+        return *this;
+    }
+
+    struct Entry {
+        std::uint32_t id;
+        Object* object;
+    };
+
+    std::vector<Entry> m_objects;
+    std::unordered_map<const Object*, std::uint32_t> m_idsByObject;
+    std::unordered_map<std::uint32_t, Object*> m_objectsById;
+    std::uint32_t m_nextId;
+    int m_depth;
+    bool m_failed;
+
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+};
+
+template <class T>
+File& operator<<(File& file, const Pointer<T>& pointer)
+{
+    file.WriteObject(pointer.Get());
+    return file;
+}
+
+template <class T>
+File& operator>>(File& file, Pointer<T>& pointer)
+{
+    pointer = file.ReadObjectAs<T>();
+    return file;
+}
+
+template <class T, class = typename std::enable_if<std::is_base_of<Object, T>::value>::type>
+File& operator<<(File& file, T* object)
+{
+    file.WriteObject(object);
+    return file;
+}
+
+template <class T, class = typename std::enable_if<std::is_base_of<Object, T>::value>::type>
+File& operator>>(File& file, T*& object)
+{
+    object = file.ReadObjectAs<T>();
+    return file;
+}
+
+// An object in place: its own Save/Load only, no reference header.
+template <class T, class = typename std::enable_if<std::is_base_of<Object, T>::value>::type>
+File& operator<<(File& file, T& object)
+{
+    object.Save(&file);
+    return file;
+}
+
+template <class T, class = typename std::enable_if<std::is_base_of<Object, T>::value>::type>
+File& operator>>(File& file, T& object)
+{
+    object.Load(&file);
+    return file;
+}
+
+template <class T>
+File& operator<<(File& file, const std::vector<Pointer<T>>& pointers)
+{
+    file << static_cast<unsigned int>(pointers.size());
+    for (const Pointer<T>& pointer : pointers)
+        file.WriteObject(pointer.Get());
+    return file;
+}
+
+template <class T>
+File& operator>>(File& file, std::vector<Pointer<T>>& pointers)
+{
+    std::uint32_t count;
+    // Every reference takes at least its presence byte.
+    if (!file.ReadCount(count, 1))
+        return file;
+    pointers.clear();
+    pointers.resize(count);
+    for (std::uint32_t i = 0; i < count && !file.Failed(); ++i)
+        pointers[i] = file.ReadObjectAs<T>();
+    return file;
+}
+
+} // namespace Core
+
+#endif

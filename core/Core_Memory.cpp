@@ -1,0 +1,127 @@
+#include "core/Core_Memory.h"
+
+#include <pthread.h>
+
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+pthread_mutex_t g_memoryMutex = PTHREAD_MUTEX_INITIALIZER;
+
+// Heap allocation under the memory mutex. The new-handler (if any) is called
+// without the mutex held, since it may free memory through operator delete.
+void* HeapAllocate(std::size_t size, bool nothrow)
+{
+    if (size == 0)
+        size = 1;
+    for (;;) {
+        Core::LockMemory();
+        void* block = std::malloc(size);
+        Core::UnlockMemory();
+        if (block)
+            return block;
+        std::new_handler handler = std::get_new_handler();
+        if (!handler) {
+            if (nothrow)
+                return nullptr;
+            throw Core::BadAllocation();
+        }
+        if (nothrow) {
+            try {
+                handler();
+            } catch (...) {
+                return nullptr;
+            }
+        } else {
+            handler();
+        }
+    }
+}
+
+void* HeapAllocateAligned(std::size_t size, std::size_t alignment, bool nothrow)
+{
+    if (size == 0)
+        size = 1;
+    if (alignment < sizeof(void*))
+        alignment = sizeof(void*);
+    for (;;) {
+        void* block = nullptr;
+        Core::LockMemory();
+        int rc = posix_memalign(&block, alignment, size);
+        Core::UnlockMemory();
+        if (rc == 0 && block)
+            return block;
+        std::new_handler handler = std::get_new_handler();
+        if (!handler) {
+            if (nothrow)
+                return nullptr;
+            throw Core::BadAllocation();
+        }
+        if (nothrow) {
+            try {
+                handler();
+            } catch (...) {
+                return nullptr;
+            }
+        } else {
+            handler();
+        }
+    }
+}
+
+void HeapFree(void* block) noexcept
+{
+    Core::LockMemory();
+    if (block)
+        std::free(block);
+    Core::UnlockMemory();
+}
+
+} // namespace
+
+namespace Core {
+
+void LockMemory() noexcept { pthread_mutex_lock(&g_memoryMutex); }
+void UnlockMemory() noexcept { pthread_mutex_unlock(&g_memoryMutex); }
+
+} // namespace Core
+
+void* operator new(std::size_t size) { return HeapAllocate(size, false); }
+void* operator new[](std::size_t size) { return HeapAllocate(size, false); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return HeapAllocate(size, true); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return HeapAllocate(size, true); }
+void* operator new(std::size_t size, const char*, int) { return HeapAllocate(size, false); }
+void* operator new[](std::size_t size, const char*, int) { return HeapAllocate(size, false); }
+
+void* operator new(std::size_t size, std::align_val_t alignment)
+{
+    return HeapAllocateAligned(size, static_cast<std::size_t>(alignment), false);
+}
+void* operator new[](std::size_t size, std::align_val_t alignment)
+{
+    return HeapAllocateAligned(size, static_cast<std::size_t>(alignment), false);
+}
+void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
+{
+    return HeapAllocateAligned(size, static_cast<std::size_t>(alignment), true);
+}
+void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
+{
+    return HeapAllocateAligned(size, static_cast<std::size_t>(alignment), true);
+}
+
+void operator delete(void* block) noexcept { HeapFree(block); }
+void operator delete[](void* block) noexcept { HeapFree(block); }
+void operator delete(void* block, std::size_t) noexcept { HeapFree(block); }
+void operator delete[](void* block, std::size_t) noexcept { HeapFree(block); }
+void operator delete(void* block, const std::nothrow_t&) noexcept { HeapFree(block); }
+void operator delete[](void* block, const std::nothrow_t&) noexcept { HeapFree(block); }
+void operator delete(void* block, const char*, int) noexcept { HeapFree(block); }
+void operator delete[](void* block, const char*, int) noexcept { HeapFree(block); }
+void operator delete(void* block, std::align_val_t) noexcept { HeapFree(block); }
+void operator delete[](void* block, std::align_val_t) noexcept { HeapFree(block); }
+void operator delete(void* block, std::size_t, std::align_val_t) noexcept { HeapFree(block); }
+void operator delete[](void* block, std::size_t, std::align_val_t) noexcept { HeapFree(block); }
+void operator delete(void* block, std::align_val_t, const std::nothrow_t&) noexcept { HeapFree(block); }
+void operator delete[](void* block, std::align_val_t, const std::nothrow_t&) noexcept { HeapFree(block); }

@@ -1,0 +1,33 @@
+#include "core/Core_Object.h"
+
+namespace Core {
+
+namespace {
+ScriptPushFunction g_scriptPush = nullptr;
+}
+
+LuaScript* Object::GetScript() { return nullptr; }
+
+void Object::PushToScript(lua_State* state) { PushUserdata(state, this, "Object"); }
+
+Object::~Object() {}
+
+Object* Object::Clone() const { return new Object(*this); }
+
+void Object::Save(File*) {}
+
+void Object::Load(File*) {}
+
+const char* Object::GetClassName() const { return "Object"; }
+
+int Object::GetSize() const { return static_cast<int>(sizeof(Object)); }
+
+void Object::SetScriptPushFunction(ScriptPushFunction function) { g_scriptPush = function; }
+
+void Object::PushUserdata(lua_State* state, Object* object, const char* metatableName)
+{
+    if (g_scriptPush)
+        g_scriptPush(state, object, metatableName);
+}
+
+} // namespace Core
