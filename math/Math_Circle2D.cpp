@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/Core_File.h"
+
 #include "math/Math_LineSegment2D.h"
 #include "math/Math_ScriptBridge.h"
 
@@ -14,6 +16,10 @@ Circle2D& Circle2D::operator=(const Circle2D& o) {
     }
     return *this;
 }
+
+void Circle2D::Save(Core::File* file) const { *file << center.x << center.y << radius; }
+
+void Circle2D::Load(Core::File* file) { *file >> center.x >> center.y >> radius; }
 
 void Circle2D::PushToScript(lua_State* state) { PushUserdata(state, this, "Circle2D"); }
 

@@ -1,5 +1,9 @@
 #pragma once
 
+namespace Core {
+class File;
+}
+
 namespace Math {
 
 // RGBA colour, channels nominally 0 to 1 (never clamped).
@@ -23,5 +27,9 @@ public:
     // Each byte channel divided by 255.
     static Color FromBytes(unsigned char r, unsigned char g, unsigned char b, unsigned char a);
 };
+
+// r, g, b, a as 4-byte floats.
+Core::File& operator<<(Core::File& file, const Color& c);
+Core::File& operator>>(Core::File& file, Color& c);
 
 } // namespace Math

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/Core_File.h"
+
 #include "math/Math_Circle2D.h"
 #include "math/Math_Geometry2D.h"
 #include "math/Math_Line2D.h"
@@ -58,6 +60,10 @@ LineSegment2D& LineSegment2D::operator=(const LineSegment2D& o) {
     B = o.B;
     return *this;
 }
+
+void LineSegment2D::Save(Core::File* file) const { *file << A.x << A.y << B.x << B.y; }
+
+void LineSegment2D::Load(Core::File* file) { *file >> A.x >> A.y >> B.x >> B.y; }
 
 void LineSegment2D::PushToScript(lua_State* state) { PushUserdata(state, this, "LineSegment2D"); }
 

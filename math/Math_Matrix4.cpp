@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/Core_File.h"
+
 #include "math/Math_Classification.h"
 #include "math/Math_Vector3D.h"
 #include "math/Math_Vector4D.h"
@@ -186,6 +188,16 @@ Matrix4 Inverse(const Matrix4& a) {
         return a;
     }
     return ScaledAdjugate(a, det);
+}
+
+Core::File& operator<<(Core::File& file, const Matrix4& a) {
+    file.Write(a.m, sizeof(a.m));
+    return file;
+}
+
+Core::File& operator>>(Core::File& file, Matrix4& a) {
+    file.Read(a.m, sizeof(a.m));
+    return file;
 }
 
 } // namespace Math

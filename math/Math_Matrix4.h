@@ -1,5 +1,9 @@
 #pragma once
 
+namespace Core {
+class File;
+}
+
 namespace Math {
 
 class Vector3D;
@@ -40,5 +44,9 @@ Vector4D operator*(const Matrix4& a, const Vector4D& v);
 // The inverse, or a copy of the input when the determinant is within the
 // near-zero tolerance.
 Matrix4 Inverse(const Matrix4& a);
+
+// m[0] to m[15] as one 64-byte block of little-endian floats.
+Core::File& operator<<(Core::File& file, const Matrix4& a);
+Core::File& operator>>(Core::File& file, Matrix4& a);
 
 } // namespace Math

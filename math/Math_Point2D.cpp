@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/Core_File.h"
+
 #include "math/Math_Circle2D.h"
 #include "math/Math_Line2D.h"
 
@@ -52,6 +54,10 @@ float Point2D::DistanceToLine(const Line2D& line, Point2D& foot) const {
     }
     return Distance(foot);
 }
+
+void Point2D::Save(Core::File* file) const { *file << x << y; }
+
+void Point2D::Load(Core::File* file) { *file >> x >> y; }
 
 Vector2D operator-(const Point2D& a, const Point2D& b) { return Vector2D(a.x - b.x, a.y - b.y); }
 

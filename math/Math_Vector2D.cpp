@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/Core_File.h"
+
 #include "math/Math_Classification.h"
 
 namespace Math {
@@ -84,6 +86,18 @@ Vector2D AngleToVector(float degrees) {
     const float c = static_cast<float>(std::cos(static_cast<double>(radians)));
     const float s = static_cast<float>(std::sin(static_cast<double>(radians)));
     return Vector2D(SnapToZero(c), SnapToZero(s));
+}
+
+Core::File& operator<<(Core::File& file, const Vector2D& v) {
+    file << v.x;
+    file << v.y;
+    return file;
+}
+
+Core::File& operator>>(Core::File& file, Vector2D& v) {
+    file >> v.x;
+    file >> v.y;
+    return file;
 }
 
 float Atan2(float y, float x) { return std::atan2(y, x); }

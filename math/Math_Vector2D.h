@@ -1,5 +1,9 @@
 #pragma once
 
+namespace Core {
+class File;
+}
+
 namespace Math {
 
 // A 2D direction, offset or velocity; y points up.
@@ -44,6 +48,10 @@ float ArcSine(float x);
 float VectorToAngle(const Vector2D& v);
 // Unit vector of an angle in degrees; components within 0.0001 of zero become 0.
 Vector2D AngleToVector(float degrees);
+
+// x then y as 4-byte floats; also used for points.
+Core::File& operator<<(Core::File& file, const Vector2D& v);
+Core::File& operator>>(Core::File& file, Vector2D& v);
 
 float Atan2(float y, float x);
 float RadToDeg(float radians);
