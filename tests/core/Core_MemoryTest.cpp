@@ -1,0 +1,311 @@
+#include "core/Core_Base.h"
+#include "core/Core_Memory.h"
+#include "core/Core_Object.h"
+#include "core/Core_PoolAllocator.h"
+#include "core/Core_String.h"
+
+#include <gtest/gtest.h>
+
+#include <malloc.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Core::PoolAllocator;
+
+#define SKIP_WITHOUT_POOLS()                                                 \
+    if (PoolAllocator::IsPassthrough())                                      \
+    GTEST_SKIP() << "pools hand every block to malloc in this build"
+
+void* PoolAllocate(std::size_t size)
+{
+    Core::MemoryLock lock;
+    return PoolAllocator::Allocate(size);
+}
+
+void PoolFree(void* block, std::size_t size)
+{
+    Core::MemoryLock lock;
+    PoolAllocator::Free(block, size);
+}
+
+std::size_t BlockCount(std::size_t size)
+{
+    Core::MemoryLock lock;
+    return PoolAllocator::GetBlockCount(size);
+}
+
+// Allocates from the pool of `size` until it grows by one block, so the next
+// allocations come from fresh storage in address order. Everything taken is
+// appended to `taken`.
+void* FirstOfNewBlock(std::size_t size, std::vector<void*>& taken)
+{
+    std::size_t before = BlockCount(size);
+    for (;;) {
+        void* block = PoolAllocate(size);
+        taken.push_back(block);
+        if (BlockCount(size) != before)
+            return block;
+    }
+}
+
+void FreeAll(std::vector<void*>& taken, std::size_t size)
+{
+    for (void* block : taken)
+        PoolFree(block, size);
+    taken.clear();
+}
+
+TEST(PoolAllocator, ElementSpacingPerRequestedSize)
+{
+    SKIP_WITHOUT_POOLS();
+    struct Case {
+        std::size_t size;
+        std::ptrdiff_t spacing;
+    };
+    const std::ptrdiff_t minimum = static_cast<std::ptrdiff_t>(PoolAllocator::kMinElementSize);
+    const Case cases[] = {
+        {0, minimum}, {1, minimum}, {2, minimum}, {3, minimum}, {13, 13}, {100, 100}, {4095, 4095},
+    };
+    for (const Case& c : cases) {
+        std::vector<void*> taken;
+        unsigned char* first = static_cast<unsigned char*>(FirstOfNewBlock(c.size, taken));
+        unsigned char* second = static_cast<unsigned char*>(PoolAllocate(c.size));
+        taken.push_back(second);
+        EXPECT_EQ(second - first, c.spacing) << "size " << c.size;
+        FreeAll(taken, c.size);
+    }
+}
+
+TEST(PoolAllocator, LargestPooledSizeAndFirstHeapSize)
+{
+    SKIP_WITHOUT_POOLS();
+    void* pooled = PoolAllocate(4095);
+    EXPECT_GE(BlockCount(4095), 1u);
+    void* heap = PoolAllocate(4096);
+    ASSERT_NE(heap, nullptr);
+    EXPECT_EQ(BlockCount(4096), 0u);
+    // A heap block is a malloc block of its own.
+    EXPECT_GE(malloc_usable_size(heap), 4096u);
+    PoolFree(heap, 4096);
+    PoolFree(pooled, 4095);
+}
+
+TEST(PoolAllocator, FreedBlocksAreReusedLastFreedFirst)
+{
+    SKIP_WITHOUT_POOLS();
+    const std::size_t size = 24;
+    void* a = PoolAllocate(size);
+    void* b = PoolAllocate(size);
+    PoolFree(a, size);
+    PoolFree(b, size);
+    EXPECT_EQ(PoolAllocate(size), b);
+    EXPECT_EQ(PoolAllocate(size), a);
+    PoolFree(a, size);
+    PoolFree(b, size);
+}
+
+TEST(PoolAllocator, The257thLiveAllocationAddsABlockAndKeepsTheOthersValid)
+{
+    SKIP_WITHOUT_POOLS();
+    const std::size_t size = 3001;
+    std::vector<void*> taken;
+    FirstOfNewBlock(size, taken);
+    // Start from a pool whose free list is exactly one fresh block.
+    std::vector<void*> fresh(taken.end() - 1, taken.end());
+    taken.pop_back();
+    const std::size_t blocks = BlockCount(size);
+    for (std::size_t i = 1; i < PoolAllocator::kElementsPerBlock; ++i)
+        fresh.push_back(PoolAllocate(size));
+    EXPECT_EQ(BlockCount(size), blocks);
+    for (std::size_t i = 0; i < fresh.size(); ++i)
+        std::memset(fresh[i], static_cast<int>(i & 0xFF), size);
+
+    void* extra = PoolAllocate(size);
+    EXPECT_EQ(BlockCount(size), blocks + 1);
+    std::memset(extra, 0xEE, size);
+    for (std::size_t i = 0; i < fresh.size(); ++i) {
+        const unsigned char* bytes = static_cast<const unsigned char*>(fresh[i]);
+        ASSERT_EQ(bytes[0], i & 0xFF);
+        ASSERT_EQ(bytes[size - 1], i & 0xFF);
+    }
+    fresh.push_back(extra);
+    FreeAll(fresh, size);
+    FreeAll(taken, size);
+}
+
+struct Small : Core::Base {
+    int values[5];
+};
+
+TEST(BaseOperators, ObjectsComeFromThePoolOfTheirSizeAndGoBack)
+{
+    SKIP_WITHOUT_POOLS();
+    Small* object = new Small();
+    const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(object);
+    delete object;
+    void* reused = PoolAllocate(sizeof(Small));
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(reused), address);
+    PoolFree(reused, sizeof(Small));
+
+    // A derived object is returned with its own (dynamic) size.
+    Core::Object* plain = new Core::Object();
+    const std::uintptr_t plainAddress = reinterpret_cast<std::uintptr_t>(plain);
+    delete plain;
+    void* again = PoolAllocate(sizeof(Core::Object));
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(again), plainAddress);
+    PoolFree(again, sizeof(Core::Object));
+}
+
+TEST(BaseOperators, FileAndLineFormAllocatesAsThePlainOne)
+{
+    Small* object = new (__FILE__, __LINE__) Small();
+    object->values[4] = 7;
+    EXPECT_EQ(object->values[4], 7);
+    delete object;
+}
+
+struct alignas(64) OverAligned : Core::Base {
+    unsigned char bytes[100];
+};
+
+struct alignas(64) OverAlignedPlain {
+    unsigned char bytes[100];
+};
+
+TEST(Allocation, OverAlignedTypesGetTheirAlignment)
+{
+    std::unique_ptr<OverAligned> pooled(new OverAligned());
+    std::unique_ptr<OverAlignedPlain> plain(new OverAlignedPlain());
+    std::unique_ptr<OverAlignedPlain[]> array(new OverAlignedPlain[3]);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(pooled.get()) % 64, 0u);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(plain.get()) % 64, 0u);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(array.get()) % 64, 0u);
+}
+
+TEST(Allocation, DeletingNullThroughEveryOperatorLeavesTheMutexFree)
+{
+    Small* nullSmall = nullptr;
+    delete nullSmall;
+    int* nullInt = nullptr;
+    delete nullInt;
+    delete[] nullInt;
+    ::operator delete(nullptr, __FILE__, __LINE__);
+    ::operator delete[](nullptr, __FILE__, __LINE__);
+    Core::Base::operator delete(nullptr, sizeof(Small));
+    // A mutex left locked would hang here.
+    std::unique_ptr<int> after(new int(3));
+    std::unique_ptr<Small> afterPooled(new Small());
+    EXPECT_EQ(*after, 3);
+}
+
+TEST(Allocation, GlobalFileAndLineFormsUseTheHeap)
+{
+    int* one = new (__FILE__, __LINE__) int(5);
+    int* many = new (__FILE__, __LINE__) int[4]{1, 2, 3, 4};
+    EXPECT_EQ(*one, 5);
+    EXPECT_EQ(many[3], 4);
+    ::operator delete(one, __FILE__, __LINE__);
+    ::operator delete[](many, __FILE__, __LINE__);
+}
+
+TEST(Allocation, ExhaustionThrowsBadAllocation)
+{
+    // The sanitizer build aborts on absurd sizes instead of returning null.
+    SKIP_WITHOUT_POOLS();
+    const std::size_t absurd = static_cast<std::size_t>(-1) / 2;
+    struct Case {
+        const char* what;
+        void (*allocate)(std::size_t);
+    };
+    const Case cases[] = {
+        {"global new", [](std::size_t size) { ::operator delete(::operator new(size)); }},
+        {"global new[]", [](std::size_t size) { ::operator delete[](::operator new[](size)); }},
+        {"class new", [](std::size_t size) { Core::Base::operator delete(Core::Base::operator new(size), size); }},
+        {"container", [](std::size_t size) { Core::ContainerAllocator<char>().allocate(size); }},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.allocate(absurd);
+            ADD_FAILURE() << c.what << " did not throw";
+        } catch (const std::bad_alloc& error) {
+            EXPECT_STREQ(error.what(), "bad allocation") << c.what;
+        }
+    }
+    EXPECT_EQ(::operator new(absurd, std::nothrow), nullptr);
+    std::unique_ptr<int> after(new int(1)); // mutex released after the throw
+}
+
+// Many threads allocating and freeing through every route at once: pooled
+// objects, pooled strings, plain heap blocks. Each block carries its owner's
+// pattern, which must be intact when it is freed.
+TEST(Allocation, ConcurrentAllocationFromSeveralThreads)
+{
+    const int kThreads = 4;
+    const int kRounds = 2000;
+    std::vector<std::thread> threads;
+    std::vector<int> failures(kThreads, 0);
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t, &failures] {
+            std::vector<Small*> objects;
+            std::vector<Core::String> strings;
+            std::vector<std::vector<int>> vectors;
+            for (int round = 0; round < kRounds; ++round) {
+                Small* object = new Small();
+                for (int& v : object->values)
+                    v = t * 100000 + round;
+                objects.push_back(object);
+                strings.emplace_back(static_cast<std::size_t>(16 + (round % 200)), static_cast<char>('a' + t));
+                vectors.emplace_back(static_cast<std::size_t>(1 + round % 50), t);
+                if (round % 3 == 2) {
+                    Small* old = objects.front();
+                    objects.erase(objects.begin());
+                    for (int v : old->values)
+                        if (v / 100000 != t)
+                            ++failures[t];
+                    delete old;
+                    for (char c : strings.front())
+                        if (c != 'a' + t)
+                            ++failures[t];
+                    strings.erase(strings.begin());
+                    for (int v : vectors.front())
+                        if (v != t)
+                            ++failures[t];
+                    vectors.erase(vectors.begin());
+                }
+            }
+            for (Small* object : objects) {
+                for (int v : object->values)
+                    if (v / 100000 != t)
+                        ++failures[t];
+                delete object;
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int t = 0; t < kThreads; ++t)
+        EXPECT_EQ(failures[t], 0) << "thread " << t;
+}
+
+TEST(ContainerAllocator, LongStringBufferTakesCapacityPlusOneFromThePools)
+{
+    SKIP_WITHOUT_POOLS();
+    Core::String text(40, 'x');
+    const std::size_t bytes = text.capacity() + 1;
+    const std::uintptr_t buffer = reinterpret_cast<std::uintptr_t>(text.data());
+    text = Core::String();
+    text.shrink_to_fit();
+    // The freed buffer is the first one its pool hands out again.
+    void* reused = PoolAllocate(bytes);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(reused), buffer);
+    PoolFree(reused, bytes);
+}
+
+} // namespace
