@@ -1,0 +1,273 @@
+#include "physics/Physics_ConstraintSolver.h"
+
+#include <cstring>
+
+#include "physics/Physics_PhysicsEngine.h"
+#include "physics/Physics_RigidBody.h"
+#include "physics/Physics_Stream.h"
+
+namespace Physics2D {
+
+namespace {
+bool positionalPassFlag = false;
+
+void Zero(float* p, uint32_t n) {
+    if (n) std::memset(p, 0, sizeof(float) * n);
+}
+} // namespace
+
+ConstraintSolver::ConstraintSolver()
+    : iterations(75),
+      warmStart(false),
+      relaxation(1.0f),
+      jacobian(nullptr),
+      weightedJacobian(nullptr),
+      rowCount(0),
+      rowCapacity(0),
+      rowLinks(nullptr),
+      target(nullptr),
+      softness(nullptr),
+      diagonal(nullptr),
+      rhs(nullptr),
+      lowerBound(nullptr),
+      upperBound(nullptr),
+      lambda(nullptr),
+      bodyAccelerations(nullptr),
+      bodyCount(0),
+      bodyCapacity(0),
+      positionalPass(false),
+      jacobianBlock(nullptr),
+      weightedBlock(nullptr) {}
+
+ConstraintSolver::~ConstraintSolver() { Release(); }
+
+void ConstraintSolver::Release() {
+    FreeRows();
+    delete[] bodyAccelerations;
+    bodyAccelerations = nullptr;
+    bodyCapacity = 0;
+    bodyCount = 0;
+}
+
+void ConstraintSolver::FreeRows() {
+    delete[] jacobian;
+    delete[] weightedJacobian;
+    delete[] jacobianBlock;
+    delete[] weightedBlock;
+    delete[] rowLinks;
+    delete[] target;
+    delete[] softness;
+    delete[] diagonal;
+    delete[] rhs;
+    delete[] lowerBound;
+    delete[] upperBound;
+    delete[] lambda;
+    jacobian = weightedJacobian = nullptr;
+    jacobianBlock = weightedBlock = nullptr;
+    rowLinks = nullptr;
+    target = softness = diagonal = rhs = lowerBound = upperBound = lambda = nullptr;
+    rowCapacity = 0;
+    rowCount = 0;
+}
+
+void ConstraintSolver::SetPositionalPass(bool p) {
+    positionalPass = p;
+    positionalPassFlag = p;
+}
+
+bool ConstraintSolver::IsPositionalPass() { return positionalPassFlag; }
+
+void ConstraintSolver::SetPositionalPassFlag(bool p) { positionalPassFlag = p; }
+
+void ConstraintSolver::Prepare(uint32_t n, uint32_t m) {
+    bool reallocated = false;
+    if (rowCapacity < n) {
+        FreeRows();
+        rowCapacity = n;
+        jacobianBlock = new float[static_cast<size_t>(n) * 6];
+        weightedBlock = new float[static_cast<size_t>(n) * 6];
+        jacobian = new float*[n];
+        weightedJacobian = new float*[n];
+        for (uint32_t i = 0; i < n; ++i) {
+            jacobian[i] = jacobianBlock + static_cast<size_t>(i) * 6;
+            weightedJacobian[i] = weightedBlock + static_cast<size_t>(i) * 6;
+        }
+        rowLinks = new RowLink[n];
+        target = new float[n];
+        softness = new float[n];
+        diagonal = new float[n];
+        rhs = new float[n];
+        lowerBound = new float[n];
+        upperBound = new float[n];
+        lambda = new float[n];
+        Zero(diagonal, n);
+        Zero(rhs, n);
+        reallocated = true;
+    }
+    rowCount = n;
+    if (bodyCapacity < m) {
+        delete[] bodyAccelerations;
+        bodyCapacity = m;
+        bodyAccelerations = new float[static_cast<size_t>(m) * 3];
+    }
+    bodyCount = m;
+    if (n > 0) {
+        Zero(jacobianBlock, n * 6);
+        Zero(weightedBlock, n * 6);
+        Zero(target, n);
+        Zero(softness, n);
+        Zero(lowerBound, n);
+        Zero(upperBound, n);
+        if (reallocated) Zero(lambda, n);
+        for (uint32_t i = 0; i < n; ++i) {
+            rowLinks[i].boundRow = -1;
+            rowLinks[i].boundScale = 0.0f;
+        }
+    }
+    if (m > 0) Zero(bodyAccelerations, bodyCapacity * 3);
+}
+
+void ConstraintSolver::Solve() {
+    const uint32_t n = rowCount;
+    if (n == 0) return;
+    const float s = PhysicsEngine::GetSimulationInverseStep();
+
+    // Right-hand side: in the positional pass the targets alone; otherwise
+    // what the rows must cancel of the bodies' predicted accelerations.
+    if (positionalPass) {
+        for (uint32_t i = 0; i < n; ++i) rhs[i] = s * target[i];
+    } else {
+        for (uint32_t i = 0; i < n; ++i) {
+            const RigidBody* b1 = rowLinks[i].body1.Get();
+            const RigidBody* b2 = rowLinks[i].body2.Get();
+            float a[6] = {0, 0, 0, 0, 0, 0};
+            const RigidBody* bodies[2] = {b1, b2};
+            for (int k = 0; k < 2; ++k) {
+                const RigidBody* b = bodies[k];
+                if (!b) continue;
+                const MassProperties& mp = b->GetMassProperties();
+                a[3 * k + 0] = b->GetVelocity().x * s + mp.GetInverseMass() * b->GetForce().x;
+                a[3 * k + 1] = b->GetVelocity().y * s + mp.GetInverseMass() * b->GetForce().y;
+                a[3 * k + 2] = b->GetAngularVelocityRadians() * s + mp.GetInverseInertia() * b->GetTorque();
+            }
+            const float* J = jacobian[i];
+            const float dot = J[0] * a[0] + J[1] * a[1] + J[2] * a[2] + (J[3] * a[3] + J[4] * a[4] + J[5] * a[5]);
+            rhs[i] = s * target[i] - dot;
+        }
+    }
+
+    for (uint32_t i = 0; i < n; ++i) softness[i] = softness[i] * s;
+
+    for (uint32_t i = 0; i < n; ++i) {
+        const RigidBody* b1 = rowLinks[i].body1.Get();
+        const RigidBody* b2 = rowLinks[i].body2.Get();
+        const float m1 = b1 ? b1->GetMassProperties().GetInverseMass() : 0.0f;
+        const float i1 = b1 ? b1->GetMassProperties().GetInverseInertia() : 0.0f;
+        const float m2 = b2 ? b2->GetMassProperties().GetInverseMass() : 0.0f;
+        const float i2 = b2 ? b2->GetMassProperties().GetInverseInertia() : 0.0f;
+        const float* J = jacobian[i];
+        float* W = weightedJacobian[i];
+        W[0] = m1 * J[0];
+        W[1] = m1 * J[1];
+        W[2] = i1 * J[2];
+        W[3] = m2 * J[3];
+        W[4] = m2 * J[4];
+        W[5] = i2 * J[5];
+    }
+
+    float* q1;
+    float* q2;
+    if (warmStart) {
+        for (uint32_t i = 0; i < n; ++i) lambda[i] = 0.9f * lambda[i];
+        for (uint32_t i = 0; i < n; ++i) {
+            q1 = rowLinks[i].body1.Get() ? rowLinks[i].body1->GetSolverSlot() : nullptr;
+            q2 = rowLinks[i].body2.Get() ? rowLinks[i].body2->GetSolverSlot() : nullptr;
+            const float* W = weightedJacobian[i];
+            const float l = lambda[i];
+            if (q1) {
+                q1[0] += W[0] * l;
+                q1[1] += W[1] * l;
+                q1[2] += W[2] * l;
+            }
+            if (q2) {
+                q2[0] += W[3] * l;
+                q2[1] += W[4] * l;
+                q2[2] += W[5] * l;
+            }
+        }
+    } else {
+        Zero(lambda, n);
+    }
+
+    for (uint32_t i = 0; i < n; ++i) {
+        const float* J = jacobian[i];
+        const float* W = weightedJacobian[i];
+        const float d = softness[i] + W[0] * J[0] + W[1] * J[1] + W[2] * J[2] + W[3] * J[3] + W[4] * J[4] +
+                        W[5] * J[5];
+        // Near-zero, not only exactly zero: such a row is dropped.
+        diagonal[i] = (d <= kMinimumDiagonal && d >= -kMinimumDiagonal) ? 0.0f : relaxation / d;
+    }
+
+    for (uint32_t i = 0; i < n; ++i) {
+        float* J = jacobian[i];
+        const float g = diagonal[i];
+        for (int k = 0; k < 6; ++k) J[k] *= g;
+        rhs[i] *= g;
+    }
+    for (uint32_t i = 0; i < n; ++i) diagonal[i] = diagonal[i] * softness[i];
+
+    // A body without a slot takes part through a zero scratch slot, so a
+    // stray row cannot write through a null pointer.
+    float scratch1[3];
+    float scratch2[3];
+    for (uint32_t it = 0; it < iterations; ++it) {
+        for (uint32_t j = 0; j < n; ++j) {
+            const RowLink& link = rowLinks[j];
+            q1 = link.body1.Get() ? link.body1->GetSolverSlot() : nullptr;
+            q2 = link.body2.Get() ? link.body2->GetSolverSlot() : nullptr;
+            if (!q1) {
+                scratch1[0] = scratch1[1] = scratch1[2] = 0.0f;
+                q1 = scratch1;
+            }
+            if (!q2) {
+                scratch2[0] = scratch2[1] = scratch2[2] = 0.0f;
+                q2 = scratch2;
+            }
+            const float* J = jacobian[j];
+            const float* W = weightedJacobian[j];
+            float delta = (rhs[j] - lambda[j] * diagonal[j]) - (J[0] * q1[0] + J[1] * q1[1] + J[2] * q1[2]) -
+                          (J[3] * q2[0] + J[4] * q2[1] + J[5] * q2[2]);
+            if (link.boundRow >= 0) {
+                upperBound[j] = link.boundScale * lambda[link.boundRow];
+                lowerBound[j] = -upperBound[j];
+            }
+            float l = lambda[j] + delta;
+            if (lowerBound[j] > l)
+                l = lowerBound[j];
+            else if (l > upperBound[j])
+                l = upperBound[j];
+            delta = l - lambda[j];
+            lambda[j] = l;
+            q1[0] += delta * W[0];
+            q1[1] += delta * W[1];
+            q1[2] += delta * W[2];
+            q2[0] += delta * W[3];
+            q2[1] += delta * W[4];
+            q2[2] += delta * W[5];
+        }
+    }
+}
+
+void ConstraintSolver::Save(Core::File* f) const {
+    Stream::WriteInt(f, static_cast<int32_t>(iterations));
+    Stream::WriteBool(f, warmStart);
+    Stream::WriteFloat(f, relaxation);
+}
+
+void ConstraintSolver::Load(Core::File* f) {
+    iterations = static_cast<uint32_t>(Stream::ReadInt(f));
+    warmStart = Stream::ReadBool(f);
+    relaxation = Stream::ReadFloat(f);
+}
+
+} // namespace Physics2D

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/Core_Pointer.h"
+#include "physics/Physics_RigidBody.h"
+
+namespace Physics2D {
+
+// Projected Gauss-Seidel over scalar rows that each couple two bodies, with
+// per-row bounds and friction boxes (bounds that follow another row's
+// multiplier). Arrays only grow, so a steady scene allocates nothing.
+class ConstraintSolver {
+public:
+    struct RowLink {
+        RowLink() : boundRow(-1), boundScale(0.0f) {}
+        RowLink(RigidBody* b1, RigidBody* b2, int32_t row, float scale)
+            : body1(b1), body2(b2), boundRow(row), boundScale(scale) {}
+        void SetBoundRow(int32_t r) { boundRow = r; }
+        int32_t GetBoundRow() const { return boundRow; }
+        void SetBoundScale(float s) { boundScale = s; }
+        float GetBoundScale() const { return boundScale; }
+
+        Core::Pointer<RigidBody> body1;
+        Core::Pointer<RigidBody> body2;
+        int32_t boundRow;
+        float boundScale;
+    };
+
+    // A row whose diagonal sum is at or below this is dropped: its inverse
+    // would amplify rounding noise into huge impulses.
+    static constexpr float kMinimumDiagonal = 1e-9f;
+
+    ConstraintSolver();
+    ~ConstraintSolver();
+    ConstraintSolver(const ConstraintSolver&) = delete;
+    ConstraintSolver& operator=(const ConstraintSolver&) = delete;
+
+    void SetIterations(uint32_t n) { iterations = n; }
+    uint32_t GetIterations() const { return iterations; }
+    void SetWarmStart(bool w) { warmStart = w; }
+    bool GetWarmStart() const { return warmStart; }
+    void SetRelaxation(float r) { relaxation = r; }
+    float GetRelaxation() const { return relaxation; }
+
+    void SetPositionalPass(bool p);
+    static bool IsPositionalPass();
+    static void SetPositionalPassFlag(bool p);
+
+    void Prepare(uint32_t rows, uint32_t bodies);
+    void Solve();
+    void Release();
+
+    // 9 bytes: iterations, warm start, relaxation.
+    void Save(Core::File* file) const;
+    void Load(Core::File* file);
+
+    uint32_t GetRowCount() const { return rowCount; }
+    uint32_t GetRowCapacity() const { return rowCapacity; }
+    uint32_t GetBodyCount() const { return bodyCount; }
+    float* GetJacobianRow(uint32_t i) { return jacobian[i]; }
+    float* GetWeightedJacobianRow(uint32_t i) { return weightedJacobian[i]; }
+    RowLink* GetRowLinks() { return rowLinks; }
+    float* GetTarget() { return target; }
+    float* GetSoftness() { return softness; }
+    float* GetDiagonal() { return diagonal; }
+    float* GetRhs() { return rhs; }
+    float* GetLowerBound() { return lowerBound; }
+    float* GetUpperBound() { return upperBound; }
+    float* GetLambda() { return lambda; }
+    float* GetBodyAccelerations() { return bodyAccelerations; }
+
+private:
+    void FreeRows();
+
+    uint32_t iterations;
+    bool warmStart;
+    float relaxation;
+    float** jacobian;
+    float** weightedJacobian;
+    uint32_t rowCount;
+    uint32_t rowCapacity;
+    RowLink* rowLinks;
+    float* target;
+    float* softness;
+    float* diagonal;
+    float* rhs;
+    float* lowerBound;
+    float* upperBound;
+    float* lambda;
+    float* bodyAccelerations;
+    uint32_t bodyCount;
+    uint32_t bodyCapacity;
+    bool positionalPass;
+    float* jacobianBlock;
+    float* weightedBlock;
+};
+
+} // namespace Physics2D

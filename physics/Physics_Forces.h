@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/Core_Pointer.h"
+#include "math/Math_Vector2D.h"
+#include "physics/Physics_Force.h"
+
+namespace Core {
+class File;
+}
+
+namespace Physics2D {
+
+class RigidBody;
+
+// The forces of one body. A removed force leaves an empty slot so indices
+// stay stable; freed slots are reused last-freed first.
+class Forces {
+public:
+    Forces() : body(nullptr) {}
+    ~Forces() {}
+
+    void SetBody(RigidBody* b) { body = b; }
+    RigidBody* GetBody() const { return body; }
+
+    uint32_t AddForce(const Core::Pointer<Force>& force);
+    bool RemoveForce(int32_t index);
+    bool RemoveAllForces();
+    // Adds every force's evaluation to the sums; expired forces are removed
+    // after their last evaluation has counted.
+    void UpdateForces(float dt, Math::Vector2D& forceSum, float& torqueSum);
+
+    const std::vector<Core::Pointer<Force>>& GetSlots() const { return forceSlots; }
+    const std::vector<int32_t>& GetFreeSlots() const { return freeSlots; } // top is back()
+
+    void Save(Core::File* file);
+    void Load(Core::File* file);
+
+private:
+    std::vector<Core::Pointer<Force>> forceSlots;
+    std::vector<int32_t> freeSlots;
+    RigidBody* body;
+};
+
+} // namespace Physics2D

@@ -1,0 +1,347 @@
+#include "physics/Physics_PhysicsEngine.h"
+
+#include "core/Core_ClassRegistry.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "physics/Physics_Stream.h"
+
+namespace Physics2D {
+
+PhysicsEngine::PhysicsEngine()
+    : contactListUpdate(nullptr),
+      contactListUpdateData(nullptr),
+      maxCarriedContacts(500),
+      maxCarriedPerContact(25) {
+    plusInfinity = 3.4028235e38f;
+    staticBody = new RigidBody(MassProperties(0.0f, 0.0f, Math::Point2D()), 0, nullptr, nullptr, nullptr);
+    globalStaticBody = staticBody.Get();
+}
+
+PhysicsEngine::~PhysicsEngine() {
+    solver.Release();
+    constraintBodies.clear();
+    joints.clear();
+    contacts.clear();
+    previousContacts.clear();
+    activeConstraints.clear();
+    islandBodies.clear();
+    carriedContacts.clear();
+    bodies.clear();
+    if (globalStaticBody == staticBody.Get()) globalStaticBody = nullptr;
+    staticBody.Reset();
+}
+
+int32_t PhysicsEngine::AddRigidBody(const Core::Pointer<RigidBody>& body) {
+    RigidBody* b = body.Get();
+    // A second registration would integrate the body twice per frame.
+    if (!b || registered.count(b)) return 0;
+    b->UpdateTransform(false);
+    registered.insert(b);
+    if (freeIds.empty()) {
+        bodies.push_back(body);
+        return static_cast<int32_t>(bodies.size());
+    }
+    const int32_t id = freeIds.back();
+    freeIds.pop_back();
+    bodies[static_cast<size_t>(id) - 1] = body;
+    return id;
+}
+
+int32_t PhysicsEngine::CloneRigidBody(int32_t id, void* userData) {
+    Core::Pointer<RigidBody> source = GetRigidBody(id);
+    if (!source.Get()) return 0;
+    Core::Pointer<RigidBody> copy(new RigidBody(*source, userData));
+    return AddRigidBody(copy);
+}
+
+bool PhysicsEngine::RemoveRigidBody(int32_t id) {
+    if (id <= 0 || static_cast<size_t>(id) > bodies.size() || !bodies[id - 1].Get()) return false;
+    Core::Pointer<RigidBody> body = bodies[id - 1];
+    bodies[id - 1].Reset();
+    registered.erase(body.Get());
+    for (const Core::Pointer<Joint>& j : joints) {
+        if (j->GetBody1() == body.Get()) {
+            j->SetBody1(staticBody.Get());
+        } else if (j->GetBody2() == body.Get()) {
+            j->SetBody2(staticBody.Get());
+        } else {
+            continue;
+        }
+        j->Prepare();
+    }
+    contacts.erase(std::remove_if(contacts.begin(), contacts.end(),
+                                  [&](const Core::Pointer<Contact>& c) {
+                                      return c->GetBody1() == body.Get() || c->GetBody2() == body.Get();
+                                  }),
+                   contacts.end());
+    freeIds.push_back(id);
+    return true;
+}
+
+Core::Pointer<RigidBody> PhysicsEngine::GetRigidBody(int32_t id) const {
+    if (id <= 0 || static_cast<size_t>(id) > bodies.size()) return Core::Pointer<RigidBody>();
+    return bodies[id - 1];
+}
+
+RigidBody* PhysicsEngine::BodyOrStatic(int32_t id) const {
+    RigidBody* b = GetRigidBody(id).Get();
+    return b ? b : nullptr;
+}
+
+Joint* PhysicsEngine::AddJoint(int32_t id1, int32_t id2, const Core::Pointer<Joint>& joint) {
+    if (!joint.Get()) return nullptr;
+    RigidBody* b1 = BodyOrStatic(id1);
+    RigidBody* b2 = BodyOrStatic(id2);
+    joint->SetBodies(b1 ? b1 : staticBody.Get(), b2 ? b2 : staticBody.Get());
+    if (!b1 && !b2) return nullptr;
+    joint->GetBody1()->UpdateTransform(false);
+    joint->GetBody2()->UpdateTransform(false);
+    joint->Prepare();
+    joints.push_back(joint);
+    return joint.Get();
+}
+
+void PhysicsEngine::RemoveJoint(Joint* joint) {
+    for (auto it = joints.begin(); it != joints.end(); ++it) {
+        if (it->Get() == joint) {
+            joints.erase(it);
+            return;
+        }
+    }
+}
+
+Contact* PhysicsEngine::AddContact(int32_t id1, int32_t id2, const Core::Pointer<Contact>& contact) {
+    if (!contact.Get()) return nullptr;
+    RigidBody* b1 = BodyOrStatic(id1);
+    RigidBody* b2 = BodyOrStatic(id2);
+    contact->SetBodies(b1 ? b1 : staticBody.Get(), b2 ? b2 : staticBody.Get());
+    if (!b1) contact->SetAnchor1(Math::Point2D());
+    if (!b2) contact->SetAnchor2(Math::Point2D());
+    if (!b1 && !b2) return nullptr;
+    // A normal too short to normalise would push by 1/|n|: drop it.
+    if (!contact->HasUsableNormal()) return nullptr;
+    contact->Prepare();
+    contacts.push_back(contact);
+    return contact.Get();
+}
+
+void PhysicsEngine::RemoveContact(Contact* contact) {
+    contacts.erase(std::remove_if(contacts.begin(), contacts.end(),
+                                  [&](const Core::Pointer<Contact>& c) { return c.Get() == contact; }),
+                   contacts.end());
+}
+
+bool PhysicsEngine::SetMassProperties(int32_t id, const MassProperties& m) {
+    RigidBody* b = GetRigidBody(id).Get();
+    if (!b) return false;
+    b->SetMassProperties(m);
+    return true;
+}
+
+bool PhysicsEngine::GetMassProperties(int32_t id, MassProperties& out) const {
+    RigidBody* b = GetRigidBody(id).Get();
+    if (!b) return false;
+    out = b->GetMassProperties();
+    return true;
+}
+
+bool PhysicsEngine::SetRigidBodyPosition(int32_t id, const Math::Vector2D& p) {
+    RigidBody* b = GetRigidBody(id).Get();
+    if (!b) return false;
+    b->SetPosition(p);
+    return true;
+}
+
+bool PhysicsEngine::GetRigidBodyPosition(int32_t id, Math::Point2D& out) const {
+    RigidBody* b = GetRigidBody(id).Get();
+    if (!b) return false;
+    out = b->GetPosition();
+    return true;
+}
+
+bool PhysicsEngine::SetRigidBodyOrientation(int32_t id, float degrees) {
+    RigidBody* b = GetRigidBody(id).Get();
+    if (!b) return false;
+    b->SetOrientation(degrees);
+    return true;
+}
+
+bool PhysicsEngine::GetRigidBodyOrientation(int32_t id, float& out) const {
+    RigidBody* b = GetRigidBody(id).Get();
+    if (!b) return false;
+    out = b->GetOrientation();
+    return true;
+}
+
+bool PhysicsEngine::SetRigidBodyVelocity(int32_t id, const Math::Vector2D& v) {
+    RigidBody* b = GetRigidBody(id).Get();
+    if (!b) return false;
+    b->SetVelocity(v * scale);
+    return true;
+}
+
+bool PhysicsEngine::GetRigidBodyVelocity(int32_t id, Math::Vector2D& out) const {
+    RigidBody* b = GetRigidBody(id).Get();
+    if (!b) return false;
+    out = b->GetVelocity() / scale;
+    return true;
+}
+
+bool PhysicsEngine::SetRigidBodyAngularVelocity(int32_t id, float degreesPerSecond) {
+    RigidBody* b = GetRigidBody(id).Get();
+    if (!b) return false;
+    b->SetAngularVelocity(degreesPerSecond);
+    return true;
+}
+
+bool PhysicsEngine::GetRigidBodyAngularVelocity(int32_t id, float& out) const {
+    RigidBody* b = GetRigidBody(id).Get();
+    if (!b) return false;
+    out = b->GetAngularVelocity();
+    return true;
+}
+
+bool PhysicsEngine::GetRigidBodyCenterOfMass(int32_t id, Math::Point2D& out) const {
+    RigidBody* b = GetRigidBody(id).Get();
+    if (!b) return false;
+    out = b->GetCenterOfMass();
+    return true;
+}
+
+bool PhysicsEngine::AddRigidBodyForce(int32_t id, const Core::Pointer<Force>& force, int32_t& index) {
+    RigidBody* b = GetRigidBody(id).Get();
+    if (!b) return false;
+    index = b->AddForce(force);
+    return true;
+}
+
+bool PhysicsEngine::RemoveRigidBodyForce(int32_t id, int32_t index) {
+    RigidBody* b = GetRigidBody(id).Get();
+    if (!b) return false;
+    return b->RemoveForce(index);
+}
+
+bool PhysicsEngine::RemoveAllRigidBodyForces(int32_t id) {
+    RigidBody* b = GetRigidBody(id).Get();
+    if (!b) return false;
+    return b->RemoveAllForces();
+}
+
+void PhysicsEngine::SetAccuracy(uint32_t iterations) { solver.SetIterations(iterations < 10 ? 10 : iterations); }
+
+void PhysicsEngine::Reset() {
+    bodies.clear();
+    registered.clear();
+    freeIds.clear();
+    constraintBodies.clear();
+    joints.clear();
+    contacts.clear();
+    islandBodies.clear();
+    carriedContacts.clear();
+    previousContacts.clear();
+    activeConstraints.clear();
+}
+
+void PhysicsEngine::Save(Core::File* f) {
+    Stream::WriteInt(f, 245);
+    Core::Object::Save(f);
+    f->WriteObject(staticBody.Get());
+    Stream::WriteInt(f, static_cast<int32_t>(freeIds.size()));
+    for (size_t i = freeIds.size(); i-- > 0;) Stream::WriteInt(f, freeIds[i]);
+    Stream::WriteInt(f, static_cast<int32_t>(bodies.size()));
+    for (const Core::Pointer<RigidBody>& b : bodies) f->WriteObject(b.Get());
+    Stream::WriteInt(f, static_cast<int32_t>(constraintBodies.size()));
+    for (const Core::Pointer<RigidBody>& b : constraintBodies) f->WriteObject(b.Get());
+    Stream::WriteInt(f, static_cast<int32_t>(joints.size()));
+    for (const Core::Pointer<Joint>& j : joints) f->WriteObject(j.Get());
+    solver.Save(f);
+    Stream::WriteInt(f, maxCarriedContacts);
+    Stream::WriteInt(f, maxCarriedPerContact);
+    Stream::WriteFloat(f, plusInfinity);
+    Stream::WriteFloat(f, simulationStep);
+    Stream::WriteFloat(f, inverseSimulationStep);
+    Stream::WriteFloat(f, maximumSimulationStep);
+    Stream::WriteFloat(f, scale);
+    Stream::WriteFloat(f, epsilon);
+}
+
+// Counts are bounded by what the file holds; the settings go through the
+// same guards as their setters, duplicate bodies and free ids that do not
+// name an empty element are dropped, so a damaged file cannot leave a
+// world that divides by zero or overwrites a live body later.
+void PhysicsEngine::Load(Core::File* f) {
+    Stream::ReadInt(f);
+    Core::Object::Load(f);
+    if (RigidBody* s = f->ReadObjectAs<RigidBody>()) {
+        staticBody = s;
+        globalStaticBody = s;
+    }
+
+    uint32_t freeCount = 0;
+    if (!f->ReadCount(freeCount, 4)) return;
+    std::vector<int32_t> readFree(freeCount); // top of the stack first
+    for (int32_t& id : readFree) id = Stream::ReadInt(f);
+
+    uint32_t bodyCount = 0;
+    if (!f->ReadCount(bodyCount, 1)) return;
+    bodies.clear();
+    registered.clear();
+    bodies.resize(bodyCount);
+    for (uint32_t i = 0; i < bodyCount && !f->Failed(); ++i) {
+        RigidBody* b = f->ReadObjectAs<RigidBody>();
+        if (b && b != staticBody.Get() && !registered.count(b)) {
+            bodies[i] = b;
+            registered.insert(b);
+        } else if (b) {
+            Core::Pointer<RigidBody> hold(b); // a duplicate entry: refused
+        }
+    }
+    freeIds.clear();
+    for (size_t i = readFree.size(); i-- > 0;) {
+        const int32_t id = readFree[i];
+        const bool valid = id > 0 && static_cast<uint32_t>(id) <= bodyCount && !bodies[id - 1].Get() &&
+                           std::find(freeIds.begin(), freeIds.end(), id) == freeIds.end();
+        if (valid) freeIds.push_back(id);
+    }
+
+    uint32_t count = 0;
+    if (!f->ReadCount(count, 1)) return;
+    for (uint32_t i = 0; i < count && !f->Failed(); ++i) {
+        RigidBody* b = f->ReadObjectAs<RigidBody>();
+        if (b) constraintBodies.push_back(b);
+    }
+    if (!f->ReadCount(count, 1)) return;
+    for (uint32_t i = 0; i < count && !f->Failed(); ++i) {
+        Joint* j = f->ReadObjectAs<Joint>();
+        if (j) joints.push_back(j);
+    }
+
+    solver.Load(f);
+    SetAccuracy(solver.GetIterations());
+    const int32_t carried = Stream::ReadInt(f);
+    const int32_t perContact = Stream::ReadInt(f);
+    if (carried >= 0) maxCarriedContacts = carried;
+    if (perContact >= 0) maxCarriedPerContact = perContact;
+
+    const float inf = Stream::ReadFloat(f);
+    const float step = Stream::ReadFloat(f);
+    const float inverseStep = Stream::ReadFloat(f);
+    const float maxStep = Stream::ReadFloat(f);
+    const float newScale = Stream::ReadFloat(f);
+    const float eps = Stream::ReadFloat(f);
+    if (f->Failed()) return;
+    if (inf > 0.0f) plusInfinity = inf;
+    if (step >= 0.0f && std::isfinite(step) && inverseStep >= 0.0f && std::isfinite(inverseStep)) {
+        simulationStep = step;
+        inverseSimulationStep = inverseStep;
+    }
+    SetMaximumSimulationStep(maxStep);
+    SetScale(newScale);
+    if (eps >= 0.0f && std::isfinite(eps)) epsilon = eps;
+}
+
+} // namespace Physics2D
+
+QUILL_REGISTER_CLASS(Physics2D::PhysicsEngine, "Physics2D::PhysicsEngine")
