@@ -1,19 +1,11 @@
 #include "pal/PAL_Thread.h"
 
+#include "core/Core_Stopwatch.h"
+
 #include <sched.h>
-#include <time.h>
 #include <unistd.h>
 
 namespace PAL {
-
-namespace {
-double NowMs()
-{
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return ts.tv_sec * 1000.0 + ts.tv_nsec / 1.0e6;
-}
-} // namespace
 
 bool Thread::IsRunning(Thread* thread)
 {
@@ -40,9 +32,10 @@ bool SleepThread(unsigned int milliseconds, Thread* thread)
             usleep(milliseconds * 1000u);
         return true;
     }
-    double start = NowMs();
+    Core::Stopwatch watch;
+    watch.Start();
     while (Thread::IsRunning(thread)) {
-        if (NowMs() - start >= milliseconds)
+        if (watch.GetElapsedMs() >= milliseconds)
             return true;
         usleep(1000);
     }

@@ -1,5 +1,7 @@
 #include "pal/PAL_ThreadManager.h"
 
+#include "core/Core_Memory.h"
+
 #include <sched.h>
 #include <unistd.h>
 
@@ -119,7 +121,7 @@ ThreadManager::~ThreadManager()
 Thread* ThreadManager::CreateThread(ThreadFunction function, ThreadFunction exitCallback,
                                     void* data, int priority, bool inheritScheduling)
 {
-    Thread* record = new Thread();
+    Thread* record = new (__FILE__, __LINE__) Thread();
     record->function = function;
     record->exitCallback = exitCallback;
     record->data = data;

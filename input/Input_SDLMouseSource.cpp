@@ -1,0 +1,77 @@
+#include "input/Input_SDLMouseSource.h"
+
+#include <SDL.h>
+
+namespace Input {
+
+namespace {
+SDLMouseSource& DefaultSource()
+{
+    static SDLMouseSource source;
+    return source;
+}
+MouseSource* g_source = nullptr;
+
+bool VideoUp()
+{
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0;
+}
+} // namespace
+
+MouseSource& GetMouseSource()
+{
+    return g_source ? *g_source : DefaultSource();
+}
+
+void SetMouseSource(MouseSource* source)
+{
+    g_source = source;
+}
+
+void SDLMouseSource::ReadCursor(int& x, int& y)
+{
+    x = 0;
+    y = 0;
+    if (VideoUp())
+        SDL_GetGlobalMouseState(&x, &y);
+}
+
+void SDLMouseSource::MoveCursor(int x, int y)
+{
+    if (VideoUp())
+        SDL_WarpMouseGlobal(x, y);
+}
+
+bool SDLMouseSource::IsButtonHeld(int button)
+{
+    if (!VideoUp())
+        return false;
+    static const Uint32 masks[3] = {SDL_BUTTON_LMASK, SDL_BUTTON_MMASK, SDL_BUTTON_RMASK};
+    if (button < 0 || button > 2)
+        return false;
+    return (SDL_GetGlobalMouseState(nullptr, nullptr) & masks[button]) != 0;
+}
+
+bool SDLMouseSource::GetClientArea(WindowHandle window, int& left, int& top, int& width,
+                                   int& height)
+{
+    if (!window || !VideoUp())
+        return false;
+    SDL_Window* w = static_cast<SDL_Window*>(window);
+    SDL_GetWindowPosition(w, &left, &top);
+    SDL_GetWindowSize(w, &width, &height);
+    return width > 0 && height > 0;
+}
+
+void SDLMouseSource::ShowCursor(bool show)
+{
+    if (VideoUp())
+        SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
+bool SDLMouseSource::IsCursorVisible()
+{
+    return VideoUp() && SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE;
+}
+
+} // namespace Input
