@@ -10,7 +10,7 @@ namespace {
 const std::uint32_t kInvalidLength = 0xFFFFFFFFu;
 }
 
-File::File() : m_nextId(0), m_depth(0), m_failed(false) {}
+File::File() : m_lastCreated(nullptr), m_nextId(0), m_depth(0), m_failed(false) {}
 
 File::~File() {}
 
@@ -21,6 +21,7 @@ void File::ClearObjectTable()
     m_objects.clear();
     m_idsByObject.clear();
     m_objectsById.clear();
+    m_lastCreated = nullptr;
     m_nextId = 0;
 }
 
@@ -82,7 +83,25 @@ Object* File::ReadObject()
     ++m_depth;
     object->Load(this);
     --m_depth;
+    m_lastCreated = object;
     return object;
+}
+
+void File::RejectObject(Object* object)
+{
+    SetFailed();
+    if (object != m_lastCreated || object->GetRefCount() != 0)
+        return;
+    for (Entry& entry : m_objects) {
+        if (entry.object == object)
+            entry.object = nullptr;
+    }
+    for (auto& byId : m_objectsById) {
+        if (byId.second == object)
+            byId.second = nullptr;
+    }
+    m_lastCreated = nullptr;
+    delete object;
 }
 
 bool File::ReadCount(std::uint32_t& count, std::size_t minElementBytes)

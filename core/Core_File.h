@@ -45,7 +45,7 @@ public:
         Object* object = ReadObject();
         T* typed = dynamic_cast<T*>(object);
         if (object && !typed)
-            SetFailed();
+            RejectObject(object);
         return typed;
     }
 
@@ -79,6 +79,9 @@ public:
 
 protected:
     void SetFailed() { m_failed = true; }
+    // Fails the file over an object read where another class was expected;
+    // when that object was just created and nothing holds it, it is deleted.
+    void RejectObject(Object* object);
     // Forgets every object and restarts the numbering at 1.
     void ClearObjectTable();
 
@@ -105,6 +108,7 @@ private:
     std::vector<Entry> m_objects;
     std::unordered_map<const Object*, std::uint32_t> m_idsByObject;
     std::unordered_map<std::uint32_t, Object*> m_objectsById;
+    Object* m_lastCreated;
     std::uint32_t m_nextId;
     int m_depth;
     bool m_failed;

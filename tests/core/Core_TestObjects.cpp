@@ -27,3 +27,14 @@ void Node::Load(Core::File* file)
 
 QUILL_REGISTER_CLASS(CoreTest::Leaf, "CoreTest::Leaf")
 QUILL_REGISTER_CLASS(CoreTest::Node, "CoreTest::Node")
+
+namespace {
+
+Core::Object* MakePlainObject() { return new Core::Object(); }
+
+// Registered after the real one (same file, so in this order): ignored.
+const Core::ClassRegistry::Register s_duplicateLeaf("CoreTest::Leaf", &MakePlainObject);
+// Shares a prefix with a registered name.
+const Core::ClassRegistry::Register s_prefixed("CoreTest::LeafX", &MakePlainObject);
+
+} // namespace
