@@ -23,6 +23,8 @@ struct Pool {
 const std::size_t kTableSize = PoolAllocator::kMaxPooledSize + 1;
 
 Pool** g_table = nullptr;
+
+#ifndef QUILL_POOL_PASSTHROUGH
 bool g_tornDown = false;
 
 // Links are copied byte-wise: elements of odd sizes are not pointer aligned.
@@ -67,14 +69,12 @@ void TearDownAtExit()
     TearDown();
 }
 
-#ifndef QUILL_POOL_PASSTHROUGH
 // Registered before any ordinary static object is constructed, so the pools
 // outlive every static holder of pooled objects.
 struct ExitHandlerRegistration {
     ExitHandlerRegistration() { std::atexit(&TearDownAtExit); }
 };
 ExitHandlerRegistration g_exitHandler __attribute__((init_priority(101)));
-#endif
 
 bool GrowPool(Pool* pool)
 {
@@ -120,6 +120,7 @@ Pool* GetPool(std::size_t size)
     }
     return pool;
 }
+#endif
 
 } // namespace
 
