@@ -1,0 +1,206 @@
+#include "PhysicsTestSupport.h"
+
+using namespace Physics2D;
+using PhysicsTest::MakeBody;
+
+namespace {
+const float kInf = 3.4028235e38f;
+
+// A solver with bodies wired to their slots the way the world does it.
+struct Rig {
+    ConstraintSolver solver;
+    std::vector<Core::Pointer<RigidBody>> bodies;
+
+    void Prepare(uint32_t rows) {
+        solver.Prepare(rows, static_cast<uint32_t>(bodies.size()));
+        for (size_t k = 0; k < bodies.size(); ++k) bodies[k]->SetSolverSlot(solver.GetBodyAccelerations() + 3 * k);
+    }
+    void Row(uint32_t i, RigidBody* b1, RigidBody* b2, std::initializer_list<float> jac, float target,
+             float lower, float upper) {
+        solver.GetRowLinks()[i].body1 = b1;
+        solver.GetRowLinks()[i].body2 = b2;
+        std::copy(jac.begin(), jac.end(), solver.GetJacobianRow(i));
+        solver.GetTarget()[i] = target;
+        solver.GetLowerBound()[i] = lower;
+        solver.GetUpperBound()[i] = upper;
+    }
+    ~Rig() {
+        for (auto& b : bodies) b->SetSolverSlot(nullptr);
+    }
+};
+} // namespace
+
+class ConstraintSolverTest : public PhysicsTest::Fixture {};
+
+TEST_F(ConstraintSolverTest, WorkedVelocityExampleCancelsGravity) {
+    float step = 0.02f;
+    PhysicsEngine::SetSimulationStep(step);
+    Rig rig;
+    rig.bodies = {MakeBody(2, 1, {0, 0}), MakeBody(0, 0, {0, 0})};
+    rig.bodies[0]->SetForce({0, -20});
+    rig.solver.SetIterations(1);
+    rig.Prepare(1);
+    rig.Row(0, rig.bodies[0].Get(), rig.bodies[1].Get(), {0, 1, 0, 0, 0, 0}, 0, -kInf, kInf);
+    rig.solver.Solve();
+    EXPECT_FLOAT_EQ(rig.solver.GetRhs()[0], 20.0f);
+    EXPECT_FLOAT_EQ(rig.solver.GetLambda()[0], 20.0f);
+    EXPECT_EQ(rig.solver.GetWeightedJacobianRow(0)[1], 0.5f);
+    EXPECT_EQ(rig.solver.GetJacobianRow(0)[1], 2.0f); // scaled by the diagonal 2
+    const float* slot = rig.bodies[0]->GetSolverSlot();
+    EXPECT_FLOAT_EQ(slot[1], 10.0f);
+    EXPECT_EQ(slot[0], 0.0f);
+    EXPECT_EQ(rig.bodies[1]->GetSolverSlot()[1], 0.0f);
+}
+
+TEST_F(ConstraintSolverTest, BoundsAndFrictionBox) {
+    float step = 0.02f;
+    PhysicsEngine::SetSimulationStep(step);
+    struct Case {
+        float normalTarget; // drives the normal multiplier
+        float frictionTarget;
+        float scale;
+    };
+    // The friction row would like far more than its box allows, so it ends
+    // on scale x the normal multiplier; a normal row that would pull is 0.
+    const Case cases[] = {{0.04f, 100.0f, 0.5f}, {0.0f, 100.0f, 0.5f}, {-0.04f, 100.0f, 0.5f}};
+    for (const Case& c : cases) {
+        Rig rig;
+        rig.bodies = {MakeBody(1, 0, {0, 0}), MakeBody(0, 0, {0, 0})};
+        rig.solver.SetIterations(20);
+        rig.solver.SetPositionalPass(true);
+        rig.Prepare(2);
+        RigidBody* a = rig.bodies[0].Get();
+        RigidBody* s = rig.bodies[1].Get();
+        rig.Row(0, a, s, {0, 1, 0, 0, 0, 0}, c.normalTarget, 0, kInf);
+        rig.Row(1, a, s, {1, 0, 0, 0, 0, 0}, c.frictionTarget, -1, 1);
+        rig.solver.GetRowLinks()[1].boundRow = 0;
+        rig.solver.GetRowLinks()[1].boundScale = c.scale;
+        rig.solver.Solve();
+        rig.solver.SetPositionalPass(false);
+        const float normal = rig.solver.GetLambda()[0];
+        EXPECT_GE(normal, 0.0f); // never pulls
+        EXPECT_NEAR(rig.solver.GetLambda()[1], c.scale * normal, 1e-4f);
+        EXPECT_EQ(rig.solver.GetUpperBound()[1], c.scale * normal);
+        EXPECT_EQ(rig.solver.GetLowerBound()[1], -c.scale * normal);
+        if (c.normalTarget <= 0.0f) {
+            EXPECT_EQ(normal, 0.0f);
+            EXPECT_EQ(rig.solver.GetLambda()[1], 0.0f);
+        }
+    }
+}
+
+TEST_F(ConstraintSolverTest, FrictionBoxAtOneVisit) {
+    float step = 0.02f;
+    PhysicsEngine::SetSimulationStep(step);
+    Rig rig;
+    rig.bodies = {MakeBody(1, 0, {0, 0}), MakeBody(0, 0, {0, 0})};
+    rig.solver.SetIterations(1);
+    rig.solver.SetWarmStart(true);
+    rig.solver.SetPositionalPass(true);
+    rig.Prepare(2);
+    RigidBody* a = rig.bodies[0].Get();
+    // Row 0 holds multiplier 4 from the previous pass (warm start x 0.9 ->
+    // 3.6, then nothing more: zero row). Use a pure bound row instead.
+    rig.Row(0, a, rig.bodies[1].Get(), {0, 0, 0, 0, 0, 0}, 0, 4, 4);
+    rig.Row(1, a, rig.bodies[1].Get(), {1, 0, 0, 0, 0, 0}, 1000, -kInf, kInf);
+    rig.solver.GetRowLinks()[1].boundRow = 0;
+    rig.solver.GetRowLinks()[1].boundScale = 0.5f;
+    rig.solver.Solve();
+    rig.solver.SetPositionalPass(false);
+    EXPECT_EQ(rig.solver.GetLambda()[0], 4.0f);
+    EXPECT_EQ(rig.solver.GetLambda()[1], 2.0f);
+    EXPECT_EQ(rig.solver.GetLowerBound()[1], -2.0f);
+}
+
+TEST_F(ConstraintSolverTest, WarmStartOnlyWhenAsked) {
+    float step = 0.02f;
+    PhysicsEngine::SetSimulationStep(step);
+    for (bool warm : {false, true}) {
+        Rig rig;
+        rig.bodies = {MakeBody(2, 1, {0, 0}), MakeBody(0, 0, {0, 0})};
+        rig.solver.SetIterations(1);
+        rig.solver.SetWarmStart(warm);
+        rig.bodies[0]->SetForce({0, -20});
+        rig.Prepare(1);
+        rig.Row(0, rig.bodies[0].Get(), rig.bodies[1].Get(), {0, 1, 0, 0, 0, 0}, 0, -kInf, kInf);
+        rig.solver.Solve();
+        ASSERT_FLOAT_EQ(rig.solver.GetLambda()[0], 20.0f);
+        // Second pass with no force: the row has nothing to cancel.
+        rig.bodies[0]->SetForce({0, 0});
+        rig.solver.SetIterations(0);
+        rig.Prepare(1);
+        rig.Row(0, rig.bodies[0].Get(), rig.bodies[1].Get(), {0, 1, 0, 0, 0, 0}, 0, -kInf, kInf);
+        rig.solver.Solve();
+        EXPECT_FLOAT_EQ(rig.solver.GetLambda()[0], warm ? 18.0f : 0.0f);
+        EXPECT_FLOAT_EQ(rig.bodies[0]->GetSolverSlot()[1], warm ? 9.0f : 0.0f);
+    }
+}
+
+TEST_F(ConstraintSolverTest, ArraysGrowOnlyAndMultipliersResetOnGrowth) {
+    ConstraintSolver s;
+    s.Prepare(0, 0);
+    s.Solve(); // nothing to do
+    s.Prepare(10, 2);
+    for (int i = 0; i < 10; ++i) s.GetLambda()[i] = 1.0f + i;
+    s.Prepare(10, 2);
+    EXPECT_EQ(s.GetLambda()[9], 10.0f);
+    s.Prepare(0, 0);
+    s.Solve();
+    EXPECT_EQ(s.GetLambda()[9], 10.0f);
+    s.Prepare(12, 2);
+    EXPECT_EQ(s.GetRowCapacity(), 12u);
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(s.GetLambda()[i], 0.0f);
+    s.GetLambda()[3] = 5;
+    s.Prepare(10, 1);
+    EXPECT_EQ(s.GetRowCapacity(), 12u);
+    EXPECT_EQ(s.GetLambda()[3], 5.0f);
+    EXPECT_EQ(s.GetRowLinks()[3].boundRow, -1);
+}
+
+TEST_F(ConstraintSolverTest, NearZeroDiagonalRowIsDroppedNotAmplified) {
+    float step = 0.02f;
+    PhysicsEngine::SetSimulationStep(step);
+    struct Case {
+        float jacobian;
+        bool dropped;
+    };
+    // d = 1 x j^2: 1e-5 gives 1e-10, below the cut; 1e-3 gives 1e-6.
+    const Case cases[] = {{0.0f, true}, {1e-5f, true}, {1e-3f, false}, {1.0f, false}};
+    for (const Case& c : cases) {
+        Rig rig;
+        rig.bodies = {MakeBody(1, 1, {0, 0}), MakeBody(0, 0, {0, 0})};
+        rig.solver.SetIterations(10);
+        rig.solver.SetPositionalPass(true);
+        rig.Prepare(1);
+        rig.Row(0, rig.bodies[0].Get(), rig.bodies[1].Get(), {0, c.jacobian, 0, 0, 0, 0}, 0.1f, -kInf, kInf);
+        rig.solver.Solve();
+        rig.solver.SetPositionalPass(false);
+        const float* slot = rig.bodies[0]->GetSolverSlot();
+        if (c.dropped) {
+            EXPECT_EQ(rig.solver.GetDiagonal()[0], 0.0f) << c.jacobian;
+            EXPECT_EQ(slot[1], 0.0f) << c.jacobian;
+        } else {
+            // J * slot reaches s x target.
+            EXPECT_NEAR(c.jacobian * slot[1], 50.0f * 0.1f, 1e-2f) << c.jacobian;
+        }
+    }
+}
+
+TEST_F(ConstraintSolverTest, SettingsRecordIsNineBytes) {
+    ConstraintSolver s;
+    EXPECT_EQ(s.GetIterations(), 75u);
+    EXPECT_FALSE(s.GetWarmStart());
+    EXPECT_EQ(s.GetRelaxation(), 1.0f);
+    s.SetIterations(150);
+    s.SetWarmStart(true);
+    s.SetRelaxation(0.8f);
+    Core::MemoryFile out;
+    s.Save(&out);
+    ASSERT_EQ(out.GetBuffer().GetSize(), 9u);
+    Core::MemoryFile in(out.GetBuffer().GetData(), 9);
+    ConstraintSolver t;
+    t.Load(&in);
+    EXPECT_EQ(t.GetIterations(), 150u);
+    EXPECT_TRUE(t.GetWarmStart());
+    EXPECT_EQ(t.GetRelaxation(), 0.8f);
+}
