@@ -100,6 +100,12 @@ Core::File& operator>>(Core::File& file, Vector2D& v) {
     return file;
 }
 
+Vector2D Rotate(const Vector2D& v, float degrees) {
+    const float length = v.Length();
+    const float angle = std::atan2(v.y, v.x) + degrees * 0.017453292f;
+    return Vector2D(length * std::cos(angle), length * std::sin(angle));
+}
+
 float Atan2(float y, float x) { return std::atan2(y, x); }
 
 float RadToDeg(float radians) { return radians * 57.29578f; }

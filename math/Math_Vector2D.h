@@ -53,6 +53,9 @@ Vector2D AngleToVector(float degrees);
 Core::File& operator<<(Core::File& file, const Vector2D& v);
 Core::File& operator>>(Core::File& file, Vector2D& v);
 
+// The vector of the same length turned by degrees (counter-clockwise).
+Vector2D Rotate(const Vector2D& v, float degrees);
+
 float Atan2(float y, float x);
 float RadToDeg(float radians);
 float DegToRad(float degrees);

@@ -140,6 +140,30 @@ TEST(Vector2D, Arithmetic) {
     EXPECT_FLOAT_EQ(Vector2D(3.0f, 4.0f).Length(), 5.0f);
 }
 
+TEST(Vector2D, RotateKeepsTheLength) {
+    struct Case {
+        Vector2D v;
+        float degrees;
+        Vector2D expected;
+    };
+    const Case cases[] = {
+        {{1, 0}, 90.0f, {0, 1}},    {{3, 4}, 180.0f, {-3, -4}}, {{0, 2}, -90.0f, {2, 0}},
+        {{2, 2}, 45.0f, {0, 2.8284271f}}, {{0, 0}, 30.0f, {0, 0}}, {{-5, 0}, 0.0f, {-5, 0}},
+    };
+    for (const Case& c : cases) {
+        const Vector2D r = Math::Rotate(c.v, c.degrees);
+        EXPECT_NEAR(r.x, c.expected.x, 1e-5f) << c.v.x << "," << c.v.y << " by " << c.degrees;
+        EXPECT_NEAR(r.y, c.expected.y, 1e-5f) << c.v.x << "," << c.v.y << " by " << c.degrees;
+    }
+}
+
+TEST(Vector2D, AngleHelpers) {
+    EXPECT_FLOAT_EQ(Math::RadToDeg(3.1415927f), 180.0f);
+    EXPECT_FLOAT_EQ(Math::DegToRad(180.0f), 3.1415927f);
+    EXPECT_FLOAT_EQ(Math::Atan2(1.0f, -1.0f), 3.0f * 3.1415927f / 4.0f);
+    EXPECT_FLOAT_EQ(Math::ArcSine(1.0f), 1.5707964f);
+}
+
 TEST(Point2D, PointMinusPointIsAVectorAndPointPlusVectorAPoint) {
     const Point2D a(5.0f, 7.0f);
     const Point2D b(1.0f, 2.0f);
