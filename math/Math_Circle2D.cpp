@@ -35,9 +35,11 @@ Classification Circle2D::ClassifyToCircle(const Circle2D& other, Point2D& first,
     if (r0 + d < r1) return INSIDE;
     if (center.x == other.center.x && center.y == other.center.y && r0 == r1) return OVERLAPPING;
 
+    // From here on the centres differ, so d is not zero.
     const float diff = r0 - r1;
     const float sum = r0 + r1;
     const Vector2D n = Normalized(Vector2D(dx, dy));
+    // Distance from this centre, along n, to the chord through the crossings.
     const float a = (dd + r0 * r0 - r1 * r1) / (2.0f * d);
     if (dd == diff * diff) {
         first = center + n * a;
