@@ -9,6 +9,16 @@ namespace {
 
 pthread_mutex_t g_memoryMutex = PTHREAD_MUTEX_INITIALIZER;
 
+// A fork while another thread holds the mutex would leave the child's copy
+// locked forever (death tests fork); hold it across the fork instead.
+void LockForFork() { pthread_mutex_lock(&g_memoryMutex); }
+void UnlockAfterFork() { pthread_mutex_unlock(&g_memoryMutex); }
+
+struct ForkHandlers {
+    ForkHandlers() { pthread_atfork(&LockForFork, &UnlockAfterFork, &UnlockAfterFork); }
+};
+ForkHandlers g_forkHandlers;
+
 // Heap allocation under the memory mutex. The new-handler (if any) is called
 // without the mutex held, since it may free memory through operator delete.
 void* HeapAllocate(std::size_t size, bool nothrow)

@@ -7,7 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <malloc.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -292,6 +296,34 @@ TEST(Allocation, ConcurrentAllocationFromSeveralThreads)
         thread.join();
     for (int t = 0; t < kThreads; ++t)
         EXPECT_EQ(failures[t], 0) << "thread " << t;
+}
+
+// A child forked while another thread holds the memory mutex must still be
+// able to allocate.
+TEST(Allocation, ForkWhileAnotherThreadHoldsTheMemoryMutex)
+{
+    std::atomic<bool> holding(false);
+    std::thread holder([&holding] {
+        Core::MemoryLock lock;
+        holding = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    });
+    while (!holding.load())
+        std::this_thread::yield();
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(5); // a deadlocked child dies instead of hanging the test
+        int* volatile plain = new int(3);
+        delete plain;
+        Small* volatile pooled = new Small();
+        delete pooled;
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    holder.join();
 }
 
 TEST(ContainerAllocator, LongStringBufferTakesCapacityPlusOneFromThePools)
