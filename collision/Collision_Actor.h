@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "collision/Collision_Frame.h"
+#include "core/Core_Base.h"
+
+namespace Core {
+class File;
+}
+
+namespace Collision2D {
+
+// The frames of one animation. It does not own them: the game's asset
+// release deletes frames, then animations, then actors.
+class CollisionAnimation : public Core::Base {
+public:
+    void AddCollisionFrame(CollisionFrame* frame) { frames.push_back(frame); }
+    void Write(Core::File& file) const;
+    // Appends new frames it creates; those are owned by whoever releases the assets.
+    bool Read(Core::File& file);
+
+    std::vector<CollisionFrame*> frames;
+};
+
+// The collision data of one sprite kind: its animations in the order added.
+class CollisionActor : public Core::Base {
+public:
+    void AddCollisionAnimation(CollisionAnimation* animation) { animations.push_back(animation); }
+
+    // Frame `frame` of animation `animation`, or null when either index lies
+    // outside the lists: a sprite with more frames than its collision data
+    // then simply has no collision frame.
+    CollisionFrame* GetFrame(int64_t animation, int64_t frame) const;
+
+    void Write(Core::File& file) const;
+    bool Read(Core::File& file);
+
+    // Deletes every frame of every animation and the animations, then empties
+    // the list (the asset release of one actor).
+    void DeleteContents();
+
+    std::vector<CollisionAnimation*> animations;
+};
+
+} // namespace Collision2D

@@ -1,0 +1,135 @@
+#include "collision/Collision_Grid.h"
+
+#include <cmath>
+
+#include "collision/Collision_FileIO.h"
+
+namespace Collision2D {
+
+namespace {
+
+// Truncation toward zero, kept inside the int range for far-away points.
+int32_t TruncToInt(float v)
+{
+    if (!(v > -2.0e9f))
+        return v != v ? 0 : -2000000000;
+    if (v > 2.0e9f)
+        return 2000000000;
+    return int32_t(v);
+}
+
+constexpr uint32_t kMaxCells = 1u << 22;
+
+} // namespace
+
+void CollisionGrid::Init(const Math::Point2D& o, int32_t w, int32_t h, int32_t r, int32_t c,
+                         int32_t size)
+{
+    FreeCells();
+    if (r < 1) r = 1;
+    if (c < 1) c = 1;
+    if (size < 1) size = 1;
+    if (uint64_t(r) * uint64_t(c) > kMaxCells) {
+        r = 1;
+        c = 1;
+    }
+    origin = o;
+    width = w;
+    height = h;
+    rows = r;
+    columns = c;
+    cellSize = float(size);
+    cells.resize(size_t(c) * size_t(r));
+    for (int32_t i = 0; i < c; ++i)
+        for (int32_t j = 0; j < r; ++j)
+            Cell(i, j).SetEdges(i, j, cellSize);
+}
+
+void CollisionGrid::FreeCells()
+{
+    std::vector<GridCell>().swap(cells);
+}
+
+void CollisionGrid::WorldToCell(float x, float y, int32_t& column, int32_t& row) const
+{
+    column = TruncToInt((x - origin.x) / cellSize);
+    row = TruncToInt((y - origin.y) / cellSize);
+    if (column < 0) column = 0;
+    if (row < 0) row = 0;
+    if (column >= columns) column = columns - 1;
+    if (row >= rows) row = rows - 1;
+}
+
+void CollisionGrid::ClearAllDynamicObjects()
+{
+    for (GridCell& cell : cells)
+        cell.dynamicObjects.Clear();
+}
+
+void CollisionGrid::Clamp(int32_t& column, int32_t& row) const
+{
+    if (column >= columns) column = columns - 1;
+    if (row >= rows) row = rows - 1;
+    if (column < 0) column = 0;
+    if (row < 0) row = 0;
+}
+
+void CollisionGrid::AddStaticCircle(int32_t column, int32_t row, int32_t slot)
+{
+    if (cells.empty())
+        return;
+    Clamp(column, row);
+    SlotList& list = Cell(column, row).staticCircles;
+    if (!list.Contains(slot))
+        list.Append(slot);
+}
+
+void CollisionGrid::AddStaticLineSegment(int32_t column, int32_t row, int32_t slot)
+{
+    if (cells.empty())
+        return;
+    Clamp(column, row);
+    SlotList& list = Cell(column, row).staticLineSegments;
+    if (!list.Contains(slot))
+        list.Append(slot);
+}
+
+void CollisionGrid::Write(Core::File& file) const
+{
+    FileIO::PutF32(file, origin.x);
+    FileIO::PutF32(file, origin.y);
+    FileIO::PutU32(file, uint32_t(width));
+    FileIO::PutU32(file, uint32_t(height));
+    FileIO::PutU32(file, uint32_t(rows));
+    FileIO::PutU32(file, uint32_t(columns));
+    FileIO::PutF32(file, cellSize);
+    for (const GridCell& cell : cells)
+        cell.Write(file);
+}
+
+bool CollisionGrid::Read(Core::File& file)
+{
+    float ox = 0, oy = 0, size = 0;
+    uint32_t w = 0, h = 0, r = 0, c = 0;
+    if (!FileIO::GetF32(file, ox) || !FileIO::GetF32(file, oy) || !FileIO::GetU32(file, w) ||
+        !FileIO::GetU32(file, h) || !FileIO::GetU32(file, r) || !FileIO::GetU32(file, c) ||
+        !FileIO::GetF32(file, size))
+        return false;
+    if (r < 1 || c < 1 || uint64_t(r) * uint64_t(c) > kMaxCells || !(size > 0.0f) ||
+        !std::isfinite(size) || !std::isfinite(ox) || !std::isfinite(oy))
+        return false;
+    std::vector<GridCell> read(size_t(r) * size_t(c));
+    for (GridCell& cell : read)
+        if (!cell.Read(file))
+            return false;
+    origin = Math::Point2D(ox, oy);
+    width = int32_t(w);
+    height = int32_t(h);
+    rows = int32_t(r);
+    columns = int32_t(c);
+    cellSize = size;
+    cells.swap(read);
+    return true;
+}
+
+} // namespace Collision2D

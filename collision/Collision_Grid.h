@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "collision/Collision_GridCell.h"
+#include "math/Math_Point2D.h"
+
+namespace Core {
+class File;
+}
+
+namespace Collision2D {
+
+// Uniform grid of square cells: the broad phase of a collision layer. It
+// stores layer slots only; cells[column][row], column 0 left, row 0 bottom.
+class CollisionGrid {
+public:
+    CollisionGrid() {}
+
+    // Rows and columns below 1 become 1 and a cell size below 1 becomes 1, so
+    // every point maps to a real cell.
+    void Init(const Math::Point2D& origin, int32_t width, int32_t height, int32_t rows,
+              int32_t columns, int32_t cellSize);
+    void FreeCells();
+    bool HasCells() const { return !cells.empty(); }
+
+    // The cell of a world point, clamped into the grid.
+    void WorldToCell(float x, float y, int32_t& column, int32_t& row) const;
+
+    GridCell& Cell(int32_t column, int32_t row) { return cells[size_t(column) * size_t(rows) + size_t(row)]; }
+    const GridCell& Cell(int32_t column, int32_t row) const { return cells[size_t(column) * size_t(rows) + size_t(row)]; }
+
+    void ClearDynamicObjects(int32_t column, int32_t row) { Cell(column, row).dynamicObjects.Clear(); }
+    void ClearStaticCircles(int32_t column, int32_t row) { Cell(column, row).staticCircles.Clear(); }
+    void ClearStaticLineSegments(int32_t column, int32_t row) { Cell(column, row).staticLineSegments.Clear(); }
+    void ClearAllDynamicObjects();
+
+    // No clamping and no duplicate check: the layer passes WorldToCell cells.
+    void AddDynamicObject(int32_t column, int32_t row, int32_t slot) { Cell(column, row).dynamicObjects.Append(slot); }
+    // Clamped into the grid; a slot already listed in the cell is not added again.
+    void AddStaticCircle(int32_t column, int32_t row, int32_t slot);
+    void AddStaticLineSegment(int32_t column, int32_t row, int32_t slot);
+
+    void Write(Core::File& file) const;
+    // Rejects sizes that give no cells or more than the file can justify.
+    bool Read(Core::File& file);
+
+    const Math::Point2D& GetOrigin() const { return origin; }
+    int32_t GetWidth() const { return width; }
+    int32_t GetHeight() const { return height; }
+    int32_t GetRows() const { return rows; }
+    int32_t GetColumns() const { return columns; }
+    float GetCellSize() const { return cellSize; }
+
+private:
+    void Clamp(int32_t& column, int32_t& row) const;
+
+    Math::Point2D origin;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t rows = 0;
+    int32_t columns = 0;
+    float cellSize = 0.0f;
+    std::vector<GridCell> cells; // column-major
+};
+
+} // namespace Collision2D

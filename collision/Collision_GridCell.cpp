@@ -1,0 +1,110 @@
+#include "collision/Collision_GridCell.h"
+
+#include "collision/Collision_FileIO.h"
+
+namespace Collision2D {
+
+void SlotList::Append(int32_t slot)
+{
+    if (count >= Capacity())
+        items.resize(items.size() + 10, 0);
+    items[size_t(count)] = slot;
+    ++count;
+}
+
+bool SlotList::Contains(int32_t slot) const
+{
+    for (int32_t i = 0; i < count; ++i)
+        if (items[size_t(i)] == slot)
+            return true;
+    return false;
+}
+
+void SlotList::Free()
+{
+    std::vector<int32_t>().swap(items);
+    count = 0;
+}
+
+void SlotList::Write(Core::File& file) const
+{
+    FileIO::PutU32(file, uint32_t(Capacity()));
+    FileIO::PutU32(file, uint32_t(count));
+    for (int32_t i = 0; i < count; ++i)
+        FileIO::PutU32(file, uint32_t(items[size_t(i)]));
+}
+
+bool SlotList::Read(Core::File& file)
+{
+    uint32_t capacity = 0, n = 0;
+    if (!FileIO::GetU32(file, capacity) || !FileIO::GetU32(file, n))
+        return false;
+    if (capacity > FileIO::kMaxCount || n > capacity)
+        return false;
+    std::vector<int32_t> read(capacity, 0);
+    for (uint32_t i = 0; i < n; ++i) {
+        uint32_t v = 0;
+        if (!FileIO::GetU32(file, v))
+            return false;
+        read[i] = int32_t(v);
+    }
+    items.swap(read);
+    count = int32_t(n);
+    return true;
+}
+
+void GridCell::SetEdges(int32_t column, int32_t row, float s)
+{
+    const float x0 = float(column) * s, x1 = float(column + 1) * s;
+    const float y0 = float(row) * s, y1 = float(row + 1) * s;
+    topEdge = Math::LineSegment2D(Math::Point2D(x0, y1), Math::Point2D(x1, y1));
+    leftEdge = Math::LineSegment2D(Math::Point2D(x0, y0), Math::Point2D(x0, y1));
+    rightEdge = Math::LineSegment2D(Math::Point2D(x1, y1), Math::Point2D(x1, y0));
+    bottomEdge = Math::LineSegment2D(Math::Point2D(x1, y0), Math::Point2D(x0, y0));
+}
+
+void GridCell::FreeLists()
+{
+    dynamicObjects.Free();
+    staticCircles.Free();
+    staticLineSegments.Free();
+}
+
+namespace {
+
+void PutSegment(Core::File& file, const Math::LineSegment2D& s)
+{
+    FileIO::PutF32(file, s.A.x);
+    FileIO::PutF32(file, s.A.y);
+    FileIO::PutF32(file, s.B.x);
+    FileIO::PutF32(file, s.B.y);
+}
+
+bool GetSegment(Core::File& file, Math::LineSegment2D& s)
+{
+    return FileIO::GetF32(file, s.A.x) && FileIO::GetF32(file, s.A.y) &&
+           FileIO::GetF32(file, s.B.x) && FileIO::GetF32(file, s.B.y);
+}
+
+} // namespace
+
+void GridCell::Write(Core::File& file) const
+{
+    dynamicObjects.Write(file);
+    staticCircles.Write(file);
+    staticLineSegments.Write(file);
+    PutSegment(file, topEdge);
+    PutSegment(file, leftEdge);
+    PutSegment(file, rightEdge);
+    PutSegment(file, bottomEdge);
+}
+
+bool GridCell::Read(Core::File& file)
+{
+    return dynamicObjects.Read(file) && staticCircles.Read(file) &&
+           staticLineSegments.Read(file) && GetSegment(file, topEdge) &&
+           GetSegment(file, leftEdge) && GetSegment(file, rightEdge) &&
+           GetSegment(file, bottomEdge);
+}
+
+} // namespace Collision2D

@@ -1,0 +1,410 @@
+#include "collision/Collision_Layer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "collision/Collision_DynamicObjectBase.h"
+#include "collision/Collision_StaticShapes.h"
+#include "collision/Collision_TileMap.h"
+
+namespace Collision2D {
+
+uint8_t CollisionLayer::layerIdCounter = 0;
+
+namespace {
+
+constexpr int32_t kDynamicStep = 25;
+constexpr int32_t kOtherStep = 10;
+
+// Truncation toward zero, bounded for far-away coordinates.
+int32_t Trunc(float v)
+{
+    if (!(v > -1.0e9f && v < 1.0e9f))
+        return v > 0.0f ? 1000000000 : -1000000000;
+    return int32_t(v);
+}
+
+// Makes room for `slot` in an array that grows by `step`.
+template <class T>
+void EnsureSlot(std::vector<T*>& array, int32_t slot, int32_t step)
+{
+    while (int32_t(array.size()) <= slot)
+        array.resize(array.size() + size_t(step), nullptr);
+}
+
+// After a store at `slot` the count is slot + 1; the array grows by `step`
+// once the count reaches its length.
+template <class T>
+void CountStored(std::vector<T*>& array, int32_t& count, int32_t step)
+{
+    ++count;
+    if (count >= int32_t(array.size()))
+        array.resize(array.size() + size_t(step), nullptr);
+}
+
+template <class T>
+T* SlotOf(const std::vector<T*>& array, int32_t count, int32_t slot)
+{
+    if (slot < 1 || slot >= count || size_t(slot) >= array.size())
+        return nullptr;
+    return array[size_t(slot)];
+}
+
+} // namespace
+
+CollisionLayer::CollisionLayer()
+    : dynamicObjectArray(kDynamicStep, nullptr), staticCircleArray(kOtherStep, nullptr),
+      staticLineSegmentArray(kOtherStep, nullptr), tileMapArray(kOtherStep, nullptr),
+      dynamicObjectCount(1), staticCircleCount(1), staticLineSegmentCount(1), tileMapCount(1),
+      id(layerIdCounter++)
+{
+    grid.Init(Math::Point2D(0.0f, 0.0f), 640, 480, 4, 6, 100);
+}
+
+CollisionLayer::CollisionLayer(ForReading)
+    : dynamicObjectCount(1), staticCircleCount(1), staticLineSegmentCount(1), tileMapCount(1),
+      id(0)
+{
+}
+
+CollisionLayer::~CollisionLayer()
+{
+    DeleteAll();
+}
+
+void CollisionLayer::DeleteAll()
+{
+    for (DynamicObjectBase*& o : dynamicObjectArray) {
+        delete o;
+        o = nullptr;
+    }
+    for (StaticCollisionCircle*& c : staticCircleArray) {
+        delete c;
+        c = nullptr;
+    }
+    for (StaticCollisionLineSegment*& s : staticLineSegmentArray) {
+        delete s;
+        s = nullptr;
+    }
+    for (TileMap*& m : tileMapArray) {
+        delete m;
+        m = nullptr;
+    }
+    markedCircles.clear();
+    markedLineSegments.clear();
+}
+
+DynamicObjectBase* CollisionLayer::GetDynamicObject(int32_t slot) const
+{
+    return SlotOf(dynamicObjectArray, dynamicObjectCount, slot);
+}
+
+StaticCollisionCircle* CollisionLayer::GetStaticCircle(int32_t slot) const
+{
+    return SlotOf(staticCircleArray, staticCircleCount, slot);
+}
+
+StaticCollisionLineSegment* CollisionLayer::GetStaticLineSegment(int32_t slot) const
+{
+    return SlotOf(staticLineSegmentArray, staticLineSegmentCount, slot);
+}
+
+TileMap* CollisionLayer::GetTileMap(int32_t slot) const
+{
+    return SlotOf(tileMapArray, tileMapCount, slot);
+}
+
+StaticCollisionCircle* const* CollisionLayer::GetStaticCircleArray() const
+{
+    return staticCircleArray.empty() ? nullptr : staticCircleArray.data();
+}
+
+StaticCollisionLineSegment* const* CollisionLayer::GetStaticLineSegmentArray() const
+{
+    return staticLineSegmentArray.empty() ? nullptr : staticLineSegmentArray.data();
+}
+
+// ---- adding ----
+
+CollisionId CollisionLayer::StoreDynamicObject(DynamicObjectBase* o, const Math::Point2D& p)
+{
+    int32_t slot;
+    if (!freeDynamicObjectSlots.empty()) {
+        slot = freeDynamicObjectSlots.front();
+        freeDynamicObjectSlots.erase(freeDynamicObjectSlots.begin());
+        dynamicObjectArray[size_t(slot)] = o;
+    } else {
+        slot = dynamicObjectCount;
+        // Beyond this slot the id would run past 16 bits into the z byte.
+        if (slot > kMaxDynamicObjectSlot)
+            return 0;
+        EnsureSlot(dynamicObjectArray, slot, kDynamicStep);
+        dynamicObjectArray[size_t(slot)] = o;
+        CountStored(dynamicObjectArray, dynamicObjectCount, kDynamicStep);
+    }
+    o->index = slot;
+    o->SetPosition(p);
+    return EncodeCollisionId(kDynamicObjectBase + uint32_t(slot), id, o->zCollision);
+}
+
+CollisionId CollisionLayer::StoreStaticCircle(StaticCollisionCircle* c)
+{
+    const int32_t slot = staticCircleCount;
+    // Beyond this slot the id would name a static line segment.
+    if (slot > kMaxStaticCircleSlot)
+        return 0;
+    EnsureSlot(staticCircleArray, slot, kOtherStep);
+    staticCircleArray[size_t(slot)] = c;
+    c->SetId(uint32_t(slot));
+    InsertStaticCircle(c, slot);
+    CountStored(staticCircleArray, staticCircleCount, kOtherStep);
+    return EncodeCollisionId(kStaticCircleBase + uint32_t(slot), id, c->zCollision);
+}
+
+CollisionId CollisionLayer::StoreStaticLineSegment(StaticCollisionLineSegment* s)
+{
+    const int32_t slot = staticLineSegmentCount;
+    if (slot > kMaxStaticLineSegmentSlot)
+        return 0;
+    EnsureSlot(staticLineSegmentArray, slot, kOtherStep);
+    staticLineSegmentArray[size_t(slot)] = s;
+    s->SetId(uint32_t(slot));
+    InsertStaticLineSegment(s, slot);
+    CountStored(staticLineSegmentArray, staticLineSegmentCount, kOtherStep);
+    return EncodeCollisionId(kStaticLineSegmentBase + uint32_t(slot), id, s->zCollision);
+}
+
+CollisionId CollisionLayer::StoreTileMap(TileMap* m, const Math::Point2D& p)
+{
+    const int32_t slot = tileMapCount;
+    if (slot > kMaxTileMapSlot)
+        return 0;
+    EnsureSlot(tileMapArray, slot, kOtherStep);
+    tileMapArray[size_t(slot)] = m;
+    m->SetIndex(slot);
+    m->SetPosition(p);
+    CountStored(tileMapArray, tileMapCount, kOtherStep);
+    return EncodeCollisionId(kTileMapBase + uint32_t(slot), id, m->GetZCollision());
+}
+
+CollisionId CollisionLayer::AddObject(MainCollisionObject* object, const Math::Point2D& position)
+{
+    if (!object)
+        return 0;
+    switch (object->kind) {
+    case KIND_DYNAMIC_OBJECT:
+        return StoreDynamicObject(static_cast<DynamicObjectBase*>(object), position);
+    case KIND_STATIC_CIRCLE:
+        return StoreStaticCircle(static_cast<StaticCollisionCircle*>(object));
+    case KIND_STATIC_LINE_SEGMENT:
+        return StoreStaticLineSegment(static_cast<StaticCollisionLineSegment*>(object));
+    case KIND_TILE_MAP:
+        return StoreTileMap(static_cast<TileMap*>(object), position);
+    default:
+        // Kinds 1, 4 and 5 have no class: nothing is stored and no id made.
+        return 0;
+    }
+}
+
+CollisionId CollisionLayer::CloneObject(uint32_t indexPart, const Math::Point2D& position,
+                                        Quillworks::GameObject* owner)
+{
+    const IndexPartTarget t = ResolveIndexPart(indexPart);
+    switch (t.kind) {
+    case KIND_STATIC_CIRCLE: {
+        const StaticCollisionCircle* source = GetStaticCircle(t.slot);
+        if (!source)
+            return 0;
+        StaticCollisionCircle* copy = source->Clone();
+        const CollisionId result = StoreStaticCircle(copy);
+        if (!result)
+            delete copy;
+        return result;
+    }
+    case KIND_STATIC_LINE_SEGMENT: {
+        const StaticCollisionLineSegment* source = GetStaticLineSegment(t.slot);
+        if (!source)
+            return 0;
+        StaticCollisionLineSegment* copy = source->Clone();
+        const CollisionId result = StoreStaticLineSegment(copy);
+        if (!result)
+            delete copy;
+        return result;
+    }
+    case KIND_TILE_MAP: {
+        const TileMap* source = GetTileMap(t.slot);
+        if (!source)
+            return 0;
+        TileMap* copy = source->Clone();
+        copy->SetOwner(owner);
+        const CollisionId result = StoreTileMap(copy, position);
+        if (!result)
+            delete copy;
+        return result;
+    }
+    case KIND_DYNAMIC_OBJECT: {
+        const DynamicObjectBase* source = GetDynamicObject(t.slot);
+        if (!source)
+            return 0;
+        DynamicObjectBase* copy = source->Clone();
+        copy->SetOwner(owner);
+        const CollisionId result = StoreDynamicObject(copy, position);
+        if (!result)
+            delete copy;
+        return result;
+    }
+    default:
+        // Slot 0, the ranges without objects and the reserved kinds copy nothing.
+        return 0;
+    }
+}
+
+// ---- removing ----
+
+void CollisionLayer::RemoveDynamicObject(int32_t slot)
+{
+    DynamicObjectBase* o = GetDynamicObject(slot);
+    if (!o)
+        return;
+    delete o;
+    dynamicObjectArray[size_t(slot)] = nullptr;
+    freeDynamicObjectSlots.push_back(slot);
+}
+
+void CollisionLayer::RemoveStaticCircle(int32_t slot)
+{
+    StaticCollisionCircle* c = GetStaticCircle(slot);
+    if (!c)
+        return;
+    markedCircles.erase(std::remove(markedCircles.begin(), markedCircles.end(), c), markedCircles.end());
+    delete c;
+    staticCircleArray[size_t(slot)] = nullptr;
+    freeStaticCircleSlots.push_back(slot);
+}
+
+void CollisionLayer::RemoveStaticLineSegment(int32_t slot)
+{
+    StaticCollisionLineSegment* s = GetStaticLineSegment(slot);
+    if (!s)
+        return;
+    markedLineSegments.erase(std::remove(markedLineSegments.begin(), markedLineSegments.end(), s),
+                             markedLineSegments.end());
+    delete s;
+    staticLineSegmentArray[size_t(slot)] = nullptr;
+    freeStaticLineSegmentSlots.push_back(slot);
+}
+
+void CollisionLayer::RemoveTileMap(int32_t slot)
+{
+    TileMap* m = GetTileMap(slot);
+    if (!m)
+        return;
+    delete m;
+    tileMapArray[size_t(slot)] = nullptr;
+    freeTileMapSlots.push_back(slot);
+}
+
+void CollisionLayer::RemoveStaticCircles()
+{
+    for (StaticCollisionCircle*& c : staticCircleArray) {
+        delete c;
+        c = nullptr;
+    }
+    // No array and no slots left, so the destructor and any later walk find
+    // nothing to delete twice; the grid forgets the old slots.
+    std::vector<StaticCollisionCircle*>().swap(staticCircleArray);
+    staticCircleCount = 1;
+    freeStaticCircleSlots.clear();
+    markedCircles.clear();
+    if (grid.HasCells())
+        for (int32_t c = 0; c < grid.GetColumns(); ++c)
+            for (int32_t r = 0; r < grid.GetRows(); ++r)
+                grid.ClearStaticCircles(c, r);
+}
+
+void CollisionLayer::RemoveStaticLineSegments()
+{
+    for (StaticCollisionLineSegment*& s : staticLineSegmentArray) {
+        delete s;
+        s = nullptr;
+    }
+    std::vector<StaticCollisionLineSegment*>().swap(staticLineSegmentArray);
+    staticLineSegmentCount = 1;
+    freeStaticLineSegmentSlots.clear();
+    markedLineSegments.clear();
+    if (grid.HasCells())
+        for (int32_t c = 0; c < grid.GetColumns(); ++c)
+            for (int32_t r = 0; r < grid.GetRows(); ++r)
+                grid.ClearStaticLineSegments(c, r);
+}
+
+void CollisionLayer::SetGrid(const Math::Point2D& origin, int32_t width, int32_t height,
+                             int32_t rows, int32_t columns, int32_t cellSize)
+{
+    grid.Init(origin, width, height, rows, columns, cellSize);
+}
+
+// ---- listing static shapes in the grid ----
+
+void CollisionLayer::InsertStaticCircle(StaticCollisionCircle* circle, int32_t slot)
+{
+    if (!circle->circle || !grid.HasCells())
+        return;
+    const Math::Point2D& o = grid.GetOrigin();
+    const float cx = circle->circle->center.x - o.x;
+    const float cy = circle->circle->center.y - o.y;
+    const float r = circle->circle->radius;
+    const float s = grid.GetCellSize();
+    int32_t prevColumn = -1, prevRow = -1;
+    // One sample per degree along the rim.
+    int guard = 0;
+    for (float a = 0.0f; a < 6.2831853f && guard < 400; a += 0.017453292f, ++guard) {
+        const int32_t x = Trunc(cx + std::cos(a) * r + 0.5f);
+        const int32_t column = Trunc(float(x) / s);
+        const int32_t y = Trunc(cy + std::sin(a) * r + 0.5f);
+        const int32_t row = Trunc(float(y) / s);
+        if (column != prevColumn || row != prevRow) {
+            prevColumn = column;
+            prevRow = row;
+            grid.AddStaticCircle(column, row, slot);
+        }
+    }
+}
+
+void CollisionLayer::InsertStaticLineSegment(StaticCollisionLineSegment* segment, int32_t slot)
+{
+    if (!segment->lineSegment || !grid.HasCells())
+        return;
+    const Math::Point2D& o = grid.GetOrigin();
+    const Math::Point2D p1(segment->lineSegment->A.x - o.x, segment->lineSegment->A.y - o.y);
+    const Math::Point2D p2(segment->lineSegment->B.x - o.x, segment->lineSegment->B.y - o.y);
+    const float s = grid.GetCellSize();
+    int32_t c1 = Trunc(p1.x / s), c2 = Trunc(p2.x / s);
+    int32_t r1 = Trunc(p1.y / s), r2 = Trunc(p2.y / s);
+    if (c1 > c2) std::swap(c1, c2);
+    if (r1 > r2) std::swap(r1, r2);
+    if (c1 < 0) c1 = 0;
+    if (r1 < 0) r1 = 0;
+    if (c2 >= grid.GetColumns()) c2 = grid.GetColumns() - 1;
+    if (r2 >= grid.GetRows()) r2 = grid.GetRows() - 1;
+    const Math::LineSegment2D local(p1, p2);
+    auto inCell = [&](const Math::Point2D& p, float left, float right, float bottom, float top) {
+        return left <= p.x && p.x <= right && bottom <= p.y && p.y <= top;
+    };
+    auto crosses = [&](const Math::LineSegment2D& edge) {
+        const Math::Classification k = Math::ClassifySegments(local, edge);
+        return k == Math::INTERSECTING || k == Math::OVERLAPPING;
+    };
+    for (int32_t c = c1; c <= c2; ++c)
+        for (int32_t r = r1; r <= r2; ++r) {
+            const float left = float(c) * s, right = float(c + 1) * s;
+            const float bottom = float(r) * s, top = float(r + 1) * s;
+            const GridCell& cell = grid.Cell(c, r);
+            if (inCell(p1, left, right, bottom, top) || inCell(p2, left, right, bottom, top) ||
+                crosses(cell.topEdge) || crosses(cell.leftEdge) || crosses(cell.rightEdge) ||
+                crosses(cell.bottomEdge))
+                grid.AddStaticLineSegment(c, r, slot);
+        }
+}
+
+} // namespace Collision2D

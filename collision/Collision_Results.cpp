@@ -1,0 +1,168 @@
+#include "collision/Collision_Results.h"
+
+#include "collision/Collision_FileIO.h"
+
+namespace Collision2D {
+
+using namespace FileIO;
+
+CollisionResults::CollisionResults()
+    : deltaBuffer(5), initialBuffer_TMAP_C(20)
+{
+    buffer_BRECT_C = buffer_DGEO_C = buffer_CIR_C = buffer_LNS_C = deltaBuffer;
+    buffer_TMAP_C = initialBuffer_TMAP_C;
+    currentBRECT_CNumber = currentDGEO_CNumber = currentCIR_CNumber = currentLNS_CNumber =
+        currentTMAP_CNumber = 0;
+    rectangleResults.resize(size_t(buffer_BRECT_C));
+    geometricResults.resize(size_t(buffer_DGEO_C));
+    staticCircleResults.resize(size_t(buffer_CIR_C));
+    staticLineSegmentResults.resize(size_t(buffer_LNS_C));
+    tileMapResults.resize(size_t(buffer_TMAP_C));
+}
+
+CollisionResults& CollisionResults::operator=(const CollisionResults& other)
+{
+    if (this != &other) {
+        rectangleResults = other.rectangleResults;
+        geometricResults = other.geometricResults;
+        staticCircleResults = other.staticCircleResults;
+        staticLineSegmentResults = other.staticLineSegmentResults;
+        tileMapResults = other.tileMapResults;
+        buffer_BRECT_C = other.buffer_BRECT_C;
+        buffer_DGEO_C = other.buffer_DGEO_C;
+        buffer_CIR_C = other.buffer_CIR_C;
+        buffer_LNS_C = other.buffer_LNS_C;
+        buffer_TMAP_C = other.buffer_TMAP_C;
+        currentBRECT_CNumber = other.currentBRECT_CNumber;
+        currentDGEO_CNumber = other.currentDGEO_CNumber;
+        currentCIR_CNumber = other.currentCIR_CNumber;
+        currentLNS_CNumber = other.currentLNS_CNumber;
+        currentTMAP_CNumber = other.currentTMAP_CNumber;
+        deltaBuffer = other.deltaBuffer;
+        initialBuffer_TMAP_C = other.initialBuffer_TMAP_C;
+    }
+    return *this;
+}
+
+void CollisionResults::NextBRECT_C()
+{
+    CommitSlot(rectangleResults, currentBRECT_CNumber, buffer_BRECT_C, deltaBuffer);
+}
+
+void CollisionResults::NextDGEO_C()
+{
+    CommitSlot(geometricResults, currentDGEO_CNumber, buffer_DGEO_C, deltaBuffer);
+}
+
+void CollisionResults::NextCIR_C()
+{
+    CommitSlot(staticCircleResults, currentCIR_CNumber, buffer_CIR_C, deltaBuffer);
+}
+
+void CollisionResults::NextLNS_C()
+{
+    CommitSlot(staticLineSegmentResults, currentLNS_CNumber, buffer_LNS_C, deltaBuffer);
+}
+
+void CollisionResults::NextTMAP_C()
+{
+    CommitSlot(tileMapResults, currentTMAP_CNumber, buffer_TMAP_C, deltaBuffer);
+}
+
+void CollisionResults::Clear()
+{
+    currentBRECT_CNumber = 0;
+    for (int32_t i = 0; i < buffer_DGEO_C; ++i) {
+        DGEO_C& g = geometricResults[size_t(i)];
+        for (int32_t j = 0; j < g.buffer_Circles; ++j) {
+            g.circles[size_t(j)].myLineSegmentUserId[0] = NO_USER_ID;
+            g.circles[size_t(j)].myCircleUserId[0] = NO_USER_ID;
+        }
+        for (int32_t j = 0; j < g.buffer_LineSegments; ++j) {
+            g.lineSegments[size_t(j)].myLineSegmentUserId[0] = NO_USER_ID;
+            g.lineSegments[size_t(j)].myCircleUserId[0] = NO_USER_ID;
+        }
+        g.currentCirclesNumber = 0;
+        g.currentLineSegmentsNumber = 0;
+    }
+    currentDGEO_CNumber = 0;
+    for (int32_t i = 0; i < buffer_CIR_C; ++i)
+        staticCircleResults[size_t(i)].ResetUserIds();
+    currentCIR_CNumber = 0;
+    for (int32_t i = 0; i < buffer_LNS_C; ++i)
+        staticLineSegmentResults[size_t(i)].ResetUserIds();
+    currentLNS_CNumber = 0;
+    for (TMAP_C& t : tileMapResults) {
+        t.currentNewIdsNumber = 0;
+        t.currentStaticIdsNumber = 0;
+    }
+    currentTMAP_CNumber = 0;
+}
+
+bool CollisionResults::HasAny() const
+{
+    return currentBRECT_CNumber > 0 || currentDGEO_CNumber > 0 || currentCIR_CNumber > 0 ||
+           currentLNS_CNumber > 0 || currentTMAP_CNumber > 0;
+}
+
+namespace {
+
+template <class T>
+void WriteList(Core::File& file, const std::vector<T>& list, int32_t buffer, int32_t count)
+{
+    PutU32(file, uint32_t(buffer));
+    PutU32(file, uint32_t(count));
+    for (int32_t i = 0; i < count; ++i)
+        list[size_t(i)].Write(file);
+}
+
+template <class T>
+bool ReadList(Core::File& file, std::vector<T>& list, int32_t& buffer, int32_t& count)
+{
+    uint32_t b = 0, n = 0;
+    if (!GetU32(file, b) || !GetU32(file, n))
+        return false;
+    if (b < 1 || b > kMaxRecordSlots || n >= b)
+        return false;
+    std::vector<T> read(b);
+    for (uint32_t i = 0; i < n; ++i)
+        if (!read[i].Read(file))
+            return false;
+    list.swap(read);
+    buffer = int32_t(b);
+    count = int32_t(n);
+    return true;
+}
+
+} // namespace
+
+void CollisionResults::Write(Core::File& file) const
+{
+    WriteList(file, rectangleResults, buffer_BRECT_C, currentBRECT_CNumber);
+    WriteList(file, geometricResults, buffer_DGEO_C, currentDGEO_CNumber);
+    WriteList(file, staticCircleResults, buffer_CIR_C, currentCIR_CNumber);
+    WriteList(file, staticLineSegmentResults, buffer_LNS_C, currentLNS_CNumber);
+    WriteList(file, tileMapResults, buffer_TMAP_C, currentTMAP_CNumber);
+    PutU32(file, uint32_t(deltaBuffer));
+    PutU32(file, uint32_t(initialBuffer_TMAP_C));
+}
+
+bool CollisionResults::Read(Core::File& file)
+{
+    uint32_t delta = 0, initial = 0;
+    if (!ReadList(file, rectangleResults, buffer_BRECT_C, currentBRECT_CNumber) ||
+        !ReadList(file, geometricResults, buffer_DGEO_C, currentDGEO_CNumber) ||
+        !ReadList(file, staticCircleResults, buffer_CIR_C, currentCIR_CNumber) ||
+        !ReadList(file, staticLineSegmentResults, buffer_LNS_C, currentLNS_CNumber) ||
+        !ReadList(file, tileMapResults, buffer_TMAP_C, currentTMAP_CNumber) ||
+        !GetU32(file, delta) || !GetU32(file, initial))
+        return false;
+    // A growth step of 0 would let a list run full without growing.
+    if (delta < 1 || delta > 4096)
+        return false;
+    deltaBuffer = int32_t(delta);
+    initialBuffer_TMAP_C = int32_t(initial);
+    return true;
+}
+
+} // namespace Collision2D
