@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace PAL {
+
+// An icon picture, RGBA rows from the top.
+struct IconImage {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> pixels;
+};
+
+// Decodes an icon file's bytes: an .ico container (PNG or 32-bit entries;
+// the entry nearest the preferred size wins) or a plain image that
+// stb_image reads. False for anything else or a damaged file.
+bool DecodeIcon(const unsigned char* bytes, std::size_t size, int preferredSize, IconImage& out);
+
+// Reads and decodes a native path.
+bool LoadIcon(const std::string& path, int preferredSize, IconImage& out);
+
+} // namespace PAL

@@ -1,0 +1,35 @@
+#include "pal/PAL_MessagePump.h"
+
+#include "pal/PAL_Video.h"
+#include "pal/PAL_Window.h"
+
+#include <SDL.h>
+
+namespace PAL {
+
+bool PumpMessages()
+{
+    if (!SDL_WasInit(SDL_INIT_EVENTS))
+        return true;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT)
+            return false;
+        if (event.type == SDL_WINDOWEVENT) {
+            if (Window* window = Window::FromId(event.window.windowID))
+                window->HandleEvent(&event.window);
+        }
+    }
+    return true;
+}
+
+void PostQuit()
+{
+    if (!InitEvents())
+        return;
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
+}
+
+} // namespace PAL
