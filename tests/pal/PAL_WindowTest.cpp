@@ -114,8 +114,9 @@ TEST_F(WindowTest, CloseWithoutCallbackQuits)
     EXPECT_TRUE(PumpUntilEmpty());
 }
 
-TEST_F(WindowTest, PostQuitStopsThePump)
+TEST(MessagePump, PostQuitStopsThePump)
 {
+    // Needs the event queue only, no display.
     PAL::PostQuit();
     EXPECT_FALSE(PAL::PumpMessages());
     EXPECT_TRUE(PAL::PumpMessages());
