@@ -37,10 +37,12 @@ public:
 // is unknown.
 Object* CreateObject(const char* name);
 
+// Factory for QUILL_REGISTER_CLASS. The plain class new is used so that a
+// throwing constructor gives its block back (the file-and-line form cannot).
 template <class T>
 Object* CreateInstance()
 {
-    return new (__FILE__, __LINE__) T();
+    return new T();
 }
 
 } // namespace Core

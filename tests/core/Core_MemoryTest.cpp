@@ -167,6 +167,24 @@ TEST(BaseOperators, ObjectsComeFromThePoolOfTheirSizeAndGoBack)
     PoolFree(again, sizeof(Core::Object));
 }
 
+struct Throwing : Core::Base {
+    Throwing() { throw 1; }
+    double payload[7];
+};
+
+TEST(BaseOperators, AThrowingConstructorGivesItsBlockBack)
+{
+    // In the pass-through build the leak check at exit covers this.
+    void* before = PoolAllocate(sizeof(Throwing));
+    PoolFree(before, sizeof(Throwing));
+    EXPECT_THROW(new Throwing(), int);
+    void* after = PoolAllocate(sizeof(Throwing));
+    if (!PoolAllocator::IsPassthrough()) {
+        EXPECT_EQ(after, before);
+    }
+    PoolFree(after, sizeof(Throwing));
+}
+
 TEST(BaseOperators, FileAndLineFormAllocatesAsThePlainOne)
 {
     Small* object = new (__FILE__, __LINE__) Small();
