@@ -1,5 +1,7 @@
 #include "core/Core_PoolAllocator.h"
 
+#include "core/Core_Memory.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -65,6 +67,7 @@ void TearDownAtExit()
 {
     // Runs after the destructors of ordinary static objects; anything freed
     // later is ignored (see Free).
+    MemoryLock lock;
     g_tornDown = true;
     TearDown();
 }
