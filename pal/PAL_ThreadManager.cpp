@@ -185,7 +185,9 @@ void ThreadManager::Unregister(Thread* record)
 
 void ThreadManager::LowerPriority(Thread* record)
 {
-    pthread_setschedprio(record->handle, GetPriorities().min);
+    pthread_setschedprio(record->handle, std::clamp(GetPriorities().min,
+                                                    sched_get_priority_min(SCHED_OTHER),
+                                                    sched_get_priority_max(SCHED_OTHER)));
 }
 
 void ThreadManager::StopThread(Thread* thread, bool lowerPriority)
