@@ -1,0 +1,51 @@
+#include "renderer/Internal_TextureCache.h"
+
+#include <algorithm>
+
+#include "core/Core_Pointer.h"
+#include "renderer/Internal_TextureOGL.h"
+
+namespace Renderer {
+
+namespace {
+TextureCache* g_cache = nullptr;
+}  // namespace
+
+void TextureCache::Create() {
+  if (g_cache == nullptr) g_cache = new TextureCache();
+}
+
+void TextureCache::Destroy() {
+  delete g_cache;
+  g_cache = nullptr;
+}
+
+TextureCache* TextureCache::Get() { return g_cache; }
+
+TextureOGL* TextureCache::Find(const char* fileName) const {
+  auto it = m_byName.find(fileName);
+  return it == m_byName.end() ? nullptr : it->second;
+}
+
+void TextureCache::Insert(const char* fileName, TextureOGL* texture) { m_byName[fileName] = texture; }
+
+void TextureCache::Add(TextureOGL* texture) { m_textures.push_back(texture); }
+
+void TextureCache::Remove(TextureOGL* texture, const char* fileName) {
+  m_textures.erase(std::remove(m_textures.begin(), m_textures.end(), texture), m_textures.end());
+  auto it = m_byName.find(fileName);
+  if (it != m_byName.end() && it->second == texture) m_byName.erase(it);
+}
+
+Core::Pointer<ITexture> CreateTexture(const char* fileName, bool mipmaps) {
+  if (fileName == nullptr) fileName = "";
+  TextureCache* cache = TextureCache::Get();
+  if (cache != nullptr) {
+    if (TextureOGL* found = cache->Find(fileName)) return Core::Pointer<ITexture>(found);
+  }
+  TextureOGL* texture = new TextureOGL(fileName, mipmaps);
+  if (cache != nullptr) cache->Insert(fileName, texture);
+  return Core::Pointer<ITexture>(texture);
+}
+
+}  // namespace Renderer

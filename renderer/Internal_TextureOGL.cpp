@@ -1,0 +1,176 @@
+#include "renderer/Internal_TextureOGL.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+
+#include "core/Core_Path.h"
+#include "renderer/Internal_OGLRenderer.h"
+#include "renderer/Internal_TextureCache.h"
+#include "renderer/Renderer_ImageDecoding.h"
+#include "renderer/Renderer_PowerOfTwo.h"
+
+namespace Renderer {
+
+namespace {
+
+int Nearest(int n) { return static_cast<int>(NearestPowerOfTwo(static_cast<uint32_t>(n))); }
+
+bool NonPowerOfTwoSupported() {
+  Core::Pointer<IRenderer> renderer = GetRenderer();
+  auto* gl = dynamic_cast<OGLRenderer*>(renderer.Get());
+  return gl != nullptr && gl->IsExtensionSupported("GL_ARB_texture_non_power_of_two");
+}
+
+int MaxTextureSize() {
+  GLint max = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max);
+  return max > 0 ? max : 64;
+}
+
+}  // namespace
+
+std::vector<LevelSize> TextureLevelSizes(int width, int height, bool mipmaps, bool nonPowerOfTwo,
+                                         int maxSize) {
+  int tw = width, th = height;
+  if (!nonPowerOfTwo) {
+    tw = Nearest(tw);
+    th = Nearest(th);
+  }
+  tw = std::min(tw, maxSize);
+  th = std::min(th, maxSize);
+  std::vector<LevelSize> levels;
+  for (int level = 0; level < 32; ++level) {
+    const int s = 1 << level;
+    LevelSize size{std::max(1, tw / s), std::max(1, th / s)};
+    levels.push_back(size);
+    if (!mipmaps || (size.width == 1 && size.height == 1)) break;
+  }
+  return levels;
+}
+
+LevelSize SurfaceUploadSize(int width, int height, bool nonPowerOfTwo, int maxSize) {
+  const bool tooLarge = width > maxSize || height > maxSize;
+  const bool unsupported =
+      !nonPowerOfTwo && (!IsPowerOfTwo(static_cast<uint32_t>(width)) || !IsPowerOfTwo(static_cast<uint32_t>(height)));
+  if (!tooLarge && !unsupported) return LevelSize{width, height};
+  return LevelSize{std::min(Nearest(width), maxSize), std::min(Nearest(height), maxSize)};
+}
+
+TextureOGL::TextureOGL(const char* fileName, bool mipmaps) : m_fileName(fileName != nullptr ? fileName : "") {
+  Load(m_fileName.c_str(), mipmaps);
+  if (TextureCache* cache = TextureCache::Get()) cache->Add(this);
+}
+
+TextureOGL::~TextureOGL() {
+  if (TextureCache* cache = TextureCache::Get()) cache->Remove(this, m_fileName.c_str());
+  ReleaseHandle();
+}
+
+void TextureOGL::Restore() {
+  // A texture that still holds its name would otherwise leak it.
+  ReleaseHandle();
+  Load(m_fileName.c_str(), m_mipmapsRequested);
+}
+
+void TextureOGL::ReleaseHandle() {
+  // The name is forgotten, so a later release or the destructor cannot
+  // delete a name the device has since given to another texture.
+  if (m_name != 0) glDeleteTextures(1, &m_name);
+  m_name = 0;
+}
+
+void TextureOGL::Load(const char* fileName, bool mipmaps) {
+  const int maxSize = MaxTextureSize();
+  const bool nonPowerOfTwo = NonPowerOfTwoSupported();
+  m_mipmapsRequested = mipmaps;
+  m_mipmapped = mipmaps;
+  if (LoadWithGdiPlus(fileName, mipmaps, nonPowerOfTwo, maxSize)) return;
+  UploadSurface(Core::Pointer<Surface>(new Surface(fileName)), mipmaps);
+}
+
+bool TextureOGL::LoadWithGdiPlus(const char* fileName, bool mipmaps, bool nonPowerOfTwo, int maxSize) {
+  m_width = 0;
+  m_height = 0;
+  m_format = 0;
+  if (!HasDecodableEnding(fileName)) return false;
+  std::vector<uint8_t> bytes;
+  if (!ReadWholeFile(Core::ToNativePath(fileName), bytes)) return false;
+  DecodedImage source;
+  if (!DecodeImage(bytes.data(), bytes.size(), source)) return false;
+  m_width = source.width;
+  m_height = source.height;
+
+  // Every level is scaled from the decoded picture, not from the level
+  // before it, then converted with the transparent-pixel bleed.
+  std::vector<Core::Pointer<Surface>> surfaces;
+  for (const LevelSize& size : TextureLevelSizes(source.width, source.height, mipmaps, nonPowerOfTwo, maxSize)) {
+    DecodedImage level;
+    if (size.width == source.width && size.height == source.height)
+      level = source;
+    else
+      ResampleImage(source, size.width, size.height, level);
+    surfaces.push_back(Core::Pointer<Surface>(new Surface(level)));
+  }
+  UploadLevels(surfaces);
+  return true;
+}
+
+void TextureOGL::UploadLevels(const std::vector<Core::Pointer<Surface>>& surfaces) {
+  GLint alignment = 4;
+  glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glGenTextures(1, &m_name);
+  glBindTexture(GL_TEXTURE_2D, m_name);
+  for (size_t i = 0; i < surfaces.size(); ++i) {
+    const Surface& s = *surfaces[i].Get();
+    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), GL_RGBA, s.GetWidth(), s.GetHeight(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, s.GetPixels());
+  }
+  m_levels = static_cast<int>(surfaces.size());
+  if (!surfaces.empty()) {
+    m_uploadedWidth = surfaces[0]->GetWidth();
+    m_uploadedHeight = surfaces[0]->GetHeight();
+  }
+  glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+}
+
+void TextureOGL::UploadSurface(const Core::Pointer<Surface>& surface, bool mipmaps) {
+  m_width = surface->GetWidth();
+  m_height = surface->GetHeight();
+  m_format = 0;
+  GLint alignment = 4;
+  glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glGenTextures(1, &m_name);
+  glBindTexture(GL_TEXTURE_2D, m_name);
+  if (mipmaps) {
+    m_mipmapped = true;
+    gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGBA, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, surface->GetPixels());
+    GLint w = 0, h = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+    m_uploadedWidth = w;
+    m_uploadedHeight = h;
+    m_levels = 0;
+    for (int s = std::max(w, h); s > 0; s >>= 1) ++m_levels;
+  } else {
+    m_mipmapped = false;
+    const LevelSize size = SurfaceUploadSize(m_width, m_height, NonPowerOfTwoSupported(), MaxTextureSize());
+    if (size.width != m_width || size.height != m_height) {
+      std::vector<uint8_t> buffer(static_cast<size_t>(size.width) * size.height * 4);
+      gluScaleImage(GL_RGBA, m_width, m_height, GL_UNSIGNED_BYTE, surface->GetPixels(), size.width, size.height,
+                    GL_UNSIGNED_BYTE, buffer.data());
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size.width, size.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, buffer.data());
+    } else {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_width, m_height, 0, GL_RGBA, GL_UNSIGNED_BYTE, surface->GetPixels());
+    }
+    m_uploadedWidth = size.width;
+    m_uploadedHeight = size.height;
+    m_levels = 1;
+  }
+  glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+}
+
+}  // namespace Renderer

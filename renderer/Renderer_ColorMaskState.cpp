@@ -1,0 +1,22 @@
+#include "renderer/Renderer_ColorMaskState.h"
+
+#include "renderer/Renderer_IRenderer.h"
+
+namespace Renderer {
+
+ColorMaskState::ColorMaskState() : red(true), green(true), blue(true), alpha(true) {}
+
+ColorMaskState* ColorMaskState::Clone() const { return new ColorMaskState(*this); }
+
+void ColorMaskState::Apply(IRenderer& renderer) { renderer.SetColorMask(*this); }
+
+void ColorMaskState::Capture(IRenderer& renderer) { renderer.GetColorMask(*this); }
+
+void ColorMaskState::SetDefaults() {
+  red = true;
+  green = true;
+  blue = true;
+  alpha = true;
+}
+
+}  // namespace Renderer

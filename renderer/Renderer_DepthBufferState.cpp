@@ -1,0 +1,21 @@
+#include "renderer/Renderer_DepthBufferState.h"
+
+#include "renderer/Renderer_IRenderer.h"
+
+namespace Renderer {
+
+DepthBufferState::DepthBufferState() : compareFunction(1), testEnabled(true), writeEnabled(true) {}
+
+DepthBufferState* DepthBufferState::Clone() const { return new DepthBufferState(*this); }
+
+void DepthBufferState::Apply(IRenderer& renderer) { renderer.SetDepthBuffer(*this); }
+
+void DepthBufferState::Capture(IRenderer& renderer) { renderer.GetDepthBuffer(*this); }
+
+void DepthBufferState::SetDefaults() {
+  compareFunction = 1;
+  testEnabled = true;
+  writeEnabled = true;
+}
+
+}  // namespace Renderer

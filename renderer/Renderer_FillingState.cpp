@@ -1,0 +1,19 @@
+#include "renderer/Renderer_FillingState.h"
+
+#include "renderer/Renderer_IRenderer.h"
+
+namespace Renderer {
+
+FillingState::FillingState() : mode(2) {}
+
+FillingState* FillingState::Clone() const { return new FillingState(*this); }
+
+void FillingState::Apply(IRenderer& renderer) { renderer.SetFilling(*this); }
+
+void FillingState::Capture(IRenderer& renderer) { renderer.GetFilling(*this); }
+
+void FillingState::SetDefaults() {
+  mode = 2;
+}
+
+}  // namespace Renderer

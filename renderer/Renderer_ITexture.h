@@ -1,0 +1,31 @@
+#pragma once
+#include "core/Core_Object.h"
+#include "core/Core_Pointer.h"
+#include "core/Core_String.h"
+
+namespace Renderer {
+
+// A texture the renderer can bind. Kind 1 is two-dimensional.
+class ITexture : public Core::Object {
+ public:
+  virtual int GetWidth() const = 0;
+  virtual int GetHeight() const = 0;
+  virtual int GetFormat() const = 0;
+  virtual int GetTextureKind() const = 0;
+  virtual unsigned int GetHandle() const = 0;
+  // Loads the image again after ReleaseHandle.
+  virtual void Restore() = 0;
+  // Frees the device texture; the object stays. (Not named Release: that is
+  // the reference count's decrement, which counted pointers call.)
+  virtual void ReleaseHandle() = 0;
+  virtual bool HasMipmaps() const = 0;
+  virtual const Core::String& GetName() const = 0;
+};
+
+// The texture of the file, shared by name: loaded on first request; later
+// requests return the same texture whatever their mipmap flag. Needs a
+// current renderer. Always returns a texture (a pattern when the file
+// cannot be read).
+Core::Pointer<ITexture> CreateTexture(const char* fileName, bool mipmaps);
+
+}  // namespace Renderer

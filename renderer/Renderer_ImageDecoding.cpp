@@ -1,0 +1,159 @@
+#include "renderer/Renderer_ImageDecoding.h"
+
+#include <stb_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+namespace Renderer {
+
+bool HasDecodableEnding(const char* name) {
+  if (name == nullptr) return false;
+  std::string upper(name);
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (upper.size() < 4) return false;
+  std::string ending = upper.substr(upper.size() - 4);
+  return ending == ".PNG" || ending == ".BMP" || ending == ".JPG";
+}
+
+bool ReadWholeFile(const std::string& nativePath, std::vector<uint8_t>& bytes) {
+  bytes.clear();
+  std::FILE* file = std::fopen(nativePath.c_str(), "rb");
+  if (file == nullptr) return false;
+  bool ok = std::fseek(file, 0, SEEK_END) == 0;
+  long size = ok ? std::ftell(file) : -1;
+  ok = ok && size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
+  if (ok) {
+    bytes.resize(static_cast<size_t>(size));
+    ok = size == 0 || std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  }
+  std::fclose(file);
+  if (!ok) bytes.clear();
+  return ok;
+}
+
+bool DecodeImage(const uint8_t* data, size_t size, DecodedImage& out) {
+  if (data == nullptr || size == 0 || size > 0x7FFFFFFF) return false;
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
+  if (pixels == nullptr) return false;
+  out.width = w;
+  out.height = h;
+  out.pixels.assign(pixels, pixels + static_cast<size_t>(w) * h * 4);
+  stbi_image_free(pixels);
+  return true;
+}
+
+namespace {
+
+// Colour of a transparent pixel from its eight neighbours in the source;
+// positions outside the picture count as fully transparent.
+void BleedTransparentPixel(const DecodedImage& image, int x, int y, uint8_t* rgb) {
+  static const int kOffsets[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {1, 0},
+                                     {1, 1},   {0, 1},  {-1, 1}, {-1, 0}};
+  float sum[3] = {0.0f, 0.0f, 0.0f};
+  int count = 0;
+  for (const auto& o : kOffsets) {
+    int nx = x + o[0], ny = y + o[1];
+    if (nx < 0 || ny < 0 || nx >= image.width || ny >= image.height) continue;
+    const uint8_t* p = &image.pixels[(static_cast<size_t>(ny) * image.width + nx) * 4];
+    if (p[3] == 0) continue;
+    ++count;
+    for (int c = 0; c < 3; ++c) sum[c] += p[c];
+  }
+  if (count == 0) return;
+  for (int c = 0; c < 3; ++c) rgb[c] = static_cast<uint8_t>(sum[c] / static_cast<float>(count));
+}
+
+}  // namespace
+
+void ConvertToSurfacePixels(const DecodedImage& image, std::vector<uint8_t>& out) {
+  const size_t row = static_cast<size_t>(image.width) * 4;
+  out.resize(row * image.height);
+  uint8_t* dst = out.data();
+  for (int y = image.height - 1; y >= 0; --y) {
+    const uint8_t* src = &image.pixels[static_cast<size_t>(y) * row];
+    for (int x = 0; x < image.width; ++x, src += 4, dst += 4) {
+      std::memcpy(dst, src, 4);
+      if (src[3] == 0) BleedTransparentPixel(image, x, y, dst);
+    }
+  }
+}
+
+void ResampleImage(const DecodedImage& source, int width, int height, DecodedImage& out) {
+  out.width = width;
+  out.height = height;
+  out.pixels.assign(static_cast<size_t>(width) * height * 4, 0);
+  if (source.width <= 0 || source.height <= 0 || width <= 0 || height <= 0) return;
+  const double sx = static_cast<double>(source.width) / width;
+  const double sy = static_cast<double>(source.height) / height;
+  for (int y = 0; y < height; ++y) {
+    const double y0 = y * sy, y1 = (y + 1) * sy;
+    for (int x = 0; x < width; ++x) {
+      const double x0 = x * sx, x1 = (x + 1) * sx;
+      double acc[4] = {0, 0, 0, 0};
+      double total = 0.0;
+      for (int iy = static_cast<int>(y0); iy < source.height && iy < y1; ++iy) {
+        const double wy = std::min<double>(iy + 1, y1) - std::max<double>(iy, y0);
+        if (wy <= 0.0) continue;
+        for (int ix = static_cast<int>(x0); ix < source.width && ix < x1; ++ix) {
+          const double wx = std::min<double>(ix + 1, x1) - std::max<double>(ix, x0);
+          if (wx <= 0.0) continue;
+          const double w = wx * wy;
+          const uint8_t* p = &source.pixels[(static_cast<size_t>(iy) * source.width + ix) * 4];
+          for (int c = 0; c < 4; ++c) acc[c] += w * p[c];
+          total += w;
+        }
+      }
+      uint8_t* d = &out.pixels[(static_cast<size_t>(y) * width + x) * 4];
+      for (int c = 0; c < 4; ++c) {
+        double v = total > 0.0 ? acc[c] / total + 0.5 : 0.0;
+        d[c] = static_cast<uint8_t>(std::min(255.0, std::max(0.0, v)));
+      }
+    }
+  }
+}
+
+namespace {
+uint32_t ReadU32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+uint16_t ReadU16(const uint8_t* p) {
+  return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+}  // namespace
+
+bool ExtractPngFromIcon(const uint8_t* data, size_t size, std::vector<uint8_t>& png) {
+  static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  png.clear();
+  // Header: reserved 0, type 1 (icon), entry count; 16 bytes per entry.
+  if (data == nullptr || size < 6) return false;
+  if (ReadU16(data) != 0 || ReadU16(data + 2) != 1) return false;
+  const size_t count = ReadU16(data + 4);
+  if (count == 0 || size < 6 + count * 16) return false;
+
+  size_t bestOffset = 0, bestSize = 0;
+  int bestArea = -1;
+  for (size_t i = 0; i < count; ++i) {
+    const uint8_t* entry = data + 6 + i * 16;
+    const int w = entry[0] == 0 ? 256 : entry[0];
+    const int h = entry[1] == 0 ? 256 : entry[1];
+    const uint32_t bytes = ReadU32(entry + 8);
+    const uint32_t offset = ReadU32(entry + 12);
+    if (offset > size || bytes > size - offset || bytes < sizeof kSignature) continue;
+    if (std::memcmp(data + offset, kSignature, sizeof kSignature) != 0) continue;
+    if (w * h > bestArea) {
+      bestArea = w * h;
+      bestOffset = offset;
+      bestSize = bytes;
+    }
+  }
+  if (bestArea < 0) return false;
+  png.assign(data + bestOffset, data + bestOffset + bestSize);
+  return true;
+}
+
+}  // namespace Renderer

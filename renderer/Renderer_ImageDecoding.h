@@ -1,0 +1,38 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Image decoding and pixel conversion shared by surfaces, textures and the
+// window icon. Pixels are RGBA bytes, rows packed without padding.
+namespace Renderer {
+
+// A decoded picture, top row first, alpha untouched.
+struct DecodedImage {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> pixels;
+};
+
+// True when the upper-cased name ends in ".PNG", ".BMP" or ".JPG".
+bool HasDecodableEnding(const char* name);
+
+// Reads a whole file; false when it cannot be opened or read.
+bool ReadWholeFile(const std::string& nativePath, std::vector<uint8_t>& bytes);
+
+// Decodes PNG, BMP or JPEG data; false when the data is not such an image.
+bool DecodeImage(const uint8_t* data, size_t size, DecodedImage& out);
+
+// Surface layout: bottom row first; every fully transparent pixel takes the
+// average colour of its visible neighbours in the source (alpha stays 0).
+void ConvertToSurfacePixels(const DecodedImage& image, std::vector<uint8_t>& out);
+
+// Scales the whole source picture into the destination size by averaging
+// the source area each destination pixel covers.
+void ResampleImage(const DecodedImage& source, int width, int height, DecodedImage& out);
+
+// The PNG image stored inside an ICO container (the largest one when there
+// are several); false when the data holds none.
+bool ExtractPngFromIcon(const uint8_t* data, size_t size, std::vector<uint8_t>& png);
+
+}  // namespace Renderer

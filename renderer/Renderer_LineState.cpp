@@ -1,0 +1,19 @@
+#include "renderer/Renderer_LineState.h"
+
+#include "renderer/Renderer_IRenderer.h"
+
+namespace Renderer {
+
+LineState::LineState() : width(1.0f) {}
+
+LineState* LineState::Clone() const { return new LineState(*this); }
+
+void LineState::Apply(IRenderer& renderer) { renderer.SetLine(*this); }
+
+void LineState::Capture(IRenderer& renderer) { renderer.GetLine(*this); }
+
+void LineState::SetDefaults() {
+  width = 1.0f;
+}
+
+}  // namespace Renderer

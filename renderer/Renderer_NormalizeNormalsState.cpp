@@ -1,0 +1,19 @@
+#include "renderer/Renderer_NormalizeNormalsState.h"
+
+#include "renderer/Renderer_IRenderer.h"
+
+namespace Renderer {
+
+NormalizeNormalsState::NormalizeNormalsState() : enabled(false) {}
+
+NormalizeNormalsState* NormalizeNormalsState::Clone() const { return new NormalizeNormalsState(*this); }
+
+void NormalizeNormalsState::Apply(IRenderer& renderer) { renderer.SetNormalizeNormals(*this); }
+
+void NormalizeNormalsState::Capture(IRenderer& renderer) { renderer.GetNormalizeNormals(*this); }
+
+void NormalizeNormalsState::SetDefaults() {
+  enabled = false;
+}
+
+}  // namespace Renderer

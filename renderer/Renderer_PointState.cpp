@@ -1,0 +1,19 @@
+#include "renderer/Renderer_PointState.h"
+
+#include "renderer/Renderer_IRenderer.h"
+
+namespace Renderer {
+
+PointState::PointState() : size(1.0f) {}
+
+PointState* PointState::Clone() const { return new PointState(*this); }
+
+void PointState::Apply(IRenderer& renderer) { renderer.SetPoint(*this); }
+
+void PointState::Capture(IRenderer& renderer) { renderer.GetPoint(*this); }
+
+void PointState::SetDefaults() {
+  size = 1.0f;
+}
+
+}  // namespace Renderer

@@ -1,0 +1,23 @@
+#include "renderer/Renderer_ScissorState.h"
+
+#include "renderer/Renderer_IRenderer.h"
+
+namespace Renderer {
+
+ScissorState::ScissorState() : x(0), y(0), width(640), height(480), enabled(false) {}
+
+ScissorState* ScissorState::Clone() const { return new ScissorState(*this); }
+
+void ScissorState::Apply(IRenderer& renderer) { renderer.SetScissor(*this); }
+
+void ScissorState::Capture(IRenderer& renderer) { renderer.GetScissor(*this); }
+
+void ScissorState::SetDefaults() {
+  x = 0;
+  y = 0;
+  width = 640;
+  height = 480;
+  enabled = false;
+}
+
+}  // namespace Renderer

@@ -1,0 +1,19 @@
+#include "renderer/Renderer_ShadingState.h"
+
+#include "renderer/Renderer_IRenderer.h"
+
+namespace Renderer {
+
+ShadingState::ShadingState() : mode(1) {}
+
+ShadingState* ShadingState::Clone() const { return new ShadingState(*this); }
+
+void ShadingState::Apply(IRenderer& renderer) { renderer.SetShading(*this); }
+
+void ShadingState::Capture(IRenderer& renderer) { renderer.GetShading(*this); }
+
+void ShadingState::SetDefaults() {
+  mode = 1;
+}
+
+}  // namespace Renderer

@@ -1,0 +1,13 @@
+#include "renderer/Renderer_State.h"
+
+namespace Renderer {
+
+State* State::Clone() const { return new State(*this); }
+
+void State::Apply(IRenderer&) {}
+
+void State::Capture(IRenderer&) {}
+
+void State::SetDefaults() { tag = 0; }
+
+}  // namespace Renderer

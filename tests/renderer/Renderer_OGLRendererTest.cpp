@@ -1,0 +1,587 @@
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include "Renderer_GLFixture.h"
+#include "Renderer_TestImages.h"
+#include "renderer/Internal_TextureCache.h"
+#include "renderer/Internal_TextureOGL.h"
+#include "renderer/Renderer_DirectionalLight.h"
+#include "renderer/Renderer_Effect.h"
+
+namespace {
+
+using RendererTest::GLTest;
+using Rgb = std::vector<int>;
+
+const Math::Color kBlack(0, 0, 0, 1);
+
+// Draws an axis-aligned quad (counter-clockwise, so culling keeps it) with
+// texture coordinates 0..1.
+void DrawQuad(Renderer::IRenderer& r, float x0, float y0, float x1, float y1) {
+  static float positions[12];
+  static const float uv[8] = {0, 0, 1, 0, 1, 1, 0, 1};
+  const float p[12] = {x0, y0, 0, x1, y0, 0, x1, y1, 0, x0, y1, 0};
+  std::copy(p, p + 12, positions);
+  r.SetVertexArray(positions);
+  r.SetTexCoordArray(0, uv);
+  r.SetPrimitiveType(6);
+  r.Draw(4);
+  r.SetVertexArray(nullptr);
+  r.SetTexCoordArray(0, nullptr);
+}
+
+class OGLRenderer : public GLTest {};
+
+TEST_F(OGLRenderer, ClearColourFillsTheBackBuffer) {
+  const struct {
+    Math::Color color;
+    Rgb expected;
+  } table[] = {{Math::Color(1, 0, 0, 1), {255, 0, 0}},
+               {Math::Color(0, 1, 0, 1), {0, 255, 0}},
+               {Math::Color(0, 0, 1, 1), {0, 0, 255}}};
+  for (const auto& c : table) {
+    R().ClearColor(c.color);
+    EXPECT_EQ(ReadPixel(0, 0), c.expected);
+    EXPECT_EQ(ReadPixel(kWidth - 1, kHeight - 1), c.expected);
+  }
+  R().ClearAll(Math::Color(1, 1, 0, 1), 1.0f, 0);
+  EXPECT_EQ(ReadPixel(kWidth / 2, kHeight / 2), (Rgb{255, 255, 0}));
+}
+
+TEST_F(OGLRenderer, ReadPixelsSizesItsOwnBuffer) {
+  std::vector<uint8_t> bytes;  // empty: the renderer must make room
+  R().ReadPixels(bytes);
+  EXPECT_EQ(bytes.size(), static_cast<size_t>((kWidth * 3 + 3) / 4 * 4) * kHeight);
+  std::vector<uint8_t> tooSmall(3);
+  R().ReadPixels(tooSmall);
+  EXPECT_EQ(tooSmall.size(), bytes.size());
+}
+
+TEST_F(OGLRenderer, TexturedQuadLandsInPlaceWithItsColours) {
+  // 2 x 2 picture, top row red and green, bottom row blue and white.
+  std::string path = RendererTest::WritePng(
+      "quad.png", 2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255});
+  Core::Pointer<Renderer::ITexture> texture = Renderer::CreateTexture(path.c_str(), false);
+  R().ClearAll(kBlack, 1.0f, 0);
+  R().SetTexture(0, texture);
+  Renderer::TextureUnit0State unit;
+  unit.enabled = true;
+  unit.mode = 0;
+  unit.filter = 0;
+  unit.wrapS = unit.wrapT = 2;
+  R().SetTextureUnit0(unit);
+  DrawQuad(R(), 0, 0, 20, 20);
+  unit.enabled = false;
+  R().SetTextureUnit0(unit);
+  R().SetTexture(0, nullptr);
+
+  EXPECT_EQ(ReadPixel(4, 15), (Rgb{255, 0, 0}));      // top left
+  EXPECT_EQ(ReadPixel(15, 15), (Rgb{0, 255, 0}));     // top right
+  EXPECT_EQ(ReadPixel(4, 4), (Rgb{0, 0, 255}));       // bottom left
+  EXPECT_EQ(ReadPixel(15, 4), (Rgb{255, 255, 255}));  // bottom right
+  EXPECT_EQ(ReadPixel(30, 10), (Rgb{0, 0, 0}));       // outside the quad
+  EXPECT_EQ(ReadPixel(10, 30), (Rgb{0, 0, 0}));
+}
+
+TEST_F(OGLRenderer, CurrentColourTintsUntexturedQuads) {
+  R().ClearAll(kBlack, 1.0f, 0);
+  R().SetCurrentColor(Math::Color(0, 1, 0, 1));
+  DrawQuad(R(), 10, 10, 30, 30);
+  EXPECT_EQ(ReadPixel(20, 20), (Rgb{0, 255, 0}));
+  EXPECT_EQ(ReadPixel(40, 20), (Rgb{0, 0, 0}));
+}
+
+TEST_F(OGLRenderer, PrimitiveTypeThreeAndEmptyDrawsDrawNothing) {
+  static const float positions[12] = {0, 0, 0, 40, 0, 0, 40, 40, 0, 0, 40, 0};
+  static const uint16_t indices[4] = {0, 1, 2, 3};
+  R().SetCurrentColor(Math::Color(1, 1, 1, 1));
+  R().ClearAll(kBlack, 1.0f, 0);
+  R().SetVertexArray(positions);
+  R().SetPrimitiveType(3);
+  R().Draw(4);
+  R().DrawRange(0, 3);
+  R().DrawPrimitives(3, 0, 2);
+  R().SetIndexArray16(indices);
+  R().DrawRange(0, 3);
+  R().SetIndexArray16(nullptr);
+  R().SetPrimitiveType(6);
+  R().Draw(0);
+  R().SetVertexArray(nullptr);
+  R().Draw(4);  // no vertex array
+  EXPECT_EQ(ReadPixel(20, 20), (Rgb{0, 0, 0}));
+  EXPECT_EQ(R().GetPrimitiveType(), 6);
+
+  // The same calls with a drawable type do draw.
+  R().SetVertexArray(positions);
+  R().SetIndexArray16(indices);
+  R().DrawRange(0, 3);
+  R().SetIndexArray16(nullptr);
+  R().SetVertexArray(nullptr);
+  EXPECT_EQ(ReadPixel(20, 20), (Rgb{255, 255, 255}));
+}
+
+// Every state kind's value as the renderer reports it, for comparing.
+struct Snapshot {
+  Renderer::DepthBufferState depth;
+  Renderer::AlphaBlendingState blending;
+  Renderer::AlphaTestingState alphaTest;
+  Renderer::LightingState lighting;
+  Renderer::CullingState culling;
+  Renderer::TextureUnit0State unit0;
+  Math::Color color;
+  GLboolean blend, alpha, cull, depthTest, depthMask;
+
+  explicit Snapshot(Renderer::IRenderer& r) {
+    r.GetDepthBuffer(depth);
+    r.GetAlphaBlending(blending);
+    r.GetAlphaTesting(alphaTest);
+    r.GetLighting(lighting);
+    r.GetCulling(culling);
+    r.GetTextureUnit0(unit0);
+    color = r.GetCurrentColor();
+    blend = glIsEnabled(GL_BLEND);
+    alpha = glIsEnabled(GL_ALPHA_TEST);
+    cull = glIsEnabled(GL_CULL_FACE);
+    depthTest = glIsEnabled(GL_DEPTH_TEST);
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+  }
+
+  void ExpectEqual(const Snapshot& o, const char* name) const {
+    EXPECT_EQ(depth.compareFunction, o.depth.compareFunction) << name;
+    EXPECT_EQ(depth.testEnabled, o.depth.testEnabled) << name;
+    EXPECT_EQ(depth.writeEnabled, o.depth.writeEnabled) << name;
+    EXPECT_EQ(blending.enabled, o.blending.enabled) << name;
+    EXPECT_EQ(blending.source, o.blending.source) << name;
+    EXPECT_EQ(alphaTest.enabled, o.alphaTest.enabled) << name;
+    EXPECT_EQ(alphaTest.compareFunction, o.alphaTest.compareFunction) << name;
+    EXPECT_EQ(lighting.enabled, o.lighting.enabled) << name;
+    EXPECT_EQ(culling.enabled, o.culling.enabled) << name;
+    EXPECT_EQ(unit0.enabled, o.unit0.enabled) << name;
+    EXPECT_EQ(unit0.mode, o.unit0.mode) << name;
+    EXPECT_EQ(color, o.color) << name;
+    EXPECT_EQ(blend, o.blend) << name;
+    EXPECT_EQ(alpha, o.alpha) << name;
+    EXPECT_EQ(cull, o.cull) << name;
+    EXPECT_EQ(depthTest, o.depthTest) << name;
+    EXPECT_EQ(depthMask, o.depthMask) << name;
+  }
+};
+
+TEST_F(OGLRenderer, EffectBeginApplyEndRestoresEveryState) {
+  // Start from values that differ from what the effects set.
+  R().SetCurrentColor(Math::Color(0.5f, 0.25f, 0.0f, 1.0f));
+  Renderer::CullingState culling;
+  culling.enabled = true;
+  R().SetCulling(culling);
+  Renderer::DepthBufferState depth;
+  R().SetDepthBuffer(depth);
+
+  const struct {
+    const char* name;
+    Core::Pointer<Renderer::Effect> (*factory)();
+  } table[] = {{"debug", Renderer::CreateDebugEffect},         {"text", Renderer::CreateTextEffect},
+               {"screen text", Renderer::CreateScreenTextEffect}, {"screen object", Renderer::CreateScreenObjectEffect},
+               {"sprite", Renderer::CreateSpriteEffect},       {"particle", Renderer::CreateParticleEffect},
+               {"line", Renderer::CreateLineEffect},           {"point", Renderer::CreatePointEffect}};
+  for (const auto& c : table) {
+    Core::Pointer<Renderer::Effect> effect = c.factory();
+    const Snapshot before(R());
+    effect->GetTechnique(0)->Begin();
+    effect->GetTechnique(0)->GetPass(0)->Apply();
+    GLboolean mask = GL_TRUE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &mask);
+    EXPECT_EQ(mask, GL_FALSE) << c.name;  // no standard effect writes depth
+    effect->GetTechnique(0)->End();
+    Snapshot(R()).ExpectEqual(before, c.name);
+  }
+}
+
+TEST_F(OGLRenderer, ScreenObjectEffectLeavesBlendingAlone) {
+  Renderer::AlphaBlendingState blending;
+  blending.enabled = true;
+  blending.source = 1;
+  blending.destination = 1;
+  R().SetAlphaBlending(blending);
+  Core::Pointer<Renderer::Effect> effect = Renderer::CreateScreenObjectEffect();
+  effect->GetTechnique(0)->Begin();
+  effect->GetTechnique(0)->GetPass(0)->Apply();
+  Renderer::AlphaBlendingState during;
+  R().GetAlphaBlending(during);
+  EXPECT_TRUE(during.enabled);
+  EXPECT_EQ(during.source, 1);
+  effect->GetTechnique(0)->End();
+  R().SetAlphaBlending(Renderer::AlphaBlendingState());
+}
+
+TEST_F(OGLRenderer, UncompiledTechniqueRestoresNothing) {
+  Core::Pointer<Renderer::Pass> pass(new Renderer::Pass());
+  auto* blending = new Renderer::AlphaBlendingState();
+  blending->enabled = true;
+  pass->AddState(Core::Pointer<Renderer::State>(blending));
+  Core::Pointer<Renderer::Technique> technique(new Renderer::Technique());
+  technique->AddPass(pass);
+  R().SetAlphaBlending(Renderer::AlphaBlendingState());
+  technique->Begin();
+  pass->Apply();
+  technique->End();
+  Renderer::AlphaBlendingState after;
+  R().GetAlphaBlending(after);
+  EXPECT_TRUE(after.enabled);
+  R().SetAlphaBlending(Renderer::AlphaBlendingState());
+}
+
+TEST_F(OGLRenderer, GettersReturnWhatTheSettersStored) {
+  Renderer::StencilBufferState stencil;
+  stencil.enabled = true;
+  stencil.failOperation = 6;  // out of the table: applied as keep, stored as given
+  stencil.compareFunction = 8;
+  stencil.reference = 3;
+  R().SetStencilBuffer(stencil);
+  Renderer::StencilBufferState got;
+  R().GetStencilBuffer(got);
+  EXPECT_TRUE(got.enabled);
+  EXPECT_EQ(got.failOperation, 6);
+  EXPECT_EQ(got.compareFunction, 8);
+  EXPECT_EQ(got.reference, 3);
+  EXPECT_EQ(glIsEnabled(GL_STENCIL_TEST), GL_TRUE);
+  GLint value = 0;
+  glGetIntegerv(GL_STENCIL_FAIL, &value);
+  EXPECT_EQ(value, GL_KEEP);
+  glGetIntegerv(GL_STENCIL_FUNC, &value);
+  EXPECT_EQ(value, GL_NEVER);
+  R().SetStencilBuffer(Renderer::StencilBufferState());
+
+  Renderer::AlphaBlendingState blending;
+  blending.source = 11;
+  blending.enabled = true;
+  R().SetAlphaBlending(blending);
+  glGetIntegerv(GL_BLEND_SRC, &value);
+  EXPECT_EQ(value, GL_ZERO);
+  Renderer::AlphaBlendingState blendingBack;
+  R().GetAlphaBlending(blendingBack);
+  EXPECT_EQ(blendingBack.source, 11);
+  R().SetAlphaBlending(Renderer::AlphaBlendingState());
+  // A fresh blending state leaves blending off with alpha factors.
+  EXPECT_EQ(glIsEnabled(GL_BLEND), GL_FALSE);
+  glGetIntegerv(GL_BLEND_SRC, &value);
+  EXPECT_EQ(value, GL_SRC_ALPHA);
+  glGetIntegerv(GL_BLEND_DST, &value);
+  EXPECT_EQ(value, GL_ONE_MINUS_SRC_ALPHA);
+
+  Renderer::FogState fog(1, Math::Color(1, 0, 0, 1), 2.0f, 9.0f, 0.5f, false);
+  R().SetFog(fog);
+  Renderer::FogState fogBack(0, Math::Color(), 0, 0, 0, true);
+  R().GetFog(fogBack);
+  EXPECT_EQ(fogBack.mode, 1);
+  EXPECT_EQ(fogBack.color, Math::Color(1, 0, 0, 1));
+  EXPECT_EQ(fogBack.end, 9.0f);
+  EXPECT_FALSE(fogBack.enabled);
+
+  R().EnableLineStipple(true);
+  R().SetLineStipplePattern(0x0F0F);
+  R().SetLineStippleFactor(3);
+  EXPECT_TRUE(R().IsLineStippleEnabled());
+  EXPECT_EQ(R().GetLineStipplePattern(), 0x0F0F);
+  EXPECT_EQ(R().GetLineStippleFactor(), 3);
+  R().EnableLineStipple(false);
+
+  const Renderer::FeatureSet features = R().GetFeatureSet();
+  EXPECT_FALSE(features.programmable);
+  EXPECT_EQ(features.passes, 1);
+  EXPECT_FALSE(features.hardwareBuffers);
+}
+
+TEST_F(OGLRenderer, CaptureThenApplyChangesNothing) {
+  Renderer::ScissorState scissor;
+  scissor.x = 3;
+  scissor.width = 17;
+  R().SetScissor(scissor);
+  Renderer::ScissorState captured;
+  captured.Capture(R());
+  captured.Apply(R());
+  Renderer::ScissorState after;
+  R().GetScissor(after);
+  EXPECT_EQ(after.x, 3);
+  EXPECT_EQ(after.width, 17);
+  EXPECT_FALSE(after.enabled);
+  R().SetScissor(Renderer::ScissorState());
+}
+
+TEST_F(OGLRenderer, TextureUnitWithoutATextureSendsNothingButIsStored) {
+  R().SetTexture(3, nullptr);
+  Renderer::TextureUnit3State unit;
+  unit.mode = 0;
+  unit.filter = 1;
+  unit.enabled = true;
+  R().SetTextureUnit3(unit);
+  Renderer::TextureUnit3State got;
+  R().GetTextureUnit3(got);
+  EXPECT_EQ(got.mode, 0);
+  EXPECT_EQ(got.filter, 1);
+  EXPECT_TRUE(got.enabled);
+  EXPECT_EQ(glIsEnabled(GL_TEXTURE_2D), GL_FALSE);
+  Renderer::TextureUnit3State off;
+  R().SetTextureUnit3(off);
+}
+
+TEST_F(OGLRenderer, MipmappedTexturesGetMipmappedMinification) {
+  std::string path = RendererTest::WritePng("mips.png", 8, 8, RendererTest::Solid(8, 8, 10, 20, 30, 255));
+  const struct {
+    const char* name;
+    bool mipmaps;
+    int filter;
+    GLint minification;
+  } table[] = {{"mips.png", true, 1, GL_LINEAR_MIPMAP_LINEAR},
+               {"plain.png", false, 1, GL_LINEAR},
+               {"mips.png", true, 0, GL_NEAREST_MIPMAP_NEAREST},
+               {"plain.png", false, 0, GL_NEAREST}};
+  RendererTest::WritePng("plain.png", 8, 8, RendererTest::Solid(8, 8, 10, 20, 30, 255));
+  for (const auto& c : table) {
+    Core::Pointer<Renderer::ITexture> t = Renderer::CreateTexture(RendererTest::TempPath(c.name).c_str(), c.mipmaps);
+    ASSERT_EQ(t->HasMipmaps(), c.mipmaps);
+    R().SetTexture(0, t);
+    Renderer::TextureUnit0State unit;
+    unit.filter = c.filter;
+    R().SetTextureUnit0(unit);
+    GLint min = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &min);
+    EXPECT_EQ(min, c.minification) << c.name << " filter " << c.filter;
+    R().SetTexture(0, nullptr);
+  }
+  (void)path;
+}
+
+TEST_F(OGLRenderer, LightsReachTheDevice) {
+  float position[4];
+  R().SetLight(2, nullptr);
+  glGetLightfv(GL_LIGHT2, GL_POSITION, position);
+  EXPECT_EQ(glIsEnabled(GL_LIGHT2), GL_FALSE);
+  EXPECT_EQ(position[2], 1.0f);
+  EXPECT_EQ(position[3], 0.0f);
+  float ambient[4];
+  glGetLightfv(GL_LIGHT2, GL_AMBIENT, ambient);
+  EXPECT_EQ(ambient[3], 1.0f);
+  EXPECT_EQ(ambient[0], 0.0f);
+
+  Core::Pointer<Renderer::DirectionalLight> light(new Renderer::DirectionalLight());
+  light->direction = Math::Vector3D(0, 0, -1);
+  light->enabled = true;
+  R().SetLight(1, Core::Pointer<Renderer::Light>(light.Get()));
+  glGetLightfv(GL_LIGHT1, GL_POSITION, position);
+  EXPECT_EQ(position[0], 0.0f);
+  EXPECT_EQ(position[2], 1.0f);
+  EXPECT_EQ(position[3], 0.0f);
+  EXPECT_EQ(glIsEnabled(GL_LIGHT1), GL_TRUE);
+  EXPECT_EQ(R().GetLight(1).Get(), light.Get());
+  R().SetLight(1, nullptr);
+  // Outside 0..7: nothing stored.
+  R().SetLight(8, Core::Pointer<Renderer::Light>(light.Get()));
+  EXPECT_FALSE(R().GetLight(8));
+}
+
+TEST_F(OGLRenderer, MatricesAndProjection) {
+  Math::Matrix4 world = Math::Matrix4::Translation(5, 6, 0);
+  Math::Matrix4 view = Math::Matrix4::Translation(1, 0, 0);
+  R().SetWorldMatrix(world);
+  R().SetViewMatrix(view);
+  EXPECT_EQ(R().GetWorldMatrix(), world);
+  EXPECT_EQ(R().GetViewMatrix(), view);
+  float loaded[16];
+  glGetFloatv(GL_MODELVIEW_MATRIX, loaded);
+  EXPECT_EQ(loaded[12], 6.0f);
+  EXPECT_EQ(loaded[13], 6.0f);
+
+  Math::Vector3D window;
+  ASSERT_TRUE(R().Project(window, Math::Vector3D(0, 0, 0)));
+  EXPECT_NEAR(window.x, 6.0f, 1e-3);
+  EXPECT_NEAR(window.y, 6.0f, 1e-3);
+  Math::Vector3D object;
+  ASSERT_TRUE(R().Unproject(object, window));
+  EXPECT_NEAR(object.x, 0.0f, 1e-3);
+  EXPECT_NEAR(object.y, 0.0f, 1e-3);
+
+  // A singular projection cannot be unprojected; out stays untouched.
+  Math::Matrix4 flat = Math::Matrix4::Scale(0, 0, 0);
+  R().SetProjectionMatrix(flat);
+  Math::Vector3D untouched(7, 8, 9);
+  EXPECT_FALSE(R().Unproject(untouched, window));
+  EXPECT_EQ(untouched.x, 7.0f);
+
+  R().SetTextureMatrix(2, world);
+  EXPECT_EQ(R().GetTextureMatrix(2), world);
+  R().SetTextureMatrix(2, Math::Matrix4());
+  R().SetTextureMatrix(9, world);  // refused
+  EXPECT_EQ(R().GetTextureMatrix(9), Math::Matrix4());
+  R().SetTexture(0, nullptr);
+}
+
+TEST_F(OGLRenderer, GetViewportReadsTheDeviceBack) {
+  R().SetViewport(Renderer::ViewportRect(1, 2, 30, 20, 0.25f, 0.75f));
+  Renderer::ViewportRect v = R().GetViewport();
+  EXPECT_EQ(v.x, 1);
+  EXPECT_EQ(v.y, 2);
+  EXPECT_EQ(v.width, 30);
+  EXPECT_EQ(v.height, 20);
+  EXPECT_FLOAT_EQ(v.zNear, 0.25f);
+  // Depth ranges are clamped to 0..1 by the device.
+  R().SetViewport(Renderer::ViewportRect(0, 0, kWidth, kHeight, -1.0f, 2.0f));
+  v = R().GetViewport();
+  EXPECT_FLOAT_EQ(v.zNear, 0.0f);
+  EXPECT_FLOAT_EQ(v.zFar, 1.0f);
+}
+
+TEST_F(OGLRenderer, VSyncFlagFollowsTheRequest) {
+  R().EnableVSync(true);
+  EXPECT_TRUE(R().IsVSyncEnabled());
+  EXPECT_TRUE(R().GetDisplayParameters().verticalSync);
+  R().EnableVSync(false);
+  EXPECT_FALSE(R().IsVSyncEnabled());
+}
+
+TEST_F(OGLRenderer, DrawSurfaceClipsAtTheLeftEdge) {
+  // 100 x 4 surface whose column c has red = c.
+  Core::Pointer<Renderer::Surface> surface(new Renderer::Surface(100, 4, 0));
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 100; ++x) {
+      uint8_t* p = surface->GetPixels() + (y * 100 + x) * 4;
+      p[0] = static_cast<uint8_t>(x);
+      p[3] = 255;
+    }
+  // Source columns 20..81 are visible when the surface starts at -20 in a
+  // 62-pixel window; mirrored, they run backwards from the right edge.
+  const struct {
+    const char* name;
+    int x;
+    bool flip;
+    int atColumn0;
+    int atColumn61;
+  } table[] = {{"left clipped", -20, false, 20, 81},
+               {"left clipped, mirrored", -20, true, 81, 20},
+               {"right clipped only", 0, false, 0, 61},
+               {"right clipped only, mirrored", 0, true, 61, 0}};
+  for (const auto& c : table) {
+    R().ClearAll(kBlack, 1.0f, 0);
+    R().DrawSurface(surface, c.x, 0, 0, 0, 100, 4, c.flip, false);
+    Renderer::DepthBufferState before;
+    R().GetDepthBuffer(before);
+    R().RunRasterCommands();
+    Renderer::DepthBufferState after;
+    R().GetDepthBuffer(after);
+    EXPECT_EQ(after.testEnabled, before.testEnabled) << c.name;
+    EXPECT_EQ(after.writeEnabled, before.writeEnabled) << c.name;
+    EXPECT_EQ(ReadPixel(0, 1)[0], c.atColumn0) << c.name;
+    EXPECT_EQ(ReadPixel(61, 1)[0], c.atColumn61) << c.name;
+    EXPECT_EQ(ReadPixel(0, 5), (Rgb{0, 0, 0})) << c.name;  // above the surface
+  }
+}
+
+TEST_F(OGLRenderer, PresentWithAnEmptyQueueLeavesMatricesAlone) {
+  Math::Matrix4 world = Math::Matrix4::Translation(2, 3, 0);
+  R().SetWorldMatrix(world);
+  R().Present();
+  float loaded[16];
+  glGetFloatv(GL_MODELVIEW_MATRIX, loaded);
+  EXPECT_EQ(loaded[12], 2.0f);
+  GLint depth = 0;
+  glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
+  EXPECT_EQ(depth, 1);
+}
+
+class Textures : public GLTest {};
+
+TEST_F(Textures, DecodedImageKeepsItsSizeAndUploadsMipLevels) {
+  std::string path = RendererTest::WritePng("hundred.png", 100, 60, RendererTest::Solid(100, 60, 9, 9, 9, 255));
+  Core::Pointer<Renderer::ITexture> plain = Renderer::CreateTexture(path.c_str(), false);
+  auto* gl = static_cast<Renderer::TextureOGL*>(plain.Get());
+  EXPECT_EQ(plain->GetWidth(), 100);
+  EXPECT_EQ(plain->GetHeight(), 60);
+  EXPECT_EQ(plain->GetFormat(), 0);
+  EXPECT_EQ(plain->GetTextureKind(), 1);
+  const bool npot = R().IsExtensionSupported("GL_ARB_texture_non_power_of_two");
+  EXPECT_EQ(gl->GetUploadedWidth(), npot ? 100 : 128);
+  EXPECT_EQ(gl->GetUploadedHeight(), npot ? 60 : 64);
+  EXPECT_EQ(gl->GetLevelCount(), 1);
+
+  std::string mipPath = RendererTest::WritePng("hundred_mips.png", 100, 60, RendererTest::Solid(100, 60, 9, 9, 9, 255));
+  Core::Pointer<Renderer::ITexture> mipped = Renderer::CreateTexture(mipPath.c_str(), true);
+  EXPECT_EQ(static_cast<Renderer::TextureOGL*>(mipped.Get())->GetLevelCount(), npot ? 7 : 8);
+  glBindTexture(GL_TEXTURE_2D, mipped->GetHandle());
+  GLint w = 0, h = 0;
+  const int last = npot ? 6 : 7;
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, last, GL_TEXTURE_WIDTH, &w);
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, last, GL_TEXTURE_HEIGHT, &h);
+  EXPECT_EQ(w, 1);
+  EXPECT_EQ(h, 1);
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+  EXPECT_EQ(w, npot ? 100 : 128);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+TEST_F(Textures, CacheSharesByExactName) {
+  auto px = RendererTest::Solid(4, 4, 1, 2, 3, 255);
+  std::string lower = RendererTest::WritePng("player.png", 4, 4, px);
+  std::string upper = RendererTest::WritePng("PLAYER.PNG", 4, 4, px);
+  Core::Pointer<Renderer::ITexture> a = Renderer::CreateTexture(lower.c_str(), true);
+  Core::Pointer<Renderer::ITexture> b = Renderer::CreateTexture(upper.c_str(), false);
+  EXPECT_NE(a.Get(), b.Get());
+  EXPECT_EQ(b->GetWidth(), 4);  // decoded, not the fallback
+  Core::Pointer<Renderer::ITexture> again = Renderer::CreateTexture(lower.c_str(), false);
+  EXPECT_EQ(again.Get(), a.Get());
+  EXPECT_TRUE(again->HasMipmaps());
+  EXPECT_EQ(Renderer::TextureCache::Get()->Find(lower.c_str()), a.Get());
+  EXPECT_STREQ(a->GetName().c_str(), lower.c_str());
+
+  // Once the last holder lets go the file is loaded again.
+  a.Reset();
+  again.Reset();
+  EXPECT_EQ(Renderer::TextureCache::Get()->Find(lower.c_str()), nullptr);
+  Core::Pointer<Renderer::ITexture> reloaded = Renderer::CreateTexture(lower.c_str(), false);
+  EXPECT_FALSE(reloaded->HasMipmaps());
+}
+
+TEST_F(Textures, MissingFileBecomesThePattern) {
+  Core::Pointer<Renderer::ITexture> t = Renderer::CreateTexture("\\Resources\\nothing here.png", false);
+  EXPECT_EQ(t->GetWidth(), 256);
+  EXPECT_EQ(t->GetHeight(), 256);
+  EXPECT_NE(t->GetHandle(), 0u);
+  Core::Pointer<Renderer::ITexture> tga = Renderer::CreateTexture("\\Resources\\nothing here.tga", true);
+  EXPECT_EQ(tga->GetWidth(), 256);
+  EXPECT_TRUE(tga->HasMipmaps());
+}
+
+TEST_F(Textures, ReleasedNameIsNotDeletedAgain) {
+  auto px = RendererTest::Solid(2, 2, 5, 5, 5, 255);
+  Core::Pointer<Renderer::ITexture> first =
+      Renderer::CreateTexture(RendererTest::WritePng("first.png", 2, 2, px).c_str(), false);
+  const unsigned int name = first->GetHandle();
+  first->ReleaseHandle();
+  EXPECT_EQ(first->GetHandle(), 0u);
+  // The device may hand the freed name to the next texture.
+  Core::Pointer<Renderer::ITexture> second =
+      Renderer::CreateTexture(RendererTest::WritePng("second.png", 2, 2, px).c_str(), false);
+  first.Reset();
+  EXPECT_EQ(glIsTexture(second->GetHandle()), GL_TRUE);
+  (void)name;
+
+  // Restore after release loads the file again under a working name.
+  second->ReleaseHandle();
+  second->Restore();
+  EXPECT_EQ(glIsTexture(second->GetHandle()), GL_TRUE);
+  EXPECT_EQ(second->GetWidth(), 2);
+}
+
+TEST_F(Textures, SetTextureStoresPerUnitAndRefusesOutOfRange) {
+  Core::Pointer<Renderer::ITexture> t = Renderer::CreateTexture("\\missing.bmp", false);
+  R().SetTexture(2, t);
+  EXPECT_EQ(R().GetTexture(2).Get(), t.Get());
+  GLint bound = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  EXPECT_EQ(static_cast<unsigned int>(bound), t->GetHandle());
+  R().SetTexture(2, nullptr);
+  EXPECT_FALSE(R().GetTexture(2));
+  R().SetTexture(32, t);
+  EXPECT_FALSE(R().GetTexture(32));
+  R().SetTexture(0, nullptr);
+}
+
+}  // namespace

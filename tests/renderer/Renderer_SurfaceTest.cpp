@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include "renderer/Renderer_Icon.h"
+#include "renderer/Renderer_ImageDecoding.h"
+#include "renderer/Renderer_Surface.h"
+#include "Renderer_TestImages.h"
+
+namespace {
+
+using RendererTest::PutU16;
+using RendererTest::PutU32;
+
+// Pixel (x, y) of a surface, y counted from the bottom row.
+std::vector<int> At(const Renderer::Surface& s, int x, int y) {
+  const uint8_t* p = s.GetPixels() + (static_cast<size_t>(y) * s.GetWidth() + x) * 4;
+  return {p[0], p[1], p[2], p[3]};
+}
+
+Renderer::DecodedImage Image(int w, int h, std::vector<uint8_t> pixels) {
+  Renderer::DecodedImage image;
+  image.width = w;
+  image.height = h;
+  image.pixels = std::move(pixels);
+  return image;
+}
+
+TEST(SurfaceConversion, TransparentPixelTakesTheAverageOfVisibleNeighbours) {
+  // Middle row: (200,0,0) | transparent (9,9,9) | (101,50,0); other pixels
+  // fully transparent.
+  std::vector<uint8_t> px(3 * 3 * 4, 0);
+  auto set = [&](int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    uint8_t* p = &px[(y * 3 + x) * 4];
+    p[0] = r, p[1] = g, p[2] = b, p[3] = a;
+  };
+  set(0, 1, 200, 0, 0, 255);
+  set(1, 1, 9, 9, 9, 0);
+  set(2, 1, 101, 50, 0, 128);
+  Renderer::Surface surface(Image(3, 3, px));
+  // The middle row stays the middle row in the bottom-first layout.
+  EXPECT_EQ(At(surface, 1, 1), (std::vector<int>{150, 25, 0, 0}));
+  // Visible pixels are never changed, half-transparent ones included.
+  EXPECT_EQ(At(surface, 2, 1), (std::vector<int>{101, 50, 0, 128}));
+}
+
+TEST(SurfaceConversion, BledPixelsDoNotFeedEachOther) {
+  // One visible pixel at the left of a row of four transparent ones.
+  std::vector<uint8_t> px = {90, 60, 30, 255, 1, 1, 1, 0, 2, 2, 2, 0, 3, 3, 3, 0};
+  Renderer::Surface surface(Image(4, 1, px));
+  EXPECT_EQ(At(surface, 1, 0), (std::vector<int>{90, 60, 30, 0}));
+  // Its only visible neighbours are transparent: keeps its stored colour.
+  EXPECT_EQ(At(surface, 2, 0), (std::vector<int>{2, 2, 2, 0}));
+  EXPECT_EQ(At(surface, 3, 0), (std::vector<int>{3, 3, 3, 0}));
+}
+
+TEST(SurfaceConversion, RowsAreStoredBottomFirst) {
+  std::vector<uint8_t> px = {10, 20, 30, 255, 40, 50, 60, 255};  // 1 x 2, top then bottom
+  Renderer::Surface surface(Image(1, 2, px));
+  EXPECT_EQ(At(surface, 0, 0), (std::vector<int>{40, 50, 60, 255}));
+  EXPECT_EQ(At(surface, 0, 1), (std::vector<int>{10, 20, 30, 255}));
+}
+
+TEST(Surface, MissingOrEmptyNameGivesTheFallbackPattern) {
+  for (const char* name : {"", "/nonexistent/folder/picture.png", "/nonexistent/raw.surface"}) {
+    Renderer::Surface surface(name);
+    ASSERT_EQ(surface.GetWidth(), 256) << name;
+    ASSERT_EQ(surface.GetHeight(), 256) << name;
+    EXPECT_EQ(surface.GetPitch(), 1024) << name;
+    EXPECT_EQ(At(surface, 0, 0), (std::vector<int>{0, 0, 0, 255})) << name;
+    EXPECT_EQ(At(surface, 5, 3), (std::vector<int>{6, 6, 6, 255})) << name;
+    EXPECT_EQ(At(surface, 255, 0), (std::vector<int>{255, 255, 255, 255})) << name;
+  }
+}
+
+TEST(Surface, DecodesPngWhateverTheCaseOfItsEnding) {
+  std::vector<uint8_t> px = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 7, 8, 9, 0};
+  for (const char* name : {"two.png", "two_upper.PNG", "two_mixed.Png"}) {
+    std::string path = RendererTest::WritePng(name, 2, 2, px);
+    Renderer::Surface surface(path.c_str());
+    ASSERT_EQ(surface.GetWidth(), 2) << name;
+    ASSERT_EQ(surface.GetHeight(), 2) << name;
+    EXPECT_EQ(surface.GetFormat(), 0);
+    // Bottom row first: the picture's second row (blue, transparent).
+    EXPECT_EQ(At(surface, 0, 0), (std::vector<int>{0, 0, 255, 255})) << name;
+    EXPECT_EQ(At(surface, 0, 1), (std::vector<int>{255, 0, 0, 255})) << name;
+    // Transparent pixel bled from red, green and blue.
+    EXPECT_EQ(At(surface, 1, 0), (std::vector<int>{85, 85, 85, 0})) << name;
+  }
+}
+
+TEST(Surface, OneTransparentPixelKeepsItsColour) {
+  std::string path = RendererTest::WritePng("clear.png", 1, 1, {40, 80, 120, 0});
+  Renderer::Surface surface(path.c_str());
+  EXPECT_EQ(At(surface, 0, 0), (std::vector<int>{40, 80, 120, 0}));
+}
+
+std::vector<uint8_t> RawSurface(int32_t format, int32_t w, int32_t h, size_t pixelBytes) {
+  std::vector<uint8_t> bytes;
+  PutU32(bytes, static_cast<uint32_t>(format));
+  PutU32(bytes, static_cast<uint32_t>(w));
+  PutU32(bytes, static_cast<uint32_t>(h));
+  PutU32(bytes, static_cast<uint32_t>(w * 4));
+  for (size_t i = 0; i < pixelBytes; ++i) bytes.push_back(static_cast<uint8_t>(i));
+  return bytes;
+}
+
+TEST(Surface, ReadsAWellFormedRawSurface) {
+  std::string path = RendererTest::WriteBytes("good.raw", RawSurface(7, 2, 3, 24));
+  Renderer::Surface surface(path.c_str());
+  EXPECT_EQ(surface.GetFormat(), 7);
+  EXPECT_EQ(surface.GetWidth(), 2);
+  EXPECT_EQ(surface.GetHeight(), 3);
+  EXPECT_EQ(At(surface, 1, 2), (std::vector<int>{20, 21, 22, 23}));
+}
+
+TEST(Surface, RawHeadersTheFileDoesNotBackGiveThePattern) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<uint8_t> corruptPng = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R', 1, 2};
+  const Case table[] = {
+      {"truncated.raw", RawSurface(0, 4, 4, 63)},
+      {"huge.raw", RawSurface(0, 0x7FFFFFFF, 0x7FFFFFFF, 8)},
+      {"negative.raw", RawSurface(0, -4, 4, 64)},
+      {"zero.raw", RawSurface(0, 0, 4, 0)},
+      {"short.raw", {1, 2, 3}},
+      {"broken.png", corruptPng},
+  };
+  for (const Case& c : table) {
+    std::string path = RendererTest::WriteBytes(c.name, c.bytes);
+    Renderer::Surface surface(path.c_str());
+    EXPECT_EQ(surface.GetWidth(), 256) << c.name;
+    EXPECT_EQ(surface.GetHeight(), 256) << c.name;
+  }
+}
+
+TEST(Surface, OtherEndingsAreNeverDecoded) {
+  // A valid PNG under a .tga name is not an image to the decoder, and as a
+  // raw file its header is nonsense.
+  std::string png = RendererTest::WritePng("real.png", 1, 1, {1, 2, 3, 255});
+  std::string tga = RendererTest::WriteBytes("real.tga", RendererTest::ReadBytes(png));
+  EXPECT_FALSE(Renderer::HasDecodableEnding(tga.c_str()));
+  EXPECT_FALSE(Renderer::HasDecodableEnding("picture.jpeg"));
+  EXPECT_TRUE(Renderer::HasDecodableEnding("picture.jpg"));
+  EXPECT_TRUE(Renderer::HasDecodableEnding("PICTURE.BMP"));
+  Renderer::Surface surface(tga.c_str());
+  EXPECT_EQ(surface.GetWidth(), 256);
+}
+
+std::vector<uint8_t> Icon(const std::vector<std::vector<uint8_t>>& images, const std::vector<int>& sizes) {
+  std::vector<uint8_t> out;
+  PutU16(out, 0);
+  PutU16(out, 1);
+  PutU16(out, static_cast<uint16_t>(images.size()));
+  uint32_t offset = static_cast<uint32_t>(6 + 16 * images.size());
+  for (size_t i = 0; i < images.size(); ++i) {
+    out.push_back(static_cast<uint8_t>(sizes[i] >= 256 ? 0 : sizes[i]));
+    out.push_back(static_cast<uint8_t>(sizes[i] >= 256 ? 0 : sizes[i]));
+    out.push_back(0);
+    out.push_back(0);
+    PutU16(out, 1);
+    PutU16(out, 32);
+    PutU32(out, static_cast<uint32_t>(images[i].size()));
+    PutU32(out, offset);
+    offset += static_cast<uint32_t>(images[i].size());
+  }
+  for (const auto& image : images) out.insert(out.end(), image.begin(), image.end());
+  return out;
+}
+
+TEST(Icon, ReadsTheLargestPngInside) {
+  auto small = RendererTest::ReadBytes(RendererTest::WritePng("i16.png", 2, 2, RendererTest::Solid(2, 2, 1, 2, 3, 255)));
+  auto large = RendererTest::ReadBytes(RendererTest::WritePng("i32.png", 4, 4, RendererTest::Solid(4, 4, 9, 8, 7, 255)));
+  std::string path = RendererTest::WriteBytes("game.ico", Icon({small, large}, {16, 32}));
+  Core::Pointer<Renderer::Surface> surface = Renderer::LoadIconSurface(path.c_str());
+  ASSERT_TRUE(surface);
+  EXPECT_EQ(surface->GetWidth(), 4);
+  EXPECT_EQ(At(*surface, 3, 3), (std::vector<int>{9, 8, 7, 255}));
+}
+
+TEST(Icon, RefusesContainersWithoutAReadablePng) {
+  auto png = RendererTest::ReadBytes(RendererTest::WritePng("i8.png", 1, 1, {1, 1, 1, 255}));
+  std::vector<uint8_t> bitmapOnly = Icon({std::vector<uint8_t>(40, 0)}, {16});
+  std::vector<uint8_t> pastTheEnd = Icon({png}, {16});
+  pastTheEnd.resize(pastTheEnd.size() - 5);
+  std::vector<uint8_t> notAnIcon = png;
+  const std::pair<const char*, std::vector<uint8_t>> table[] = {
+      {"bitmap.ico", bitmapOnly}, {"cut.ico", pastTheEnd}, {"png.ico", notAnIcon}, {"empty.ico", {}}};
+  for (const auto& c : table) {
+    std::string path = RendererTest::WriteBytes(c.first, c.second);
+    EXPECT_FALSE(Renderer::LoadIconSurface(path.c_str())) << c.first;
+  }
+  EXPECT_FALSE(Renderer::LoadIconSurface("/nonexistent/game.ico"));
+}
+
+}  // namespace
