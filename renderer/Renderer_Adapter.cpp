@@ -99,7 +99,8 @@ Core::Pointer<Adapter> GetAdapter() {
 void SetAdapter(const Core::Pointer<Adapter>& adapter) { g_shared = adapter.Get(); }
 
 AdapterHandle::AdapterHandle() {
-  if (g_handles++ == 0 || g_shared == nullptr) {
+  ++g_handles;
+  if (g_shared == nullptr) {
     m_adapter = CreateAdapter();
     g_shared = m_adapter.Get();
   } else {

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+#include "pal/PAL_Video.h"
+#include "pal/PAL_Window.h"
+#include "renderer/Internal_OGLRenderer.h"
+#include "renderer/Renderer_Adapter.h"
+
+namespace {
+
+bool HaveDisplay() { return std::getenv("DISPLAY") != nullptr && PAL::InitVideo(); }
+
+bool FileExists(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0;
+}
+
+Core::Pointer<Renderer::OGLRenderer> MakeRenderer(PAL::Window& window, bool fullScreen) {
+  Renderer::DisplayParameters parameters(64, 48);
+  parameters.window = &window;
+  parameters.fullScreen = fullScreen;
+  return Renderer::OGLRenderer::Create(parameters);
+}
+
+TEST(FullScreen, ModeThatFailsItsTestLeavesTheRendererWindowed) {
+  if (!HaveDisplay()) GTEST_SKIP() << "no display";
+  Core::Pointer<Renderer::Adapter> noModes(new Renderer::Adapter(Renderer::DisplayModes(std::vector<Renderer::DisplayMode>{})));
+  Renderer::SetAdapter(noModes);
+  {
+    PAL::Window window(64, 48);
+    Core::Pointer<Renderer::OGLRenderer> renderer = MakeRenderer(window, true);
+    EXPECT_EQ(Renderer::GetRenderer().Get(), renderer.Get());
+    EXPECT_FALSE(renderer->GetDisplayParameters().fullScreen);
+    EXPECT_FALSE(noModes->IsModeChanged());
+    renderer->ToggleFullScreen();  // tries again, fails again
+    EXPECT_FALSE(renderer->GetDisplayParameters().fullScreen);
+    renderer.Reset();
+    EXPECT_FALSE(Renderer::GetRenderer());
+  }
+  Renderer::SetAdapter(nullptr);
+}
+
+TEST(FullScreen, SwitchesToTheListedModeAndBack) {
+  if (!HaveDisplay()) GTEST_SKIP() << "no display";
+  Renderer::DisplayMode current = Renderer::DisplayModes::GetCurrentDisplayMode();
+  Core::Pointer<Renderer::Adapter> adapter(
+      new Renderer::Adapter(Renderer::DisplayModes({Renderer::DisplayMode(current.width, current.height,
+                                                                          current.colorBits, current.refreshRate)})));
+  Renderer::SetAdapter(adapter);
+  {
+    PAL::Window window(64, 48);
+    window.SetPosition(30, 20);
+    Core::Pointer<Renderer::OGLRenderer> renderer = MakeRenderer(window, false);
+    EXPECT_FALSE(adapter->IsModeChanged());
+    renderer->ToggleFullScreen();
+    EXPECT_TRUE(renderer->GetDisplayParameters().fullScreen);
+    EXPECT_TRUE(adapter->IsModeChanged());
+    renderer->ToggleFullScreen();
+    EXPECT_FALSE(renderer->GetDisplayParameters().fullScreen);
+    EXPECT_FALSE(adapter->IsModeChanged());
+
+    renderer->ToggleFullScreen();
+    EXPECT_TRUE(adapter->IsModeChanged());
+    // Destroying the renderer in full screen restores the desktop mode.
+    renderer.Reset();
+    EXPECT_FALSE(adapter->IsModeChanged());
+  }
+  Renderer::SetAdapter(nullptr);
+}
+
+TEST(FullScreen, NoDiagnosticFilesWithTheSwitchOff) {
+  if (!HaveDisplay()) GTEST_SKIP() << "no display";
+  const char* names[] = {"\\DisplayModes.txt", "\\OpenGL Information.txt", "\\OpenGLErrors.txt"};
+  for (const char* name : names) std::remove(Renderer::DiagnosticsFilePath(name).c_str());
+  {
+    Renderer::AdapterHandle adapter;
+    PAL::Window window(64, 48);
+    Core::Pointer<Renderer::OGLRenderer> renderer = MakeRenderer(window, false);
+    for (const char* name : names) EXPECT_FALSE(FileExists(Renderer::DiagnosticsFilePath(name))) << name;
+  }
+}
+
+TEST(FullScreen, DiagnosticFilesWithTheSwitchOn) {
+  if (!HaveDisplay()) GTEST_SKIP() << "no display";
+  const char* names[] = {"\\DisplayModes.txt", "\\OpenGL Information.txt", "\\OpenGLErrors.txt"};
+  Renderer::SetDiagnosticsSwitch(true);
+  {
+    Renderer::AdapterHandle adapter;
+    PAL::Window window(64, 48);
+    Core::Pointer<Renderer::OGLRenderer> renderer = MakeRenderer(window, false);
+    for (const char* name : names) EXPECT_TRUE(FileExists(Renderer::DiagnosticsFilePath(name))) << name;
+  }
+  Renderer::SetDiagnosticsSwitch(false);
+  for (const char* name : names) std::remove(Renderer::DiagnosticsFilePath(name).c_str());
+}
+
+}  // namespace
