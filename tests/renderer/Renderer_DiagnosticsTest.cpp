@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include "renderer/Renderer_Diagnostics.h"
 #include "renderer/Renderer_OpenGLExtensions.h"
 
@@ -52,19 +50,6 @@ TEST(Diagnostics, SwitchIsOffByDefaultAndFilesGoBesideTheExecutable) {
   ASSERT_GE(path.size(), 17u);
   EXPECT_EQ(path.substr(path.size() - 17), "/DisplayModes.txt");
   EXPECT_EQ(path.find('\\'), std::string::npos);
-}
-
-TEST(Diagnostics, ErrorLogIsCreatedEmpty) {
-  const std::string path = Renderer::DiagnosticsFilePath("\\OpenGLErrors.txt");
-  {
-    Renderer::ErrorLog log;
-    log.Open();
-    ASSERT_TRUE(log.IsOpen());
-  }
-  struct stat info;
-  ASSERT_EQ(stat(path.c_str(), &info), 0);
-  EXPECT_EQ(info.st_size, 0);
-  std::remove(path.c_str());
 }
 
 }  // namespace

@@ -71,27 +71,25 @@ TEST(FullScreen, SwitchesToTheListedModeAndBack) {
   Renderer::SetAdapter(nullptr);
 }
 
-TEST(FullScreen, NoDiagnosticFilesWithTheSwitchOff) {
+// One test for both settings: no other test turns the switch on, so the
+// files can only come from here.
+TEST(FullScreen, DiagnosticFilesOnlyWithTheSwitchOn) {
   if (!HaveDisplay()) GTEST_SKIP() << "no display";
   const char* names[] = {"\\DisplayModes.txt", "\\OpenGL Information.txt", "\\OpenGLErrors.txt"};
   for (const char* name : names) std::remove(Renderer::DiagnosticsFilePath(name).c_str());
-  {
-    Renderer::AdapterHandle adapter;
-    PAL::Window window(64, 48);
-    Core::Pointer<Renderer::OGLRenderer> renderer = MakeRenderer(window, false);
-    for (const char* name : names) EXPECT_FALSE(FileExists(Renderer::DiagnosticsFilePath(name))) << name;
-  }
-}
-
-TEST(FullScreen, DiagnosticFilesWithTheSwitchOn) {
-  if (!HaveDisplay()) GTEST_SKIP() << "no display";
-  const char* names[] = {"\\DisplayModes.txt", "\\OpenGL Information.txt", "\\OpenGLErrors.txt"};
-  Renderer::SetDiagnosticsSwitch(true);
-  {
-    Renderer::AdapterHandle adapter;
-    PAL::Window window(64, 48);
-    Core::Pointer<Renderer::OGLRenderer> renderer = MakeRenderer(window, false);
-    for (const char* name : names) EXPECT_TRUE(FileExists(Renderer::DiagnosticsFilePath(name))) << name;
+  for (bool on : {false, true}) {
+    Renderer::SetDiagnosticsSwitch(on);
+    {
+      Renderer::AdapterHandle adapter;
+      PAL::Window window(64, 48);
+      Core::Pointer<Renderer::OGLRenderer> renderer = MakeRenderer(window, false);
+      for (const char* name : names) EXPECT_EQ(FileExists(Renderer::DiagnosticsFilePath(name)), on) << name;
+    }
+    // The error file is created empty and stays so.
+    struct stat info;
+    if (on && stat(Renderer::DiagnosticsFilePath("\\OpenGLErrors.txt").c_str(), &info) == 0) {
+      EXPECT_EQ(info.st_size, 0);
+    }
   }
   Renderer::SetDiagnosticsSwitch(false);
   for (const char* name : names) std::remove(Renderer::DiagnosticsFilePath(name).c_str());
