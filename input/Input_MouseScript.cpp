@@ -1,0 +1,88 @@
+#include "input/Input_Mouse.h"
+#include "input/Input_ScriptMethods.h"
+
+#include <lua.hpp>
+
+namespace Input {
+
+namespace {
+
+Mouse* Self(lua_State* L)
+{
+    void* block = lua_touserdata(L, 1);
+    if (!block)
+        return nullptr;
+    return dynamic_cast<Mouse*>(*static_cast<Core::Object**>(block));
+}
+
+// A point table made by the script's own "CreatePoint".
+int GetPosition(lua_State* L)
+{
+    Mouse* mouse = Self(L);
+    if (!mouse)
+        return 0;
+    int x = 0, y = 0;
+    mouse->GetPosition(x, y);
+    lua_getglobal(L, "CreatePoint");
+    lua_call(L, 0, 1);
+    lua_pushnumber(L, x);
+    lua_setfield(L, -2, "X");
+    lua_pushnumber(L, y);
+    lua_setfield(L, -2, "Y");
+    return 1;
+}
+
+template <int (Mouse::*Get)()>
+int Number(lua_State* L)
+{
+    Mouse* mouse = Self(L);
+    if (!mouse)
+        return 0;
+    lua_pushnumber(L, (mouse->*Get)());
+    return 1;
+}
+
+template <bool (Mouse::*Get)()>
+int Flag(lua_State* L)
+{
+    Mouse* mouse = Self(L);
+    if (!mouse)
+        return 0;
+    lua_pushboolean(L, (mouse->*Get)());
+    return 1;
+}
+
+// Methods taking a button return nothing when called without one.
+template <bool (Mouse::*Query)(int)>
+int ButtonQuery(lua_State* L)
+{
+    Mouse* mouse = Self(L);
+    if (!mouse || lua_gettop(L) < 2)
+        return 0;
+    const int button = static_cast<int>(luaL_checkinteger(L, 2));
+    lua_pushboolean(L, (mouse->*Query)(button));
+    return 1;
+}
+
+const luaL_Reg kMethods[] = {
+    {"GetPosition", GetPosition},
+    {"GetPositionX", Number<&Mouse::GetPositionX>},
+    {"GetPositionY", Number<&Mouse::GetPositionY>},
+    {"IsInWindow", Flag<&Mouse::IsInWindow>},
+    {"IsMoved", Flag<&Mouse::IsMoved>},
+    {"IsPressed", ButtonQuery<&Mouse::IsPressed>},
+    {"IsTriggered", ButtonQuery<&Mouse::IsTriggered>},
+    {"IsDown", ButtonQuery<&Mouse::IsDown>},
+    {"IsUp", ButtonQuery<&Mouse::IsUp>},
+    {"IsCursorVisible", Flag<&Mouse::IsCursorVisible>},
+    {nullptr, nullptr},
+};
+
+} // namespace
+
+const luaL_Reg* GetMouseScriptMethods()
+{
+    return kMethods;
+}
+
+} // namespace Input
