@@ -1,0 +1,220 @@
+// Plays through OpenAL Soft's wave writer and checks what reached the
+// "speakers". OpenAL reads its configuration once per process, so these
+// tests have a program of their own.
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "sound/Sound_Converter.h"
+#include "sound/Sound_Engine.h"
+#include "sound/Sound_TestWait.h"
+#include "sound/Sound_TestWav.h"
+
+using namespace SoundTest;
+
+namespace
+{
+const unsigned deviceRate = 22050;
+
+std::string OutputPath()
+{
+    static const std::string path =
+        ::testing::TempDir() + "snd_output_" + std::to_string(getpid()) + ".wav";
+    return path;
+}
+
+// Points OpenAL at the wave writer before anything opens a device.
+struct WaveDevice
+{
+    WaveDevice()
+    {
+        const std::string conf =
+            ::testing::TempDir() + "snd_alsoft_" + std::to_string(getpid()) + ".conf";
+        std::ofstream out(conf, std::ios::trunc);
+        out << "[general]\ndrivers = wave\nfrequency = " << deviceRate
+            << "\nchannels = stereo\nsample-type = int16\n[wave]\nfile = " << OutputPath()
+            << "\n";
+        out.close();
+        setenv("ALSOFT_CONF", conf.c_str(), 1);
+        setenv("ALSOFT_DRIVERS", "wave", 1);
+    }
+} waveDevice;
+
+using Clock = std::chrono::steady_clock;
+
+// The output as RMS levels of consecutive 5 ms windows over both channels.
+class Output
+{
+public:
+    explicit Output(const std::string& path)
+    {
+        unsigned channels = 0;
+        unsigned rate = 0;
+        samples = ReadWavSamples16(path, &channels, &rate);
+        EXPECT_EQ(channels, 2u);
+        EXPECT_EQ(rate, deviceRate);
+        window = deviceRate / 200 * 2;
+        for (size_t at = 0; at + window <= samples.size(); at += window)
+            levels.push_back(Rms(&samples[at], window));
+    }
+
+    // Mean level between two times after the device opened, in seconds.
+    double Level(double from, double to) const
+    {
+        size_t a = static_cast<size_t>(std::max(0.0, from) * 200);
+        size_t b = std::min(levels.size(), static_cast<size_t>(to * 200));
+        double sum = 0;
+        for (size_t i = a; i < b; ++i)
+            sum += levels[i];
+        return b > a ? sum / (b - a) : -1;
+    }
+
+    // Windows louder than `threshold`, and the longest quiet run between
+    // the first and the last of them.
+    void Loud(double threshold, size_t* loud, size_t* longestGap) const
+    {
+        *loud = 0;
+        *longestGap = 0;
+        size_t first = levels.size(), last = 0;
+        for (size_t i = 0; i < levels.size(); ++i)
+        {
+            if (levels[i] > threshold)
+            {
+                ++*loud;
+                first = std::min(first, i);
+                last = i;
+            }
+        }
+        size_t run = 0;
+        for (size_t i = first; i <= last && i < levels.size(); ++i)
+        {
+            run = levels[i] > threshold ? 0 : run + 1;
+            *longestGap = std::max(*longestGap, run);
+        }
+    }
+
+    size_t Windows() const { return levels.size(); }
+
+private:
+    std::vector<int16_t> samples;
+    std::vector<double> levels;
+    size_t window = 0;
+};
+
+// A 441 Hz tone: a whole number of periods in `frames` when it is a
+// multiple of 50, so it loops without a click.
+std::string ToneWav(unsigned frames, double amplitude = 0.5)
+{
+    const std::string path = TempPath("tone.wav");
+    WriteFile(path, SimpleWav(Sine16(frames, 1, 441.0, amplitude, deviceRate), 1, deviceRate));
+    return path;
+}
+
+double Since(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+} // namespace
+
+TEST(SoundOutput, PlayedIsHeardStoppedIsSilentVolumeScales)
+{
+    const std::string wav = ToneWav(4400);
+    double playAt = 0, halfAt = 0, masterAt = 0, stopAt = 0, endAt = 0;
+    {
+        SoundEngine engine;
+        ASSERT_TRUE(engine.Initialize(-1, 30));
+        const auto opened = Clock::now();
+        SoundData* tone = engine.LoadSound(wav, 0);
+        ASSERT_NE(tone, nullptr);
+        SoundVoice* voice = engine.CreateVoice(tone, true, true);
+        ASSERT_NE(voice, nullptr);
+        SleepMs(200);
+        playAt = Since(opened);
+        ASSERT_TRUE(engine.PlayVoice(voice));
+        SleepMs(350);
+        halfAt = Since(opened);
+        ASSERT_TRUE(voice->SetGain(0.5f));
+        SleepMs(350);
+        masterAt = Since(opened);
+        ASSERT_TRUE(voice->SetGain(1.0f));
+        ASSERT_TRUE(engine.SetMasterVolume(0.25f));
+        SleepMs(350);
+        stopAt = Since(opened);
+        ASSERT_TRUE(engine.StopVoice(voice));
+        SleepMs(350);
+        endAt = Since(opened);
+    }
+    Output out(OutputPath());
+    ASSERT_GT(out.Windows(), static_cast<size_t>(endAt * 200 * 0.8));
+    const double before = out.Level(0.02, playAt - 0.06);
+    const double full = out.Level(playAt + 0.12, halfAt - 0.03);
+    const double half = out.Level(halfAt + 0.12, masterAt - 0.03);
+    const double quarter = out.Level(masterAt + 0.12, stopAt - 0.03);
+    const double stopped = out.Level(stopAt + 0.12, endAt - 0.06);
+    EXPECT_GT(full, 1000.0) << "a played sound is heard";
+    EXPECT_LT(before, full * 0.01);
+    EXPECT_NEAR(half / full, 0.5, 0.08) << "voice gain";
+    EXPECT_NEAR(quarter / full, 0.25, 0.06) << "master volume";
+    EXPECT_LT(stopped, full * 0.01) << "a stopped sound goes silent";
+}
+
+TEST(SoundOutput, OggStreamPlaysToTheEnd)
+{
+    const unsigned frames = deviceRate * 6 / 10;
+    const std::string wav = ToneWav(frames);
+    const std::string ogg = TempPath("music.ogg");
+    ASSERT_TRUE(ConvertWavToOggFile(wav, ogg, 0.4f));
+    {
+        SoundEngine engine;
+        ASSERT_TRUE(engine.Initialize(-1, 30));
+        SoundData* stream = engine.LoadStream(ogg, 0.2f, 2);
+        ASSERT_NE(stream, nullptr);
+        ASSERT_EQ(stream->GetKind(), SOUND_KIND_OGG);
+        SleepMs(100);
+        ASSERT_TRUE(engine.PlayMusic(stream, false, 1, 1));
+        SoundVoice* music = engine.GetMusicVoice();
+        EXPECT_TRUE(WaitUntil([&] { return !engine.IsVoiceActive(music); }, 3000));
+        SleepMs(150);
+    }
+    Output out(OutputPath());
+    size_t loud = 0, gap = 0;
+    out.Loud(1000.0, &loud, &gap);
+    // 0.6 s is 120 windows; a window or two at each end may be half full.
+    EXPECT_NEAR(static_cast<double>(loud), 120.0, 6.0);
+    EXPECT_EQ(gap, 0u) << "the stream ran dry between refills";
+}
+
+TEST(SoundOutput, LargeFileStreamsAndLoopsSeamlessly)
+{
+    const unsigned frames = deviceRate * 7 / 10 / 50 * 50; // about 0.7 s
+    const std::string wav = ToneWav(frames);
+    double playFor = 0;
+    {
+        SoundEngine engine;
+        ASSERT_TRUE(engine.Initialize(-1, 30));
+        // Larger than the threshold: streamed in half-second blocks.
+        SoundData* stream = engine.LoadSoundOrStream(wav, 20000);
+        ASSERT_NE(stream, nullptr);
+        ASSERT_EQ(engine.FindSound(wav, 0), nullptr);
+        ASSERT_EQ(stream->GetBufferCount(), 2u);
+        SoundVoice* voice = engine.CreateVoice(stream, true, true);
+        ASSERT_NE(voice, nullptr);
+        SleepMs(100);
+        const auto start = Clock::now();
+        ASSERT_TRUE(engine.PlayVoice(voice));
+        SleepMs(2000);
+        ASSERT_TRUE(engine.StopVoice(voice));
+        playFor = Since(start);
+        SleepMs(150);
+    }
+    Output out(OutputPath());
+    size_t loud = 0, gap = 0;
+    out.Loud(1000.0, &loud, &gap);
+    EXPECT_EQ(gap, 0u) << "silence at a block or loop boundary";
+    EXPECT_NEAR(static_cast<double>(loud), playFor * 200, 10.0);
+}

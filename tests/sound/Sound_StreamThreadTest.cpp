@@ -1,0 +1,197 @@
+#include "sound/Sound_Engine.h"
+
+#include <chrono>
+
+#include <gtest/gtest.h>
+
+#include "sound/Sound_TestWait.h"
+#include "sound/Sound_TestWav.h"
+
+using namespace SoundTest;
+
+namespace
+{
+const int period = 10;
+
+std::string MonoWav(unsigned frames, unsigned rate = 8000)
+{
+    const std::string path = TempPath("t.wav");
+    WriteFile(path, SimpleWav(Sine16(frames, 1, 300, 0.4, rate), 1, rate));
+    return path;
+}
+
+ALint SourceInt(ALuint source, ALenum property)
+{
+    ALint value = -1;
+    alGetSourcei(source, property, &value);
+    return value;
+}
+
+class SoundStreamThreadTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(engine.Initialize(-1, period)); }
+
+    SoundEngine engine;
+};
+} // namespace
+
+TEST_F(SoundStreamThreadTest, EndedOneShotIsDropped)
+{
+    SoundData* sound = engine.LoadSound(MonoWav(400), 0); // 50 ms
+    ASSERT_NE(sound, nullptr);
+    int id = 0;
+    ASSERT_TRUE(engine.PlayOneShot(sound, &id, false, 1, 1));
+    const ALuint source = engine.FindVoiceById(id)->GetSource();
+    EXPECT_TRUE(alIsSource(source));
+    ASSERT_TRUE(WaitUntil([&] { return engine.GetOneShotVoiceCount() == 0; }, 2000));
+    EXPECT_EQ(engine.FindVoiceById(id), nullptr);
+    EXPECT_FALSE(alIsSource(source)) << "the dropped voice's source is deleted";
+}
+
+TEST_F(SoundStreamThreadTest, OneShotKindsLiveUntilTheyEnd)
+{
+    const std::string wav = MonoWav(800); // 0.1 s
+    SoundData* twoPart = engine.LoadSound(wav, 0.5f);
+    SoundData* stream = engine.LoadStream(wav, 0.03f, 2);
+    ASSERT_TRUE(twoPart && stream);
+    int a = 0, b = 0, loopingId = 0;
+    ASSERT_TRUE(engine.PlayOneShot(twoPart, &a, false, 1, 1));
+    ASSERT_TRUE(engine.PlayOneShot(stream, &b, false, 1, 1));
+    ASSERT_TRUE(engine.PlayOneShot(engine.LoadSound(wav, 0.5f), &loopingId, true, 1, 1));
+    EXPECT_EQ(engine.GetOneShotVoiceCount(), 3u);
+    ASSERT_TRUE(WaitUntil([&] { return engine.GetOneShotVoiceCount() == 1; }, 3000));
+    EXPECT_NE(engine.FindVoiceById(loopingId), nullptr) << "a looping one-shot stays";
+    EXPECT_TRUE(engine.IsVoicePlayingById(loopingId));
+    EXPECT_TRUE(engine.StopVoiceById(loopingId));
+    ASSERT_TRUE(WaitUntil([&] { return engine.GetOneShotVoiceCount() == 0; }, 2000));
+}
+
+TEST_F(SoundStreamThreadTest, EndedPersistentVoicesTurnInactive)
+{
+    const std::string wav = MonoWav(400);
+    SoundData* whole = engine.LoadSound(wav, 0);
+    SoundData* twoPart = engine.LoadSound(wav, 0.5f);
+    ASSERT_TRUE(whole && twoPart);
+    SoundVoice* a = engine.CreateVoice(whole, false, false);
+    SoundVoice* b = engine.CreateVoice(twoPart, false, false);
+    ASSERT_TRUE(engine.PlayVoice(a));
+    ASSERT_TRUE(engine.PlayVoice(b));
+    EXPECT_TRUE(engine.IsVoiceActive(a));
+    ASSERT_TRUE(WaitUntil([&] { return !engine.IsVoiceActive(a); }, 2000));
+    // A two-part voice that does not loop is done too, so its owner frees it.
+    ASSERT_TRUE(WaitUntil([&] { return !engine.IsVoiceActive(b); }, 2000));
+    EXPECT_EQ(engine.GetPersistentVoiceCount(), 3u) << "persistent voices stay in the list";
+    EXPECT_TRUE(engine.PlayVoice(a));
+    EXPECT_TRUE(engine.IsVoiceActive(a));
+}
+
+TEST_F(SoundStreamThreadTest, LoopingTwoPartKeepsOnlyTheTail)
+{
+    const std::string wav = MonoWav(800); // intro 50 ms, tail 50 ms
+    SoundData* twoPart = engine.LoadSound(wav, 0.5f);
+    SoundData* whole = engine.LoadSound(wav, 0);
+    ASSERT_TRUE(twoPart && whole);
+    SoundVoice* looping = engine.CreateVoice(twoPart, false, true);
+    // The voice after a looping two-part voice is still serviced.
+    SoundVoice* after = engine.CreateVoice(whole, false, false);
+    ASSERT_TRUE(engine.PlayVoice(looping));
+    ASSERT_TRUE(engine.PlayVoice(after));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return SourceInt(looping->GetSource(), AL_LOOPING) == AL_TRUE; }, 2000));
+    EXPECT_EQ(SourceInt(looping->GetSource(), AL_BUFFERS_QUEUED), 1);
+    ASSERT_TRUE(WaitUntil([&] { return !engine.IsVoiceActive(after); }, 2000));
+    SleepMs(250);
+    EXPECT_TRUE(engine.IsVoicePlaying(looping));
+    EXPECT_TRUE(engine.IsVoiceActive(looping));
+    EXPECT_EQ(SourceInt(looping->GetSource(), AL_BUFFERS_QUEUED), 1);
+}
+
+TEST_F(SoundStreamThreadTest, StreamPlaysToTheEndThenRewinds)
+{
+    // 0.3 s in 50 ms blocks: several refills, then the end.
+    SoundData* stream = engine.LoadSoundOrStream(MonoWav(2400), 1000);
+    ASSERT_NE(stream, nullptr);
+    ASSERT_EQ(stream->GetBufferCount(), 2u);
+    SoundData* shortBlocks = engine.LoadStream(MonoWav(2400), 0.05f, 2);
+    SoundVoice* voice = engine.CreateVoice(shortBlocks, false, false);
+    ASSERT_NE(voice, nullptr);
+    const long afterLoad = ftell(shortBlocks->GetFile());
+
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(engine.PlayVoice(voice));
+    ASSERT_TRUE(WaitUntil([&] { return !engine.IsVoiceActive(voice); }, 3000));
+    const double played =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(played, 0.25) << "ended before the whole stream was heard";
+
+    // Left ready to play again from the start.
+    EXPECT_EQ(ftell(shortBlocks->GetFile()), afterLoad);
+    EXPECT_EQ(SourceInt(voice->GetSource(), AL_BUFFERS_QUEUED), 2);
+    EXPECT_TRUE(engine.PlayVoice(voice));
+    EXPECT_TRUE(engine.IsVoicePlaying(voice));
+    SleepMs(120);
+    EXPECT_TRUE(engine.IsVoiceActive(voice));
+}
+
+TEST_F(SoundStreamThreadTest, LoopingStreamGoesOnFromTheStart)
+{
+    SoundData* stream = engine.LoadStream(MonoWav(1200), 0.04f, 2); // 0.15 s
+    SoundVoice* voice = engine.CreateVoice(stream, false, true);
+    ASSERT_NE(voice, nullptr);
+    EXPECT_EQ(SourceInt(voice->GetSource(), AL_LOOPING), AL_FALSE);
+    ASSERT_TRUE(engine.PlayVoice(voice));
+    // Three times the length of the sound.
+    for (int i = 0; i < 9; ++i)
+    {
+        SleepMs(50);
+        EXPECT_TRUE(engine.IsVoiceActive(voice)) << i;
+    }
+    EXPECT_TRUE(engine.IsVoicePlaying(voice));
+    EXPECT_TRUE(engine.StopVoice(voice));
+}
+
+TEST_F(SoundStreamThreadTest, MusicStreamAfterATailLoopDoesNotStick)
+{
+    // The music voice first loops the tail of a two-part sound, then gets a
+    // stream: the stream must move on past its first blocks.
+    const std::string wav = MonoWav(800);
+    ASSERT_TRUE(engine.PlayMusic(engine.LoadSound(wav, 0.5f), true, 1, 1));
+    SoundVoice* music = engine.GetMusicVoice();
+    ASSERT_TRUE(
+        WaitUntil([&] { return SourceInt(music->GetSource(), AL_LOOPING) == AL_TRUE; }, 2000));
+
+    SoundData* stream = engine.LoadStream(MonoWav(4000), 0.05f, 2);
+    const long afterLoad = ftell(stream->GetFile());
+    ASSERT_TRUE(engine.PlayMusic(stream, false, 1, 1));
+    ASSERT_TRUE(WaitUntil([&] { return ftell(stream->GetFile()) > afterLoad; }, 2000));
+}
+
+TEST(SoundStreamThreadLife, ShutdownDoesNotWaitForThePeriod)
+{
+    SoundEngine engine;
+    ASSERT_TRUE(engine.Initialize(-1, 5000));
+    SleepMs(20);
+    const auto start = std::chrono::steady_clock::now();
+    engine.Shutdown();
+    const double took =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(took, 2.0);
+}
+
+TEST(SoundStreamThreadLife, StartsAndStopsRepeatedly)
+{
+    const std::string wav = MonoWav(4000);
+    SoundEngine engine;
+    for (int i = 0; i < 100; ++i)
+    {
+        ASSERT_TRUE(engine.Initialize(-1, 1)) << i;
+        if (i % 10 == 0)
+        {
+            SoundData* stream = engine.LoadStream(wav, 0.01f, 2);
+            ASSERT_TRUE(engine.PlayMusic(stream, true, 1, 1)) << i;
+        }
+        engine.Shutdown();
+    }
+    EXPECT_FALSE(engine.IsInitialized());
+}
