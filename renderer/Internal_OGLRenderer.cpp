@@ -28,7 +28,7 @@ OGLRenderer::OGLRenderer(const DisplayParameters& parameters)
   m_viewport = ViewportRect(0, 0, m_parameters.width, m_parameters.height, 0.0f, 1.0f);
   if (GetDiagnosticsSwitch()) m_errorLog.Open();
 
-  Core::Pointer<Adapter> adapter = GetAdapter();
+  Adapter* adapter = m_adapter.Get();
   adapter->SetWindow(m_parameters.window);
   if (m_parameters.fullScreen) {
     adapter->SetRequestedMode(DisplayMode(m_parameters.width, m_parameters.height,
@@ -80,8 +80,8 @@ OGLRenderer::~OGLRenderer() {
   TextureCache::Destroy();
   for (auto& t : m_boundTextures) t.Reset();
   m_context.Reset();
-  if (m_parameters.fullScreen) GetAdapter()->ApplyDisplayMode(false);
-  GetAdapter()->SetWindow(nullptr);
+  if (m_parameters.fullScreen) m_adapter->ApplyDisplayMode(false);
+  m_adapter->SetWindow(nullptr);
   m_errorLog.Close();
   m_rasterCommands.clear();
   for (auto& l : m_lights) l.Reset();
@@ -97,7 +97,7 @@ void OGLRenderer::ChoosePixelFormat() {
   request.samples = m_parameters.samples;
   request.sampleBuffers = m_parameters.samples != 0;
   request.swapMethod = 1;
-  int format = GetAdapter()->ChoosePixelFormat(request);
+  int format = m_adapter->ChoosePixelFormat(request);
   if (m_parameters.window != nullptr) m_parameters.window->SetPixelFormat(format);
 }
 
@@ -223,7 +223,7 @@ void OGLRenderer::Present() {
 }
 
 void OGLRenderer::ToggleFullScreen() {
-  Core::Pointer<Adapter> adapter = GetAdapter();
+  Adapter* adapter = m_adapter.Get();
   PAL::Window* window = m_parameters.window;
   if (!m_parameters.fullScreen) {
     adapter->SetRequestedMode(DisplayMode(m_parameters.width, m_parameters.height,

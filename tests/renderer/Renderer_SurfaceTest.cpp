@@ -98,7 +98,7 @@ std::vector<uint8_t> RawSurface(int32_t format, int32_t w, int32_t h, size_t pix
   PutU32(bytes, static_cast<uint32_t>(format));
   PutU32(bytes, static_cast<uint32_t>(w));
   PutU32(bytes, static_cast<uint32_t>(h));
-  PutU32(bytes, static_cast<uint32_t>(w * 4));
+  PutU32(bytes, static_cast<uint32_t>(w) * 4u);
   for (size_t i = 0; i < pixelBytes; ++i) bytes.push_back(static_cast<uint8_t>(i));
   return bytes;
 }
