@@ -1,0 +1,156 @@
+// Bitmap fonts: the metrics file has the exact layout the engine reads, the
+// atlas is square and holds the grid, and every character the game writes
+// with a font has a visible glyph in it.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tools/ResourceFiles.h"
+
+namespace {
+
+using restest::les32;
+using restest::le16;
+using restest::le32;
+
+struct FontUse {
+  const char* font;
+  std::vector<std::string> texts;  // strings the content shows in that font
+};
+
+const FontUse kFonts[] = {
+    {"DefaultFont",
+     {"speechtext!", "Welcome! :)", "Yeah, welcome!", "Try moving me\naround!!", "And me\ntoo!",
+      " Once ready,\nmove to the\ngreen box!", "We have our\nown boxes\neach!",
+      "It's time\nto kill\nsome enemies!", ":):):):)\n:):):):):):)", "Same ol'\ngreen boxes~",
+      "But the maximum\nis up to\n40!", "You are now\ngiven 50 bombs...",
+      "Awwwwww\nyeaaaaaaaaahh!", "Go crazy!\n Proceeding will bring\n you to lvl 1.", "Go splat!",
+      "\nYUHITME\n LIKTAT!"}},
+    {"STATUS_FONT",
+     {"Press 0 to toggle mute Press - or + for volume control",
+      "KELMIR (c) Quillworks team",
+      "Weapon: Binary Flamethrower\nUnleash the flames of wrath!",
+      "Bomb: Unit Circle\nCreate an impenetratable shield\nthat pushes back enemies for 5s!",
+      "'Sucks to be you!' would be what\nZub-Arkwel would say to the poor",
+      "Tor-Vin is BLOOOODY AWEEESOMEEE!", "Current Level:\n", "Time to next Level:\n",
+      "Press Enter\nto join!", " Quadripectoral Kill Count", "0 killed", "0g",
+      "Longest time spent in\nAchievement Box: 0 seconds",
+      "Press ESC to pause\nPress 0 to toggle mute\nPress - or + to adjust volume",
+      "0123456789/%."}},
+    {"LEVEL_FONT", {"framerate", "60 fps 0123456789."}},
+    {"CHARACTER_FONT", {"Lvl 1 Zub-Arkwel", "Lvl 1 Ul-Dra", "Lvl 12 Tor-Vin"}},
+    {"ULDRAFONT", {" Ul-Dra "}},
+    {"ZUBARKWELFONT", {" Zub-Arkwel "}},
+    {"TORVINFONT", {" Tor-Vin "}},
+};
+
+struct Glyph {
+  int code, width, advance, height, xOffset, spacing, yOffset;
+};
+
+struct Font {
+  int cell = 0, lineHeight = 0, prefixCount = 0;
+  std::vector<Glyph> glyphs;
+};
+
+Font parse(const std::vector<uint8_t>& b) {
+  Font f;
+  f.prefixCount = int(le32(b, 0));
+  const size_t header = 4 + 2 * size_t(f.prefixCount);
+  f.cell = les32(b, header + 4 * 3);
+  f.lineHeight = les32(b, header + 4 * 6);
+  const size_t glyphs = header + 32;
+  for (int i = 0; i < 96; ++i) {
+    const size_t at = glyphs + 34 * size_t(i);
+    f.glyphs.push_back(Glyph{le16(b, at), les32(b, at + 2), les32(b, at + 6), les32(b, at + 10),
+                             les32(b, at + 22), les32(b, at + 26), les32(b, at + 30)});
+  }
+  return f;
+}
+
+void PrintTo(const FontUse& f, std::ostream* os) { *os << f.font; }
+
+class FontTest : public ::testing::TestWithParam<FontUse> {};
+
+TEST_P(FontTest, MetricsFileHasTheExactLayout) {
+  const std::string base = std::string("Fonts/") + GetParam().font + "/" + GetParam().font;
+  const auto b = restest::readFile(base + ".fbf");
+  ASSERT_GE(b.size(), 4u) << base << ".fbf is missing";
+  const uint32_t n = le32(b, 0);
+  ASSERT_EQ(b.size(), 3300u + 2u * n);
+  const Font f = parse(b);
+  EXPECT_GT(f.cell, 0);
+  EXPECT_GT(f.lineHeight, 0);
+  for (int i = 0; i < 96; ++i) EXPECT_EQ(f.glyphs[i].code, 32 + i);
+  // A single space is one space advance wide.
+  EXPECT_GT(f.glyphs[0].advance, 0);
+}
+
+TEST_P(FontTest, AtlasIsSquareAndHoldsTheGrid) {
+  const std::string base = std::string("Fonts/") + GetParam().font + "/" + GetParam().font;
+  const auto b = restest::readFile(base + ".fbf");
+  ASSERT_FALSE(b.empty());
+  const Font f = parse(b);
+  const restest::Image atlas = restest::loadImage(base + ".png");
+  ASSERT_TRUE(atlas.ok()) << base << ".png";
+  EXPECT_EQ(atlas.width, atlas.height);
+  EXPECT_GE(atlas.width, 10 * f.cell);
+}
+
+TEST_P(FontTest, EveryCharacterTheContentWritesHasAGlyph) {
+  const FontUse& use = GetParam();
+  const std::string base = std::string("Fonts/") + use.font + "/" + use.font;
+  const auto b = restest::readFile(base + ".fbf");
+  ASSERT_FALSE(b.empty());
+  const Font f = parse(b);
+  const restest::Image atlas = restest::loadImage(base + ".png");
+  ASSERT_TRUE(atlas.ok());
+  std::set<char> chars;
+  for (const std::string& t : use.texts) chars.insert(t.begin(), t.end());
+  for (char c = 33; c < 127; ++c) chars.insert(c);  // and the rest of printable ASCII
+  for (char c : chars) {
+    if (c == '\n' || c == ' ') continue;
+    ASSERT_GE(c, 32) << "unexpected character in a content text";
+    const int i = c - 32;
+    const Glyph& g = f.glyphs[i];
+    EXPECT_GT(g.advance, 0) << use.font << " '" << c << "'";
+    EXPECT_GT(g.width, 0) << use.font << " '" << c << "'";
+    EXPECT_GT(g.height, 0) << use.font << " '" << c << "'";
+    // The glyph's box lies inside its cell, and the cell has ink.
+    EXPECT_GE(g.yOffset, 0) << use.font << " '" << c << "'";
+    EXPECT_LE(g.yOffset + g.height, f.cell + 1) << use.font << " '" << c << "'";
+    const int x0 = (i % 10) * f.cell, y0 = (i / 10) * f.cell;
+    EXPECT_GT(atlas.inkIn(x0, y0, f.cell, f.cell), 0) << use.font << " '" << c << "' has no ink";
+  }
+}
+
+TEST_P(FontTest, GlyphInkStaysInsideItsCell) {
+  // Ink touching a cell edge would bleed into the neighbour when filtered.
+  const std::string base = std::string("Fonts/") + GetParam().font + "/" + GetParam().font;
+  const auto b = restest::readFile(base + ".fbf");
+  ASSERT_FALSE(b.empty());
+  const Font f = parse(b);
+  const restest::Image atlas = restest::loadImage(base + ".png");
+  ASSERT_TRUE(atlas.ok());
+  for (int i = 0; i < 96; ++i) {
+    const int x0 = (i % 10) * f.cell, y0 = (i / 10) * f.cell;
+    int edge = 0;
+    for (int k = 0; k < f.cell; ++k) {
+      edge += atlas.alpha(x0 + k, y0) > 0;
+      edge += atlas.alpha(x0 + k, y0 + f.cell - 1) > 0;
+      edge += atlas.alpha(x0, y0 + k) > 0;
+      edge += atlas.alpha(x0 + f.cell - 1, y0 + k) > 0;
+    }
+    EXPECT_EQ(edge, 0) << GetParam().font << " glyph " << (32 + i);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Content, FontTest, ::testing::ValuesIn(kFonts),
+                         [](const ::testing::TestParamInfo<FontUse>& info) {
+                           return std::string(info.param.font);
+                         });
+
+}  // namespace

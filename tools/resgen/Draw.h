@@ -1,0 +1,69 @@
+#pragma once
+// Small drawing vocabulary over cairo shared by every picture family.
+#include <cairo.h>
+
+#include <string>
+
+#include "tools/resgen/Palette.h"
+
+namespace resgen {
+
+enum class Face {
+  Sans, SansBold, SansBoldOblique, SansCondensedBold, Serif, SerifBold,
+  SerifBoldItalic, Mono, MonoBold
+};
+
+// A cairo font face for a DejaVu file; faces live for the whole run.
+cairo_font_face_t* fontFace(Face face);
+std::string fontFile(Face face);
+
+void setColor(cairo_t* cr, const Rgb& c);
+void roundRect(cairo_t* cr, double x, double y, double w, double h, double r);
+void circlePath(cairo_t* cr, double x, double y, double r);
+void fillStroke(cairo_t* cr, const Rgb& fill, const Rgb& stroke, double lineWidth);
+void fillCircle(cairo_t* cr, double x, double y, double r, const Rgb& fill);
+void ringCircle(cairo_t* cr, double x, double y, double r, const Rgb& color, double lineWidth);
+// Radial glow from `inner` at the centre to transparent at radius r.
+void glow(cairo_t* cr, double x, double y, double r, const Rgb& inner);
+void linearFill(cairo_t* cr, double x0, double y0, const Rgb& c0, double x1, double y1,
+                const Rgb& c1);
+void starPath(cairo_t* cr, double x, double y, double rOuter, double rInner, int points,
+              double rotation);
+void polygonPath(cairo_t* cr, double x, double y, double r, int sides, double rotation);
+
+enum class Align { Left, Center, Right };
+struct TextStyle {
+  Face face = Face::SansBold;
+  double size = 20;
+  Rgb fill = pal::white;
+  Rgb outline = pal::ink;
+  double outlineWidth = 0;  // 0: no outline
+  Align align = Align::Center;
+};
+// Draws one line with its baseline at y; returns the advance width.
+double drawText(cairo_t* cr, const std::string& text, double x, double y, const TextStyle& st);
+// Draws lines centred on (x, y) as a block.
+void drawTextBlock(cairo_t* cr, const std::string& text, double x, double y, double lineHeight,
+                   const TextStyle& st);
+double textWidth(cairo_t* cr, const std::string& text, const TextStyle& st);
+
+// Two cartoon eyes looking along (dx, dy) (unit-ish direction).
+void eyes(cairo_t* cr, double cx, double cy, double spacing, double r, double dx, double dy,
+          const Rgb& white, const Rgb& pupil);
+
+// Deterministic pseudo random numbers for textures and noise.
+class Rng {
+ public:
+  explicit Rng(unsigned seed) : state_(seed * 2654435761u + 12345u) {}
+  unsigned next() {
+    state_ = state_ * 1664525u + 1013904223u;
+    return state_ >> 8;
+  }
+  double uniform() { return (next() & 0xFFFFFF) / double(0x1000000); }
+  double range(double a, double b) { return a + (b - a) * uniform(); }
+
+ private:
+  unsigned state_;
+};
+
+}  // namespace resgen

@@ -1,0 +1,52 @@
+#pragma once
+// A sprite sheet: a grid of equal cells, one frame per cell.
+//
+// The engine uploads pictures bottom row first and addresses cell row r from
+// the bottom of the picture, so frame k (column k mod C, row k div C) is drawn
+// that many rows up from the bottom edge. kFramesFromBottom is the one switch.
+#include <cairo.h>
+
+#include <functional>
+#include <string>
+
+namespace resgen {
+
+class Output;
+
+constexpr bool kFramesFromBottom = true;
+
+class Sheet {
+ public:
+  // name: the file stem under Animations/.
+  Sheet(std::string name, int columns, int rows, int frameWidth, int frameHeight);
+  ~Sheet();
+  Sheet(const Sheet&) = delete;
+  Sheet& operator=(const Sheet&) = delete;
+
+  // Calls draw(cr, cell) for every cell index 0 .. columns*rows-1 with the
+  // context translated to that cell and clipped to it; the cell index equals
+  // the frame number it shows.
+  void drawCells(const std::function<void(cairo_t*, int)>& draw);
+  // Same, for frames 0 .. count-1 only.
+  void drawFrames(int count, const std::function<void(cairo_t*, int)>& draw);
+  void save(Output& out);
+
+  int frameWidth() const { return fw_; }
+  int frameHeight() const { return fh_; }
+
+ private:
+  void drawOne(int cell, const std::function<void(cairo_t*, int)>& draw);
+
+  std::string name_;
+  int cols_, rows_, fw_, fh_;
+  cairo_surface_t* surface_;
+};
+
+// Convenience for a one-picture sheet.
+void singleImage(Output& out, const std::string& name, int w, int h,
+                 const std::function<void(cairo_t*)>& draw);
+// A one-picture file at any path under Resources.
+void pictureFile(Output& out, const std::string& rel, int w, int h,
+                 const std::function<void(cairo_t*)>& draw);
+
+}  // namespace resgen

@@ -1,0 +1,96 @@
+// Buttons: three states in a 2 x 2 grid (idle, hover, chosen; the fourth
+// cell shows a greyed-out button and is never used).
+#include <algorithm>
+#include <string>
+
+#include "tools/resgen/Draw.h"
+#include "tools/resgen/Generators.h"
+#include "tools/resgen/Output.h"
+#include "tools/resgen/Sheet.h"
+
+namespace resgen {
+
+namespace {
+
+struct ButtonLook {
+  Rgb top, bottom, border, text, textOutline;
+  double lift;  // pressed buttons sink
+};
+
+ButtonLook lookFor(int state) {
+  switch (state) {
+    case 0: return {Rgb(0.24, 0.28, 0.46), Rgb(0.12, 0.13, 0.26), Rgb(0.55, 0.6, 0.85), pal::cream, pal::ink, 0};
+    case 1: return {Rgb(0.36, 0.46, 0.86), Rgb(0.18, 0.22, 0.52), pal::gold, pal::white, pal::ink, 0};
+    case 2: return {Rgb(1.0, 0.86, 0.35), Rgb(0.92, 0.55, 0.12), pal::white, pal::ink, pal::cream, 2};
+    default: return {Rgb(0.32, 0.32, 0.35), Rgb(0.2, 0.2, 0.22), Rgb(0.45, 0.45, 0.48), Rgb(0.6, 0.6, 0.62), pal::ink, 0};
+  }
+}
+
+void button(Output& out, const char* name, int w, int h, const std::string& caption) {
+  Sheet sheet(name, 2, 2, w, h);
+  sheet.drawCells([&](cairo_t* cr, int state) {
+    const ButtonLook look = lookFor(state);
+    const double m = 3, y0 = m + look.lift;
+    if (state == 1) {  // hover glow
+      roundRect(cr, 1, 1, w - 2, h - 2, h * 0.3);
+      setColor(cr, pal::gold.withAlpha(0.35));
+      cairo_fill(cr);
+    }
+    // Drop shadow, body, shine
+    if (state != 2) {
+      roundRect(cr, m, m + 3, w - 2 * m, h - 2 * m - 1, h * 0.25);
+      setColor(cr, Rgb(0, 0, 0, 0.45));
+      cairo_fill(cr);
+    }
+    roundRect(cr, m, y0, w - 2 * m, h - 2 * m - 3, h * 0.25);
+    cairo_path_t* p = cairo_copy_path(cr);
+    linearFill(cr, 0, y0, look.top, 0, y0 + h - 2 * m, look.bottom);
+    cairo_append_path(cr, p);
+    cairo_path_destroy(p);
+    setColor(cr, look.border);
+    cairo_set_line_width(cr, state == 1 ? 3 : 2);
+    cairo_stroke(cr);
+    roundRect(cr, m + 4, y0 + 3, w - 2 * m - 8, (h - 2 * m) * 0.35, h * 0.15);
+    setColor(cr, Rgb(1, 1, 1, state == 2 ? 0.35 : 0.15));
+    cairo_fill(cr);
+
+    TextStyle st;
+    st.face = Face::SansBold;
+    st.fill = look.text;
+    st.outline = look.textOutline;
+    st.outlineWidth = 1.6;
+    st.size = std::min(h * 0.42, 26.0);
+    const double maxW = w - 2 * m - 14;
+    while (st.size > 8 && textWidth(cr, caption, st) > maxW) st.size -= 0.5;
+    drawText(cr, caption, w / 2.0, y0 + (h - 2 * m - 3) / 2.0 + st.size * 0.36, st);
+  });
+  sheet.save(out);
+}
+
+}  // namespace
+
+void generateButtonSheets(Output& out) {
+  // Main menu
+  button(out, "NEWGAMEBUTTON", 200, 60, "NEW GAME");
+  button(out, "LOADGAMEBUTTON", 200, 60, "LOAD GAME");
+  button(out, "QUITBUTTON", 200, 60, "QUIT");
+  button(out, "CREDITSBUTTON", 200, 60, "CREDITS");
+  button(out, "BIGFULLSCREEN", 200, 60, "FULL SCREEN");
+  button(out, "PLAYER1BUTTON", 150, 60, "1 PLAYER");
+  button(out, "PLAYER2BUTTON", 150, 60, "2 PLAYERS");
+  button(out, "TUTORIALBUTTON", 150, 60, "TUTORIAL");
+  button(out, "TUTORIALNOBUTTON", 150, 60, "NO TUTORIAL");
+  button(out, "YESBUTTON", 150, 60, "YES");
+  button(out, "NOBUTTON", 150, 60, "NO");
+  // Pause and end-of-game menus
+  button(out, "RESUMEBUTTON", 150, 60, "RESUME");
+  button(out, "SMALLSAVE", 150, 60, "SAVE");
+  button(out, "RETURNBUTTON", 150, 60, "MAIN MENU");
+  button(out, "FULLSCREEN", 150, 60, "FULL SCREEN");
+  button(out, "SMALLQUITBUTTON", 150, 60, "QUIT");
+  button(out, "RESTART", 120, 60, "RESTART");
+  button(out, "YESYES", 60, 60, "YES");
+  button(out, "NONO", 60, 60, "NO");
+}
+
+}  // namespace resgen
