@@ -6,7 +6,7 @@ namespace Renderer {
 
 AlphaBlendingState::AlphaBlendingState() : source(6), destination(7), enabled(false) {}
 
-AlphaBlendingState* AlphaBlendingState::Clone() const { return new AlphaBlendingState(*this); }
+AlphaBlendingState* AlphaBlendingState::Clone() const { return new (__FILE__, __LINE__) AlphaBlendingState(*this); }
 
 void AlphaBlendingState::Apply(IRenderer& renderer) { renderer.SetAlphaBlending(*this); }
 

@@ -6,7 +6,7 @@ namespace Renderer {
 
 AlphaTestingState::AlphaTestingState() : compareFunction(7), reference(0.0f), enabled(false) {}
 
-AlphaTestingState* AlphaTestingState::Clone() const { return new AlphaTestingState(*this); }
+AlphaTestingState* AlphaTestingState::Clone() const { return new (__FILE__, __LINE__) AlphaTestingState(*this); }
 
 void AlphaTestingState::Apply(IRenderer& renderer) { renderer.SetAlphaTesting(*this); }
 

@@ -6,7 +6,7 @@ namespace Renderer {
 
 ColorMaskState::ColorMaskState() : red(true), green(true), blue(true), alpha(true) {}
 
-ColorMaskState* ColorMaskState::Clone() const { return new ColorMaskState(*this); }
+ColorMaskState* ColorMaskState::Clone() const { return new (__FILE__, __LINE__) ColorMaskState(*this); }
 
 void ColorMaskState::Apply(IRenderer& renderer) { renderer.SetColorMask(*this); }
 

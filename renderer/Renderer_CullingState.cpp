@@ -6,7 +6,7 @@ namespace Renderer {
 
 CullingState::CullingState() : face(0), enabled(true) {}
 
-CullingState* CullingState::Clone() const { return new CullingState(*this); }
+CullingState* CullingState::Clone() const { return new (__FILE__, __LINE__) CullingState(*this); }
 
 void CullingState::Apply(IRenderer& renderer) { renderer.SetCulling(*this); }
 

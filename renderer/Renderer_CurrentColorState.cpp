@@ -6,7 +6,7 @@ namespace Renderer {
 
 CurrentColorState::CurrentColorState() : color(1.0f, 1.0f, 1.0f, 1.0f) {}
 
-CurrentColorState* CurrentColorState::Clone() const { return new CurrentColorState(*this); }
+CurrentColorState* CurrentColorState::Clone() const { return new (__FILE__, __LINE__) CurrentColorState(*this); }
 
 void CurrentColorState::Apply(IRenderer& renderer) { renderer.SetCurrentColor(color); }
 

@@ -6,7 +6,7 @@ namespace Renderer {
 
 DepthBufferState::DepthBufferState() : compareFunction(1), testEnabled(true), writeEnabled(true) {}
 
-DepthBufferState* DepthBufferState::Clone() const { return new DepthBufferState(*this); }
+DepthBufferState* DepthBufferState::Clone() const { return new (__FILE__, __LINE__) DepthBufferState(*this); }
 
 void DepthBufferState::Apply(IRenderer& renderer) { renderer.SetDepthBuffer(*this); }
 

@@ -6,7 +6,7 @@ namespace Renderer {
 
 DitheringState::DitheringState() : enabled(true) {}
 
-DitheringState* DitheringState::Clone() const { return new DitheringState(*this); }
+DitheringState* DitheringState::Clone() const { return new (__FILE__, __LINE__) DitheringState(*this); }
 
 void DitheringState::Apply(IRenderer& renderer) { renderer.SetDithering(*this); }
 

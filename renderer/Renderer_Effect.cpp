@@ -34,6 +34,15 @@ Effect* Effect::Clone() const {
 
 void Effect::UpdateStates() {}
 
+void Effect::SetTexture(unsigned int slot, const Core::Pointer<ITexture>& texture) {
+  if (slot < kTextureSlots) m_textures[slot] = texture;
+}
+
+const Core::Pointer<ITexture>& Effect::GetTexture(unsigned int slot) const {
+  static const Core::Pointer<ITexture> kNone;
+  return slot < kTextureSlots ? m_textures[slot] : kNone;
+}
+
 void Effect::AddTechnique(const Core::Pointer<Technique>& technique) {
   m_techniques.push_back(technique);
 }

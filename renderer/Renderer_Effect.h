@@ -29,9 +29,9 @@ class Effect : public Core::Object {
   const Core::Pointer<Technique>& GetTechnique(unsigned int i) const { return m_techniques.at(i); }
   unsigned int GetTechniqueCount() const { return static_cast<unsigned int>(m_techniques.size()); }
 
-  // Slots 0 to 31.
-  void SetTexture(unsigned int slot, const Core::Pointer<ITexture>& texture) { m_textures[slot] = texture; }
-  const Core::Pointer<ITexture>& GetTexture(unsigned int slot) const { return m_textures[slot]; }
+  // Slots 0 to 31; other slots are ignored (and read as empty).
+  void SetTexture(unsigned int slot, const Core::Pointer<ITexture>& texture);
+  const Core::Pointer<ITexture>& GetTexture(unsigned int slot) const;
 
   bool IsBlended() const { return m_blended; }
   void SetBlended(bool blended) { m_blended = blended; }

@@ -6,7 +6,7 @@ namespace Renderer {
 
 FillingState::FillingState() : mode(2) {}
 
-FillingState* FillingState::Clone() const { return new FillingState(*this); }
+FillingState* FillingState::Clone() const { return new (__FILE__, __LINE__) FillingState(*this); }
 
 void FillingState::Apply(IRenderer& renderer) { renderer.SetFilling(*this); }
 

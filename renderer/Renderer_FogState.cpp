@@ -7,7 +7,7 @@ namespace Renderer {
 FogState::FogState(int mode_, const Math::Color& color_, float start_, float end_, float density_, bool enabled_)
     : mode(mode_), color(color_), start(start_), end(end_), density(density_), enabled(enabled_) {}
 
-FogState* FogState::Clone() const { return new FogState(*this); }
+FogState* FogState::Clone() const { return new (__FILE__, __LINE__) FogState(*this); }
 
 void FogState::Apply(IRenderer& renderer) { renderer.SetFog(*this); }
 

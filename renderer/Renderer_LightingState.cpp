@@ -6,7 +6,7 @@ namespace Renderer {
 
 LightingState::LightingState() : ambient(Math::Color(0.2f, 0.2f, 0.2f, 1.0f)), localViewer(true), enabled(false) {}
 
-LightingState* LightingState::Clone() const { return new LightingState(*this); }
+LightingState* LightingState::Clone() const { return new (__FILE__, __LINE__) LightingState(*this); }
 
 void LightingState::Apply(IRenderer& renderer) { renderer.SetLighting(*this); }
 

@@ -6,7 +6,7 @@ namespace Renderer {
 
 LineState::LineState() : width(1.0f) {}
 
-LineState* LineState::Clone() const { return new LineState(*this); }
+LineState* LineState::Clone() const { return new (__FILE__, __LINE__) LineState(*this); }
 
 void LineState::Apply(IRenderer& renderer) { renderer.SetLine(*this); }
 

@@ -7,7 +7,7 @@ namespace Renderer {
 Material::Material(const Math::Color& ambient_, const Math::Color& diffuse_, const Math::Color& specular_, const Math::Color& emission_, float shininess_)
     : ambient(ambient_), diffuse(diffuse_), specular(specular_), emission(emission_), shininess(shininess_) {}
 
-Material* Material::Clone() const { return new Material(*this); }
+Material* Material::Clone() const { return new (__FILE__, __LINE__) Material(*this); }
 
 void Material::Apply(IRenderer& renderer) { renderer.SetMaterial(*this); }
 

@@ -6,7 +6,7 @@ namespace Renderer {
 
 NormalizeNormalsState::NormalizeNormalsState() : enabled(false) {}
 
-NormalizeNormalsState* NormalizeNormalsState::Clone() const { return new NormalizeNormalsState(*this); }
+NormalizeNormalsState* NormalizeNormalsState::Clone() const { return new (__FILE__, __LINE__) NormalizeNormalsState(*this); }
 
 void NormalizeNormalsState::Apply(IRenderer& renderer) { renderer.SetNormalizeNormals(*this); }
 

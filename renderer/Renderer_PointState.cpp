@@ -6,7 +6,7 @@ namespace Renderer {
 
 PointState::PointState() : size(1.0f) {}
 
-PointState* PointState::Clone() const { return new PointState(*this); }
+PointState* PointState::Clone() const { return new (__FILE__, __LINE__) PointState(*this); }
 
 void PointState::Apply(IRenderer& renderer) { renderer.SetPoint(*this); }
 

@@ -6,7 +6,7 @@ namespace Renderer {
 
 ScissorState::ScissorState() : x(0), y(0), width(640), height(480), enabled(false) {}
 
-ScissorState* ScissorState::Clone() const { return new ScissorState(*this); }
+ScissorState* ScissorState::Clone() const { return new (__FILE__, __LINE__) ScissorState(*this); }
 
 void ScissorState::Apply(IRenderer& renderer) { renderer.SetScissor(*this); }
 

@@ -6,7 +6,7 @@ namespace Renderer {
 
 ShadingState::ShadingState() : mode(1) {}
 
-ShadingState* ShadingState::Clone() const { return new ShadingState(*this); }
+ShadingState* ShadingState::Clone() const { return new (__FILE__, __LINE__) ShadingState(*this); }
 
 void ShadingState::Apply(IRenderer& renderer) { renderer.SetShading(*this); }
 

@@ -2,7 +2,7 @@
 
 namespace Renderer {
 
-State* State::Clone() const { return new State(*this); }
+State* State::Clone() const { return new (__FILE__, __LINE__) State(*this); }
 
 void State::Apply(IRenderer&) {}
 

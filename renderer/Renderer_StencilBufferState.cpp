@@ -6,7 +6,7 @@ namespace Renderer {
 
 StencilBufferState::StencilBufferState() : compareFunction(7), failOperation(0), depthFailOperation(0), passOperation(0), reference(0), compareMask(0xFFFFFFFFu), writeMask(0xFFFFFFFFu), enabled(false) {}
 
-StencilBufferState* StencilBufferState::Clone() const { return new StencilBufferState(*this); }
+StencilBufferState* StencilBufferState::Clone() const { return new (__FILE__, __LINE__) StencilBufferState(*this); }
 
 void StencilBufferState::Apply(IRenderer& renderer) { renderer.SetStencilBuffer(*this); }
 

@@ -6,7 +6,7 @@ namespace Renderer {
 
 TriangleOffsetState::TriangleOffsetState() : factor(0.0f), units(0.0f), enabled(false) {}
 
-TriangleOffsetState* TriangleOffsetState::Clone() const { return new TriangleOffsetState(*this); }
+TriangleOffsetState* TriangleOffsetState::Clone() const { return new (__FILE__, __LINE__) TriangleOffsetState(*this); }
 
 void TriangleOffsetState::Apply(IRenderer& renderer) { renderer.SetTriangleOffset(*this); }
 

@@ -132,6 +132,28 @@ TEST(Effect, CloneCopiesStructureButSharesTextures) {
   EXPECT_EQ(texture->GetRefCount(), 3);
 }
 
+TEST(Effect, TextureSlotsOutsideTheArrayAreIgnored) {
+  Pointer<Renderer::Effect> effect(new Renderer::Effect());
+  struct Fake : Renderer::ITexture {
+    int GetWidth() const override { return 1; }
+    int GetHeight() const override { return 1; }
+    int GetFormat() const override { return 0; }
+    int GetTextureKind() const override { return 1; }
+    unsigned int GetHandle() const override { return 0; }
+    void Restore() override {}
+    void ReleaseHandle() override {}
+    bool HasMipmaps() const override { return false; }
+    const Core::String& GetName() const override { return name; }
+    Core::String name;
+  };
+  Pointer<Renderer::ITexture> texture(new Fake());
+  effect->SetTexture(31, texture);
+  effect->SetTexture(32, texture);
+  EXPECT_EQ(effect->GetTexture(31).Get(), texture.Get());
+  EXPECT_FALSE(effect->GetTexture(32));
+  EXPECT_EQ(texture->GetRefCount(), 2);
+}
+
 // The kinds of pass 0 of each standard effect, in order.
 struct FactoryCase {
   const char* name;
