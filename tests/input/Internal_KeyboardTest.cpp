@@ -88,6 +88,20 @@ TEST_F(LocalKeyboard, ResetWithKeyHeldIgnoresPollsUpToTheLimit)
     ExpectFlags(kb, CODE_K, {true, false, false, false}, "poll 122");
 }
 
+TEST_F(LocalKeyboard, SecondResetDoesNotRestartTheCount)
+{
+    keys.held[VK_K] = 1;
+    kb.Reset();
+    for (int i = 0; i < 100; ++i)
+        kb.Poll();
+    kb.Reset();
+    for (int i = 0; i < 20; ++i)
+        kb.Poll();
+    EXPECT_FALSE(kb.IsPressed(CODE_K));
+    kb.Poll();
+    EXPECT_TRUE(kb.IsTriggered(CODE_K));
+}
+
 TEST_F(LocalKeyboard, ResetEndsAtTheFirstPollWithNothingHeld)
 {
     kb.Reset();

@@ -155,6 +155,22 @@ TEST_F(LocalMouse, ResetSkipsPollsWhileAButtonIsHeld)
     EXPECT_TRUE(mouse.IsTriggered(0));
 }
 
+TEST_F(LocalMouse, ResetSomewhereElseSkipsOnePollForTheMove)
+{
+    mouse.Reset();
+    mouse.Poll();
+    mouse.Poll();  // the check now knows this position
+    src.x += 40;
+    mouse.Reset();  // finds the cursor at the new place
+    src.x += 5;
+    mouse.Poll();
+    EXPECT_FALSE(mouse.IsMoved());  // skipped
+    mouse.Poll();
+    EXPECT_TRUE(mouse.IsMoved());  // processed: sees the last 5 pixels
+    mouse.Poll();
+    EXPECT_FALSE(mouse.IsMoved());
+}
+
 TEST_F(LocalMouse, ChangedButtonsReportMotion)
 {
     std::vector<unsigned char> idx{9};
