@@ -37,7 +37,8 @@ ConstraintSolver::ConstraintSolver()
       bodyCapacity(0),
       positionalPass(false),
       jacobianBlock(nullptr),
-      weightedBlock(nullptr) {}
+      weightedBlock(nullptr),
+      rowSlots(nullptr) {}
 
 ConstraintSolver::~ConstraintSolver() { Release(); }
 
@@ -62,6 +63,8 @@ void ConstraintSolver::FreeRows() {
     delete[] lowerBound;
     delete[] upperBound;
     delete[] lambda;
+    delete[] rowSlots;
+    rowSlots = nullptr;
     jacobian = weightedJacobian = nullptr;
     jacobianBlock = weightedBlock = nullptr;
     rowLinks = nullptr;
@@ -100,6 +103,7 @@ void ConstraintSolver::Prepare(uint32_t n, uint32_t m) {
         lowerBound = new float[n];
         upperBound = new float[n];
         lambda = new float[n];
+        rowSlots = new float*[static_cast<size_t>(n) * 2];
         Zero(diagonal, n);
         Zero(rhs, n);
         reallocated = true;
@@ -216,29 +220,33 @@ void ConstraintSolver::Solve() {
     }
     for (uint32_t i = 0; i < n; ++i) diagonal[i] = diagonal[i] * softness[i];
 
-    // A body without a slot takes part through a zero scratch slot, so a
-    // stray row cannot write through a null pointer.
-    float scratch1[3];
-    float scratch2[3];
+    // A side whose body has no slot is held still: its terms are cleared and
+    // it points at a zero scratch slot that nothing changes.
+    float scratch[3] = {0, 0, 0};
+    for (uint32_t j = 0; j < n; ++j) {
+        const RowLink& link = rowLinks[j];
+        float* slots[2] = {link.body1.Get() ? link.body1->GetSolverSlot() : nullptr,
+                           link.body2.Get() ? link.body2->GetSolverSlot() : nullptr};
+        for (int side = 0; side < 2; ++side) {
+            if (!slots[side]) {
+                for (int k = 0; k < 3; ++k) jacobian[j][3 * side + k] = weightedJacobian[j][3 * side + k] = 0.0f;
+                slots[side] = scratch;
+            }
+            rowSlots[2 * j + side] = slots[side];
+        }
+    }
+
     for (uint32_t it = 0; it < iterations; ++it) {
         for (uint32_t j = 0; j < n; ++j) {
-            const RowLink& link = rowLinks[j];
-            q1 = link.body1.Get() ? link.body1->GetSolverSlot() : nullptr;
-            q2 = link.body2.Get() ? link.body2->GetSolverSlot() : nullptr;
-            if (!q1) {
-                scratch1[0] = scratch1[1] = scratch1[2] = 0.0f;
-                q1 = scratch1;
-            }
-            if (!q2) {
-                scratch2[0] = scratch2[1] = scratch2[2] = 0.0f;
-                q2 = scratch2;
-            }
+            q1 = rowSlots[2 * j];
+            q2 = rowSlots[2 * j + 1];
             const float* J = jacobian[j];
             const float* W = weightedJacobian[j];
             float delta = (rhs[j] - lambda[j] * diagonal[j]) - (J[0] * q1[0] + J[1] * q1[1] + J[2] * q1[2]) -
                           (J[3] * q2[0] + J[4] * q2[1] + J[5] * q2[2]);
-            if (link.boundRow >= 0) {
-                upperBound[j] = link.boundScale * lambda[link.boundRow];
+            const int32_t boundRow = rowLinks[j].boundRow;
+            if (boundRow >= 0) {
+                upperBound[j] = rowLinks[j].boundScale * lambda[boundRow];
                 lowerBound[j] = -upperBound[j];
             }
             float l = lambda[j] + delta;

@@ -94,6 +94,8 @@ private:
     bool positionalPass;
     float* jacobianBlock;
     float* weightedBlock;
+    // Per row, the two bodies' slots, looked up once per pass for the sweeps.
+    float** rowSlots;
 };
 
 } // namespace Physics2D
