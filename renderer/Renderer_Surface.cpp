@@ -1,5 +1,6 @@
 #include "renderer/Renderer_Surface.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -70,23 +71,33 @@ bool Surface::LoadWithGdiPlus(const char* fileName) {
 }
 
 bool Surface::LoadRawFile(const char* fileName) {
-  std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(Core::ToNativePath(fileName), bytes)) return false;
-  if (bytes.size() < 16) return false;
-  const int32_t format = ReadI32(&bytes[0]);
-  const int32_t width = ReadI32(&bytes[4]);
-  const int32_t height = ReadI32(&bytes[8]);
-  const int32_t pitch = ReadI32(&bytes[12]);
+  std::FILE* file = std::fopen(Core::ToNativePath(fileName).c_str(), "rb");
+  if (file == nullptr) return false;
+  uint8_t header[16] = {};
+  long size = -1;
+  bool ok = std::fseek(file, 0, SEEK_END) == 0 && (size = std::ftell(file)) >= 16 &&
+            std::fseek(file, 0, SEEK_SET) == 0 && std::fread(header, 1, 16, file) == 16;
+  const int32_t format = ReadI32(&header[0]);
+  const int32_t width = ReadI32(&header[4]);
+  const int32_t height = ReadI32(&header[8]);
+  const int32_t pitch = ReadI32(&header[12]);
   // The header is trusted only as far as the file backs it: a picture of
   // plausible size whose pixels are all there.
-  if (width <= 0 || height <= 0 || width > kMaxRawSide || height > kMaxRawSide) return false;
-  const size_t pixelBytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
-  if (bytes.size() - 16 < pixelBytes) return false;
+  ok = ok && width > 0 && height > 0 && width <= kMaxRawSide && height <= kMaxRawSide;
+  const size_t pixelBytes = ok ? static_cast<size_t>(width) * static_cast<size_t>(height) * 4 : 0;
+  ok = ok && static_cast<size_t>(size) - 16 >= pixelBytes;
+  std::vector<uint8_t> pixels;
+  if (ok) {
+    pixels.resize(pixelBytes);
+    ok = std::fread(pixels.data(), 1, pixelBytes, file) == pixelBytes;
+  }
+  std::fclose(file);
+  if (!ok) return false;
   m_format = format;
   m_width = width;
   m_height = height;
   m_pitch = pitch;
-  m_pixels.assign(bytes.begin() + 16, bytes.begin() + 16 + static_cast<std::ptrdiff_t>(pixelBytes));
+  m_pixels.swap(pixels);
   return true;
 }
 

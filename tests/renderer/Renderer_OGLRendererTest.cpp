@@ -120,6 +120,44 @@ TEST_F(OGLRenderer, PrimitiveTypeThreeAndEmptyDrawsDrawNothing) {
   EXPECT_EQ(ReadPixel(20, 20), (Rgb{255, 255, 255}));
 }
 
+TEST_F(OGLRenderer, DrawRangeStartsAtItsFirstElement) {
+  // Two triangle strips of ten vertices each: elements 0..9 cover x 0..20,
+  // elements 10..19 cover x 30..50.
+  static float positions[60];
+  for (int strip = 0; strip < 2; ++strip)
+    for (int i = 0; i < 5; ++i)
+      for (int k = 0; k < 2; ++k) {
+        float* v = &positions[((strip * 10) + i * 2 + k) * 3];
+        v[0] = static_cast<float>(strip * 30 + i * 5);
+        v[1] = static_cast<float>(k * 10);
+        v[2] = 0.0f;
+      }
+  static uint32_t indices[20];
+  for (uint32_t i = 0; i < 20; ++i) indices[i] = i;
+  Renderer::CullingState noCulling;
+  noCulling.enabled = false;
+  R().SetCulling(noCulling);
+  R().SetCurrentColor(Math::Color(1, 1, 1, 1));
+
+  enum Way { kRange, kRangeIndexed, kPrimitives };
+  for (Way way : {kRange, kRangeIndexed, kPrimitives}) {
+    R().ClearAll(kBlack, 1.0f, 0);
+    R().SetVertexArray(positions);
+    R().SetPrimitiveType(5);
+    if (way == kRange) R().DrawRange(10, 19);
+    if (way == kRangeIndexed) {
+      R().SetIndexArray32(indices);
+      R().DrawRange(10, 19);
+      R().SetIndexArray32(nullptr);
+    }
+    if (way == kPrimitives) R().DrawPrimitives(5, 10, 8);
+    R().SetVertexArray(nullptr);
+    EXPECT_EQ(ReadPixel(40, 5), (Rgb{255, 255, 255})) << way;
+    EXPECT_EQ(ReadPixel(10, 5), (Rgb{0, 0, 0})) << way;
+  }
+  R().SetCulling(Renderer::CullingState());
+}
+
 // Every state kind's value as the renderer reports it, for comparing.
 struct Snapshot {
   Renderer::DepthBufferState depth;
