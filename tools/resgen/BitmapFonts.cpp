@@ -184,11 +184,11 @@ void generateFonts(Output& out) {
       {"LEVEL_FONT", Face::MonoBold, 13, Rgb(0.80, 1.0, 0.55), Rgb(0.45, 0.90, 0.40), pal::ink,
        1.5, 1.3},
       // Tinted at run time with the hero's colour, so white.
-      {"CHARACTER_FONT", Face::SansBold, 15, pal::white, pal::white.darker(0.08), pal::ink, 1.8,
+      {"CHARACTER_FONT", Face::SansBold, 14, pal::white, pal::white.darker(0.08), pal::ink, 1.8,
        1.3},
       {"ULDRAFONT", Face::SerifBold, 30, Rgb(1.0, 0.90, 0.30), pal::uldra.darker(0.15), pal::ink,
        2.6, 1.2},
-      {"ZUBARKWELFONT", Face::SerifBoldItalic, 30, Rgb(0.60, 0.95, 1.0), pal::zub.darker(0.1),
+      {"ZUBARKWELFONT", Face::SerifBoldItalic, 28, Rgb(0.60, 0.95, 1.0), pal::zub.darker(0.1),
        pal::ink, 2.6, 1.2},
       {"TORVINFONT", Face::SansBoldOblique, 28, Rgb(1.0, 0.65, 0.95), pal::torvin.darker(0.1),
        pal::ink, 2.6, 1.2},

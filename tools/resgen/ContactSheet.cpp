@@ -37,15 +37,17 @@ void writeContactSheet(const Output& out, const char* file) {
       }
     cairo_set_source_surface(cr, t.image, px, py);
     cairo_paint(cr);
-    std::string name = t.name;
-    const size_t slash = name.find('/');
-    if (slash != std::string::npos && name.compare(0, slash, "Animations") == 0)
-      name = name.substr(slash + 1);
-    drawText(cr, name, x + cellW / 2.0, y + 157, label);
+    // The file name, then its folder and pixel size on a second line.
+    const size_t slash = t.name.rfind('/');
+    const std::string file = slash == std::string::npos ? t.name : t.name.substr(slash + 1);
+    const std::string folder = slash == std::string::npos ? "" : t.name.substr(0, slash);
+    label.size = 11;
+    while (label.size > 7 && textWidth(cr, file, label) > cellW - 6) label.size -= 0.5;
+    drawText(cr, file, x + cellW / 2.0, y + 157, label);
     label.size = 9;
     label.fill = pal::mist;
-    drawText(cr, std::to_string(t.width) + " x " + std::to_string(t.height), x + cellW / 2.0,
-             y + 171, label);
+    drawText(cr, folder + "  " + std::to_string(t.width) + " x " + std::to_string(t.height),
+             x + cellW / 2.0, y + 171, label);
     label.size = 11;
     label.fill = pal::white;
   }
