@@ -12,6 +12,8 @@ namespace Collision2D {
 
 int32_t CollisionEngine::maximumInterpolationValue = 20;
 
+CollisionEngine::CollisionEngine() {}
+
 CollisionEngine::~CollisionEngine()
 {
     Clear();

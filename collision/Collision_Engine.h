@@ -36,7 +36,7 @@ class TileMap;
 // rectangle.
 class CollisionEngine {
 public:
-    CollisionEngine() {}
+    CollisionEngine();
     CollisionEngine(const CollisionEngine&) = delete;
     CollisionEngine& operator=(const CollisionEngine&) = delete;
     ~CollisionEngine();
