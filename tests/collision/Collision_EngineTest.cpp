@@ -66,7 +66,10 @@ TEST_F(EngineTest, LayerGridSizes)
     // An index equal to the number of layers names no layer.
     engine.SetLayerGrid(1, Math::Point2D(0, 0), 100, 100, 100);
     EXPECT_EQ(engine.GetLayerGrid(1), nullptr);
-    EXPECT_EQ(engine.AddObject(Make(), 1, Math::Point2D(0, 0)), 0u);
+    // Nothing stored: the object stays the caller's.
+    FakeDynamicObject* o = Make();
+    EXPECT_EQ(engine.AddObject(o, 1, Math::Point2D(0, 0)), 0u);
+    delete o;
 }
 
 TEST_F(EngineTest, IdsAndLayersAfterClear)
