@@ -2,6 +2,8 @@
 # Configures and builds one tree. Usage: tools/build.sh <build-dir> [cmake args...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Cache hits across clones in other folders (CI builds a fresh clone).
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 dir=$1; shift
 cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
 cmake --build "$dir" -j "$(nproc)"
