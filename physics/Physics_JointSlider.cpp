@@ -35,9 +35,10 @@ void JointSlider::BuildRows() {
     RigidBody* b2 = body2.Get();
     const Math::Vector2D h = (b2->GetCenterOfMass() - b1->GetCenterOfMass()) * 0.5f;
     offset = h;
-    const Math::Vector2D a = b1->GetRotationMatrix() * localAxis;
-    direction = Math::Vector2D(-a.y, a.x);
-    const Math::Vector2D& n = direction;
+    // The current world slide axis is kept (not its normal), so that a
+    // slider prepared again after losing a body keeps sliding the same way.
+    direction = b1->GetRotationMatrix() * localAxis;
+    const Math::Vector2D n(-direction.y, direction.x);
 
     Angular1(0)[0] = 1.0f;
     Angular2(0)[0] = -1.0f;

@@ -19,6 +19,7 @@ public:
     void BuildRows() override;
 
     const Math::Vector2D& GetLocalAxis() const { return localAxis; }
+    // The world slide axis: as given, then as the last rows turned it.
     const Math::Vector2D& GetDirection() const { return direction; }
     const Math::Vector2D& GetLocalOffset() const { return localOffset; }
     float GetReferenceAngle() const { return referenceAngle; }

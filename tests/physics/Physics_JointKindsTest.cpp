@@ -162,11 +162,26 @@ TEST_F(JointKinds, SliderRows) {
     // Sliding along the axis is free; leaving it sideways is corrected.
     engine.SetRigidBodyPosition(b, {3, 0.1f});
     ASSERT_EQ(Build(*slider), 2);
-    EXPECT_EQ(slider->GetDirection(), Math::Vector2D(-0.0f, 1));
+    EXPECT_EQ(slider->GetDirection(), Math::Vector2D(1, 0));
     EXPECT_NEAR(Target(1), 0.1f * 25.0f, 1e-4f);
     const float* row1 = solver.GetJacobianRow(1);
     EXPECT_FLOAT_EQ(row1[2], row1[5]); // same angular entry on both sides
     EXPECT_FLOAT_EQ(row1[2], 1.5f);     // half of (3, 0.1) crossed with (0, 1)
+}
+
+TEST_F(JointKinds, SliderKeepsItsAxisWhenPreparedAgain) {
+    Core::Pointer<JointSlider> slider(new JointSlider(Math::Vector2D(1, 0), 0.5f));
+    engine.AddJoint(a, b, slider);
+    Body(a)->SetOrientation(30);
+    Build(*slider);
+    // Body 2 goes: the static body takes its place and the joint is
+    // prepared again from the current world axis.
+    engine.RemoveRigidBody(b);
+    EXPECT_NEAR(slider->GetLocalAxis().x, 1.0f, 1e-5f);
+    EXPECT_NEAR(slider->GetLocalAxis().y, 0.0f, 1e-5f);
+    Build(*slider);
+    EXPECT_NEAR(slider->GetDirection().x, std::cos(30 * kDegToRad), 1e-5f);
+    EXPECT_NEAR(slider->GetDirection().y, std::sin(30 * kDegToRad), 1e-5f);
 }
 
 TEST_F(JointKinds, FixedRows) {
