@@ -4,6 +4,8 @@
 
 namespace Physics2D {
 
+// A fixed force at the centre, a pure torque, or a fixed force at a point
+// that moves with the body.
 class ConstantForce : public Force {
 public:
     enum Mode { AtCenter = 0, TorqueOnly = 1, AtPoint = 2 };

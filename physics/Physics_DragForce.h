@@ -4,6 +4,7 @@
 
 namespace Physics2D {
 
+// Damping against the body's velocity and spin.
 class DragForce : public Force {
 public:
     DragForce();

@@ -4,6 +4,7 @@
 
 namespace Physics2D {
 
+// The body's mass times a unit direction times a factor.
 class GravityForce : public Force {
 public:
     GravityForce(); // (0, -1) x 9.8

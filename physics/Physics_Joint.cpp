@@ -72,7 +72,7 @@ void Joint::Save(Core::File* f) {
     f->WriteObject(body2.Get());
 }
 
-RigidBody* ReadBodyReference(Core::File* f) { return dynamic_cast<RigidBody*>(f->ReadObject()); }
+RigidBody* ReadBodyReference(Core::File* f) { return f->ReadObjectAs<RigidBody>(); }
 
 void Joint::Load(Core::File* f) {
     kind = Stream::ReadUInt(f);

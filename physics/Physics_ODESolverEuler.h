@@ -4,6 +4,7 @@
 
 namespace Physics2D {
 
+// Explicit Euler: one derivative per step.
 class ODESolverEuler : public ODESolver {
 public:
     ODESolverEuler() {}

@@ -4,6 +4,7 @@
 
 namespace Physics2D {
 
+// Heun: an Euler predictor, then the mean of both slopes.
 class ODESolverHeun : public ODESolver {
 public:
     ODESolverHeun() {}

@@ -4,6 +4,7 @@
 
 namespace Physics2D {
 
+// Classic fourth-order Runge-Kutta with four stages.
 class ODESolverRungeKuttaN4 : public ODESolver {
 public:
     ODESolverRungeKuttaN4() {}

@@ -85,15 +85,12 @@ Core::Pointer<RigidBody> PhysicsEngine::GetRigidBody(int32_t id) const {
     return bodies[id - 1];
 }
 
-RigidBody* PhysicsEngine::BodyOrStatic(int32_t id) const {
-    RigidBody* b = GetRigidBody(id).Get();
-    return b ? b : nullptr;
-}
+RigidBody* PhysicsEngine::BodyById(int32_t id) const { return GetRigidBody(id).Get(); }
 
 Joint* PhysicsEngine::AddJoint(int32_t id1, int32_t id2, const Core::Pointer<Joint>& joint) {
     if (!joint.Get()) return nullptr;
-    RigidBody* b1 = BodyOrStatic(id1);
-    RigidBody* b2 = BodyOrStatic(id2);
+    RigidBody* b1 = BodyById(id1);
+    RigidBody* b2 = BodyById(id2);
     joint->SetBodies(b1 ? b1 : staticBody.Get(), b2 ? b2 : staticBody.Get());
     if (!b1 && !b2) return nullptr;
     joint->GetBody1()->UpdateTransform(false);
@@ -114,8 +111,8 @@ void PhysicsEngine::RemoveJoint(Joint* joint) {
 
 Contact* PhysicsEngine::AddContact(int32_t id1, int32_t id2, const Core::Pointer<Contact>& contact) {
     if (!contact.Get()) return nullptr;
-    RigidBody* b1 = BodyOrStatic(id1);
-    RigidBody* b2 = BodyOrStatic(id2);
+    RigidBody* b1 = BodyById(id1);
+    RigidBody* b2 = BodyById(id2);
     contact->SetBodies(b1 ? b1 : staticBody.Get(), b2 ? b2 : staticBody.Get());
     if (!b1) contact->SetAnchor1(Math::Point2D());
     if (!b2) contact->SetAnchor2(Math::Point2D());
@@ -291,11 +288,11 @@ void PhysicsEngine::Load(Core::File* f) {
     bodies.resize(bodyCount);
     for (uint32_t i = 0; i < bodyCount && !f->Failed(); ++i) {
         RigidBody* b = f->ReadObjectAs<RigidBody>();
+        // A body listed twice, or the static body, is refused like a second
+        // AddRigidBody.
         if (b && b != staticBody.Get() && !registered.count(b)) {
             bodies[i] = b;
             registered.insert(b);
-        } else if (b) {
-            Core::Pointer<RigidBody> hold(b); // a duplicate entry: refused
         }
     }
     freeIds.clear();

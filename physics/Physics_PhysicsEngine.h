@@ -110,7 +110,7 @@ private:
     void SolveConstraints(bool velocityPass, float step);
     void ClearSlots();
     void CarryOverContacts();
-    RigidBody* BodyOrStatic(int32_t id) const;
+    RigidBody* BodyById(int32_t id) const;
 
     ContactListUpdate contactListUpdate;
     void* contactListUpdateData;

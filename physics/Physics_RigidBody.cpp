@@ -267,8 +267,8 @@ void RigidBody::Load(Core::File* f) {
     Stream::ReadVector(f, worldCenterOfMass);
     PhysicsEngine::SetMaximumAngularSpeedBase(Stream::ReadFloat(f));
     integratorKind = Stream::ReadInt(f);
-    velocityIntegrator = dynamic_cast<ODESolver*>(f->ReadObject());
-    positionIntegrator = dynamic_cast<ODESolver*>(f->ReadObject());
+    velocityIntegrator = f->ReadObjectAs<ODESolver>();
+    positionIntegrator = f->ReadObjectAs<ODESolver>();
     BindIntegrators();
 }
 
