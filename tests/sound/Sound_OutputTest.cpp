@@ -165,14 +165,15 @@ TEST(SoundOutput, PlayedIsHeardStoppedIsSilentVolumeScales)
 
 TEST(SoundOutput, OggStreamPlaysToTheEnd)
 {
-    const unsigned frames = deviceRate * 6 / 10;
+    const unsigned frames = deviceRate;
     const std::string wav = ToneWav(frames);
     const std::string ogg = TempPath("music.ogg");
     ASSERT_TRUE(ConvertWavToOggFile(wav, ogg, 0.4f));
     {
         SoundEngine engine;
         ASSERT_TRUE(engine.Initialize(-1, 30));
-        SoundData* stream = engine.LoadStream(ogg, 0.2f, 2);
+        // One second in 0.3 s blocks: refilled twice on the way.
+        SoundData* stream = engine.LoadStream(ogg, 0.3f, 2);
         ASSERT_NE(stream, nullptr);
         ASSERT_EQ(stream->GetKind(), SOUND_KIND_OGG);
         SleepMs(100);
@@ -184,8 +185,8 @@ TEST(SoundOutput, OggStreamPlaysToTheEnd)
     Output out(OutputPath());
     size_t loud = 0, gap = 0;
     out.Loud(1000.0, &loud, &gap);
-    // 0.6 s is 120 windows; a window or two at each end may be half full.
-    EXPECT_NEAR(static_cast<double>(loud), 120.0, 6.0);
+    // One second is 200 windows; a window or two at each end may be half full.
+    EXPECT_NEAR(static_cast<double>(loud), 200.0, 6.0);
     EXPECT_EQ(gap, 0u) << "the stream ran dry between refills";
 }
 
