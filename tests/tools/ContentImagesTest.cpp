@@ -98,7 +98,7 @@ const Sheet kSheets[] = {
     {"TROLLLASER", 1, 1, 1, 28, 28, false},
     {"BI_LEVEL1", 2, 1, 2, 4, 4, false},
     {"BI_LEVEL2", 2, 1, 2, 12, 12, false},
-    {"SPEECH", 3, 2, 5, 140, 80, false},
+    {"SPEECH", 3, 2, 5, 140, 80, false},  // the line is written from 30 left of its centre
     {"VECTOR", 1, 1, 1, 6, 6, false},
     // Menu
     {"NEWGAMEBUTTON", 2, 2, 3, 200, 60, false},

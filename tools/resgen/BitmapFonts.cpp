@@ -130,7 +130,7 @@ void makeFont(Output& out, const FontSpec& f) {
       cairo_set_source(cr, p);
       cairo_fill(cr);
       cairo_pattern_destroy(p);
-      g.advance = int(std::lround(e.x_advance)) + ow;
+      g.advance = int(std::lround(e.x_advance + f.outlineWidth * 0.5));
       g.width = int(std::ceil(e.width)) + 2 * ow;
       g.height = int(std::ceil(e.height)) + 2 * ow;
       g.inkLeft = int(std::floor(e.x_bearing)) - ow;
@@ -179,8 +179,8 @@ void generateFonts(Output& out) {
   const Rgb inkText(0.09, 0.08, 0.16);
   const FontSpec fonts[] = {
       // Speech bubbles are white, so the default font is dark with a light rim.
-      {"DefaultFont", Face::SansBold, 12, inkText, inkText.lighter(0.15), pal::white.withAlpha(0.85), 0.7, 1.3},
-      {"STATUS_FONT", Face::SansBold, 13, pal::white, pal::mist, pal::ink, 1.6, 1.35},
+      {"DefaultFont", Face::SansBold, 11, inkText, inkText.lighter(0.15), pal::white.withAlpha(0.85), 0.7, 1.3},
+      {"STATUS_FONT", Face::SansCondensedBold, 13, pal::white, pal::mist, pal::ink, 1.6, 1.35},
       {"LEVEL_FONT", Face::MonoBold, 13, Rgb(0.80, 1.0, 0.55), Rgb(0.45, 0.90, 0.40), pal::ink,
        1.5, 1.3},
       // Tinted at run time with the hero's colour, so white.

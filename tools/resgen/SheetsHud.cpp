@@ -70,24 +70,28 @@ void pad(cairo_t* cr, int state, const std::string& label, const Rgb& c) {
 }
 
 // Bubble with a tail toward the speaker: frame 0 down-left, 1 down-right,
-// 2 up-left, 3 up-right, 4 none.
+// 2 up-left, 3 up-right, 4 none. The game writes the line from 30 units left
+// of the sprite's centre, so the body sits right of centre.
+constexpr int kBubbleW = 240, kBubbleH = 96;
+
 void bubble(cairo_t* cr, int frame) {
-  const double w = 140, h = 80;
+  const double w = kBubbleW, h = kBubbleH;
+  const double left = 62, right = w - 6;
   const bool tailDown = frame == 0 || frame == 1;
   const bool tailLeft = frame == 0 || frame == 2;
-  const double top = tailDown || frame == 4 ? 5 : 15, bottom = tailDown || frame == 4 ? 65 : 75;
-  roundRect(cr, 4, top, w - 8, bottom - top, 18);
+  const bool up = tailDown || frame == 4;
+  const double top = up ? 5 : 19, bottom = up ? h - 19 : h - 5;
+  roundRect(cr, left, top, right - left, bottom - top, 22);
   if (frame != 4) {
-    const double bx = tailLeft ? 30 : w - 30;
-    const double tipX = tailLeft ? 6 : w - 6;
+    const double bx = tailLeft ? left + 30 : right - 36;
+    const double tipX = tailLeft ? 14 : w - 4;
     const double baseY = tailDown ? bottom - 2 : top + 2;
-    const double tipY = tailDown ? h - 2 : 1;
-    cairo_move_to(cr, bx - 10, baseY);
+    const double tipY = tailDown ? h - 3 : 3;
+    cairo_move_to(cr, bx - 12, baseY);
     cairo_line_to(cr, tipX, tipY);
-    cairo_line_to(cr, bx + 10, baseY);
+    cairo_line_to(cr, bx + 12, baseY);
     cairo_close_path(cr);
   }
-  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
   cairo_path_t* p = cairo_copy_path(cr);
   setColor(cr, pal::ink);
   cairo_set_line_width(cr, 5);
@@ -294,7 +298,7 @@ void generateHudSheets(Output& out) {
   });
 
   {
-    Sheet s("SPEECH", 3, 2, 140, 80);
+    Sheet s("SPEECH", 3, 2, kBubbleW, kBubbleH);
     s.drawFrames(5, [](cairo_t* cr, int f) { bubble(cr, f); });
     s.save(out);
   }

@@ -192,12 +192,13 @@ void tutorialFloor(cairo_t* cr, int frame) {
                                    "Esc pauses the game"};
   static const char* const goal[] = {"Walk onto your green box", "Step on the red box to call foes",
                                      "Every hero's bomb is different", "Good luck!"};
-  panel(cr, 222, 52, 580, 86, pal::gold, 0.85);
-  drawText(cr, headings[frame], 512, 108, heading(38, pal::gold));
-  panel(cr, 172, 590, 680, 140, Rgb(0.5, 1.0, 0.85), 0.85);
-  drawText(cr, p1[frame], 512, 630, heading(24, pal::white));
-  drawText(cr, p2[frame], 512, 666, heading(24, pal::white));
-  drawText(cr, goal[frame], 512, 708, heading(22, pal::health.lighter(0.3)));
+  // Kept near the middle, where the camera looks during the tutorial.
+  panel(cr, 222, 60, 580, 86, pal::gold, 0.85);
+  drawText(cr, headings[frame], 512, 116, heading(38, pal::gold));
+  panel(cr, 172, 450, 680, 140, Rgb(0.5, 1.0, 0.85), 0.85);
+  drawText(cr, p1[frame], 512, 490, heading(24, pal::white));
+  drawText(cr, p2[frame], 512, 526, heading(24, pal::white));
+  drawText(cr, goal[frame], 512, 568, heading(22, pal::health.lighter(0.3)));
 }
 
 void endScreen(cairo_t* cr, bool won) {
@@ -337,7 +338,7 @@ void generateScreens(Output& out) {
     roundRect(cr, 18, 96, 520, 336, 14);
     setColor(cr, Rgb(0, 0, 0, 0.3));
     cairo_fill(cr);
-    roundRect(cr, 548, 96, 234, 336, 14);
+    roundRect(cr, 548, 96, 240, 336, 14);
     setColor(cr, Rgb(0, 0, 0, 0.3));
     cairo_fill(cr);
     for (double x : {55.0, 332.0})
