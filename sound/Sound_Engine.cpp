@@ -183,6 +183,10 @@ bool SoundEngine::Initialize(int deviceIndex, int periodMs)
         }
         musicVoice = nullptr;
     }
+    else if (musicVoice && musicVoice->IsCreated())
+    {
+        musicVoice->ReleaseSource();
+    }
     if (context)
     {
         alcMakeContextCurrent(nullptr);
