@@ -2,6 +2,7 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -138,6 +139,48 @@ void BM_StreamingThreadLoad(benchmark::State& state)
     std::remove(ogg.c_str());
 }
 BENCHMARK(BM_StreamingThreadLoad)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Latency of a voice call from the main thread while refills decode Ogg
+// Vorbis under the voice lock: four looping streams of half-second blocks.
+void BM_VoiceCallDuringRefills(benchmark::State& state)
+{
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    const std::string wav = MakeWav("short2.wav", 0.5, 22050);
+    const std::string music = MakeWav("music2.wav", 3.0, 44100);
+    const std::string ogg = music.substr(0, music.size() - 3) + "ogg";
+    if (!ConvertWavToOggFile(music, ogg, 0.4f))
+    {
+        state.SkipWithError("conversion failed");
+        return;
+    }
+    SoundEngine engine;
+    if (!engine.Initialize(-1, 30))
+    {
+        state.SkipWithError("no audio device");
+        return;
+    }
+    for (int i = 0; i < 4; ++i)
+        engine.PlayVoice(engine.CreateVoice(engine.LoadStream(ogg, 0.5f, 2), false, true));
+    SoundVoice* voice = engine.CreateVoice(engine.LoadSound(wav, 0), false, false);
+    double worst = 0;
+    for (auto _ : state)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        engine.PlayVoice(voice);
+        engine.StopVoice(voice);
+        const double took =
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                .count();
+        worst = std::max(worst, took);
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    state.counters["worst_us"] = worst;
+    engine.Shutdown();
+    std::remove(wav.c_str());
+    std::remove(music.c_str());
+    std::remove(ogg.c_str());
+}
+BENCHMARK(BM_VoiceCallDuringRefills)->Iterations(4000)->Unit(benchmark::kMicrosecond);
 
 // Ogg Vorbis decoding into PCM; the rate counter is audio seconds decoded
 // per second, so it reads as a multiple of real time.
