@@ -31,6 +31,14 @@ class StaticCollisionLineSegment;
 // Collision2D::DynamicObject, which implements the pure operations below.
 // A layer stores every dynamic object through this base and creates one for
 // reading through the factory that the derived class registers.
+//
+// What the layer relies on after Update: currentCollisionFrame (null keeps
+// the object out of the pass; take it from CollisionActor::GetFrame, which
+// is null for indices the actor does not have), moving, the three world
+// rectangles, the old and current world shapes, cleared results and no
+// candidates. The sub-step bound is CollisionEngine's
+// GetMaximumInterpolationValue; a value read from a file goes through its
+// setter so that it never drops below 2.
 class DynamicObjectBase : public MainCollisionObject {
 public:
     DynamicObjectBase();

@@ -247,3 +247,20 @@ TEST_F(TileMapCollisionTest, CellQueries)
     ASSERT_EQ(ids.size(), 1u);
     EXPECT_EQ(ids[0], 4);
 }
+
+TEST_F(TileMapCollisionTest, SubSteppedRectangleReportsCellsBeyondItsExtent)
+{
+    object->oldPosition = Math::Point2D(0, 0);
+    Rectangles(QuillRect(28, 2, 8, 21), QuillRect(28, 6, 12, 21), Math::Point2D(4, 0));
+    EXPECT_TRUE(map.TestWithSubSteps(object, 0.5f));
+    ExpectEntries(New(), {{1, 2, 1}});
+    EXPECT_FLOAT_EQ(Record().newEntries[0].position.x, 2.0f);
+    ExpectEntries(Static(), {{0, 2, 3}, {1, 2, 3}, {0, 2, 6}, {1, 2, 6}, {0, 2, 2}});
+
+    // A step that is not positive does nothing, and a tiny one still ends.
+    object->results.Clear();
+    EXPECT_FALSE(map.TestWithSubSteps(object, 0.0f));
+    EXPECT_FALSE(map.TestWithSubSteps(object, -1.0f));
+    EXPECT_EQ(Record().currentNewIdsNumber, 0);
+    map.TestWithSubSteps(object, 1e-9f);
+}

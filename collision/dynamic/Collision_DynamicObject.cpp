@@ -1,0 +1,497 @@
+#include "collision/dynamic/Collision_DynamicObject.h"
+
+#include <climits>
+#include <cmath>
+
+#include "collision/Collision_Actor.h"
+#include "collision/Collision_Engine.h"
+#include "collision/Collision_FileIO.h"
+#include "collision/Collision_Frame.h"
+
+namespace Collision2D {
+
+namespace {
+
+// Every layer makes the objects it reads through this maker.
+struct RegisterReadFactory {
+    RegisterReadFactory() { DynamicObjectBase::SetReadFactory(&DynamicObject::MakeForRead); }
+} registerReadFactory;
+
+Math::Vector2D Turn(const Math::Vector2D& v, float degrees)
+{
+    const float rad = degrees * 0.017453292f;
+    const float c = std::cos(rad);
+    const float s = std::sin(rad);
+    return Math::Vector2D(v.x * c - v.y * s, v.x * s + v.y * c);
+}
+
+} // namespace
+
+DynamicObjectBase* DynamicObject::MakeForRead()
+{
+    return new DynamicObject(true);
+}
+
+void DynamicObject::InitialiseMembers()
+{
+    spareValue = 0.0f;
+    stepOrientationDelta = 0.0f;
+    stepBoundingRectangle = QuillRect(0, 0, 1, 1);
+    lineSegmentCount = circleCount = hotSpotCount = 0;
+}
+
+DynamicObject::DynamicObject()
+{
+    InitialiseMembers();
+}
+
+DynamicObject::DynamicObject(bool)
+{
+    InitialiseMembers();
+}
+
+DynamicObject::DynamicObject(const DynamicObject& other) : DynamicObjectBase(other)
+{
+    InitialiseMembers();
+    CopySettings(other);
+    AddCollisionData(other.collisionActor, 0, 0);
+    animationIndex = other.animationIndex;
+    frameIndex = other.frameIndex;
+    flipH = other.flipH;
+    flipV = other.flipV;
+}
+
+DynamicObject::~DynamicObject()
+{
+    ReleaseCollisionData();
+}
+
+void DynamicObject::CopySettings(const DynamicObject& other)
+{
+    stepPosition = other.stepPosition;
+    spareVector = other.spareVector;
+    spareValue = other.spareValue;
+    stepPositionDelta = other.stepPositionDelta;
+    stepOrientationDelta = other.stepOrientationDelta;
+}
+
+DynamicObjectBase* DynamicObject::Clone() const
+{
+    return new DynamicObject(*this);
+}
+
+// ---- collision data ----
+
+void DynamicObject::ReleaseCollisionData()
+{
+    DeleteWorldShapes();
+    localLineSegments.clear();
+    localCircles.clear();
+    localHotSpots.clear();
+    lineSegmentCount = circleCount = hotSpotCount = 0;
+    currentCollisionFrame = nullptr;
+    collisionActor = nullptr;
+}
+
+void DynamicObject::AddCollisionData(CollisionActor* actor, uint32_t animation, uint32_t frame)
+{
+    collisionActor = actor;
+    currentCollisionFrame = actor ? actor->GetFrame(animation, frame) : nullptr;
+    if (currentCollisionFrame) {
+        const QuillRect& r = currentCollisionFrame->Rectangle(NoFlip);
+        oldBoundingRectangle = currentBoundingRectangle = sweptBoundingRectangle =
+            stepBoundingRectangle = r;
+    }
+    if (!actor)
+        return;
+
+    // The world lists are sized once, to the frame with most shapes of each
+    // kind (the first of equal frames), and overwritten in place afterwards.
+    const CollisionFrame* mostSegments = nullptr;
+    const CollisionFrame* mostCircles = nullptr;
+    const CollisionFrame* mostHotSpots = nullptr;
+    for (const CollisionAnimation* a : actor->animations) {
+        if (!a)
+            continue;
+        for (const CollisionFrame* f : a->frames) {
+            if (!f)
+                continue;
+            if (!f->lineSegments.empty() &&
+                (!mostSegments || f->lineSegments.size() > mostSegments->lineSegments.size()))
+                mostSegments = f;
+            if (!f->circles.empty() && (!mostCircles || f->circles.size() > mostCircles->circles.size()))
+                mostCircles = f;
+            if (!f->hotSpots.empty() &&
+                (!mostHotSpots || f->hotSpots.size() > mostHotSpots->hotSpots.size()))
+                mostHotSpots = f;
+        }
+    }
+    if (mostSegments)
+        for (const DynamicCollisionLineSegment* s : mostSegments->lineSegments) {
+            const Math::LineSegment2D* v = s ? s->Variant(NoFlip) : nullptr;
+            const Math::LineSegment2D copy = v ? *v : Math::LineSegment2D();
+            oldLineSegments.push_back(new Math::LineSegment2D(copy));
+            currentLineSegments.push_back(new Math::LineSegment2D(copy));
+            stepLineSegments.push_back(new Math::LineSegment2D(copy));
+        }
+    if (mostCircles)
+        for (const DynamicCollisionCircle* c : mostCircles->circles) {
+            const Math::Circle2D* v = c ? c->Variant(NoFlip) : nullptr;
+            const Math::Circle2D copy = v ? *v : Math::Circle2D();
+            oldCircles.push_back(new Math::Circle2D(copy));
+            currentCircles.push_back(new Math::Circle2D(copy));
+            stepCircles.push_back(new Math::Circle2D(copy));
+        }
+    if (mostHotSpots)
+        for (const DynamicCollisionHotSpot* h : mostHotSpots->hotSpots) {
+            const Math::Point2D* v = h ? h->Variant(NoFlip) : nullptr;
+            const Math::Point2D copy = v ? *v : Math::Point2D();
+            oldHotSpots.push_back(new Math::Point2D(copy));
+            currentHotSpots.push_back(new Math::Point2D(copy));
+            stepHotSpots.push_back(new Math::Point2D(copy));
+        }
+}
+
+void DynamicObject::SetCollisionActor(CollisionActor* actor, int32_t animation, int32_t frame)
+{
+    DeleteWorldShapes();
+    // Entries of the local lists may point into the former actor's frames.
+    localLineSegments.clear();
+    localCircles.clear();
+    localHotSpots.clear();
+    lineSegmentCount = circleCount = hotSpotCount = 0;
+    currentCollisionFrame = nullptr;
+    if (animation < 0 || frame < 0) {
+        collisionActor = actor;
+        return;
+    }
+    AddCollisionData(actor, uint32_t(animation), uint32_t(frame));
+}
+
+void DynamicObject::SetBoundingRectangle(const QuillRect& rect, bool computeFlips)
+{
+    if (currentCollisionFrame)
+        currentCollisionFrame->SetBoundingRectangle(rect, computeFlips);
+}
+
+Math::Point2D DynamicObject::GetCurrentHotSpot(uint8_t index) const
+{
+    if (size_t(index) >= currentHotSpots.size() || !currentHotSpots[index])
+        return Math::Point2D();
+    return *currentHotSpots[index];
+}
+
+// ---- poses ----
+
+Math::Point2D DynamicObject::PositionAt(float t) const
+{
+    return oldPosition + positionDelta * t;
+}
+
+float DynamicObject::OrientationAt(float t) const
+{
+    return oldOrientation + orientationDelta * t;
+}
+
+Math::Point2D DynamicObject::InterpolatePoint(const Math::Point2D& p, float t) const
+{
+    const Math::Vector2D offset = Turn(p - Math::Point2D(center), OrientationAt(t));
+    return PositionAt(t) + center + offset;
+}
+
+Math::Point2D DynamicObject::MovePointForward(const Math::Vector2D& v, float k) const
+{
+    return Math::Point2D(center + Turn(v - center, orientationDelta * k) + positionDelta * k);
+}
+
+Math::Point2D DynamicObject::MovePointBackward(const Math::Vector2D& v, float k) const
+{
+    return Math::Point2D(center + Turn(v - center, -orientationDelta * k) - positionDelta * k);
+}
+
+// ---- shape access for the tests ----
+
+float DynamicObject::Radius(size_t k) const
+{
+    return localCircles[k] ? localCircles[k]->radius : 0.0f;
+}
+
+int32_t DynamicObject::LineSegmentUserId(size_t k) const
+{
+    const DynamicCollisionLineSegment* s = currentCollisionFrame->lineSegments[k];
+    return s ? s->GetUserId() : 0;
+}
+
+int32_t DynamicObject::CircleUserId(size_t k) const
+{
+    const DynamicCollisionCircle* c = currentCollisionFrame->circles[k];
+    return c ? c->GetUserId() : 0;
+}
+
+Math::LineSegment2D DynamicObject::StartSegment(size_t k, float i, float t0) const
+{
+    if (i == 1.0f)
+        return *oldLineSegments[k];
+    return PlaceSegment(k, t0);
+}
+
+Math::Point2D DynamicObject::StartCenter(size_t k, float i, float t0) const
+{
+    if (i == 1.0f)
+        return oldCircles[k]->center;
+    return InterpolatePoint(localCircles[k]->center, t0);
+}
+
+Math::LineSegment2D DynamicObject::PlaceSegment(size_t k, float t) const
+{
+    const Math::LineSegment2D& local = *localLineSegments[k];
+    return Math::LineSegment2D(InterpolatePoint(local.A, t), InterpolatePoint(local.B, t));
+}
+
+// ---- the pair test ----
+
+void DynamicObject::CheckGeometricCollision(DynamicObjectBase& otherBase, uint8_t layerId)
+{
+    DynamicObject* other = dynamic_cast<DynamicObject*>(&otherBase);
+    if (!other || other == this || !currentCollisionFrame || !other->currentCollisionFrame)
+        return;
+    DynamicObject& B = *other;
+    DGEO_C& slotA = results.geometricResults[size_t(results.currentDGEO_CNumber)];
+    DGEO_C& slotB = B.results.geometricResults[size_t(B.results.currentDGEO_CNumber)];
+    bool contact = false;
+
+    if (moving && B.moving) {
+        const int32_t n = interpolationSteps > B.interpolationSteps ? interpolationSteps
+                                                                     : B.interpolationSteps;
+        const float s = 1.0f / float(n);
+        for (int32_t step = 1; step <= n; ++step) {
+            const float i = float(step);
+            float tA = 2.0f, tB = 2.0f;
+            bool hitA = false, hitB = false;
+            bool hA = false, hB = false;
+            CheckLineSegmentsVsLineSegments(B, layerId, s, i, tA, tB, n, hA, hB);
+            hitA |= hA;
+            hitB |= hB;
+            hA = hB = false;
+            CheckLineSegmentsVsCircles(B, layerId, s, i, tA, tB, n, hA, hB);
+            hitA |= hA;
+            hitB |= hB;
+            hA = hB = false;
+            B.CheckLineSegmentsVsCircles(*this, layerId, s, i, tB, tA, n, hB, hA);
+            hitA |= hA;
+            hitB |= hB;
+            hA = hB = false;
+            CheckCirclesVsCircles(B, layerId, s, i, tA, tB, hA, hB);
+            hitA |= hA;
+            hitB |= hB;
+            // A side's time stays 2 when it has no contact of its own; the
+            // fraction then comes from the other side.
+            const float base = float(step - 1) * s;
+            if (hitA && tA <= 1.0f) {
+                const float e = base + tA * s;
+                slotA.contactPosition = PositionAt(e);
+                slotA.contactOrientation = OrientationAt(e);
+                if (!hitB || tB > 1.0f) {
+                    slotB.contactPosition = B.PositionAt(e);
+                    slotB.contactOrientation = B.OrientationAt(e);
+                }
+            }
+            if (hitB && tB <= 1.0f) {
+                const float e = base + tB * s;
+                slotB.contactPosition = B.PositionAt(e);
+                slotB.contactOrientation = B.OrientationAt(e);
+                if (!hitA || tA > 1.0f) {
+                    slotA.contactPosition = PositionAt(e);
+                    slotA.contactOrientation = OrientationAt(e);
+                }
+            }
+            if (hitA || hitB) {
+                contact = true;
+                break;
+            }
+        }
+    } else if (moving) {
+        const int32_t n = interpolationSteps;
+        const float s = 1.0f / float(n);
+        for (int32_t step = 1; step <= n; ++step) {
+            const float i = float(step);
+            float t = 2.0f;
+            bool hit = CheckLineSegmentsVsRestingLineSegments(B, layerId, s, i, t);
+            hit |= CheckLineSegmentsVsRestingCircles(B, layerId, s, i, t);
+            hit |= CheckCirclesVsRestingLineSegments(B, layerId, s, i, t);
+            hit |= CheckCirclesVsRestingCircles(B, layerId, s, i, t);
+            if (hit) {
+                const float e = float(step - 1) * s + (t <= 1.0f ? t : 1.0f) * s;
+                slotA.contactPosition = PositionAt(e);
+                slotA.contactOrientation = OrientationAt(e);
+                slotB.contactPosition = B.oldPosition;
+                slotB.contactOrientation = B.oldOrientation;
+                contact = true;
+                break;
+            }
+        }
+    } else if (updateOnIdle) {
+        bool hit = CheckLineSegmentsVsLineSegmentsIdle(B, layerId);
+        hit |= CheckLineSegmentsVsCirclesIdle(B, layerId);
+        hit |= CheckCirclesVsLineSegmentsIdle(B, layerId);
+        hit |= CheckCirclesVsCirclesIdle(B, layerId);
+        if (hit) {
+            slotA.contactPosition = oldPosition;
+            slotA.contactOrientation = oldOrientation;
+            slotB.contactPosition = B.oldPosition;
+            slotB.contactOrientation = B.oldOrientation;
+            contact = true;
+        }
+    }
+    if (!contact)
+        return;
+
+    slotA.id = EncodeCollisionId(kDynamicObjectBase + uint32_t(B.index), layerId, B.zCollision);
+    slotA.owner = B.owner;
+    slotB.id = EncodeCollisionId(kDynamicObjectBase + uint32_t(index), layerId, zCollision);
+    slotB.owner = owner;
+    results.NextDGEO_C();
+    B.results.NextDGEO_C();
+}
+
+// ---- file form ----
+
+namespace {
+
+// Bounds a record must respect; beyond them it cannot come from a real pass.
+constexpr uint32_t kMaxListLength = 65535;
+constexpr uint32_t kMaxSteps = 1u << 20;
+
+bool Finite(float v)
+{
+    return std::isfinite(v);
+}
+
+bool GetPoint(Core::File& file, Math::Vector2D& p)
+{
+    return FileIO::GetF32(file, p.x) && FileIO::GetF32(file, p.y) && Finite(p.x) && Finite(p.y);
+}
+
+bool GetFiniteF32(Core::File& file, float& v)
+{
+    return FileIO::GetF32(file, v) && Finite(v);
+}
+
+void PutPoint(Core::File& file, const Math::Vector2D& p)
+{
+    FileIO::PutF32(file, p.x);
+    FileIO::PutF32(file, p.y);
+}
+
+} // namespace
+
+void DynamicObject::Write(Core::File& file) const
+{
+    using namespace FileIO;
+    MainCollisionObject::Write(file);
+    PutI32(file, animationIndex);
+    PutI32(file, frameIndex);
+    PutU32(file, uint32_t(CollisionEngine::GetMaximumInterpolationValue()));
+    PutI32(file, index);
+    PutU8(file, zCollision);
+    PutPoint(file, oldPosition);
+    PutPoint(file, position);
+    PutPoint(file, stepPosition);
+    PutF32(file, oldOrientation);
+    PutF32(file, orientation);
+    PutPoint(file, spareVector);
+    PutF32(file, spareValue);
+    PutPoint(file, positionDelta);
+    PutF32(file, orientationDelta);
+    PutPoint(file, stepPositionDelta);
+    PutF32(file, stepOrientationDelta);
+    PutBool(file, updateOnIdle);
+    PutI32(file, int32_t(localLineSegments.size()));
+    PutI32(file, int32_t(localCircles.size()));
+    PutI32(file, int32_t(localHotSpots.size()));
+    boundingRectangle.Write(file);
+    PutBool(file, flipH);
+    PutBool(file, flipV);
+    PutBool(file, moving);
+    PutU32(file, uint32_t(interpolationSteps));
+    for (uint8_t v : canCollide)
+        PutU8(file, v);
+    PutU32(file, uint32_t(firstCellColumn));
+    PutU32(file, uint32_t(lastCellColumn));
+    PutU32(file, uint32_t(firstCellRow));
+    PutU32(file, uint32_t(lastCellRow));
+    PutU32(file, uint32_t(buffer_Candidates));
+    PutU32(file, uint32_t(currentCandidatesNumber));
+    for (int32_t k = 0; k < currentCandidatesNumber; ++k)
+        PutU32(file, uint32_t(candidates[size_t(k)]));
+    PutU8(file, collisionType);
+    PutF32(file, collisionThickness);
+    results.Write(file);
+    PutBool(file, boundingRectangleCheckingTileMap);
+}
+
+bool DynamicObject::Read(Core::File& file)
+{
+    using namespace FileIO;
+    if (!MainCollisionObject::Read(file) || kind != KIND_DYNAMIC_OBJECT)
+        return false;
+    uint32_t maximum = 0;
+    if (!GetI32(file, animationIndex) || !GetI32(file, frameIndex) || !GetU32(file, maximum) ||
+        !GetI32(file, index) || !GetU8(file, zCollision))
+        return false;
+    if (zCollision > 254)
+        return false;
+    if (!GetPoint(file, oldPosition) || !GetPoint(file, position) ||
+        !GetPoint(file, stepPosition) || !GetFiniteF32(file, oldOrientation) ||
+        !GetFiniteF32(file, orientation) || !GetPoint(file, spareVector) ||
+        !GetF32(file, spareValue) || !GetPoint(file, positionDelta) ||
+        !GetFiniteF32(file, orientationDelta) || !GetPoint(file, stepPositionDelta) ||
+        !GetFiniteF32(file, stepOrientationDelta) || !GetBool(file, updateOnIdle))
+        return false;
+
+    uint32_t lengths[3] = {0, 0, 0};
+    for (uint32_t& n : lengths)
+        if (!GetU32(file, n) || n > kMaxListLength)
+            return false;
+    // The entries stay empty until the next Update points them at a frame.
+    localLineSegments.assign(lengths[0], nullptr);
+    localCircles.assign(lengths[1], nullptr);
+    localHotSpots.assign(lengths[2], nullptr);
+
+    uint32_t steps = 0;
+    if (!boundingRectangle.Read(file) || !GetBool(file, flipH) || !GetBool(file, flipV) ||
+        !GetBool(file, moving) || !GetU32(file, steps))
+        return false;
+    if (steps < 1 || steps > kMaxSteps)
+        return false;
+    interpolationSteps = int32_t(steps);
+    for (uint8_t& v : canCollide)
+        if (!GetU8(file, v))
+            return false;
+    if (!GetI32(file, firstCellColumn) || !GetI32(file, lastCellColumn) ||
+        !GetI32(file, firstCellRow) || !GetI32(file, lastCellRow))
+        return false;
+
+    uint32_t capacity = 0, count = 0;
+    if (!GetU32(file, capacity) || capacity < 1 || capacity > kMaxCount)
+        return false;
+    if (!GetCount(file, count, 4) || count >= capacity)
+        return false;
+    candidates.assign(capacity, 0);
+    for (uint32_t k = 0; k < count; ++k)
+        if (!GetI32(file, candidates[k]))
+            return false;
+    buffer_Candidates = int32_t(capacity);
+    currentCandidatesNumber = int32_t(count);
+
+    if (!GetU8(file, collisionType) || !GetFiniteF32(file, collisionThickness))
+        return false;
+    if (!results.Read(file) || !GetBool(file, boundingRectangleCheckingTileMap))
+        return false;
+    // The engine-wide bound obeys its setter: values below 2 are ignored.
+    if (maximum <= uint32_t(INT32_MAX))
+        CollisionEngine::SetMaximumInterpolationValue(int32_t(maximum));
+    return true;
+}
+
+} // namespace Collision2D

@@ -1,0 +1,156 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "collision/Collision_DynamicObjectBase.h"
+#include "collision/Collision_QuillRect.h"
+#include "math/Math_Circle2D.h"
+#include "math/Math_LineSegment2D.h"
+#include "math/Math_Point2D.h"
+#include "math/Math_Vector2D.h"
+
+namespace Core {
+class File;
+}
+
+namespace Collision2D {
+
+class CollisionActor;
+class StaticCollisionCircle;
+class StaticCollisionLineSegment;
+
+// The collision state of one sprite together with the swept tests: each
+// frame's motion from the old to the current pose is cut into sub-steps and
+// the first sub-step that holds a contact is the contact.
+//
+// Times of contact inside a sub-step run from 0 (its start pose) to 1 (its end
+// pose); 2 means none yet. Motions shorter than Math::kEpsilon are no sweep:
+// such a point can only report an overlap that is already there.
+class DynamicObject : public DynamicObjectBase {
+public:
+    DynamicObject();
+    // Member-only object for reading from a file; the flag is not used.
+    explicit DynamicObject(bool forReading);
+    // A copy in no layer: kind 0, index 0, fresh results, the source's actor
+    // attached at animation 0, frame 0, then the source's frame selection.
+    DynamicObject(const DynamicObject& other);
+    DynamicObject& operator=(const DynamicObject&) = delete;
+    ~DynamicObject() override;
+
+    DynamicObjectBase* Clone() const override;
+
+    // ---- collision data ----
+
+    // Frees every world shape and empties the world and local lists; no actor, no frame.
+    void ReleaseCollisionData();
+    // Attaches an actor: the frame (animation, frame) becomes the current one
+    // and the world lists get one shape per shape of the actor's largest frame.
+    void AddCollisionData(CollisionActor* actor, uint32_t animation, uint32_t frame);
+    void SetCollisionActor(CollisionActor* actor, int32_t animation, int32_t frame) override;
+    // Changes the current frame's rectangle, which every object of the actor shares.
+    void SetBoundingRectangle(const QuillRect& rect, bool computeFlips);
+    // Entry index of currentHotSpots, (0, 0) past its end.
+    Math::Point2D GetCurrentHotSpot(uint8_t index) const;
+    const std::vector<Math::LineSegment2D*>& GetOldLineSegments() const { return oldLineSegments; }
+    const std::vector<Math::Circle2D*>& GetOldCircles() const { return oldCircles; }
+    const std::vector<Math::Point2D*>& GetOldHotSpots() const { return oldHotSpots; }
+
+    // ---- per-frame ----
+
+    void Update() override;
+    // The object starts without motion: old pose := current pose.
+    void ResetMotion();
+
+    // ---- poses along this frame's motion ----
+
+    // The object's position at fraction t of the frame's motion.
+    Math::Point2D PositionAt(float t) const;
+    float OrientationAt(float t) const;
+    // A local point placed at fraction t; the frame turns about center, as
+    // the world shapes do.
+    Math::Point2D InterpolatePoint(const Math::Point2D& p, float t) const;
+    // v, an offset from the object's position, carried rigidly along (or back
+    // along) fraction k of the frame's motion.
+    Math::Point2D MovePointForward(const Math::Vector2D& v, float k) const;
+    Math::Point2D MovePointBackward(const Math::Vector2D& v, float k) const;
+
+    // ---- tests the layer runs ----
+
+    void CheckRectangleCollision(DynamicObjectBase& other, uint8_t layerId) override;
+    void CheckGeometricCollision(DynamicObjectBase& other, uint8_t layerId) override;
+    void CheckStaticCircle(StaticCollisionCircle& circle, uint8_t layerId) override;
+    void CheckStaticLineSegment(StaticCollisionLineSegment& segment, uint8_t layerId) override;
+    void CheckStaticCircleIdle(StaticCollisionCircle& circle, uint8_t layerId) override;
+    void CheckStaticLineSegmentIdle(StaticCollisionLineSegment& segment, uint8_t layerId) override;
+
+    // ---- shape-pair tests of one sub-step, both objects moving ----
+    // s: 1/n; i: sub-step number from 1; tA, tB: best times so far; hitA, hitB:
+    // set when a candidate of that side passed the geometry.
+
+    void CheckLineSegmentsVsLineSegments(DynamicObject& other, uint8_t layerId, float s, float i,
+                                         float& tA, float& tB, int32_t n, bool& hitA, bool& hitB);
+    void CheckLineSegmentsVsCircles(DynamicObject& other, uint8_t layerId, float s, float i,
+                                    float& tA, float& tB, int32_t n, bool& hitA, bool& hitB);
+    void CheckCirclesVsCircles(DynamicObject& other, uint8_t layerId, float s, float i, float& tA,
+                               float& tB, bool& hitA, bool& hitB);
+
+    // ---- this object moving, the other at rest; true when a contact was recorded ----
+
+    bool CheckLineSegmentsVsRestingLineSegments(DynamicObject& other, uint8_t layerId, float s,
+                                                float i, float& t);
+    bool CheckLineSegmentsVsRestingCircles(DynamicObject& other, uint8_t layerId, float s, float i,
+                                           float& t);
+    bool CheckCirclesVsRestingLineSegments(DynamicObject& other, uint8_t layerId, float s, float i,
+                                           float& t);
+    bool CheckCirclesVsRestingCircles(DynamicObject& other, uint8_t layerId, float s, float i,
+                                      float& t);
+
+    // ---- neither moving; every intersecting shape pair is recorded on both ----
+
+    bool CheckLineSegmentsVsLineSegmentsIdle(DynamicObject& other, uint8_t layerId);
+    bool CheckLineSegmentsVsCirclesIdle(DynamicObject& other, uint8_t layerId);
+    bool CheckCirclesVsLineSegmentsIdle(DynamicObject& other, uint8_t layerId);
+    bool CheckCirclesVsCirclesIdle(DynamicObject& other, uint8_t layerId);
+
+    // ---- file form ----
+
+    void Write(Core::File& file) const override;
+    // Refuses records whose counts or values the object cannot hold.
+    bool Read(Core::File& file) override;
+
+    static DynamicObjectBase* MakeForRead();
+
+    // ---- state beyond the base ----
+
+    Math::Point2D stepPosition;        // position at the end of the sub-step under test
+    Math::Vector2D spareVector;        // kept, copied and saved only
+    float spareValue;                  // kept, copied and saved only
+    Math::Vector2D stepPositionDelta;  // positionDelta / interpolationSteps
+    float stepOrientationDelta;
+    // The current frame's shapes for the current flips (not owned).
+    std::vector<Math::LineSegment2D*> localLineSegments;
+    std::vector<Math::Circle2D*> localCircles;
+    std::vector<Math::Point2D*> localHotSpots;
+    QuillRect stepBoundingRectangle;
+
+    // Shapes of each kind that this frame's tests walk: the frame's count,
+    // bounded by the lists that hold them. Set by Update.
+    size_t lineSegmentCount;
+    size_t circleCount;
+    size_t hotSpotCount;
+
+private:
+    void InitialiseMembers();
+    void CopySettings(const DynamicObject& other);
+    float Radius(size_t k) const;
+    int32_t LineSegmentUserId(size_t k) const;
+    int32_t CircleUserId(size_t k) const;
+    // Start of sub-step i (fraction t0): the old world shape in sub-step 1.
+    Math::LineSegment2D StartSegment(size_t k, float i, float t0) const;
+    Math::Point2D StartCenter(size_t k, float i, float t0) const;
+    Math::LineSegment2D PlaceSegment(size_t k, float t) const;
+};
+
+} // namespace Collision2D
