@@ -1,5 +1,9 @@
 #include "sound/Sound_Voice.h"
 
+#include <atomic>
+#include <functional>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "sound/Sound_Engine.h"
@@ -245,4 +249,59 @@ TEST_F(SoundVoiceTest, AfterTheTailLoopOnlyTheTailPlays)
     ASSERT_TRUE(voice.Rewind());
     ASSERT_TRUE(voice.Play());
     EXPECT_EQ(SourceInt(voice.GetSource(), AL_BUFFERS_QUEUED), 1);
+}
+
+TEST_F(SoundVoiceTest, OperationsWaitForTheVoiceLock)
+{
+    SoundData* sound = engine.LoadSound(MonoWav(800), 0);
+    ASSERT_NE(sound, nullptr);
+    PAL::ThreadManager manager;
+    PAL::MutexHandle mutex = manager.CreateMutex(PTHREAD_MUTEX_RECURSIVE);
+    ASSERT_NE(mutex, nullptr);
+    SoundVoice voice;
+    voice.SetLock(&manager, mutex);
+    ASSERT_TRUE(voice.CreateSource(false, false));
+    ASSERT_TRUE(voice.AttachSound(sound));
+
+    const struct
+    {
+        const char* name;
+        std::function<bool()> call;
+    } cases[] = {
+        {"SetGain", [&] { return voice.SetGain(0.5f); }},
+        {"SetPosition", [&] { return voice.SetPosition(Math::Vector3D(1, 0, 0)); }},
+        {"SetLooping", [&] { return voice.SetLooping(true); }},
+        {"Play", [&] { return voice.Play(); }},
+        {"Pause", [&] { return voice.Pause(); }},
+        {"IsPlayingOrPaused", [&] { return voice.IsPlayingOrPaused(); }},
+        {"Stop", [&] { return voice.Stop(); }},
+    };
+    for (const auto& c : cases)
+    {
+        // Another thread (as the streaming thread would) holds the lock.
+        std::atomic<bool> locked{false};
+        std::atomic<bool> release{false};
+        std::thread holder([&] {
+            manager.LockMutex(mutex);
+            locked = true;
+            while (!release)
+                SleepMs(1);
+            manager.UnlockMutex(mutex);
+        });
+        ASSERT_TRUE(WaitUntil([&] { return locked.load(); }, 2000));
+        std::atomic<bool> done{false};
+        bool result = false;
+        std::thread caller([&] {
+            result = c.call();
+            done = true;
+        });
+        SleepMs(40);
+        EXPECT_FALSE(done) << c.name << " ran while another thread held the voice lock";
+        release = true;
+        holder.join();
+        caller.join();
+        EXPECT_TRUE(done);
+        EXPECT_TRUE(result) << c.name;
+    }
+    voice.SetLock(nullptr, nullptr);
 }
