@@ -93,9 +93,8 @@ bool GetArray(Core::File& file, std::vector<T*>& array, int32_t& count,
         if (!object)
             return false;
         array[slot] = object;
-        if (!object->Read(file))
+        if (!object->Read(file) || !fix(object, int32_t(slot)))
             return false;
-        fix(object, int32_t(slot));
     }
     count = int32_t(n);
     return true;
@@ -131,19 +130,31 @@ bool CollisionLayer::Read(Core::File& file)
     // that ids made later and the ids in results name the same object.
     if (!GetArray(file, dynamicObjectArray, dynamicObjectCount, freeDynamicObjectSlots,
                   kMaxDynamicObjectSlot, [] { return DynamicObjectBase::CreateForRead(); },
-                  [](DynamicObjectBase* o, int32_t slot) { o->index = slot; }))
+                  [](DynamicObjectBase* o, int32_t slot) {
+                      o->index = slot;
+                      return o->kind == KIND_DYNAMIC_OBJECT;
+                  }))
         return false;
     if (!GetArray(file, staticCircleArray, staticCircleCount, freeStaticCircleSlots,
                   kMaxStaticCircleSlot, [] { return new StaticCollisionCircle(); },
-                  [](StaticCollisionCircle* c, int32_t slot) { c->SetId(uint32_t(slot)); }))
+                  [](StaticCollisionCircle* c, int32_t slot) {
+                      c->SetId(uint32_t(slot));
+                      return true;
+                  }))
         return false;
     if (!GetArray(file, staticLineSegmentArray, staticLineSegmentCount, freeStaticLineSegmentSlots,
                   kMaxStaticLineSegmentSlot, [] { return new StaticCollisionLineSegment(); },
-                  [](StaticCollisionLineSegment* s, int32_t slot) { s->SetId(uint32_t(slot)); }))
+                  [](StaticCollisionLineSegment* s, int32_t slot) {
+                      s->SetId(uint32_t(slot));
+                      return true;
+                  }))
         return false;
     if (!GetArray(file, tileMapArray, tileMapCount, freeTileMapSlots, kMaxTileMapSlot,
                   [] { return new TileMap(); },
-                  [](TileMap* m, int32_t slot) { m->SetIndex(slot); }))
+                  [](TileMap* m, int32_t slot) {
+                      m->SetIndex(slot);
+                      return true;
+                  }))
         return false;
 
     uint8_t counter = 0;

@@ -498,6 +498,7 @@ TEST_F(LayerTest, ReadRejectsDamagedLayers)
         {"free slot 0", patched(4, 0)},
         {"count at capacity", patched(24, 25)},
         {"count beyond the id range", patched(24, 60000)},
+        {"dynamic record of another kind", patched(28, 3)},
         {"cut short", std::vector<unsigned char>(bytes, bytes + size - 10)},
     };
     for (const Case& c : cases) {
