@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include <AL/alext.h>
+#include <ogg/ogg.h>
 #include <gtest/gtest.h>
 
 #include "sound/Sound_Converter.h"
@@ -399,4 +400,50 @@ TEST(SoundDataVorbis, SixChannelsComeOutInWavOrder)
         const double expected = levels[c] * 32767 / std::sqrt(2.0);
         EXPECT_NEAR(Rms(channel.data(), channel.size()), expected, expected * 0.2) << "channel " << c;
     }
+}
+
+TEST(SoundDataVorbis, DecodingGoesOnAfterAMissingPage)
+{
+    VorbisOn on;
+    // Noise, so that the audio spreads over many pages.
+    const unsigned rate = 22050;
+    std::vector<int16_t> samples(rate * 4);
+    unsigned seed = 1;
+    for (int16_t& s : samples)
+    {
+        seed = seed * 1103515245u + 12345u;
+        s = static_cast<int16_t>((seed >> 16) & 0x3FFF) - 0x2000;
+    }
+    const std::string ogg = TempPath("whole.ogg");
+    ASSERT_TRUE(ConvertWavToOggFile(WriteWav(SimpleWav(samples, 1, rate)), ogg, 0.7f));
+
+    // Cut one page out of the middle of the audio.
+    const std::vector<uint8_t> bytes = ReadFile(ogg);
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    char* buffer = ogg_sync_buffer(&sync, static_cast<long>(bytes.size()));
+    std::memcpy(buffer, bytes.data(), bytes.size());
+    ogg_sync_wrote(&sync, static_cast<long>(bytes.size()));
+    std::vector<std::vector<uint8_t>> pages;
+    ogg_page page;
+    while (ogg_sync_pageout(&sync, &page) == 1)
+    {
+        std::vector<uint8_t> whole(page.header, page.header + page.header_len);
+        whole.insert(whole.end(), page.body, page.body + page.body_len);
+        pages.push_back(whole);
+    }
+    ogg_sync_clear(&sync);
+    ASSERT_GE(pages.size(), 6u);
+    std::vector<uint8_t> holed;
+    for (size_t i = 0; i < pages.size(); ++i)
+        if (i != pages.size() / 2)
+            holed.insert(holed.end(), pages[i].begin(), pages[i].end());
+    const std::string broken = TempPath("holed.ogg");
+    WriteFile(broken, holed);
+
+    SoundData sound;
+    ASSERT_EQ(sound.LoadAll(broken), SOUND_OK);
+    const size_t full = samples.size() * 2;
+    EXPECT_GT(sound.GetDataSize(), full * 3 / 4) << "decoding stopped at the hole";
+    EXPECT_LE(sound.GetDataSize(), full);
 }
