@@ -70,7 +70,9 @@ float Uniform(float lo, float hi)
     return lo + (hi - lo) * float(std::rand() & 0x7FFF) / 32767.0f;
 }
 
-void CollisionPass(benchmark::State& state)
+// Objects spread over the whole layer (area 2000), or crowded into one
+// corner of side `area`.
+void RunPass(benchmark::State& state, float area)
 {
     std::srand(12345);
     const int n = int(state.range(0));
@@ -96,7 +98,7 @@ void CollisionPass(benchmark::State& state)
     for (int i = 0; i < n; ++i) {
         BoxObject* b = new BoxObject(actor);
         b->velocity = Math::Vector2D(Uniform(-3, 3), Uniform(-3, 3));
-        engine.AddObject(b, uint8_t(layer), Math::Point2D(Uniform(10, 1990), Uniform(10, 1990)));
+        engine.AddObject(b, uint8_t(layer), Math::Point2D(Uniform(10, area - 10), Uniform(10, area - 10)));
         b->oldPosition = b->position;
         boxes.push_back(b);
     }
@@ -105,8 +107,8 @@ void CollisionPass(benchmark::State& state)
     for (auto _ : state) {
         for (BoxObject* b : boxes) {
             Math::Point2D p = b->position + b->velocity;
-            if (p.x < 10 || p.x > 1990) b->velocity.x = -b->velocity.x;
-            if (p.y < 10 || p.y > 1990) b->velocity.y = -b->velocity.y;
+            if (p.x < 10 || p.x > area - 10) b->velocity.x = -b->velocity.x;
+            if (p.y < 10 || p.y > area - 10) b->velocity.y = -b->velocity.y;
             b->position = b->position + b->velocity;
         }
         engine.Update(1.0f / 60.0f);
@@ -119,8 +121,20 @@ void CollisionPass(benchmark::State& state)
     delete actor;
 }
 
+void CollisionPass(benchmark::State& state)
+{
+    RunPass(state, 2000.0f);
+}
+
+// Every object in one 100 x 100 cell: each pair is a candidate.
+void CollisionPassCrowded(benchmark::State& state)
+{
+    RunPass(state, 100.0f);
+}
+
 } // namespace
 
 BENCHMARK(CollisionPass)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CollisionPassCrowded)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
