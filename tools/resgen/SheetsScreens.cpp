@@ -184,7 +184,7 @@ void tutorialFloor(cairo_t* cr, int frame) {
   static const char* const headings[] = {"TRAINING 1: MOVE", "TRAINING 2: FIGHT",
                                          "TRAINING 3: BOMBS", "READY?"};
   static const char* const p1[] = {"Player 1:  W A S D move,  J / L turn",
-                                   "Player 1:  hold K to fire",
+                                   "Player 1:  K fires",
                                    "Player 1:  N drops a bomb", "Enter lets player 2 join"};
   static const char* const p2[] = {"Player 2:  arrow keys move,  mouse aims",
                                    "Player 2:  left mouse button fires",
