@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
@@ -31,10 +32,10 @@ std::string OutputPath()
 // Points OpenAL at the wave writer before anything opens a device.
 struct WaveDevice
 {
+    std::string conf;
     WaveDevice()
     {
-        const std::string conf =
-            ::testing::TempDir() + "snd_alsoft_" + std::to_string(getpid()) + ".conf";
+        conf = ::testing::TempDir() + "snd_alsoft_" + std::to_string(getpid()) + ".conf";
         std::ofstream out(conf, std::ios::trunc);
         out << "[general]\ndrivers = wave\nfrequency = " << deviceRate
             << "\nchannels = stereo\nsample-type = int16\n[wave]\nfile = " << OutputPath()
@@ -42,6 +43,11 @@ struct WaveDevice
         out.close();
         setenv("ALSOFT_CONF", conf.c_str(), 1);
         setenv("ALSOFT_DRIVERS", "wave", 1);
+    }
+    ~WaveDevice()
+    {
+        std::remove(conf.c_str());
+        std::remove(OutputPath().c_str());
     }
 } waveDevice;
 
