@@ -247,6 +247,8 @@ CollisionId CollisionLayer::CloneObject(uint32_t indexPart, const Math::Point2D&
         if (!source)
             return 0;
         DynamicObjectBase* copy = source->Clone();
+        if (!copy)
+            return 0;
         copy->SetOwner(owner);
         const CollisionId result = StoreDynamicObject(copy, position);
         if (!result)

@@ -208,6 +208,21 @@ TEST_F(LayerTest, ObjectsOnCellBordersPairEachPairOnce)
     EXPECT_GE(total, 6);
 }
 
+TEST_F(LayerTest, ObjectsOutsideTheGridMeetInItsBorderCells)
+{
+    CollisionLayer layer;
+    // Both far beyond the right edge of the 6 x 4 grid, in row 1.
+    FakeDynamicObject* a = Add(layer, "A", Math::Point2D(5000, 150));
+    FakeDynamicObject* b = Add(layer, "B", Math::Point2D(5005, 150));
+    a->oldPosition = Math::Point2D(4990, 150);
+    layer.Update(0.0f);
+    EXPECT_EQ(a->firstCellColumn, 5);
+    EXPECT_EQ(a->lastCellColumn, 5);
+    EXPECT_EQ(a->firstCellRow, 1);
+    EXPECT_TRUE(log.Has("rect A B"));
+    (void)b;
+}
+
 TEST_F(LayerTest, FreedDynamicSlotsAreReusedOldestFirst)
 {
     CollisionLayer layer;
