@@ -216,3 +216,36 @@ TEST_F(EngineTest, WriteClearReadRestoresLayersAndSlots)
     EXPECT_FALSE(engine.Read(cut));
     EXPECT_EQ(engine.GetLayerCount(), 0u);
 }
+
+TEST_F(EngineTest, DamagedSavesAreRefusedOrReadSafely)
+{
+    engine.AddLayer();
+    engine.SetLayerGrid(0, Math::Point2D(0, 0), 100, 100, 100);
+    FakeDynamicObject* a = Make();
+    engine.AddObject(a, 0, Math::Point2D(10, 10));
+    engine.AddObject(Make(), 0, Math::Point2D(15, 10));
+    StaticCollisionCircle* c = new StaticCollisionCircle();
+    c->SetCircle(new Math::Circle2D(Math::Point2D(50, 50), 20));
+    engine.AddObject(c, 0, Math::Point2D(0, 0));
+    engine.AddObject(new TileMap(), 0, Math::Point2D(0, 0));
+    engine.Update(0.0f);
+    Core::MemoryFile file;
+    engine.Write(file);
+    const std::vector<unsigned char> bytes(file.GetBuffer().GetData(),
+                                           file.GetBuffer().GetData() + file.GetBuffer().GetSize());
+    // Every byte set to 0xFF in turn, and every length cut short: the reader
+    // either refuses the file or reads something it can run and delete.
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        std::vector<unsigned char> damaged(bytes);
+        damaged[i] = 0xFF;
+        Core::MemoryFile in(damaged.data(), damaged.size());
+        CollisionEngine other;
+        if (other.Read(in))
+            other.Update(1.0f / 60);
+    }
+    for (size_t n = 0; n < bytes.size(); n += 7) {
+        Core::MemoryFile in(bytes.data(), n);
+        CollisionEngine other;
+        EXPECT_FALSE(other.Read(in)) << n;
+    }
+}
