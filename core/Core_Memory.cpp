@@ -19,15 +19,15 @@ struct ForkHandlers {
 };
 ForkHandlers g_forkHandlers;
 
-// Heap allocation under the memory mutex. The new-handler (if any) is called
-// without the mutex held, since it may free memory through operator delete.
-void* HeapAllocate(std::size_t size, bool nothrow)
+// Heap allocation under the memory mutex. `take` makes one attempt and
+// returns null on failure. The new-handler (if any) is called without the
+// mutex held, since it may free memory through operator delete.
+template <class Take>
+void* HeapAllocateWith(Take take, bool nothrow)
 {
-    if (size == 0)
-        size = 1;
     for (;;) {
         Core::LockMemory();
-        void* block = std::malloc(size);
+        void* block = take();
         Core::UnlockMemory();
         if (block)
             return block;
@@ -49,35 +49,25 @@ void* HeapAllocate(std::size_t size, bool nothrow)
     }
 }
 
+void* HeapAllocate(std::size_t size, bool nothrow)
+{
+    if (size == 0)
+        size = 1;
+    return HeapAllocateWith([size] { return std::malloc(size); }, nothrow);
+}
+
 void* HeapAllocateAligned(std::size_t size, std::size_t alignment, bool nothrow)
 {
     if (size == 0)
         size = 1;
     if (alignment < sizeof(void*))
         alignment = sizeof(void*);
-    for (;;) {
-        void* block = nullptr;
-        Core::LockMemory();
-        int rc = posix_memalign(&block, alignment, size);
-        Core::UnlockMemory();
-        if (rc == 0 && block)
-            return block;
-        std::new_handler handler = std::get_new_handler();
-        if (!handler) {
-            if (nothrow)
-                return nullptr;
-            throw Core::BadAllocation();
-        }
-        if (nothrow) {
-            try {
-                handler();
-            } catch (...) {
-                return nullptr;
-            }
-        } else {
-            handler();
-        }
-    }
+    return HeapAllocateWith(
+        [size, alignment]() -> void* {
+            void* block = nullptr;
+            return posix_memalign(&block, alignment, size) == 0 ? block : nullptr;
+        },
+        nothrow);
 }
 
 void HeapFree(void* block) noexcept
