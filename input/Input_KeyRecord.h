@@ -15,6 +15,26 @@ struct KeyRecord {
 };
 static_assert(sizeof(KeyRecord) == 5, "key records are five bytes");
 
+// One poll of a key or button: sets the flags from whether it is held now.
+// True when it belongs in the poll's change lists (held, or released at this
+// poll).
+inline bool UpdateKeyRecord(KeyRecord& r, bool held)
+{
+    r.pressed = held ? 1 : 0;
+    if (held) {
+        const unsigned char first = r.latch ? 0 : 1;
+        r.latch = 1;
+        r.triggered = first;
+        r.down = first;
+        return true;
+    }
+    r.up = r.latch;
+    r.latch = 0;
+    r.triggered = 0;
+    r.down = 0;
+    return r.up != 0;
+}
+
 // One key as it crosses the network: 12 bytes, little-endian.
 struct KeyStateRecord {
     KeyRecord flags;

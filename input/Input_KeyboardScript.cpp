@@ -1,5 +1,6 @@
 #include "input/Input_Keyboard.h"
 #include "input/Input_ScriptMethods.h"
+#include "input/Input_ScriptObject.h"
 
 #include <lua.hpp>
 
@@ -9,10 +10,7 @@ namespace {
 
 Keyboard* Self(lua_State* L)
 {
-    void* block = lua_touserdata(L, 1);
-    if (!block)
-        return nullptr;
-    return dynamic_cast<Keyboard*>(*static_cast<Core::Object**>(block));
+    return dynamic_cast<Keyboard*>(ScriptObjectAt(L, 1, "KeyboardImp"));
 }
 
 // Methods taking a key code return nothing when called without one.

@@ -1,5 +1,6 @@
 #include "input/Input_Mouse.h"
 #include "input/Input_ScriptMethods.h"
+#include "input/Input_ScriptObject.h"
 
 #include <lua.hpp>
 
@@ -9,10 +10,7 @@ namespace {
 
 Mouse* Self(lua_State* L)
 {
-    void* block = lua_touserdata(L, 1);
-    if (!block)
-        return nullptr;
-    return dynamic_cast<Mouse*>(*static_cast<Core::Object**>(block));
+    return dynamic_cast<Mouse*>(ScriptObjectAt(L, 1, "MouseImp"));
 }
 
 // A point table made by the script's own "CreatePoint".

@@ -101,28 +101,9 @@ void KeyboardImp::Poll()
     changedRecords.clear();
 
     for (int i = 0; i < 255; ++i) {
-        KeyRecord& r = records[i];
-        r.pressed = held[i] ? 1 : 0;
-        if (held[i]) {
-            if (!r.latch) {
-                r.latch = 1;
-                r.triggered = 1;
-                r.down = 1;
-            } else {
-                r.triggered = 0;
-                r.down = 0;
-            }
+        if (UpdateKeyRecord(records[i], held[i] != 0)) {
             changedIndices.push_back(static_cast<unsigned char>(i));
-            changedRecords.push_back(r);
-        } else {
-            r.up = r.latch;
-            r.latch = 0;
-            r.triggered = 0;
-            r.down = 0;
-            if (r.up) {
-                changedIndices.push_back(static_cast<unsigned char>(i));
-                changedRecords.push_back(r);
-            }
+            changedRecords.push_back(records[i]);
         }
     }
 }

@@ -127,29 +127,9 @@ void MouseImp::Poll()
     previousY = cursorY;
 
     for (int b = 0; b < 3; ++b) {
-        const bool held = Source().IsButtonHeld(b);
-        KeyRecord& r = buttons[b];
-        r.pressed = held ? 1 : 0;
-        if (held) {
-            if (!r.latch) {
-                r.latch = 1;
-                r.triggered = 1;
-                r.down = 1;
-            } else {
-                r.triggered = 0;
-                r.down = 0;
-            }
+        if (UpdateKeyRecord(buttons[b], Source().IsButtonHeld(b))) {
             changedIndices.push_back(static_cast<unsigned char>(b));
-            changedRecords.push_back(r);
-        } else {
-            r.up = r.latch;
-            r.latch = 0;
-            r.triggered = 0;
-            r.down = 0;
-            if (r.up) {
-                changedIndices.push_back(static_cast<unsigned char>(b));
-                changedRecords.push_back(r);
-            }
+            changedRecords.push_back(buttons[b]);
         }
     }
 }

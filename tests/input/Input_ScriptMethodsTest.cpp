@@ -153,9 +153,19 @@ TEST_F(Script, MouseMethods)
 
 TEST_F(Script, MethodsOnTheWrongObjectDoNothing)
 {
-    // The keyboard's methods called on the mouse.
-    EXPECT_EQ(Run("return getmetatable(kb).__index.IsPressed(mouse, 63)"), Results{});
+    // The keyboard's methods called on the mouse and on values that are no
+    // engine object at all (a file handle is a userdata of another kind; an
+    // empty userdata may even carry the keyboard's metatable).
+    const char* const selves[] = {
+        "mouse", "io.stdout", "{}", "42", "nil", "debug.setmetatable(newproxy(), getmetatable(kb))",
+    };
+    for (const char* self : selves) {
+        EXPECT_EQ(Run(std::string("return getmetatable(kb).__index.IsPressed(") + self + ", 63)"), Results{})
+            << self;
+        EXPECT_EQ(Run(std::string("return getmetatable(kb).__index.AnyKey(") + self + ")"), Results{}) << self;
+    }
     EXPECT_EQ(Run("return getmetatable(mouse).__index.GetPositionX(kb)"), Results{});
+    EXPECT_EQ(Run("return getmetatable(mouse).__index.IsPressed(io.stdout, 0)"), Results{});
 }
 
 } // namespace
