@@ -222,7 +222,10 @@ float LineSegment2D::AngleBetween(const LineSegment2D& other) const {
     Vector2D e = other.B - other.A;
     d.Normalize();
     e.Normalize();
-    float cosine = Dot(d, e) / (d.Length() * e.Length());
+    const float lengths = d.Length() * e.Length();
+    // A segment without length has no direction to measure against.
+    if (lengths == 0.0f) return 0.0f;
+    float cosine = Dot(d, e) / lengths;
     if (cosine > 1.0f) cosine = 1.0f;
     if (cosine < -1.0f) cosine = -1.0f;
     return static_cast<float>(std::acos(static_cast<double>(cosine)));

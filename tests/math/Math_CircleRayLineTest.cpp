@@ -228,4 +228,5 @@ TEST(RayAndLine, TangentDirectionAndAngle) {
         EXPECT_FLOAT_EQ(east.AngleBetween(Line2D(Point2D(), c.other)), c.degrees);
         EXPECT_FLOAT_EQ(horizontal.AngleBetween(Line2D(Point2D(), c.other)), c.degrees);
     }
+    EXPECT_EQ(east.AngleBetween(Ray2D(Point2D(), Vector2D(0, 0))), 0.0f);  // no direction: 0, not NaN
 }

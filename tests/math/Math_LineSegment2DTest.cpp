@@ -190,4 +190,7 @@ TEST(LineSegment2D, TangentAndDirectionTests) {
     EXPECT_FLOAT_EQ(Seg(0, 0, 1, 0).AngleBetween(Seg(0, 0, 0, 3)), 1.5707964f);
     EXPECT_FLOAT_EQ(Seg(0, 0, 1, 0).AngleBetween(Seg(5, 5, 2, 5)), 3.1415927f);
     EXPECT_EQ(Seg(0, 0, 1, 1).AngleBetween(Seg(0, 0, 3, 3)), 0.0f);
+    // A segment without length gives 0 rather than a NaN.
+    EXPECT_EQ(Seg(2, 2, 2, 2).AngleBetween(Seg(0, 0, 1, 0)), 0.0f);
+    EXPECT_EQ(Seg(0, 0, 1, 0).AngleBetween(Seg(2, 2, 2, 2)), 0.0f);
 }
