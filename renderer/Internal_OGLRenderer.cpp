@@ -33,10 +33,10 @@ OGLRenderer::OGLRenderer(const DisplayParameters& parameters)
   if (m_parameters.fullScreen) {
     adapter->SetRequestedMode(DisplayMode(m_parameters.width, m_parameters.height,
                                           m_parameters.colorBits, m_parameters.refreshRate));
-    if (adapter->TestDisplayMode())
-      adapter->ApplyDisplayMode(true);
-    else
-      m_parameters.fullScreen = false;
+    if (adapter->TestDisplayMode()) adapter->ApplyDisplayMode(true);
+    // A mode that fails its test, or that the display then refuses, leaves
+    // the renderer in the window: the flag must say what is on screen.
+    if (!adapter->IsModeChanged()) m_parameters.fullScreen = false;
   }
 
   ChoosePixelFormat();
@@ -238,6 +238,12 @@ void OGLRenderer::ToggleFullScreen() {
       window->Show(false);
     }
     adapter->ApplyDisplayMode(true);
+    if (!adapter->IsModeChanged()) {
+      // The display refused the mode: stay in the window as it was.
+      if (window != nullptr) window->Show(true);
+      SetVSync();
+      return;
+    }
     if (window != nullptr) {
       window->SetFrame(false);
       window->SetPosition(0, 0);
@@ -332,33 +338,32 @@ Math::Matrix4 OGLRenderer::GetTextureMatrix(int unit) const {
 }
 
 namespace {
-void Widen(const Math::Matrix4& m, GLdouble* out) {
-  for (int i = 0; i < 16; ++i) out[i] = m.m[i];
+using GluMapping = GLint (*)(GLdouble, GLdouble, GLdouble, const GLdouble*, const GLdouble*, const GLint*,
+                             GLdouble*, GLdouble*, GLdouble*);
+
+// Runs gluProject or gluUnProject with the stored matrices widened to
+// doubles; out is written only on success.
+bool MapPoint(GluMapping mapping, const Math::Matrix4& modelView, const Math::Matrix4& projection,
+              const ViewportRect& viewport, const Math::Vector3D& in, Math::Vector3D& out) {
+  GLdouble model[16], project[16];
+  for (int i = 0; i < 16; ++i) {
+    model[i] = modelView.m[i];
+    project[i] = projection.m[i];
+  }
+  const GLint rect[4] = {viewport.x, viewport.y, viewport.width, viewport.height};
+  GLdouble x, y, z;
+  if (mapping(in.x, in.y, in.z, model, project, rect, &x, &y, &z) != GL_TRUE) return false;
+  out = Math::Vector3D(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+  return true;
 }
 }  // namespace
 
 bool OGLRenderer::Project(Math::Vector3D& window, const Math::Vector3D& object) const {
-  GLdouble model[16], projection[16];
-  Widen(m_modelViewMatrix, model);
-  Widen(m_projectionMatrix, projection);
-  GLint viewport[4] = {m_viewport.x, m_viewport.y, m_viewport.width, m_viewport.height};
-  GLdouble x, y, z;
-  if (gluProject(object.x, object.y, object.z, model, projection, viewport, &x, &y, &z) != GL_TRUE)
-    return false;
-  window = Math::Vector3D(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
-  return true;
+  return MapPoint(gluProject, m_modelViewMatrix, m_projectionMatrix, m_viewport, object, window);
 }
 
 bool OGLRenderer::Unproject(Math::Vector3D& object, const Math::Vector3D& window) const {
-  GLdouble model[16], projection[16];
-  Widen(m_modelViewMatrix, model);
-  Widen(m_projectionMatrix, projection);
-  GLint viewport[4] = {m_viewport.x, m_viewport.y, m_viewport.width, m_viewport.height};
-  GLdouble x, y, z;
-  if (gluUnProject(window.x, window.y, window.z, model, projection, viewport, &x, &y, &z) != GL_TRUE)
-    return false;
-  object = Math::Vector3D(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
-  return true;
+  return MapPoint(gluUnProject, m_modelViewMatrix, m_projectionMatrix, m_viewport, window, object);
 }
 
 // ---- clears and read-back --------------------------------------------------

@@ -242,6 +242,9 @@ void OGLRenderer::SelectTextureUnit(int unit) {
     ep.glActiveTextureARB(GL_TEXTURE0_ARB + unit);
   } else {
     m_currentTextureUnit = 0;
+    // Unit 0 must also be the device's active unit, or the state or texture
+    // meant for it would land on whichever unit was selected last.
+    if (m_multitexture) ep.glActiveTextureARB(GL_TEXTURE0_ARB);
   }
 }
 

@@ -57,7 +57,14 @@ bool Adapter::SetBestDisplayMode(const DisplayMode& mode) {
   sdl.h = best.height;
   sdl.refresh_rate = best.refreshRate;
   sdl.driverdata = nullptr;
-  if (SDL_SetWindowDisplayMode(window, &sdl) != 0) return false;
+  // SDL quietly falls back to another mode when the display lacks this
+  // one; a switch that would not give this size is refused instead.
+  const int display = SDL_GetWindowDisplayIndex(window);
+  SDL_DisplayMode closest;
+  if (SDL_GetClosestDisplayMode(display < 0 ? 0 : display, &sdl, &closest) == nullptr ||
+      closest.w != best.width || closest.h != best.height)
+    return false;
+  if (SDL_SetWindowDisplayMode(window, &closest) != 0) return false;
   return SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) == 0;
 }
 

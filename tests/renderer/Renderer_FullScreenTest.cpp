@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -67,6 +68,54 @@ TEST(FullScreen, SwitchesToTheListedModeAndBack) {
     // Destroying the renderer in full screen restores the desktop mode.
     renderer.Reset();
     EXPECT_FALSE(adapter->IsModeChanged());
+  }
+  Renderer::SetAdapter(nullptr);
+}
+
+TEST(FullScreen, ModeTheDisplayRefusesLeavesTheRendererWindowed) {
+  if (!HaveDisplay()) GTEST_SKIP() << "no display";
+  // Listed, so its test passes, but far larger than any screen the display
+  // can switch to.
+  Core::Pointer<Renderer::Adapter> adapter(
+      new Renderer::Adapter(Renderer::DisplayModes({Renderer::DisplayMode(16000, 12000, 24, 60)})));
+  Renderer::SetAdapter(adapter);
+  {
+    PAL::Window window(64, 48);
+    window.Show(true);
+    Core::Pointer<Renderer::OGLRenderer> renderer = MakeRenderer(window, true);
+    ASSERT_TRUE(adapter->TestDisplayMode());
+    EXPECT_FALSE(adapter->IsModeChanged());
+    EXPECT_FALSE(renderer->GetDisplayParameters().fullScreen);
+
+    window.SetPosition(30, 20);
+    renderer->ToggleFullScreen();
+    EXPECT_FALSE(adapter->IsModeChanged());
+    EXPECT_FALSE(renderer->GetDisplayParameters().fullScreen);
+    EXPECT_TRUE(window.IsVisible());
+    EXPECT_FALSE(SDL_GetWindowFlags(window.GetHandle()) & SDL_WINDOW_BORDERLESS);
+  }
+  Renderer::SetAdapter(nullptr);
+}
+
+TEST(FullScreen, LeavingAFullScreenStartGoesToTheOrigin) {
+  if (!HaveDisplay()) GTEST_SKIP() << "no display";
+  Renderer::DisplayMode current = Renderer::DisplayModes::GetCurrentDisplayMode();
+  Core::Pointer<Renderer::Adapter> adapter(new Renderer::Adapter(Renderer::DisplayModes({current})));
+  Renderer::SetAdapter(adapter);
+  {
+    PAL::Window window(64, 48);
+    window.SetPosition(30, 20);
+    window.Show(true);
+    Core::Pointer<Renderer::OGLRenderer> renderer = MakeRenderer(window, true);
+    ASSERT_TRUE(renderer->GetDisplayParameters().fullScreen);
+    EXPECT_TRUE(adapter->IsModeChanged());
+    renderer->ToggleFullScreen();
+    EXPECT_FALSE(renderer->GetDisplayParameters().fullScreen);
+    EXPECT_FALSE(adapter->IsModeChanged());
+    int x = -1, y = -1;
+    window.GetPosition(x, y);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
   }
   Renderer::SetAdapter(nullptr);
 }

@@ -7,6 +7,7 @@
 #include "renderer/Internal_TextureOGL.h"
 #include "renderer/Renderer_DirectionalLight.h"
 #include "renderer/Renderer_Effect.h"
+#include "renderer/Renderer_ParticleEffect.h"
 
 namespace {
 
@@ -158,6 +159,59 @@ TEST_F(OGLRenderer, DrawRangeStartsAtItsFirstElement) {
   R().SetCulling(Renderer::CullingState());
 }
 
+// An index buffer over client memory that counts its bind calls.
+class ClientIndexBuffer : public Renderer::IBufferObject {
+ public:
+  ClientIndexBuffer(const void* data, bool wide) : m_data(data), m_wide(wide) {}
+  bool HasIndices32() const override { return m_wide; }
+  void Bind() override { ++binds; }
+  void Unbind() override { ++unbinds; }
+  const void* GetIndexData() const override { return m_data; }
+  int binds = 0;
+  int unbinds = 0;
+
+ private:
+  const void* m_data;
+  bool m_wide;
+};
+
+TEST_F(OGLRenderer, DrawIndexedPrimitivesReadsFromTheIndexBuffer) {
+  // Two quads as triangle pairs: indices 0..5 cover x 0..20, 6..11 cover
+  // x 30..50.
+  static const float positions[24] = {0, 0, 0, 20, 0, 0, 20, 10, 0, 0, 10, 0,
+                                      30, 0, 0, 50, 0, 0, 50, 10, 0, 30, 10, 0};
+  static const uint16_t narrow[12] = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
+  static const uint32_t wide[12] = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
+  R().SetCurrentColor(Math::Color(1, 1, 1, 1));
+  const struct {
+    const char* name;
+    const void* indices;
+    bool wide;
+    int type;
+    bool drawsRight;
+  } table[] = {{"16-bit", narrow, false, 4, true},
+               {"32-bit", wide, true, 4, true},
+               {"type 3", wide, true, 3, false}};
+  for (const auto& c : table) {
+    Core::Pointer<ClientIndexBuffer> buffer(new ClientIndexBuffer(c.indices, c.wide));
+    R().ClearAll(kBlack, 1.0f, 0);
+    R().SetVertexArray(positions);
+    R().SetIndexBuffer(Core::Pointer<Renderer::IBufferObject>(buffer.Get()));
+    EXPECT_EQ(buffer->binds, 1) << c.name;
+    R().DrawIndexedPrimitives(c.type, 6, 2);
+    R().SetIndexBuffer(nullptr);
+    EXPECT_EQ(buffer->unbinds, 1) << c.name;
+    R().SetVertexArray(nullptr);
+    EXPECT_EQ(ReadPixel(40, 5), (c.drawsRight ? Rgb{255, 255, 255} : Rgb{0, 0, 0})) << c.name;
+    EXPECT_EQ(ReadPixel(10, 5), (Rgb{0, 0, 0})) << c.name;
+  }
+  // Without an index buffer nothing is drawn.
+  R().SetVertexArray(positions);
+  R().DrawIndexedPrimitives(4, 0, 4);
+  R().SetVertexArray(nullptr);
+  EXPECT_EQ(ReadPixel(10, 5), (Rgb{0, 0, 0}));
+}
+
 // Every state kind's value as the renderer reports it, for comparing.
 struct Snapshot {
   Renderer::DepthBufferState depth;
@@ -240,6 +294,10 @@ TEST_F(OGLRenderer, ScreenObjectEffectLeavesBlendingAlone) {
   blending.source = 1;
   blending.destination = 1;
   R().SetAlphaBlending(blending);
+  Renderer::AlphaTestingState alphaTest;
+  alphaTest.enabled = true;
+  alphaTest.compareFunction = 4;
+  R().SetAlphaTesting(alphaTest);
   Core::Pointer<Renderer::Effect> effect = Renderer::CreateScreenObjectEffect();
   effect->GetTechnique(0)->Begin();
   effect->GetTechnique(0)->GetPass(0)->Apply();
@@ -247,8 +305,35 @@ TEST_F(OGLRenderer, ScreenObjectEffectLeavesBlendingAlone) {
   R().GetAlphaBlending(during);
   EXPECT_TRUE(during.enabled);
   EXPECT_EQ(during.source, 1);
+  Renderer::AlphaTestingState testDuring;
+  R().GetAlphaTesting(testDuring);
+  EXPECT_TRUE(testDuring.enabled);
+  EXPECT_EQ(testDuring.compareFunction, 4);
+  EXPECT_EQ(glIsEnabled(GL_ALPHA_TEST), GL_TRUE);
   effect->GetTechnique(0)->End();
   R().SetAlphaBlending(Renderer::AlphaBlendingState());
+  R().SetAlphaTesting(Renderer::AlphaTestingState());
+}
+
+TEST_F(OGLRenderer, ParticleBlendFactorsReachTheDeviceAndAreUndone) {
+  R().SetAlphaBlending(Renderer::AlphaBlendingState());
+  Core::Pointer<Renderer::Effect> effect = Renderer::CreateParticleEffect();
+  auto* particle = static_cast<Renderer::ParticleEffect*>(effect.Get());
+  particle->blendSource = 1;
+  particle->blendDestination = 1;
+  particle->UpdateStates();
+  effect->GetTechnique(0)->Begin();
+  effect->GetTechnique(0)->GetPass(0)->Apply();
+  GLint source = 0, destination = 0;
+  glGetIntegerv(GL_BLEND_SRC, &source);
+  glGetIntegerv(GL_BLEND_DST, &destination);
+  EXPECT_EQ(source, GL_ONE);
+  EXPECT_EQ(destination, GL_ONE);
+  EXPECT_EQ(glIsEnabled(GL_BLEND), GL_TRUE);
+  effect->GetTechnique(0)->End();
+  glGetIntegerv(GL_BLEND_SRC, &source);
+  EXPECT_EQ(source, GL_SRC_ALPHA);
+  EXPECT_EQ(glIsEnabled(GL_BLEND), GL_FALSE);
 }
 
 TEST_F(OGLRenderer, UncompiledTechniqueRestoresNothing) {
@@ -606,6 +691,35 @@ TEST_F(Textures, ReleasedNameIsNotDeletedAgain) {
   second->Restore();
   EXPECT_EQ(glIsTexture(second->GetHandle()), GL_TRUE);
   EXPECT_EQ(second->GetWidth(), 2);
+}
+
+TEST_F(Textures, UnitsTheDeviceLacksLandOnUnitZero) {
+  if (!R().HasMultitexture() || R().GetTextureUnitCount() < 2 || R().GetTextureUnitCount() > 30)
+    GTEST_SKIP() << "needs between 2 and 30 texture units";
+  auto px = RendererTest::Solid(2, 2, 5, 5, 5, 255);
+  Core::Pointer<Renderer::ITexture> one =
+      Renderer::CreateTexture(RendererTest::WritePng("unit_one.png", 2, 2, px).c_str(), false);
+  Core::Pointer<Renderer::ITexture> beyond =
+      Renderer::CreateTexture(RendererTest::WritePng("unit_beyond.png", 2, 2, px).c_str(), false);
+  const int missing = R().GetTextureUnitCount() + 1;
+  R().SetTexture(1, one);
+  R().SetTexture(missing, beyond);
+  EXPECT_EQ(R().GetCurrentTextureUnit(), 0);
+  EXPECT_EQ(R().GetTexture(missing).Get(), beyond.Get());
+  EXPECT_EQ(R().GetTexture(1).Get(), one.Get());
+  // Unit 1 still holds its own texture on the device.
+  GLint active = 0, bound = 0;
+  glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+  EXPECT_EQ(active, GL_TEXTURE0);
+  glActiveTexture(GL_TEXTURE1);
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  EXPECT_EQ(static_cast<unsigned int>(bound), one->GetHandle());
+  glActiveTexture(GL_TEXTURE0);
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  EXPECT_EQ(static_cast<unsigned int>(bound), beyond->GetHandle());
+
+  R().SetTexture(1, nullptr);
+  R().SetTexture(missing, nullptr);
 }
 
 TEST_F(Textures, SetTextureStoresPerUnitAndRefusesOutOfRange) {

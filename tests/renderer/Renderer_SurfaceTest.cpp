@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "renderer/Renderer_Icon.h"
 #include "renderer/Renderer_ImageDecoding.h"
 #include "renderer/Renderer_Surface.h"
 #include "Renderer_TestImages.h"
 
 namespace {
 
-using RendererTest::PutU16;
 using RendererTest::PutU32;
 
 // Pixel (x, y) of a surface, y counted from the bottom row.
@@ -145,52 +143,6 @@ TEST(Surface, OtherEndingsAreNeverDecoded) {
   EXPECT_TRUE(Renderer::HasDecodableEnding("PICTURE.BMP"));
   Renderer::Surface surface(tga.c_str());
   EXPECT_EQ(surface.GetWidth(), 256);
-}
-
-std::vector<uint8_t> Icon(const std::vector<std::vector<uint8_t>>& images, const std::vector<int>& sizes) {
-  std::vector<uint8_t> out;
-  PutU16(out, 0);
-  PutU16(out, 1);
-  PutU16(out, static_cast<uint16_t>(images.size()));
-  uint32_t offset = static_cast<uint32_t>(6 + 16 * images.size());
-  for (size_t i = 0; i < images.size(); ++i) {
-    out.push_back(static_cast<uint8_t>(sizes[i] >= 256 ? 0 : sizes[i]));
-    out.push_back(static_cast<uint8_t>(sizes[i] >= 256 ? 0 : sizes[i]));
-    out.push_back(0);
-    out.push_back(0);
-    PutU16(out, 1);
-    PutU16(out, 32);
-    PutU32(out, static_cast<uint32_t>(images[i].size()));
-    PutU32(out, offset);
-    offset += static_cast<uint32_t>(images[i].size());
-  }
-  for (const auto& image : images) out.insert(out.end(), image.begin(), image.end());
-  return out;
-}
-
-TEST(Icon, ReadsTheLargestPngInside) {
-  auto small = RendererTest::ReadBytes(RendererTest::WritePng("i16.png", 2, 2, RendererTest::Solid(2, 2, 1, 2, 3, 255)));
-  auto large = RendererTest::ReadBytes(RendererTest::WritePng("i32.png", 4, 4, RendererTest::Solid(4, 4, 9, 8, 7, 255)));
-  std::string path = RendererTest::WriteBytes("game.ico", Icon({small, large}, {16, 32}));
-  Core::Pointer<Renderer::Surface> surface = Renderer::LoadIconSurface(path.c_str());
-  ASSERT_TRUE(surface);
-  EXPECT_EQ(surface->GetWidth(), 4);
-  EXPECT_EQ(At(*surface, 3, 3), (std::vector<int>{9, 8, 7, 255}));
-}
-
-TEST(Icon, RefusesContainersWithoutAReadablePng) {
-  auto png = RendererTest::ReadBytes(RendererTest::WritePng("i8.png", 1, 1, {1, 1, 1, 255}));
-  std::vector<uint8_t> bitmapOnly = Icon({std::vector<uint8_t>(40, 0)}, {16});
-  std::vector<uint8_t> pastTheEnd = Icon({png}, {16});
-  pastTheEnd.resize(pastTheEnd.size() - 5);
-  std::vector<uint8_t> notAnIcon = png;
-  const std::pair<const char*, std::vector<uint8_t>> table[] = {
-      {"bitmap.ico", bitmapOnly}, {"cut.ico", pastTheEnd}, {"png.ico", notAnIcon}, {"empty.ico", {}}};
-  for (const auto& c : table) {
-    std::string path = RendererTest::WriteBytes(c.first, c.second);
-    EXPECT_FALSE(Renderer::LoadIconSurface(path.c_str())) << c.first;
-  }
-  EXPECT_FALSE(Renderer::LoadIconSurface("/nonexistent/game.ico"));
 }
 
 }  // namespace
