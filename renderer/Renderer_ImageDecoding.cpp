@@ -116,44 +116,4 @@ void ResampleImage(const DecodedImage& source, int width, int height, DecodedIma
   }
 }
 
-namespace {
-uint32_t ReadU32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-uint16_t ReadU16(const uint8_t* p) {
-  return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-}  // namespace
-
-bool ExtractPngFromIcon(const uint8_t* data, size_t size, std::vector<uint8_t>& png) {
-  static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  png.clear();
-  // Header: reserved 0, type 1 (icon), entry count; 16 bytes per entry.
-  if (data == nullptr || size < 6) return false;
-  if (ReadU16(data) != 0 || ReadU16(data + 2) != 1) return false;
-  const size_t count = ReadU16(data + 4);
-  if (count == 0 || size < 6 + count * 16) return false;
-
-  size_t bestOffset = 0, bestSize = 0;
-  int bestArea = -1;
-  for (size_t i = 0; i < count; ++i) {
-    const uint8_t* entry = data + 6 + i * 16;
-    const int w = entry[0] == 0 ? 256 : entry[0];
-    const int h = entry[1] == 0 ? 256 : entry[1];
-    const uint32_t bytes = ReadU32(entry + 8);
-    const uint32_t offset = ReadU32(entry + 12);
-    if (offset > size || bytes > size - offset || bytes < sizeof kSignature) continue;
-    if (std::memcmp(data + offset, kSignature, sizeof kSignature) != 0) continue;
-    if (w * h > bestArea) {
-      bestArea = w * h;
-      bestOffset = offset;
-      bestSize = bytes;
-    }
-  }
-  if (bestArea < 0) return false;
-  png.assign(data + bestOffset, data + bestOffset + bestSize);
-  return true;
-}
-
 }  // namespace Renderer

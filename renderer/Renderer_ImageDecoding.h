@@ -31,8 +31,4 @@ void ConvertToSurfacePixels(const DecodedImage& image, std::vector<uint8_t>& out
 // the source area each destination pixel covers.
 void ResampleImage(const DecodedImage& source, int width, int height, DecodedImage& out);
 
-// The PNG image stored inside an ICO container (the largest one when there
-// are several); false when the data holds none.
-bool ExtractPngFromIcon(const uint8_t* data, size_t size, std::vector<uint8_t>& png);
-
 }  // namespace Renderer

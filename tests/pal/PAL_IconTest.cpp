@@ -1,6 +1,7 @@
 #include "pal/PAL_Icon.h"
 
 #include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
 
 #include <cstdint>
 #include <vector>
@@ -41,6 +42,24 @@ std::vector<unsigned char> Dib(int n, unsigned char b, unsigned char g, unsigned
         }
     }
     return d;
+}
+
+void AppendBytes(void* context, void* data, int size)
+{
+    auto* out = static_cast<std::vector<unsigned char>*>(context);
+    const unsigned char* bytes = static_cast<const unsigned char*>(data);
+    out->insert(out->end(), bytes, bytes + size);
+}
+
+// A PNG file of side n in one RGB colour.
+std::vector<unsigned char> Png(int n, unsigned char r, unsigned char g, unsigned char b)
+{
+    std::vector<unsigned char> pixels;
+    for (int i = 0; i < n * n; ++i)
+        pixels.insert(pixels.end(), {r, g, b, 255});
+    std::vector<unsigned char> file;
+    stbi_write_png_to_func(&AppendBytes, &file, n, n, 4, pixels.data(), n * 4);
+    return file;
 }
 
 struct Entry {
@@ -95,6 +114,34 @@ TEST(Icon, PicksTheEntryNearestTheWantedSize)
     EXPECT_EQ(image.width, 2);
 }
 
+TEST(Icon, PngEntriesAndPlainImages)
+{
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> bytes;
+        int preferred;
+        int width;
+        unsigned char red;
+    };
+    const std::vector<unsigned char> mixed =
+        Ico({{16, Png(2, 10, 0, 0), false}, {32, Png(4, 20, 0, 0), false}, {48, Dib(6, 0, 0, 30), false}});
+    const Case cases[] = {
+        {"PNG entry nearest the wanted size", mixed, 32, 4, 20},
+        {"smaller PNG entry", mixed, 8, 2, 10},
+        {"bitmap entry next to PNG ones", mixed, 64, 6, 30},
+        {"a plain PNG file", Png(3, 40, 0, 0), 32, 3, 40},
+    };
+    for (const Case& c : cases) {
+        PAL::IconImage image;
+        ASSERT_TRUE(PAL::DecodeIcon(c.bytes.data(), c.bytes.size(), c.preferred, image)) << c.what;
+        EXPECT_EQ(image.width, c.width) << c.what;
+        EXPECT_EQ(image.height, c.width) << c.what;
+        ASSERT_EQ(image.pixels.size(), static_cast<std::size_t>(c.width * c.width * 4)) << c.what;
+        EXPECT_EQ(image.pixels[0], c.red) << c.what;
+        EXPECT_EQ(image.pixels[3], 255) << c.what;
+    }
+}
+
 TEST(Icon, DamagedFilesAreRefused)
 {
     std::vector<unsigned char> good = Ico({{4, Dib(4, 1, 2, 3), false}});
@@ -108,6 +155,13 @@ TEST(Icon, DamagedFilesAreRefused)
         {Ico({{4, Dib(4, 1, 2, 3), true}}), "entry past the end"},
         {{'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'}, "not an image"},
         {{}, "empty"},
+        {Ico({{16, std::vector<unsigned char>(40, 0), false}}), "bitmap entry that is not 32-bit"},
+        {[] {
+             std::vector<unsigned char> cut = Ico({{16, Png(2, 1, 2, 3), false}});
+             cut.resize(cut.size() - 5);
+             return cut;
+         }(),
+         "PNG entry cut short"},
     };
     for (const auto& c : cases)
         EXPECT_FALSE(PAL::DecodeIcon(c.bytes.data(), c.bytes.size(), 32, image)) << c.what;
