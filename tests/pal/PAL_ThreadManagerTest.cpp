@@ -181,6 +181,16 @@ struct Stubborn {
     std::atomic<bool> sawStop{false};
 };
 
+// Ignores the stop flag until the test releases it.
+void StubbornBody(PAL::Thread* self)
+{
+    auto* s = static_cast<Stubborn*>(self->GetData());
+    s->started = true;
+    while (!s->release.load())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    s->sawStop = !PAL::Thread::IsRunning(self);
+}
+
 TEST(ThreadManager, DestroyHandsStubbornThreadToSpare)
 {
     PAL::ThreadManager& spare = PAL::ThreadManager::GetSpareManager();
@@ -189,13 +199,7 @@ TEST(ThreadManager, DestroyHandsStubbornThreadToSpare)
     PAL::Thread* t = nullptr;
     auto manager = std::make_unique<PAL::ThreadManager>();
     t = manager->CreateThread(
-        [](PAL::Thread* self) {
-            auto* s = static_cast<Stubborn*>(self->GetData());
-            s->started = true;
-            while (!s->release.load())
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            s->sawStop = !PAL::Thread::IsRunning(self);
-        },
+        StubbornBody,
         nullptr, &s, 0, false);
     ASSERT_NE(t, nullptr);
     ASSERT_TRUE(WaitFor([&] { return s.started.load(); }));
@@ -230,13 +234,7 @@ TEST(ThreadManager, StopAllOutsideShutdownDoesNotWait)
     PAL::ThreadManager manager;
     Stubborn s;
     PAL::Thread* t = manager.CreateThread(
-        [](PAL::Thread* self) {
-            auto* s = static_cast<Stubborn*>(self->GetData());
-            s->started = true;
-            while (!s->release.load())
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            s->sawStop = !PAL::Thread::IsRunning(self);
-        },
+        StubbornBody,
         nullptr, &s, 0, false);
     ASSERT_NE(t, nullptr);
     ASSERT_TRUE(WaitFor([&] { return s.started.load(); }));
