@@ -1,0 +1,164 @@
+// Circles of two moving objects, one sub-step. Each pair is swept twice with
+// one circle standing: first the receiver's circle moves against the other's
+// at the sub-step's start, then the other's moves against the receiver's at
+// the sub-step's end.
+#include "collision/dynamic/Collision_DynamicObject.h"
+
+#include <cmath>
+
+#include "collision/Collision_Frame.h"
+#include "collision/dynamic/Collision_SweptContacts.h"
+#include "math/Math_Line2D.h"
+
+namespace Collision2D {
+
+using namespace Swept;
+
+namespace {
+
+struct Sweep {
+    Math::Point2D P, E;      // mover's centre at the sub-step's start and end
+    float rM;
+    Math::Point2D Q;         // resting centre
+    float rR;
+    Math::Point2D Pp;        // mover's centre for the penetration of a contact
+    Math::Point2D Pold;      // ... of an overlap
+};
+
+struct Found {
+    float t;
+    Math::Point2D point;
+    Math::Vector2D normal;
+    float penetration;
+};
+
+// False when the pair gives no contact. approach is set when the mover heads
+// towards the resting circle; bound is the overlap limit of the direction.
+bool RunSweep(const Sweep& w, bool& approach, float& bound, Found& out)
+{
+    const Math::Vector2D e = w.Q - w.P;
+    const float dist0 = e.Length();
+    const Math::Vector2D eHat = Unit(e);
+    const Math::Vector2D g = w.E - w.P;
+    const float len = g.Length();
+    const Math::Vector2D gHat = Unit(g);
+    if (!(Math::Dot(eHat, gHat) >= 0.0f))
+        return false;
+    approach = true;
+    const float R = w.rM + w.rR;
+
+    if (!Sweeps(len)) {
+        // A circle that stands still can only report an overlap already there.
+        const float depth = R - dist0;
+        if (!(dist0 < R) || !(bound > depth))
+            return false;
+        bound = depth;
+        const Math::Vector2D n = Unit(w.P - w.Q);
+        out.t = 0.0f;
+        out.normal = n;
+        out.point = w.Q + n * w.rR;
+        out.penetration = NonNegative(Math::Dot(-n, (w.Pold - n * w.rM) - out.point));
+        return true;
+    }
+
+    Math::Point2D F;
+    const float D = w.P.DistanceToLine(Math::Line2D(w.Q, Math::Vector2D(-gHat.y, gHat.x)), F);
+    const float C = (w.Q - F).Length();
+    if (!(C <= R))
+        return false;
+    const float diff = float(double(R) * double(R) - double(C * C));
+    const float H = std::sqrt(diff > 0.0f ? diff : 0.0f);
+    const float d = D - H;
+    Math::Point2D centre = F - gHat * H;
+    if (d >= 0.0f) {
+        if (d > len)
+            return false;
+        out.t = d / len;
+        const Math::Vector2D n = Unit(centre - w.Q);
+        out.normal = n;
+        out.point = w.Q + n * w.rR;
+        out.penetration = NonNegative(Math::Dot(-n, (w.Pp - n * w.rM) - out.point));
+        return true;
+    }
+    const float depth = R - dist0;
+    if (!(bound > depth))
+        return false;
+    bound = depth;
+    out.t = 0.0f;
+    const Math::Vector2D n = Unit(centre - w.Q);
+    out.normal = n;
+    out.point = w.Q + n * w.rR;
+    out.penetration = NonNegative(Math::Dot(-n, (w.Pold - n * w.rM) - out.point));
+    return true;
+}
+
+} // namespace
+
+void DynamicObject::CheckCirclesVsCircles(DynamicObject& B, uint8_t, float s, float i, float& tA,
+                                          float& tB, bool& hitA, bool& hitB)
+{
+    float boundA = collisionThickness, boundB = B.collisionThickness;
+    bool approachA = false, approachB = false;
+    const float t0 = (i - 1.0f) * s;
+    const float t1 = i * s;
+
+    SideRecorder sideA, sideB;
+    sideA.slot = &results.geometricResults[size_t(results.currentDGEO_CNumber)];
+    sideA.best = &tA;
+    sideA.hit = &hitA;
+    sideB.slot = &B.results.geometricResults[size_t(B.results.currentDGEO_CNumber)];
+    sideB.best = &tB;
+    sideB.hit = &hitB;
+
+    for (size_t a = 0; a < circleCount; ++a) {
+        const Math::Point2D localA = localCircles[a]->center;
+        const Math::Point2D cA0 = StartCenter(a, i, t0);
+        const float rA = Radius(a);
+        const Math::Point2D cA1 = InterpolatePoint(localA, t1);
+        stepCircles[a]->center = cA1;
+        stepCircles[a]->radius = rA;
+        const int32_t idA = CircleUserId(a);
+        for (size_t b = 0; b < B.circleCount; ++b) {
+            const Math::Point2D localB = B.localCircles[b]->center;
+            const Math::Point2D cB0 = B.StartCenter(b, i, t0);
+            const float rB = B.Radius(b);
+            const Math::Point2D cB1 = B.InterpolatePoint(localB, t1);
+            B.stepCircles[b]->center = cB1;
+            B.stepCircles[b]->radius = rB;
+            const int32_t idB = B.CircleUserId(b);
+            Found f;
+
+            const Sweep first{cA0, cA1, rA, cB0, rB, InterpolatePoint(localA, t0),
+                              oldCircles[a]->center};
+            if (RunSweep(first, approachA, boundA, f))
+                sideA.Record(f.t, true, 1, &f.point, &f.normal, f.penetration, idB, idA, false);
+            if (hitA)
+                continue;
+            const Sweep second{cB0, cB1, rB, cA1, rA, B.InterpolatePoint(localB, t1),
+                               B.oldCircles[b]->center};
+            if (RunSweep(second, approachB, boundB, f))
+                sideB.Record(f.t, true, 1, &f.point, &f.normal, f.penetration, idA, idB, false);
+        }
+    }
+
+    // A side that passed no candidate of its own receives the other's last contact.
+    const bool recordedA = sideA.recorded, recordedB = sideB.recorded;
+    if (!hitA && recordedB) {
+        AppendMirror(sideB, *sideA.slot);
+        if (!approachA) {
+            hitA = true;
+            if (tA > 1.0f)
+                tA = 1.0f;
+        }
+    }
+    if (!hitB && recordedA) {
+        AppendMirror(sideA, *sideB.slot);
+        if (!approachB) {
+            hitB = true;
+            if (tB > 1.0f)
+                tB = 1.0f;
+        }
+    }
+}
+
+} // namespace Collision2D

@@ -1,0 +1,489 @@
+// A moving object against the level's static line segments and circles:
+// its shapes are swept sub-step by sub-step, and the first sub-step with a
+// contact fills one record of up to four points.
+#include "collision/dynamic/Collision_DynamicObject.h"
+
+#include <cmath>
+
+#include "collision/Collision_Frame.h"
+#include "collision/Collision_StaticShapes.h"
+#include "collision/dynamic/Collision_SweptContacts.h"
+#include "math/Math_Line2D.h"
+#include "math/Math_Ray2D.h"
+
+namespace Collision2D {
+
+using namespace Swept;
+
+namespace {
+
+bool Crossing(const Math::LineSegment2D& seg, const Math::Point2D& origin,
+              const Math::Vector2D& direction, Math::Point2D& point)
+{
+    Math::LineSegment2D overlap;
+    return seg.ClassifyToRay(Math::Ray2D(origin, direction), point, overlap) == Math::INTERSECTING;
+}
+
+struct Crossed {
+    bool set = false;
+    float distance = 0.0f;
+    float length = 0.0f;
+    Math::Point2D point;
+};
+
+} // namespace
+
+void DynamicObject::CheckStaticLineSegment(StaticCollisionLineSegment& segment, uint8_t layerId)
+{
+    if (!currentCollisionFrame || !segment.GetLineSegment())
+        return;
+    const Math::LineSegment2D S = *segment.GetLineSegment();
+    const Math::Point2D& SA = S.A;
+    const Math::Point2D& SB = S.B;
+    const Math::Vector2D d = Unit(SB - SA);
+    const Math::Vector2D nS(-d.y, d.x);
+    const int32_t N = interpolationSteps;
+    const float h = 1.0f / float(N);
+    float bound = collisionThickness;
+
+    StaticRecorder rec;
+    rec.record = &results.staticLineSegmentResults[size_t(results.currentLNS_CNumber)];
+    rec.record->numberOfIntersectedPoints = 0;
+    int32_t k = 1;
+    for (; k <= N; ++k) {
+        const float t0 = float(k - 1) * h;
+        const float t1 = float(k) * h;
+        const float fi = float(k);
+        const Math::Point2D Pt0 = PositionAt(t0);
+        const Math::Point2D Pt1 = PositionAt(t1);
+        stepPosition = Pt1;
+        const float toEnd = float(N - k + 1) * h;
+        auto carryToEnd = [&](const Math::Point2D& q) {
+            return Pt0 + MovePointForward(q - Pt0, toEnd);
+        };
+        // The motion of a static point relative to the object over the sub-step.
+        auto relative = [&](const Math::Point2D& Q, float& length) {
+            const Math::Vector2D q = Q - Pt1;
+            Math::Vector2D w = MovePointBackward(q, h) - q;
+            length = w.Length();
+            w.Normalize();
+            return w;
+        };
+
+        for (size_t j = 0; j < lineSegmentCount; ++j) {
+            const Math::LineSegment2D start = StartSegment(j, fi, t0);
+            const Math::LineSegment2D end = PlaceSegment(j, t1);
+            *stepLineSegments[j] = end;
+            const Math::Point2D W = start.A, V = start.B;
+            const Math::Point2D W1 = end.A, V1 = end.B;
+            const Math::Point2D Aend = InterpolatePoint(localLineSegments[j]->A, 1.0f);
+            const Math::Point2D Bend = InterpolatePoint(localLineSegments[j]->B, 1.0f);
+            const Math::Vector2D u = Unit(V - W);
+            const Math::Vector2D nM(-u.y, u.x);
+            const int32_t id = LineSegmentUserId(j);
+            auto add = [&](float t, const Math::Point2D& p, const Math::Vector2D& n, float pen) {
+                rec.Add(t, 1, &p, n, pen, id, true);
+            };
+
+            // 3a, 3b: the moving end points along their paths.
+            auto movingEnd = [&](const Math::Point2D& X, const Math::Point2D& X1,
+                                 const Math::Point2D& Xend, Crossed& c) {
+                Math::Vector2D w = X1 - X;
+                const float D = w.Length();
+                w.Normalize();
+                if (!(Math::Dot(nS, w) <= 0.0f && Math::Dot(nM, w) >= 0.0f))
+                    return;
+                Math::Point2D H;
+                Math::LineSegment2D overlap;
+                Math::Classification cls = Math::NOT_INTERSECTING;
+                if (Sweeps(D))
+                    cls = S.ClassifyToRay(Math::Ray2D(X, w), H, overlap);
+                if (cls == Math::INTERSECTING) {
+                    const float Y = (H - X).Length();
+                    if (D >= Y) {
+                        c.set = true;
+                        c.distance = Y;
+                        c.length = D;
+                        c.point = H;
+                        rec.found = true;
+                    }
+                } else if (cls == Math::OVERLAPPING) {
+                    if (Math::Dot(SA - X, SB - X) < 0.0f)
+                        rec.AddAtEnd(X1, nS, Math::Dot(Xend - SA, -nS), id, true);
+                } else if (Crossing(S, X, nS, H)) {
+                    const float depth = (X - H).Length();
+                    if (bound >= depth) {
+                        bound = depth;
+                        add(0.0f, H, nS, Math::Dot(Xend - H, -nS));
+                    }
+                }
+            };
+            // 3c, 3d: the static end points against the moving segment.
+            auto staticEnd = [&](const Math::Point2D& Q, bool sideOk, Crossed& c) {
+                float R = 0.0f;
+                const Math::Vector2D w = relative(Q, R);
+                Math::Point2D G;
+                if (Math::Dot(nS, w) >= 0.0f && Math::Dot(nM, w) <= 0.0f && Sweeps(R) &&
+                    Crossing(start, Q, w, G)) {
+                    const float C = (G - Q).Length();
+                    if (R >= C) {
+                        const float along = Math::Dot(w, d);
+                        if (along == 1.0f || along == -1.0f) {
+                            rec.AddAtEnd(Pt0 + MovePointForward(G - Pt0, h), -nM,
+                                         Math::Dot(carryToEnd(G) - Q, nM), id, true);
+                        } else {
+                            c.set = true;
+                            c.distance = C;
+                            c.length = R;
+                            c.point = G;
+                            rec.found = true;
+                        }
+                    }
+                }
+                if (c.set || !(Math::Dot(nS, w) >= 0.0f) || !sideOk)
+                    return;
+                if (Crossing(start, Q, nM, G)) {
+                    const float depth = (G - Q).Length();
+                    if (bound >= depth) {
+                        bound = depth;
+                        add(0.0f, Q, -nM, Math::Dot(carryToEnd(G) - Q, nM));
+                    }
+                }
+            };
+
+            Crossed endA, endB, staticA, staticB;
+            movingEnd(W, W1, Aend, endA);
+            movingEnd(V, V1, Bend, endB);
+            if (!endA.set)
+                staticEnd(SB, Math::Dot(d, V - SB) < 0.0f, staticB);
+            if (!endB.set)
+                staticEnd(SA, Math::Dot(d, W - SA) > 0.0f, staticA);
+
+            auto endContact = [&](const Crossed& c, const Math::Point2D& Xend) {
+                add(c.distance / c.length, c.point, nS, Math::Dot(Xend - c.point, -nS));
+            };
+            auto staticContact = [&](const Crossed& c, const Math::Point2D& Q) {
+                add(c.distance / c.length, Q, -nM, Math::Dot(carryToEnd(c.point) - Q, nM));
+            };
+            auto two = [&](const Crossed& c, const Math::Point2D& p0, const Math::Point2D& p1,
+                           float pen) {
+                const Math::Point2D p[2] = {p0, p1};
+                rec.Add(c.distance / c.length, 2, p, nS, pen, id, true);
+            };
+            const float penA = Math::Dot(Aend - endA.point, -nS);
+            const float penB = Math::Dot(Bend - endB.point, -nS);
+            if (endA.set && endB.set) {
+                if (Math::IsNear(endA.distance, endB.distance, Math::kEpsilon))
+                    two(endA, endA.point, endB.point, penA);
+                else if (endB.distance > endA.distance)
+                    endContact(endA, Aend);
+                else
+                    endContact(endB, Bend);
+            } else if (endA.set && staticA.set) {
+                if (Math::IsNear(endA.distance, staticA.distance, Math::kEpsilon))
+                    two(endA, endA.point, SA, penA);
+                else if (staticA.distance > endA.distance)
+                    endContact(endA, Aend);
+                else
+                    staticContact(staticA, SA);
+            } else if (endA.set) {
+                endContact(endA, Aend);
+            } else if (endB.set && staticB.set) {
+                if (Math::IsNear(endB.distance, staticB.distance, Math::kEpsilon))
+                    two(endB, endB.point, SB, penB);
+                else if (staticB.distance > endB.distance)
+                    endContact(endB, Bend);
+                else
+                    staticContact(staticB, SB);
+            } else if (endB.set) {
+                endContact(endB, Bend);
+            } else if (staticA.set && staticB.set) {
+                if (Math::IsNear(staticA.distance, staticB.distance, Math::kEpsilon))
+                    two(staticA, SA, SB, Math::Dot(carryToEnd(staticA.point) - SA, -nS));
+                else if (staticB.distance > staticA.distance)
+                    staticContact(staticA, SA);
+                else
+                    staticContact(staticB, SB);
+            } else if (staticA.set) {
+                staticContact(staticA, SA);
+            } else if (staticB.set) {
+                staticContact(staticB, SB);
+            }
+        }
+
+        for (size_t j = 0; j < circleCount; ++j) {
+            const Math::Point2D local = localCircles[j]->center;
+            const Math::Point2D C0 = StartCenter(j, fi, t0);
+            const float r = Radius(j);
+            const Math::Point2D C1 = InterpolatePoint(local, t1);
+            stepCircles[j]->center = C1;
+            stepCircles[j]->radius = r;
+            const Math::Point2D Cend = InterpolatePoint(local, 1.0f);
+            const Math::Point2D Lend = Cend - nS * r;
+            const int32_t id = CircleUserId(j);
+            auto add = [&](float t, const Math::Point2D& p, const Math::Vector2D& n, float pen) {
+                rec.Add(t, 1, &p, n, pen, id, false);
+            };
+            const Math::Point2D L = C0 - nS * r;
+            Math::Vector2D w = C1 - C0;
+            const float D = w.Length();
+            w.Normalize();
+            Math::Classification cls = Math::NOT_INTERSECTING;
+            if (Math::Dot(nS, w) <= 0.0f) {
+                Math::Point2D H;
+                Math::LineSegment2D overlap;
+                // A circle that stays put only checks whether it already
+                // reaches behind the segment.
+                cls = Sweeps(D) ? S.ClassifyToRay(Math::Ray2D(L, w), H, overlap) : Math::PARALLEL;
+                if (cls == Math::INTERSECTING) {
+                    const float Y = (H - L).Length();
+                    if (D >= Y)
+                        add(Y / D, H, nS, Math::Dot(Lend - H, -nS));
+                } else if (cls == Math::OVERLAPPING) {
+                    const float YA = (SA - L).Length(), YB = (SB - L).Length();
+                    const float Y = YA < YB ? YA : YB;
+                    if (D >= Y)
+                        add(Y / D, L, Unit(C0 - L), 0.0f);
+                } else if (Crossing(S, L, nS, H)) {
+                    const float depth = (L - H).Length();
+                    if (bound > depth) {
+                        bound = depth;
+                        Math::Point2D foot;
+                        add(0.0f, L, nS, Lend.DistanceToLine(SA, d, foot));
+                    }
+                }
+            }
+            if (cls != Math::NOT_INTERSECTING)
+                continue;
+            const Math::Circle2D start(C0, r);
+            const Math::Point2D ends[2] = {SA, SB};
+            float hitDistance[2] = {kNoCrossing, kNoCrossing};
+            float length[2] = {0.0f, 0.0f};
+            Math::Vector2D dir[2];
+            for (int e = 0; e < 2; ++e) {
+                dir[e] = relative(ends[e], length[e]);
+                if (!(Math::Dot(nS, dir[e]) >= 0.0f) || !Sweeps(length[e]))
+                    continue;
+                Math::Point2D first, second;
+                const Math::Classification c =
+                    Math::Ray2D(ends[e], dir[e]).ClassifyToCircle(start, first, second);
+                if (c == Math::ONE_POINT || c == Math::TWO_POINTS)
+                    hitDistance[e] = (first - ends[e]).Length();
+            }
+            const int e = hitDistance[1] > hitDistance[0] ? 0 : 1;
+            const Math::Point2D& Q = ends[e];
+            if (hitDistance[e] <= length[e]) {
+                const float tau = hitDistance[e] / length[e];
+                const Math::Vector2D n = Unit(C0 + (C1 - C0) * tau - Q);
+                add(tau, Q, n, Math::Dot((Cend - n * r) - Q, -n));
+            } else if (Math::Dot(nS, dir[e]) >= 0.0f && Sweeps(length[e])) {
+                Math::Point2D H, other;
+                if (Math::Ray2D(Q, -dir[e]).ClassifyToCircle(start, H, other) == Math::ONE_POINT) {
+                    const float depth = (H - Q).Length();
+                    if (bound > depth) {
+                        bound = depth;
+                        const Math::Vector2D n = Unit(C0 - Q);
+                        add(0.0f, Q, n, Math::Dot((Cend - n * r) - Q, -n));
+                    }
+                }
+            }
+        }
+        if (rec.found)
+            break;
+    }
+    if (!rec.found || !(rec.best <= 1.0f))
+        return;
+
+    const float tc = float(k - 1) * h + rec.best * h;
+    ShapeContact_C& r = *rec.record;
+    r.id = EncodeCollisionId(kStaticLineSegmentBase + segment.GetId(), layerId,
+                             segment.GetZCollision());
+    r.contactPosition = PositionAt(tc);
+    r.contactOrientation = OrientationAt(tc);
+    r.userId = uint32_t(segment.GetUserId());
+    r.owner = segment.GetOwner();
+    results.NextLNS_C();
+}
+
+void DynamicObject::CheckStaticCircle(StaticCollisionCircle& staticCircle, uint8_t layerId)
+{
+    if (!currentCollisionFrame || !staticCircle.GetCircle())
+        return;
+    const Math::Circle2D Sc = *staticCircle.GetCircle();
+    const Math::Point2D S = Sc.center;
+    const float rS = Sc.radius;
+    const int32_t N = interpolationSteps;
+    const float h = 1.0f / float(N);
+    float bound = collisionThickness;
+
+    StaticRecorder rec;
+    rec.record = &results.staticCircleResults[size_t(results.currentCIR_CNumber)];
+    rec.record->numberOfIntersectedPoints = 0;
+    int32_t k = 1;
+    for (; k <= N; ++k) {
+        const float t0 = float(k - 1) * h;
+        const float t1 = float(k) * h;
+        const float fi = float(k);
+        const Math::Point2D Pt1 = PositionAt(t1);
+        stepPosition = Pt1;
+        const float toEnd = float(N - k) * h;
+        auto toFrameEnd = [&](const Math::Point2D& q) {
+            return Pt1 + MovePointForward(q - Pt1, toEnd);
+        };
+        struct Back {
+            Math::Point2D start;
+            Math::Vector2D direction;
+            float length;
+        };
+        auto back = [&](const Math::Point2D& q) {
+            const Math::Vector2D o = q - Pt1;
+            const Math::Vector2D b = MovePointBackward(o, h);
+            Back r;
+            r.start = Pt1 + b;
+            Math::Vector2D m = b - o;
+            r.length = m.Length();
+            m.Normalize();
+            r.direction = m;
+            return r;
+        };
+        auto exitPoint = [&](const Math::Point2D& from, const Math::Vector2D& dir,
+                             Math::Point2D& out) {
+            Math::Point2D other;
+            return Math::Ray2D(from, dir).ClassifyToCircle(Sc, out, other) == Math::ONE_POINT;
+        };
+
+        for (size_t j = 0; j < lineSegmentCount; ++j) {
+            const Math::LineSegment2D end = PlaceSegment(j, t1);
+            *stepLineSegments[j] = end;
+            const Math::Point2D W1 = end.A, V1 = end.B;
+            const Math::Vector2D u = Unit(V1 - W1);
+            const Math::Vector2D nT(-u.y, u.x);
+            const int32_t id = LineSegmentUserId(j);
+            auto add = [&](float t, const Math::Point2D& p, const Math::Point2D& from) {
+                const Math::Vector2D n = Unit(p - S);
+                rec.Add(t, 1, &p, n, Math::Dot(toFrameEnd(from) - p, -n), id, true);
+            };
+            Math::Point2D F;
+            const float dist = S.DistanceToLine(W1, u, F);
+            if (rS > dist && Math::Dot(V1 - F, W1 - F) < 0.0f) {
+                const Back m = back(F);
+                Math::Point2D E;
+                if (!(Math::Dot(nT, m.direction) <= 0.0f) || !Sweeps(m.length) ||
+                    !exitPoint(F, m.direction, E))
+                    continue;
+                const float g = (F - E).Length();
+                if (m.length >= g) {
+                    add((m.length - g) / m.length, E, F);
+                } else {
+                    const float depth = NonNegative(Math::Dot(E - F, Unit(E - S)));
+                    if (bound > depth) {
+                        bound = depth;
+                        add(0.0f, E, F);
+                    }
+                }
+            } else if (rS > dist) {
+                const Math::Point2D ends[2] = {W1, V1};
+                float hd[2] = {kNoCrossing, kNoCrossing};
+                float len[2] = {0.0f, 0.0f};
+                Math::Point2D E[2];
+                for (int e = 0; e < 2; ++e) {
+                    const Math::Classification where = ends[e].ClassifyToCircle(Sc);
+                    if (where == Math::OUTSIDE)
+                        continue;
+                    const Back m = back(ends[e]);
+                    len[e] = m.length;
+                    if (!(Math::Dot(nT, m.direction) <= 0.0f) || !Sweeps(m.length))
+                        continue;
+                    if (where == Math::INSIDE) {
+                        if (exitPoint(ends[e], m.direction, E[e]))
+                            hd[e] = (m.start - E[e]).Length();
+                    } else {
+                        hd[e] = m.length;
+                        E[e] = ends[e];
+                    }
+                }
+                const int e = hd[1] > hd[0] ? 0 : 1;
+                if (hd[e] == kNoCrossing)
+                    continue;
+                if (hd[e] <= len[e]) {
+                    add(hd[e] / len[e], E[e], ends[e]);
+                } else {
+                    const float depth = Math::Dot(E[e] - ends[e], Unit(E[e] - S));
+                    if (bound > depth) {
+                        bound = depth;
+                        add(0.0f, E[e], ends[e]);
+                    }
+                }
+            } else if (rS == dist && Math::Dot(V1 - F, W1 - F) <= 0.0f) {
+                if (Math::Dot(nT, back(F).direction) <= 0.0f)
+                    add(1.0f, F, F);
+            }
+        }
+
+        for (size_t j = 0; j < circleCount; ++j) {
+            const Math::Point2D local = localCircles[j]->center;
+            const Math::Point2D C0 = StartCenter(j, fi, t0);
+            const float r = Radius(j);
+            const Math::Point2D C1 = InterpolatePoint(local, t1);
+            stepCircles[j]->center = C1;
+            stepCircles[j]->radius = r;
+            const int32_t id = CircleUserId(j);
+            Math::Vector2D o = S - C0;
+            const float dist0 = o.Length();
+            o.Normalize();
+            Math::Vector2D m = C1 - C0;
+            const float len = m.Length();
+            m.Normalize();
+            if (!(Math::Dot(o, m) >= 0.0f))
+                continue;
+            const float R = r + rS;
+            auto add = [&](float t, const Math::Vector2D& n, const Math::Point2D& from) {
+                const Math::Point2D p = S + n * rS;
+                rec.Add(t, 1, &p, n, Math::Dot((from - n * r) - p, -n), id, false);
+            };
+            if (!Sweeps(len)) {
+                // A circle that stays put can only report an overlap already there.
+                const float overlap = R - dist0;
+                if (dist0 < R && bound > overlap) {
+                    bound = overlap;
+                    add(0.0f, Unit(C0 - S), oldCircles[j]->center);
+                }
+                continue;
+            }
+            Math::Point2D F;
+            const float p = C0.DistanceToLine(Math::Line2D(S, Math::Vector2D(-m.y, m.x)), F);
+            const float q = (S - F).Length();
+            if (!(q <= R))
+                continue;
+            const float diff = R * R - q * q;
+            const float hh = std::sqrt(diff > 0.0f ? diff : 0.0f);
+            const float M = p - hh;
+            const Math::Vector2D n = Unit((F - m * hh) - S);
+            if (M >= 0.0f && M <= len) {
+                add(M / len, n, InterpolatePoint(local, 1.0f));
+            } else if (M < 0.0f) {
+                const float overlap = R - dist0;
+                if (bound > overlap) {
+                    bound = overlap;
+                    add(0.0f, n, oldCircles[j]->center);
+                }
+            }
+        }
+        if (rec.found)
+            break;
+    }
+    if (!rec.found || !(rec.best <= 1.0f))
+        return;
+
+    const float tc = float(k - 1) * h + rec.best * h;
+    ShapeContact_C& r = *rec.record;
+    r.id = EncodeCollisionId(kStaticCircleBase + staticCircle.GetId(), layerId,
+                             staticCircle.GetZCollision());
+    r.contactPosition = PositionAt(tc);
+    r.contactOrientation = OrientationAt(tc);
+    r.userId = uint32_t(staticCircle.GetUserId());
+    r.owner = staticCircle.GetOwner();
+    results.NextCIR_C();
+}
+
+} // namespace Collision2D
