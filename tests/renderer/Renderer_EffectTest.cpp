@@ -23,6 +23,20 @@ Pointer<State> Make() {
   return Pointer<State>(new T());
 }
 
+// A texture slot's content without a device behind it.
+struct FakeTexture : Renderer::ITexture {
+  int GetWidth() const override { return 1; }
+  int GetHeight() const override { return 1; }
+  int GetFormat() const override { return 0; }
+  int GetTextureKind() const override { return 1; }
+  unsigned int GetHandle() const override { return 0; }
+  void Restore() override {}
+  void ReleaseHandle() override {}
+  bool HasMipmaps() const override { return false; }
+  const Core::String& GetName() const override { return name; }
+  Core::String name;
+};
+
 TEST(Pass, AddingAKindAgainReplacesItInPlace) {
   Pointer<Renderer::Pass> pass(new Renderer::Pass());
   EXPECT_EQ(pass->AddState(Make<Renderer::DepthBufferState>()), 0);
@@ -91,19 +105,6 @@ TEST(Technique, IndexPastTheEndIsRefused) {
 
 TEST(Effect, CloneCopiesStructureButSharesTextures) {
   Pointer<Renderer::Effect> source = Renderer::CreateSpriteEffect();
-  // Any counted object stands in for a texture slot's content here.
-  struct FakeTexture : Renderer::ITexture {
-    int GetWidth() const override { return 1; }
-    int GetHeight() const override { return 1; }
-    int GetFormat() const override { return 0; }
-    int GetTextureKind() const override { return 1; }
-    unsigned int GetHandle() const override { return 0; }
-    void Restore() override {}
-    void ReleaseHandle() override {}
-    bool HasMipmaps() const override { return false; }
-    const Core::String& GetName() const override { return name; }
-    Core::String name;
-  };
   Pointer<Renderer::ITexture> texture(new FakeTexture());
   source->SetTexture(1, texture);
 
@@ -134,19 +135,7 @@ TEST(Effect, CloneCopiesStructureButSharesTextures) {
 
 TEST(Effect, TextureSlotsOutsideTheArrayAreIgnored) {
   Pointer<Renderer::Effect> effect(new Renderer::Effect());
-  struct Fake : Renderer::ITexture {
-    int GetWidth() const override { return 1; }
-    int GetHeight() const override { return 1; }
-    int GetFormat() const override { return 0; }
-    int GetTextureKind() const override { return 1; }
-    unsigned int GetHandle() const override { return 0; }
-    void Restore() override {}
-    void ReleaseHandle() override {}
-    bool HasMipmaps() const override { return false; }
-    const Core::String& GetName() const override { return name; }
-    Core::String name;
-  };
-  Pointer<Renderer::ITexture> texture(new Fake());
+  Pointer<Renderer::ITexture> texture(new FakeTexture());
   effect->SetTexture(31, texture);
   effect->SetTexture(32, texture);
   EXPECT_EQ(effect->GetTexture(31).Get(), texture.Get());

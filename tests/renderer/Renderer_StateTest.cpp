@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <typeinfo>
+
+#include "core/Core_MemoryFile.h"
 #include "core/Core_Pointer.h"
 #include "renderer/Renderer_AlphaBlendingState.h"
 #include "renderer/Renderer_AlphaTestingState.h"
@@ -13,6 +16,13 @@
 #include "renderer/Renderer_ScissorState.h"
 #include "renderer/Renderer_StencilBufferState.h"
 #include "renderer/Renderer_TexturingState.h"
+#include "renderer/Renderer_DitheringState.h"
+#include "renderer/Renderer_FillingState.h"
+#include "renderer/Renderer_LineState.h"
+#include "renderer/Renderer_NormalizeNormalsState.h"
+#include "renderer/Renderer_PointState.h"
+#include "renderer/Renderer_ShadingState.h"
+#include "renderer/Renderer_TriangleOffsetState.h"
 
 namespace {
 
@@ -121,6 +131,47 @@ TEST(RenderStates, BaseSetDefaultsClearsTheTagButKindsLeaveIt) {
   mask.SetDefaults();
   EXPECT_EQ(mask.tag, 3);
   EXPECT_TRUE(mask.red);
+}
+
+// Render states are never part of a saved game: every kind keeps the
+// object's empty Save and Load.
+TEST(RenderStates, SaveWritesNothingAndLoadReadsNothing) {
+  const Math::Color red(1, 0, 0, 1);
+  Core::Pointer<Renderer::State> kinds[] = {
+      Core::Pointer<Renderer::State>(new Renderer::Material(red, red, red, red, 2.0f)),
+      Core::Pointer<Renderer::State>(new Renderer::LightingState()),
+      Core::Pointer<Renderer::State>(new Renderer::TextureUnit0State()),
+      Core::Pointer<Renderer::State>(new Renderer::TextureUnit7State()),
+      Core::Pointer<Renderer::State>(new Renderer::DepthBufferState()),
+      Core::Pointer<Renderer::State>(new Renderer::CullingState()),
+      Core::Pointer<Renderer::State>(new Renderer::AlphaBlendingState()),
+      Core::Pointer<Renderer::State>(new Renderer::NormalizeNormalsState()),
+      Core::Pointer<Renderer::State>(new Renderer::ScissorState()),
+      Core::Pointer<Renderer::State>(new Renderer::LineState()),
+      Core::Pointer<Renderer::State>(new Renderer::PointState()),
+      Core::Pointer<Renderer::State>(new Renderer::DitheringState()),
+      Core::Pointer<Renderer::State>(new Renderer::TriangleOffsetState()),
+      Core::Pointer<Renderer::State>(new Renderer::StencilBufferState()),
+      Core::Pointer<Renderer::State>(new Renderer::ShadingState()),
+      Core::Pointer<Renderer::State>(new Renderer::FillingState()),
+      Core::Pointer<Renderer::State>(new Renderer::ColorMaskState()),
+      Core::Pointer<Renderer::State>(new Renderer::FogState(1, red, 1.0f, 2.0f, 0.5f, true)),
+      Core::Pointer<Renderer::State>(new Renderer::AlphaTestingState()),
+      Core::Pointer<Renderer::State>(new Renderer::CurrentColorState()),
+      Core::Pointer<Renderer::State>(new Renderer::State()),
+  };
+  for (const Core::Pointer<Renderer::State>& state : kinds) {
+    const char* kind = typeid(*state.Get()).name();
+    Core::MemoryFile out;
+    state->Save(&out);
+    EXPECT_EQ(out.GetBuffer().GetSize(), 0u) << kind;
+
+    const uint8_t bytes[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    Core::MemoryFile in(bytes, sizeof bytes);
+    state->Load(&in);
+    EXPECT_EQ(in.GetRemaining(), sizeof bytes) << kind;
+    EXPECT_FALSE(in.Failed()) << kind;
+  }
 }
 
 }  // namespace

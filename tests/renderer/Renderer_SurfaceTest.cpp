@@ -85,6 +85,37 @@ TEST(Surface, DecodesPngWhateverTheCaseOfItsEnding) {
   }
 }
 
+TEST(Surface, DecodesBmpAndJpegToo) {
+  // 8 x 8: the top half red, the bottom half blue.
+  std::vector<uint8_t> rgb;
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      rgb.push_back(y < 4 ? 255 : 0);
+      rgb.push_back(0);
+      rgb.push_back(y < 4 ? 0 : 255);
+    }
+  const struct {
+    const char* name;
+    std::string (*write)(const std::string&, int, int, const std::vector<uint8_t>&);
+    int tolerance;  // JPEG is lossy
+  } table[] = {{"picture.bmp", RendererTest::WriteBmp, 0},
+               {"picture.jpg", RendererTest::WriteJpg, 24},
+               {"PICTURE_UPPER.JPG", RendererTest::WriteJpg, 24}};
+  for (const auto& c : table) {
+    std::string path = c.write(c.name, 8, 8, rgb);
+    Renderer::Surface surface(path.c_str());
+    ASSERT_EQ(surface.GetWidth(), 8) << c.name;
+    ASSERT_EQ(surface.GetHeight(), 8) << c.name;
+    // Bottom row first: row 0 of the surface is blue, row 7 red; opaque.
+    const std::vector<int> bottom = At(surface, 3, 1), top = At(surface, 3, 6);
+    EXPECT_NEAR(bottom[0], 0, c.tolerance) << c.name;
+    EXPECT_NEAR(bottom[2], 255, c.tolerance) << c.name;
+    EXPECT_NEAR(top[0], 255, c.tolerance) << c.name;
+    EXPECT_NEAR(top[2], 0, c.tolerance) << c.name;
+    EXPECT_EQ(top[3], 255) << c.name;
+  }
+}
+
 TEST(Surface, OneTransparentPixelKeepsItsColour) {
   std::string path = RendererTest::WritePng("clear.png", 1, 1, {40, 80, 120, 0});
   Renderer::Surface surface(path.c_str());

@@ -22,10 +22,22 @@ inline const std::string& TempFolder() {
 
 inline std::string TempPath(const std::string& name) { return TempFolder() + "/" + name; }
 
-// Pixels are RGBA, top row first.
+// Pixels are RGBA (RGB for BMP and JPEG), top row first.
 inline std::string WritePng(const std::string& name, int w, int h, const std::vector<uint8_t>& rgba) {
   std::string path = TempPath(name);
   stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4);
+  return path;
+}
+
+inline std::string WriteBmp(const std::string& name, int w, int h, const std::vector<uint8_t>& rgb) {
+  std::string path = TempPath(name);
+  stbi_write_bmp(path.c_str(), w, h, 3, rgb.data());
+  return path;
+}
+
+inline std::string WriteJpg(const std::string& name, int w, int h, const std::vector<uint8_t>& rgb) {
+  std::string path = TempPath(name);
+  stbi_write_jpg(path.c_str(), w, h, 3, rgb.data(), 100);
   return path;
 }
 
