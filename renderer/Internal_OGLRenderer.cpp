@@ -233,6 +233,7 @@ void OGLRenderer::ToggleFullScreen() {
       return;
     }
     glFinish();
+    const bool wasVisible = window != nullptr && window->IsVisible();
     if (window != nullptr) {
       window->GetPosition(m_windowX, m_windowY);
       window->Show(false);
@@ -240,7 +241,7 @@ void OGLRenderer::ToggleFullScreen() {
     adapter->ApplyDisplayMode(true);
     if (!adapter->IsModeChanged()) {
       // The display refused the mode: stay in the window as it was.
-      if (window != nullptr) window->Show(true);
+      if (window != nullptr) window->Show(wasVisible);
       SetVSync();
       return;
     }

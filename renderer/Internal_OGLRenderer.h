@@ -204,6 +204,9 @@ class OGLRenderer : public IRenderer {
   // Selects the unit when the device has it, else unit 0 without activation.
   void SelectTextureUnit(int unit);
   void ApplyTextureUnit(const TexturingState& state);
+  // Stores a unit's state, selects the unit and applies the state.
+  template <class UnitState>
+  void SetUnit(UnitState& current, const UnitState& state, int unit);
   void DrawStored();
   void LoadModelView();
 

@@ -70,53 +70,21 @@ void OGLRenderer::SetLighting(const LightingState& state) {
   glLightModelfv(GL_LIGHT_MODEL_AMBIENT, c);
 }
 
-void OGLRenderer::SetTextureUnit0(const TextureUnit0State& state) {
-  CopyValues(m_textureUnit0State, state);
-  SelectTextureUnit(0);
-  ApplyTextureUnit(m_textureUnit0State);
+template <class UnitState>
+void OGLRenderer::SetUnit(UnitState& current, const UnitState& state, int unit) {
+  CopyValues(current, state);
+  SelectTextureUnit(unit);
+  ApplyTextureUnit(current);
 }
 
-void OGLRenderer::SetTextureUnit1(const TextureUnit1State& state) {
-  CopyValues(m_textureUnit1State, state);
-  SelectTextureUnit(1);
-  ApplyTextureUnit(m_textureUnit1State);
-}
-
-void OGLRenderer::SetTextureUnit2(const TextureUnit2State& state) {
-  CopyValues(m_textureUnit2State, state);
-  SelectTextureUnit(2);
-  ApplyTextureUnit(m_textureUnit2State);
-}
-
-void OGLRenderer::SetTextureUnit3(const TextureUnit3State& state) {
-  CopyValues(m_textureUnit3State, state);
-  SelectTextureUnit(3);
-  ApplyTextureUnit(m_textureUnit3State);
-}
-
-void OGLRenderer::SetTextureUnit4(const TextureUnit4State& state) {
-  CopyValues(m_textureUnit4State, state);
-  SelectTextureUnit(4);
-  ApplyTextureUnit(m_textureUnit4State);
-}
-
-void OGLRenderer::SetTextureUnit5(const TextureUnit5State& state) {
-  CopyValues(m_textureUnit5State, state);
-  SelectTextureUnit(5);
-  ApplyTextureUnit(m_textureUnit5State);
-}
-
-void OGLRenderer::SetTextureUnit6(const TextureUnit6State& state) {
-  CopyValues(m_textureUnit6State, state);
-  SelectTextureUnit(6);
-  ApplyTextureUnit(m_textureUnit6State);
-}
-
-void OGLRenderer::SetTextureUnit7(const TextureUnit7State& state) {
-  CopyValues(m_textureUnit7State, state);
-  SelectTextureUnit(7);
-  ApplyTextureUnit(m_textureUnit7State);
-}
+void OGLRenderer::SetTextureUnit0(const TextureUnit0State& state) { SetUnit(m_textureUnit0State, state, 0); }
+void OGLRenderer::SetTextureUnit1(const TextureUnit1State& state) { SetUnit(m_textureUnit1State, state, 1); }
+void OGLRenderer::SetTextureUnit2(const TextureUnit2State& state) { SetUnit(m_textureUnit2State, state, 2); }
+void OGLRenderer::SetTextureUnit3(const TextureUnit3State& state) { SetUnit(m_textureUnit3State, state, 3); }
+void OGLRenderer::SetTextureUnit4(const TextureUnit4State& state) { SetUnit(m_textureUnit4State, state, 4); }
+void OGLRenderer::SetTextureUnit5(const TextureUnit5State& state) { SetUnit(m_textureUnit5State, state, 5); }
+void OGLRenderer::SetTextureUnit6(const TextureUnit6State& state) { SetUnit(m_textureUnit6State, state, 6); }
+void OGLRenderer::SetTextureUnit7(const TextureUnit7State& state) { SetUnit(m_textureUnit7State, state, 7); }
 
 void OGLRenderer::SetLine(const LineState& state) {
   CopyValues(m_lineState, state);
