@@ -598,6 +598,33 @@ TEST_F(OGLRenderer, DrawSurfaceClipsAtTheLeftEdge) {
   }
 }
 
+TEST_F(OGLRenderer, DrawSurfaceClipsAtTheBottomEdge) {
+  // 4 x 10 surface whose row r (bottom first) has green = 10 * r.
+  Core::Pointer<Renderer::Surface> surface(new Renderer::Surface(4, 10, 0));
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 4; ++x) {
+      uint8_t* p = surface->GetPixels() + (y * 4 + x) * 4;
+      p[1] = static_cast<uint8_t>(10 * y);
+      p[3] = 255;
+    }
+  // Placed at y = -3: rows 3..9 show in window rows 0..6; mirrored, row 9
+  // comes first.
+  const struct {
+    const char* name;
+    bool flip;
+    int atRow0;
+    int atRow6;
+  } table[] = {{"bottom clipped", false, 30, 90}, {"bottom clipped, mirrored", true, 90, 30}};
+  for (const auto& c : table) {
+    R().ClearAll(kBlack, 1.0f, 0);
+    R().DrawSurface(surface, 5, -3, 0, 0, 4, 10, false, c.flip);
+    R().RunRasterCommands();
+    EXPECT_EQ(ReadPixel(6, 0)[1], c.atRow0) << c.name;
+    EXPECT_EQ(ReadPixel(6, 6)[1], c.atRow6) << c.name;
+    EXPECT_EQ(ReadPixel(6, 7), (Rgb{0, 0, 0})) << c.name;
+  }
+}
+
 TEST_F(OGLRenderer, PresentWithAnEmptyQueueLeavesMatricesAlone) {
   Math::Matrix4 world = Math::Matrix4::Translation(2, 3, 0);
   R().SetWorldMatrix(world);
