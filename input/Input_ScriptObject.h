@@ -1,8 +1,7 @@
 #pragma once
 
 #include "core/Core_Object.h"
-
-#include <lua.hpp>
+#include "math/Math_ScriptBridge.h"
 
 namespace Input {
 
@@ -11,16 +10,7 @@ namespace Input {
 // else, so a method called on a foreign value does nothing.
 inline Core::Object* ScriptObjectAt(lua_State* L, int index, const char* metatable)
 {
-    if (lua_type(L, index) != LUA_TUSERDATA || lua_objlen(L, index) < sizeof(Core::Object*))
-        return nullptr;
-    if (!lua_getmetatable(L, index))
-        return nullptr;
-    luaL_getmetatable(L, metatable);
-    const bool same = lua_rawequal(L, -1, -2) != 0;
-    lua_pop(L, 2);
-    if (!same)
-        return nullptr;
-    return *static_cast<Core::Object**>(lua_touserdata(L, index));
+    return static_cast<Core::Object*>(Math::UserdataPointerAt(L, index, metatable));
 }
 
 } // namespace Input

@@ -1,5 +1,7 @@
 #include "math/Math_ScriptBridge.h"
 
+#include <lua.hpp>
+
 namespace Math {
 
 namespace {
@@ -16,4 +18,18 @@ void PushUserdata(lua_State* state, void* object, const char* metatable) {
     }
 }
 
+void* UserdataPointerAt(lua_State* state, int index, const char* metatable) {
+    void* held = ReadUserdataPointer(state, index);
+    if (held == nullptr || !lua_getmetatable(state, index)) return nullptr;
+    luaL_getmetatable(state, metatable);
+    const bool same = lua_rawequal(state, -1, -2) != 0;
+    lua_pop(state, 2);
+    return same ? held : nullptr;
+}
+
 } // namespace Math
+
+void* ReadUserdataPointer(lua_State* state, int index) {
+    if (lua_type(state, index) != LUA_TUSERDATA || lua_objlen(state, index) < sizeof(void*)) return nullptr;
+    return *static_cast<void**>(lua_touserdata(state, index));
+}

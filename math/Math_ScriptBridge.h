@@ -1,8 +1,8 @@
 #pragma once
 
-// The math library does not link the script language. Shapes push themselves
-// to scripts through a pusher that the script binding installs at start-up;
-// the table readers and writers below are defined by the script binding.
+// Shapes push themselves to scripts through a pusher that the script binding
+// installs at start-up. The point and vector table readers and writers below
+// are defined by the script binding.
 
 #include "math/Math_Point2D.h"
 #include "math/Math_Vector2D.h"
@@ -21,6 +21,11 @@ UserdataPusher GetUserdataPusher();
 // Does nothing until a pusher has been installed.
 void PushUserdata(lua_State* state, void* object, const char* metatable);
 
+// The pointer held by the userdata at index when that userdata carries the
+// metatable registered under `metatable`; null for any other value, so a
+// method called on a foreign value can do nothing.
+void* UserdataPointerAt(lua_State* state, int index, const char* metatable);
+
 } // namespace Math
 
 // Table {X, Y} at index as a point or vector; a value that is not a table reads as (0, 0).
@@ -30,5 +35,6 @@ Math::Vector2D ReadVector2D(lua_State* state, int index);
 // and return its stack index.
 int PushPoint2D(lua_State* state, const Math::Point2D& point);
 int PushVector2D(lua_State* state, const Math::Vector2D& vector);
-// The object pointer held in the userdata at index.
+// The object pointer held in the userdata at index; null when the value is
+// not a userdata that holds a pointer.
 void* ReadUserdataPointer(lua_State* state, int index);

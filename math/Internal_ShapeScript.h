@@ -1,0 +1,179 @@
+#pragma once
+
+// Helpers shared by the shapes' script method tables.
+
+#include <lua.hpp>
+
+#include <new>
+
+#include "math/Math_Circle2D.h"
+#include "math/Math_Line2D.h"
+#include "math/Math_LineSegment2D.h"
+#include "math/Math_Point2D.h"
+#include "math/Math_Ray2D.h"
+#include "math/Math_ScriptBridge.h"
+#include "math/Math_Vector2D.h"
+
+namespace Math {
+namespace ShapeScript {
+
+template <class Shape>
+struct ScriptName;
+template <>
+struct ScriptName<LineSegment2D> {
+    static constexpr const char* value = "LineSegment2D";
+};
+template <>
+struct ScriptName<Circle2D> {
+    static constexpr const char* value = "Circle2D";
+};
+template <>
+struct ScriptName<Ray2D> {
+    static constexpr const char* value = "Ray2D";
+};
+template <>
+struct ScriptName<Line2D> {
+    static constexpr const char* value = "Line2D";
+};
+
+// The shape held by the userdata at index, when that userdata carries the
+// shape's own metatable; null for anything else.
+template <class Shape>
+Shape* ShapeAt(lua_State* L, int index) {
+    return static_cast<Shape*>(UserdataPointerAt(L, index, ScriptName<Shape>::value));
+}
+
+template <class Shape>
+Shape* Self(lua_State* L) {
+    return ShapeAt<Shape>(L, 1);
+}
+
+inline bool HasArgument(lua_State* L, int index) { return lua_gettop(L) >= index; }
+
+// A table {X, Y}; anything else reads as (0, 0). A field that is not a
+// number raises the script's argument error.
+inline Vector2D ReadXY(lua_State* L, int index) {
+    if (!lua_istable(L, index)) return Vector2D();
+    if (index < 0) index = lua_gettop(L) + index + 1;
+    lua_getfield(L, index, "X");
+    lua_getfield(L, index, "Y");
+    const int top = lua_gettop(L);
+    const Vector2D v(static_cast<float>(luaL_checknumber(L, top - 1)),
+                     static_cast<float>(luaL_checknumber(L, top)));
+    lua_pop(L, 2);
+    return v;
+}
+
+inline Point2D ReadPoint(lua_State* L, int index) { return Point2D(ReadXY(L, index)); }
+
+// A table made by the script global `maker` ("CreatePoint" or
+// "CreateVector") with X and Y set.
+inline void PushXY(lua_State* L, const Vector2D& v, const char* maker) {
+    lua_getglobal(L, maker);
+    lua_call(L, 0, 1);
+    lua_pushnumber(L, v.x);
+    lua_setfield(L, -2, "X");
+    lua_pushnumber(L, v.y);
+    lua_setfield(L, -2, "Y");
+}
+
+inline void PushPoint(lua_State* L, const Point2D& p) { PushXY(L, p, "CreatePoint"); }
+inline void PushVector(lua_State* L, const Vector2D& v) { PushXY(L, v, "CreateVector"); }
+
+// A new userdata that owns a copy of the shape: the pointer the methods read
+// is followed by the copy itself, so the copy lives as long as the userdata.
+template <class Shape>
+void PushCopy(lua_State* L, const Shape& shape) {
+    unsigned char* block = static_cast<unsigned char*>(lua_newuserdata(L, sizeof(void*) + sizeof(Shape)));
+    Shape* copy = new (block + sizeof(void*)) Shape(shape);
+    *reinterpret_cast<void**>(block) = copy;
+    luaL_getmetatable(L, ScriptName<Shape>::value);
+    lua_setmetatable(L, -2);
+}
+
+// Get and set of a shape's first point (segment A, circle centre, ray
+// origin, line point).
+template <class Shape, Point2D Shape::*First>
+int GetFirstPoint(lua_State* L) {
+    Shape* self = Self<Shape>(L);
+    if (!self) return 0;
+    PushPoint(L, self->*First);
+    return 1;
+}
+
+template <class Shape, Point2D Shape::*First>
+int SetFirstPoint(lua_State* L) {
+    Shape* self = Self<Shape>(L);
+    if (self && HasArgument(L, 2)) self->*First = ReadPoint(L, 2);
+    return 0;
+}
+
+// (shape) -> boolean
+template <class Shape, class Other, bool (Shape::*Test)(const Other&) const>
+int Predicate(lua_State* L) {
+    Shape* self = Self<Shape>(L);
+    Other* other = ShapeAt<Other>(L, 2);
+    if (!self || !other) return 0;
+    lua_pushboolean(L, (self->*Test)(*other));
+    return 1;
+}
+
+// (shape) -> number
+template <class Shape, class Other, float (Shape::*Measure)(const Other&) const>
+int Measurement(lua_State* L) {
+    Shape* self = Self<Shape>(L);
+    Other* other = ShapeAt<Other>(L, 2);
+    if (!self || !other) return 0;
+    lua_pushnumber(L, (self->*Measure)(*other));
+    return 1;
+}
+
+// (shape) -> code, point
+template <class Shape, class Other, Classification (Shape::*Classify)(const Other&, Point2D&) const>
+int OnePoint(lua_State* L) {
+    Shape* self = Self<Shape>(L);
+    Other* other = ShapeAt<Other>(L, 2);
+    if (!self || !other) return 0;
+    Point2D point;
+    lua_pushinteger(L, (self->*Classify)(*other, point));
+    PushPoint(L, point);
+    return 2;
+}
+
+// (shape) -> code, point 1, point 2
+template <class Shape, class Other, Classification (Shape::*Classify)(const Other&, Point2D&, Point2D&) const>
+int TwoPoints(lua_State* L) {
+    Shape* self = Self<Shape>(L);
+    Other* other = ShapeAt<Other>(L, 2);
+    if (!self || !other) return 0;
+    Point2D first;
+    Point2D second;
+    lua_pushinteger(L, (self->*Classify)(*other, first, second));
+    PushPoint(L, first);
+    PushPoint(L, second);
+    return 3;
+}
+
+// (circle) -> boolean, point
+template <class Shape>
+int Tangent(lua_State* L) {
+    Shape* self = Self<Shape>(L);
+    Circle2D* circle = ShapeAt<Circle2D>(L, 2);
+    if (!self || !circle) return 0;
+    Point2D point;
+    lua_pushboolean(L, self->Tangent(*circle, point));
+    PushPoint(L, point);
+    return 2;
+}
+
+// Get and set of a ray's or line's direction.
+template <class Shape>
+int GetDirection(lua_State* L) {
+    Shape* self = Self<Shape>(L);
+    if (!self) return 0;
+    PushVector(L, self->direction);
+    return 1;
+}
+
+} // namespace ShapeScript
+} // namespace Math
