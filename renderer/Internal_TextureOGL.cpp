@@ -111,7 +111,7 @@ bool TextureOGL::LoadWithGdiPlus(const char* fileName, bool mipmaps, bool nonPow
       level = source;
     else
       ResampleImage(source, size.width, size.height, level);
-    surfaces.push_back(Core::Pointer<Surface>(new Surface(level)));
+    surfaces.push_back(SurfaceFromBitmap(level));
   }
   UploadLevels(surfaces);
   return true;

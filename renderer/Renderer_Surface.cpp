@@ -40,6 +40,10 @@ Surface::Surface(const DecodedImage& image)
   ConvertToSurfacePixels(image, m_pixels);
 }
 
+Core::Pointer<Surface> SurfaceFromBitmap(const DecodedImage& image) {
+  return Core::Pointer<Surface>(new Surface(image));
+}
+
 Surface* Surface::Clone() const { return new Surface(*this); }
 
 void Surface::MakeFallbackPattern() {

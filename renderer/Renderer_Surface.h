@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/Core_Object.h"
+#include "core/Core_Pointer.h"
 
 namespace Renderer {
 
@@ -43,5 +44,9 @@ class Surface : public Core::Object {
   int m_pitch = 0;
   std::vector<uint8_t> m_pixels;
 };
+
+// A new surface holding the decoded picture in the surface layout (one
+// per mipmap level when a texture is built).
+Core::Pointer<Surface> SurfaceFromBitmap(const DecodedImage& image);
 
 }  // namespace Renderer

@@ -52,9 +52,11 @@ TEST(SurfaceConversion, BledPixelsDoNotFeedEachOther) {
 
 TEST(SurfaceConversion, RowsAreStoredBottomFirst) {
   std::vector<uint8_t> px = {10, 20, 30, 255, 40, 50, 60, 255};  // 1 x 2, top then bottom
-  Renderer::Surface surface(Image(1, 2, px));
-  EXPECT_EQ(At(surface, 0, 0), (std::vector<int>{40, 50, 60, 255}));
-  EXPECT_EQ(At(surface, 0, 1), (std::vector<int>{10, 20, 30, 255}));
+  Core::Pointer<Renderer::Surface> surface = Renderer::SurfaceFromBitmap(Image(1, 2, px));
+  EXPECT_EQ(surface->GetFormat(), 0);
+  EXPECT_EQ(surface->GetPitch(), 4);
+  EXPECT_EQ(At(*surface, 0, 0), (std::vector<int>{40, 50, 60, 255}));
+  EXPECT_EQ(At(*surface, 0, 1), (std::vector<int>{10, 20, 30, 255}));
 }
 
 TEST(Surface, MissingOrEmptyNameGivesTheFallbackPattern) {
