@@ -6,6 +6,7 @@
 #include "pal/PAL_Video.h"
 #include "pal/PAL_Window.h"
 #include "renderer/Internal_OGLRenderer.h"
+#include "renderer/Renderer_DisplayModes.h"
 
 namespace {
 
@@ -14,6 +15,21 @@ bool HaveDisplay() { return std::getenv("DISPLAY") != nullptr && PAL::InitVideo(
 const Math::Color kGrey(0.2f, 0.2f, 0.2f, 1.0f);
 const Math::Color kBlack(0.0f, 0.0f, 0.0f, 1.0f);
 const Math::Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
+
+TEST(RendererConstruction, DisplayParametersStartFromTheModeInUse) {
+  const Renderer::DisplayMode current = Renderer::DisplayModes::GetCurrentDisplayMode();
+  const Renderer::DisplayParameters parameters(800, 600);
+  EXPECT_EQ(parameters.width, 800);
+  EXPECT_EQ(parameters.height, 600);
+  EXPECT_EQ(parameters.refreshRate, current.refreshRate);
+  EXPECT_EQ(parameters.colorBits, current.colorBits);
+  EXPECT_EQ(parameters.samples, 0);
+  EXPECT_EQ(parameters.depthBits, 24);
+  EXPECT_EQ(parameters.stencilBits, 8);
+  EXPECT_EQ(parameters.window, nullptr);
+  EXPECT_FALSE(parameters.fullScreen);
+  EXPECT_FALSE(parameters.verticalSync);
+}
 
 // A renderer nobody has touched reports its initial values, and since they
 // are sent at construction the device runs with them too.
