@@ -494,8 +494,11 @@ void OGLRenderer::DrawIndexedPrimitives(int type, int firstIndex, int primitiveC
   if (vertices <= 0 || firstIndex < 0) return;
   const bool wide = m_indexBuffer->HasIndices32();
   const size_t size = wide ? 4 : 2;
-  const auto* base = static_cast<const uint8_t*>(m_indexBuffer->GetIndexData()) + static_cast<size_t>(firstIndex) * size;
-  glDrawElements(mode, vertices, wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, base);
+  // With a device buffer bound the address is an offset from null, so it is
+  // computed as a number rather than by pointer arithmetic.
+  const uintptr_t base = reinterpret_cast<uintptr_t>(m_indexBuffer->GetIndexData());
+  const void* first = reinterpret_cast<const void*>(base + static_cast<uintptr_t>(firstIndex) * size);
+  glDrawElements(mode, vertices, wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, first);
 }
 
 void OGLRenderer::SetVertexBuffer(int stream, const Core::Pointer<IBufferObject>& buffer) {

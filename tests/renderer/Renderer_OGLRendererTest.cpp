@@ -1,3 +1,5 @@
+// Buffer-object calls for the index buffer test.
+#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -205,6 +207,34 @@ TEST_F(OGLRenderer, DrawIndexedPrimitivesReadsFromTheIndexBuffer) {
     EXPECT_EQ(ReadPixel(40, 5), (c.drawsRight ? Rgb{255, 255, 255} : Rgb{0, 0, 0})) << c.name;
     EXPECT_EQ(ReadPixel(10, 5), (Rgb{0, 0, 0})) << c.name;
   }
+  // A device index buffer: its data address is an offset into the bound
+  // buffer, starting at null.
+  class DeviceIndexBuffer : public Renderer::IBufferObject {
+   public:
+    explicit DeviceIndexBuffer(const uint16_t* indices) {
+      glGenBuffers(1, &m_name);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_name);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, 12 * sizeof(uint16_t), indices, GL_STATIC_DRAW);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    }
+    ~DeviceIndexBuffer() override { glDeleteBuffers(1, &m_name); }
+    bool HasIndices32() const override { return false; }
+    void Bind() override { glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_name); }
+    void Unbind() override { glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0); }
+    const void* GetIndexData() const override { return nullptr; }
+
+   private:
+    GLuint m_name = 0;
+  };
+  R().ClearAll(kBlack, 1.0f, 0);
+  R().SetVertexArray(positions);
+  R().SetIndexBuffer(Core::Pointer<Renderer::IBufferObject>(new DeviceIndexBuffer(narrow)));
+  R().DrawIndexedPrimitives(4, 6, 2);
+  R().SetIndexBuffer(nullptr);
+  R().SetVertexArray(nullptr);
+  EXPECT_EQ(ReadPixel(40, 5), (Rgb{255, 255, 255}));
+  EXPECT_EQ(ReadPixel(10, 5), (Rgb{0, 0, 0}));
+
   // Without an index buffer nothing is drawn.
   R().SetVertexArray(positions);
   R().DrawIndexedPrimitives(4, 0, 4);
