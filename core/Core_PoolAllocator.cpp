@@ -22,11 +22,10 @@ struct Pool {
     std::size_t blockCount;
 };
 
-const std::size_t kTableSize = PoolAllocator::kMaxPooledSize + 1;
-
 Pool** g_table = nullptr;
 
 #ifndef QUILL_POOL_PASSTHROUGH
+const std::size_t kTableSize = PoolAllocator::kMaxPooledSize + 1;
 bool g_tornDown = false;
 
 // Links are copied byte-wise: elements of odd sizes are not pointer aligned.

@@ -77,11 +77,12 @@ private:
     Window* self = nullptr;
     Core::String title;
     Core::String iconPath;
-    unsigned char minimizeBox = 1;
+    // SDL windows have no separate minimise button, so this flag is only kept.
+    [[maybe_unused]] unsigned char minimizeBox = 1;
     unsigned char maximizeBox = 1;
     unsigned char caption = 1;
     unsigned char frame = 1;
-    unsigned char spare = 0;
+    [[maybe_unused]] unsigned char spare = 0;
     unsigned char visible = 0;
     unsigned char sizingBorder = 1;
     WindowCallback onCreate = nullptr;
