@@ -3,6 +3,7 @@
 // with a font has a visible glyph in it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <set>
 #include <string>
@@ -152,5 +153,104 @@ INSTANTIATE_TEST_SUITE_P(Content, FontTest, ::testing::ValuesIn(kFonts),
                          [](const ::testing::TestParamInfo<FontUse>& info) {
                            return std::string(info.param.font);
                          });
+
+// Texts placed over a picture must stay inside it. Each line is laid out as
+// the engine lays it out (cells at pen - x offset, advances, spacing), and its
+// ink is read from the atlas.
+struct Placed {
+  const char* font;
+  const char* text;
+  double x;            // the text's origin
+  const char* panel;   // picture under it (Animations/), or null for the screen
+  double panelX;       // the picture's centre
+  double inset;        // border the text must not reach
+};
+
+const Placed kPlaced[] = {
+    // Character selection: names, flavour, weapon and bomb texts on their portraits.
+    {"ULDRAFONT", " Ul-Dra ", -372, "ULDRA", -330, 6},
+    {"ZUBARKWELFONT", " Zub-Arkwel ", -82, "ZUBARKWEL", 0, 6},
+    {"TORVINFONT", " Tor-Vin ", 269, "TORVIN", 330, 6},
+    {"STATUS_FONT",
+     "Ul-Dra is buff, tough, and wants\nto be your best friend! In close\nquarters combat, he is "
+     "unmatched\ndue to the power of his flames!",
+     -458, "ULDRA", -330, 8},
+    {"STATUS_FONT",
+     "'Sucks to be you!' would be what\nZub-Arkwel would say to the poor\nsaps on the receiving "
+     "end of his\nvicious Vector attacks!",
+     -132, "ZUBARKWEL", 0, 8},
+    {"STATUS_FONT",
+     "Tor-Vin is BLOOOODY AWEEESOMEEE!\nHe is the most versatile of the\nthree, being able to "
+     "control his\npellet attack's detonation!",
+     200, "TORVIN", 330, 8},
+    {"STATUS_FONT", "Weapon: Binary Flamethrower\nUnleash the flames of wrath!", -450, "ULDRA", -330, 8},
+    {"STATUS_FONT", "Weapon: Vector Arrows\nWield the Vectors of destiny!", -110, "ZUBARKWEL", 0, 8},
+    {"STATUS_FONT", "Weapon: Paint Pellets\nExplodes for terrible damage!", 210, "TORVIN", 330, 8},
+    {"STATUS_FONT", "Bomb: Overclock\nAn Area of Effect buff that boost\nallies vastly!", -460, "ULDRA", -330, 8},
+    {"STATUS_FONT", "Bomb: Unit Circle\nCreate an impenetratable shield\nthat pushes back enemies for 5s!",
+     -128, "ZUBARKWEL", 0, 8},
+    {"STATUS_FONT", "Bomb: Fauvism\nHuge Area of Effect attack that\ndamages enemies on screen!", 197,
+     "TORVIN", 330, 8},
+    // Menu help line on the menu picture.
+    {"STATUS_FONT", "Press 0 to toggle mute Press - or + for volume control", -233, "MAINMENU", 0, 8},
+    // Pause menu captions and counters, with room for big counts.
+    {"STATUS_FONT", " Quadripectoral Kill Count", -322, "PAUSEMENU", -6, 8},
+    {"STATUS_FONT", "Exyournot Kill Count", -55, "PAUSEMENU", -6, 8},
+    {"STATUS_FONT", "Longest time spent in\nAchievement Box: 8888 seconds", 152, "PAUSEMENU", -6, 8},
+    {"STATUS_FONT", "Next time to reach for\nmore experience: 8888 seconds", 156, "PAUSEMENU", -6, 8},
+    // HUD lines near the screen's edges.
+    {"STATUS_FONT", "Press ESC to pause\nPress 0 to toggle mute\nPress - or + to adjust volume", 258, nullptr,
+     0, 0},
+    {"CHARACTER_FONT", "Lvl 10 Zub-Arkwel", 198, nullptr, 0, 0},
+    {"LEVEL_FONT", "framerate", -450, nullptr, 0, 0},
+};
+
+void PrintTo(const Placed& p, std::ostream* os) { *os << p.font << " \"" << p.text << "\""; }
+
+class PlacedTextTest : public ::testing::TestWithParam<Placed> {};
+
+TEST_P(PlacedTextTest, StaysInsideItsPicture) {
+  const Placed& p = GetParam();
+  const std::string base = std::string("Fonts/") + p.font + "/" + p.font;
+  const auto b = restest::readFile(base + ".fbf");
+  ASSERT_FALSE(b.empty()) << base;
+  const Font f = parse(b);
+  const restest::Image atlas = restest::loadImage(base + ".png");
+  ASSERT_TRUE(atlas.ok());
+  double panelWidth = 1024;
+  if (p.panel) {
+    const restest::Image panel = restest::loadImage(std::string("Animations/") + p.panel + ".png");
+    ASSERT_TRUE(panel.ok()) << p.panel;
+    panelWidth = panel.width;
+  }
+  const double lo = p.panelX - panelWidth / 2 + p.inset, hi = p.panelX + panelWidth / 2 - p.inset;
+  int pen = 0;
+  double inkLeft = 1e9, inkRight = -1e9;
+  for (const char* c = p.text; *c; ++c) {
+    if (*c == '\n') {
+      pen = 0;
+      continue;
+    }
+    const Glyph& g = f.glyphs[*c - 32];
+    if (*c == ' ') {
+      pen += f.glyphs[0].advance;
+      continue;
+    }
+    if (pen != 0) pen += g.spacing;
+    const int left = pen;
+    pen += g.advance;
+    if (pen != 0) pen -= g.spacing;
+    const int i = *c - 32, x0 = (i % 10) * f.cell, y0 = (i / 10) * f.cell;
+    for (int k = 0; k < f.cell; ++k)
+      if (atlas.inkIn(x0 + k, y0, 1, f.cell) > 0) {
+        inkLeft = std::min(inkLeft, p.x + left - g.xOffset + k);
+        inkRight = std::max(inkRight, p.x + left - g.xOffset + k + 1);
+      }
+  }
+  EXPECT_GE(inkLeft, lo) << p.text;
+  EXPECT_LE(inkRight, hi) << p.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Content, PlacedTextTest, ::testing::ValuesIn(kPlaced));
 
 }  // namespace

@@ -22,6 +22,7 @@ struct FontSpec {
   Rgb outline;
   double outlineWidth;
   double lineSpacing;  // line height as a multiple of px
+  double widthScale = 1.0;  // horizontal squeeze for fonts that fill narrow panels
 };
 
 struct Glyph {
@@ -38,6 +39,12 @@ void applyOptions(cairo_t* cr) {
   cairo_font_options_destroy(fo);
 }
 
+void setSize(cairo_t* cr, const FontSpec& f) {
+  cairo_matrix_t m;
+  cairo_matrix_init_scale(&m, f.px * f.widthScale, f.px);
+  cairo_set_font_matrix(cr, &m);
+}
+
 int nextPow2(int v) {
   int p = 1;
   while (p < v) p <<= 1;
@@ -50,7 +57,7 @@ void makeFont(Output& out, const FontSpec& f) {
   cairo_t* m = cairo_create(scratch);
   applyOptions(m);
   cairo_set_font_face(m, fontFace(f.face));
-  cairo_set_font_size(m, f.px);
+  setSize(m, f);
   cairo_font_extents_t fe;
   cairo_font_extents(m, &fe);
 
@@ -81,7 +88,7 @@ void makeFont(Output& out, const FontSpec& f) {
   cairo_t* cr = cairo_create(atlas);
   applyOptions(cr);
   cairo_set_font_face(cr, fontFace(f.face));
-  cairo_set_font_size(cr, f.px);
+  setSize(cr, f);
 
   Glyph glyphs[96];
   for (int i = 0; i < 96; ++i) {
@@ -180,7 +187,9 @@ void generateFonts(Output& out) {
   const FontSpec fonts[] = {
       // Speech bubbles are white, so the default font is dark with a light rim.
       {"DefaultFont", Face::SansBold, 11, inkText, inkText.lighter(0.15), pal::white.withAlpha(0.85), 0.7, 1.3},
-      {"STATUS_FONT", Face::SansCondensedBold, 13, pal::white, pal::mist, pal::ink, 1.6, 1.35},
+      // The longest status lines fill the 300-wide portraits of the character
+      // selection, so the status font is squeezed a little.
+      {"STATUS_FONT", Face::SansCondensedBold, 13, pal::white, pal::mist, pal::ink, 1.6, 1.35, 0.93},
       {"LEVEL_FONT", Face::MonoBold, 13, Rgb(0.80, 1.0, 0.55), Rgb(0.45, 0.90, 0.40), pal::ink,
        1.5, 1.3},
       // Tinted at run time with the hero's colour, so white.

@@ -323,11 +323,20 @@ void generateScreens(Output& out) {
     const FloorTheme t{Rgb(0.12, 0.09, 0.22), Rgb(0.7, 0.6, 1.0), Rgb(1.0, 0.7, 0.4)};
     arenaFloor(cr, 850, 640, t, 21);
     drawText(cr, "CHOOSE YOUR HERO", 425, 62, heading(44, pal::gold));
-    roundRect(cr, 40, 586, 770, 40, 12);
-    setColor(cr, Rgb(0.02, 0.02, 0.06, 0.7));
-    cairo_fill(cr);
-    drawText(cr, "P1: A / D choose, K confirms      P2: point and click", 425, 614,
-             heading(19, pal::cream));
+    // The players' pointers stand under the portraits (x 28..152, 358..492
+    // and 698..822 here, y from 555 down), so the help sits in the two gaps.
+    const struct {
+      double cx;
+      const char* first;
+      const char* second;
+    } help[] = {{255, "P1: A / D choose", "K confirms"}, {595, "P2: point with", "the mouse, click"}};
+    for (const auto& h : help) {
+      roundRect(cr, h.cx - 95, 558, 190, 66, 12);
+      setColor(cr, Rgb(0.02, 0.02, 0.06, 0.7));
+      cairo_fill(cr);
+      drawText(cr, h.first, h.cx, 585, heading(17, pal::cream));
+      drawText(cr, h.second, h.cx, 610, heading(17, pal::cream));
+    }
   });
 
   // Pause menu: kill counts on the left, the achievement box on the right,
