@@ -74,11 +74,10 @@ SoundEngine::SoundEngine()
 
 SoundEngine::~SoundEngine()
 {
-    // Voices go before the sounds they read, and both before the device.
-    StopStreamThread();
-    DestroyAllVoices();
-    UnloadAllSounds();
     Shutdown();
+    // Unloading detaches every voice from its sound, so the voice lists
+    // destroyed after this read no freed sound.
+    UnloadAllSounds();
     DisableVorbisReading();
 }
 
@@ -150,9 +149,7 @@ bool SoundEngine::Initialize(int deviceIndex, int periodMs)
     if (ok)
     {
         float speed = 0.0f;
-        alGetError();
-        alGetFloatv(AL_SPEED_OF_SOUND, &speed);
-        ok = NoError();
+        ok = CheckedCall([&] { alGetFloatv(AL_SPEED_OF_SOUND, &speed); });
         if (ok)
             speedOfSound = speed;
     }
@@ -278,24 +275,26 @@ void SoundEngine::LockVoices(PAL::MutexHandle mutex)
         voice.SetLock(manager, mutex);
 }
 
-void SoundEngine::DestroyAllVoices()
+bool SoundEngine::UnderVoiceLock(const std::function<bool()>& work)
 {
     VoiceLock lock(*this);
-    oneShotVoices.clear();
-    persistentVoices.clear();
-    musicVoice = nullptr;
+    return !lock.Unsafe() && work();
+}
+
+bool SoundEngine::CheckedCall(const std::function<void()>& call)
+{
+    return UnderVoiceLock([&] {
+        alGetError();
+        call();
+        return NoError();
+    });
 }
 
 // ------------------------------------------------------------------ listener
 
 bool SoundEngine::SetListenerPosition(const Math::Vector3D& value)
 {
-    VoiceLock lock(*this);
-    if (lock.Unsafe())
-        return false;
-    alGetError();
-    alListener3f(AL_POSITION, value.x, value.y, value.z);
-    if (!NoError())
+    if (!CheckedCall([&] { alListener3f(AL_POSITION, value.x, value.y, value.z); }))
         return false;
     listenerPosition = value;
     return true;
@@ -303,12 +302,7 @@ bool SoundEngine::SetListenerPosition(const Math::Vector3D& value)
 
 bool SoundEngine::SetListenerVelocity(const Math::Vector3D& value)
 {
-    VoiceLock lock(*this);
-    if (lock.Unsafe())
-        return false;
-    alGetError();
-    alListener3f(AL_VELOCITY, value.x, value.y, value.z);
-    if (!NoError())
+    if (!CheckedCall([&] { alListener3f(AL_VELOCITY, value.x, value.y, value.z); }))
         return false;
     listenerVelocity = value;
     return true;
@@ -316,13 +310,8 @@ bool SoundEngine::SetListenerVelocity(const Math::Vector3D& value)
 
 bool SoundEngine::SetListenerOrientation(const Math::Vector3D& at, const Math::Vector3D& up)
 {
-    VoiceLock lock(*this);
-    if (lock.Unsafe())
-        return false;
     const ALfloat values[6] = {at.x, at.y, at.z, up.x, up.y, up.z};
-    alGetError();
-    alListenerfv(AL_ORIENTATION, values);
-    if (!NoError())
+    if (!CheckedCall([&] { alListenerfv(AL_ORIENTATION, values); }))
         return false;
     listenerAt = at;
     listenerUp = up;
@@ -337,12 +326,7 @@ void SoundEngine::GetListenerOrientation(Math::Vector3D& at, Math::Vector3D& up)
 
 bool SoundEngine::SetMasterVolume(float value)
 {
-    VoiceLock lock(*this);
-    if (lock.Unsafe())
-        return false;
-    alGetError();
-    alListenerf(AL_GAIN, value);
-    if (!NoError())
+    if (!CheckedCall([&] { alListenerf(AL_GAIN, value); }))
         return false;
     masterVolume = value;
     return true;
@@ -350,12 +334,7 @@ bool SoundEngine::SetMasterVolume(float value)
 
 bool SoundEngine::SetSpeedOfSound(float value)
 {
-    VoiceLock lock(*this);
-    if (lock.Unsafe())
-        return false;
-    alGetError();
-    alSpeedOfSound(value);
-    if (!NoError())
+    if (!CheckedCall([&] { alSpeedOfSound(value); }))
         return false;
     speedOfSound = value;
     return true;
@@ -363,12 +342,7 @@ bool SoundEngine::SetSpeedOfSound(float value)
 
 bool SoundEngine::SetDopplerFactor(float value)
 {
-    VoiceLock lock(*this);
-    if (lock.Unsafe())
-        return false;
-    alGetError();
-    alDopplerFactor(value);
-    if (!NoError())
+    if (!CheckedCall([&] { alDopplerFactor(value); }))
         return false;
     dopplerFactor = value;
     return true;
@@ -381,12 +355,7 @@ bool SoundEngine::SetDistanceModel(int index)
         distanceModel = index;
         return true;
     }
-    VoiceLock lock(*this);
-    if (lock.Unsafe())
-        return false;
-    alGetError();
-    alDistanceModel(distanceModels[index]);
-    if (!NoError())
+    if (!CheckedCall([&] { alDistanceModel(distanceModels[index]); }))
         return false;
     distanceModel = index;
     return true;
@@ -403,24 +372,21 @@ SoundData* SoundEngine::LoadSound(const Core::String& fileName, float split)
     if (sound->LoadAll(fileName) != SOUND_OK)
         return nullptr;
 
-    if (split == 0.0f)
-    {
-        if (!sound->MakeBuffers(1) ||
-            !sound->UploadBlock(sound->bufferIds[0], sound->pcmData.get(), sound->dataSize))
-            return nullptr;
-    }
-    else
-    {
-        if (split > 1.0f)
-            split = 1.0f;
-        sound->split = split;
+    if (split > 1.0f)
+        split = 1.0f;
+    sound->split = split;
+    const bool uploaded = UnderVoiceLock([&] {
+        if (split == 0.0f)
+            return sound->MakeBuffers(1) &&
+                   sound->UploadBlock(sound->bufferIds[0], sound->pcmData.get(), sound->dataSize);
         const uint32_t intro = IntroBytes(split, sound->dataSize, sound->blockAlign);
-        if (!sound->MakeBuffers(2) ||
-            !sound->UploadBlock(sound->bufferIds[0], sound->pcmData.get(), intro) ||
-            !sound->UploadBlock(sound->bufferIds[1], sound->pcmData.get() + intro,
-                                sound->dataSize - intro))
-            return nullptr;
-    }
+        return sound->MakeBuffers(2) &&
+               sound->UploadBlock(sound->bufferIds[0], sound->pcmData.get(), intro) &&
+               sound->UploadBlock(sound->bufferIds[1], sound->pcmData.get() + intro,
+                                  sound->dataSize - intro);
+    });
+    if (!uploaded)
+        return nullptr;
     sound->pcmData.reset();
     SoundData* loaded = sound.release();
     loadedSounds.push_back(loaded);
@@ -445,7 +411,7 @@ SoundData* SoundEngine::LoadStream(const Core::String& fileName, float seconds,
     if (sound->Open(fileName) != SOUND_OK)
         return nullptr;
     const unsigned count = bufferCount > 1 ? bufferCount : 2;
-    if (!sound->MakeBuffers(count))
+    if (!UnderVoiceLock([&] { return sound->MakeBuffers(count); }))
         return nullptr;
 
     const uint32_t align = sound->blockAlign;
@@ -465,8 +431,10 @@ SoundData* SoundEngine::LoadStream(const Core::String& fileName, float seconds,
     {
         int bytes = 0;
         sound->ReadBlock(&bytes);
-        if (!sound->UploadBlock(sound->bufferIds[i], sound->pcmData.get(),
-                                static_cast<uint32_t>(bytes)))
+        if (!UnderVoiceLock([&] {
+                return sound->UploadBlock(sound->bufferIds[i], sound->pcmData.get(),
+                                          static_cast<uint32_t>(bytes));
+            }))
             return nullptr;
     }
     SoundData* loaded = sound.release();

@@ -137,7 +137,10 @@ private:
     void StopStreamThread();
     void DestroyLocks();
     void LockVoices(PAL::MutexHandle mutex);
-    void DestroyAllVoices();
+    // Runs OpenAL work under the voice lock, so that the streaming thread's
+    // calls neither raise nor clear an error between a call and its check.
+    bool UnderVoiceLock(const std::function<bool()>& work);
+    bool CheckedCall(const std::function<void()>& call);
     bool PlayOneShotVoice(SoundData* sound, int* id, bool looping,
                           const std::function<bool(SoundVoice&)>& apply);
     SoundVoice* FindVoiceByIdLocked(int id);
