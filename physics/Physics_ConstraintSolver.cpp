@@ -244,8 +244,9 @@ void ConstraintSolver::Solve() {
             const float* W = weightedJacobian[j];
             float delta = (rhs[j] - lambda[j] * diagonal[j]) - (J[0] * q1[0] + J[1] * q1[1] + J[2] * q1[2]) -
                           (J[3] * q2[0] + J[4] * q2[1] + J[5] * q2[2]);
+            // A coupling to a row outside this pass is ignored, not read.
             const int32_t boundRow = rowLinks[j].boundRow;
-            if (boundRow >= 0) {
+            if (boundRow >= 0 && static_cast<uint32_t>(boundRow) < n) {
                 upperBound[j] = rowLinks[j].boundScale * lambda[boundRow];
                 lowerBound[j] = -upperBound[j];
             }

@@ -1,7 +1,5 @@
 #include "physics/Physics_Forces.h"
 
-#include <algorithm>
-
 #include "physics/Physics_Stream.h"
 
 namespace Physics2D {
@@ -50,8 +48,7 @@ void Forces::UpdateForces(float dt, Math::Vector2D& forceSum, float& torqueSum) 
 }
 
 void Forces::Save(Core::File* f) {
-    Stream::WriteInt(f, static_cast<int32_t>(freeSlots.size()));
-    for (size_t i = freeSlots.size(); i-- > 0;) Stream::WriteInt(f, freeSlots[i]);
+    Stream::WriteFreeStack(f, freeSlots);
     Stream::WriteUInt(f, static_cast<uint32_t>(forceSlots.size()));
     for (const Core::Pointer<Force>& p : forceSlots) f->WriteObject(p.Get());
 }
@@ -62,24 +59,22 @@ void Forces::Save(Core::File* f) {
 void Forces::Load(Core::File* f) {
     forceSlots.clear();
     freeSlots.clear();
-    uint32_t freeCount = 0;
-    if (!f->ReadCount(freeCount, 4)) return;
-    std::vector<int32_t> readFree(freeCount); // top of the stack first
-    for (int32_t& v : readFree) v = Stream::ReadInt(f);
+    std::vector<int32_t> readFree;
+    if (!Stream::ReadFreeStack(f, readFree)) return;
     uint32_t slotCount = 0;
     if (!f->ReadCount(slotCount, 1)) return;
     forceSlots.resize(slotCount);
     for (uint32_t i = 0; i < slotCount; ++i) {
+        // A force that a damaged file also gives another slot or body stays
+        // with the first: its plain body pointer names one body only.
         Force* force = f->ReadObjectAs<Force>();
+        if (!force || force->GetBody()) continue;
         forceSlots[i] = force;
-        if (force) force->RebindBody(body);
+        force->RebindBody(body);
     }
-    for (size_t i = readFree.size(); i-- > 0;) {
-        const int32_t v = readFree[i];
-        const bool valid = v >= 0 && static_cast<uint32_t>(v) < slotCount && !forceSlots[v].Get() &&
-                           std::find(freeSlots.begin(), freeSlots.end(), v) == freeSlots.end();
-        if (valid) freeSlots.push_back(v);
-    }
+    Stream::RestoreFreeStack(readFree, freeSlots, [&](int32_t v) {
+        return v >= 0 && static_cast<uint32_t>(v) < slotCount && !forceSlots[v].Get();
+    });
 }
 
 } // namespace Physics2D

@@ -32,8 +32,8 @@ void ODESolverRungeKuttaN4::Step(float dt) {
     derivative(time + h, stage3, stage3, body);
     for (size_t i = 0; i < n; ++i) stage4[i] = state[i] + dt * stage3[i];
     derivative(time + dt, stage4, stage4, body);
-    // The weight is the float 0.166667, not one sixth: saved games and
-    // replays were stepped with it.
+    // The weight is the float 0.166667, not one sixth: the rule is kept as
+    // defined, a step slightly longer than the exact one.
     const float w = dt * 0.166667f;
     for (size_t i = 0; i < n; ++i)
         rate[i] = state[i] + (stage4[i] + (2.0f * stage3[i] + (2.0f * stage2[i] + stage1[i]))) * w;

@@ -245,8 +245,7 @@ void PhysicsEngine::Save(Core::File* f) {
     Stream::WriteInt(f, 245);
     Core::Object::Save(f);
     f->WriteObject(staticBody.Get());
-    Stream::WriteInt(f, static_cast<int32_t>(freeIds.size()));
-    for (size_t i = freeIds.size(); i-- > 0;) Stream::WriteInt(f, freeIds[i]);
+    Stream::WriteFreeStack(f, freeIds);
     Stream::WriteInt(f, static_cast<int32_t>(bodies.size()));
     for (const Core::Pointer<RigidBody>& b : bodies) f->WriteObject(b.Get());
     Stream::WriteInt(f, static_cast<int32_t>(constraintBodies.size()));
@@ -276,10 +275,8 @@ void PhysicsEngine::Load(Core::File* f) {
         globalStaticBody = s;
     }
 
-    uint32_t freeCount = 0;
-    if (!f->ReadCount(freeCount, 4)) return;
-    std::vector<int32_t> readFree(freeCount); // top of the stack first
-    for (int32_t& id : readFree) id = Stream::ReadInt(f);
+    std::vector<int32_t> readFree;
+    if (!Stream::ReadFreeStack(f, readFree)) return;
 
     uint32_t bodyCount = 0;
     if (!f->ReadCount(bodyCount, 1)) return;
@@ -295,13 +292,9 @@ void PhysicsEngine::Load(Core::File* f) {
             registered.insert(b);
         }
     }
-    freeIds.clear();
-    for (size_t i = readFree.size(); i-- > 0;) {
-        const int32_t id = readFree[i];
-        const bool valid = id > 0 && static_cast<uint32_t>(id) <= bodyCount && !bodies[id - 1].Get() &&
-                           std::find(freeIds.begin(), freeIds.end(), id) == freeIds.end();
-        if (valid) freeIds.push_back(id);
-    }
+    Stream::RestoreFreeStack(readFree, freeIds, [&](int32_t id) {
+        return id > 0 && static_cast<uint32_t>(id) <= bodyCount && !bodies[id - 1].Get();
+    });
 
     uint32_t count = 0;
     if (!f->ReadCount(count, 1)) return;
@@ -312,7 +305,15 @@ void PhysicsEngine::Load(Core::File* f) {
     if (!f->ReadCount(count, 1)) return;
     for (uint32_t i = 0; i < count && !f->Failed(); ++i) {
         Joint* j = f->ReadObjectAs<Joint>();
-        if (j) joints.push_back(j);
+        if (!j) continue;
+        // A joint read without one of its bodies goes on with the static
+        // body there, as one whose body was removed.
+        if (!j->GetBody1() || !j->GetBody2()) {
+            if (!j->GetBody1()) j->SetBody1(staticBody.Get());
+            if (!j->GetBody2()) j->SetBody2(staticBody.Get());
+            j->Prepare();
+        }
+        joints.push_back(j);
     }
 
     solver.Load(f);
@@ -329,7 +330,7 @@ void PhysicsEngine::Load(Core::File* f) {
     const float newScale = Stream::ReadFloat(f);
     const float eps = Stream::ReadFloat(f);
     if (f->Failed()) return;
-    if (inf > 0.0f) plusInfinity = inf;
+    if (inf > 0.0f && std::isfinite(inf)) plusInfinity = inf;
     if (step >= 0.0f && std::isfinite(step) && inverseStep >= 0.0f && std::isfinite(inverseStep)) {
         simulationStep = step;
         inverseSimulationStep = inverseStep;

@@ -220,15 +220,14 @@ void RigidBody::MovePose(float dx, float dy, float dRadians) {
     orientation += dRadians;
 }
 
-void RigidBody::BindIntegrators() {
-    if (velocityIntegrator.Get()) {
-        velocityIntegrator->SetDerivative(&VelocityDerivative);
-        velocityIntegrator->SetBody(this);
-    }
-    if (positionIntegrator.Get()) {
-        positionIntegrator->SetDerivative(&PositionDerivative);
-        positionIntegrator->SetBody(this);
-    }
+// An integrator read from a file is bound to this body, unless a damaged
+// file hands out one that another body (or this body's other integrator)
+// already drives: its plain body pointer could then outlive that body.
+ODESolver* RigidBody::Claim(ODESolver* integrator, ODESolver::Derivative derivative) {
+    if (!integrator || integrator->GetBody()) return nullptr;
+    integrator->SetDerivative(derivative);
+    integrator->SetBody(this);
+    return integrator;
 }
 
 void RigidBody::Save(Core::File* f) {
@@ -267,9 +266,8 @@ void RigidBody::Load(Core::File* f) {
     Stream::ReadVector(f, worldCenterOfMass);
     PhysicsEngine::SetMaximumAngularSpeedBase(Stream::ReadFloat(f));
     integratorKind = Stream::ReadInt(f);
-    velocityIntegrator = f->ReadObjectAs<ODESolver>();
-    positionIntegrator = f->ReadObjectAs<ODESolver>();
-    BindIntegrators();
+    velocityIntegrator = Claim(f->ReadObjectAs<ODESolver>(), &VelocityDerivative);
+    positionIntegrator = Claim(f->ReadObjectAs<ODESolver>(), &PositionDerivative);
 }
 
 } // namespace Physics2D

@@ -107,7 +107,7 @@ public:
 private:
     void CreateIntegrators();
     void RebuildMatrices();
-    void BindIntegrators();
+    ODESolver* Claim(ODESolver* integrator, ODESolver::Derivative derivative);
 
     Core::Pointer<ODESolver> velocityIntegrator;
     Core::Pointer<ODESolver> positionIntegrator;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -72,6 +73,36 @@ inline bool ReadFloats(Core::File* f, std::vector<float>& v, uint32_t maxCount) 
         return false;
     }
     return true;
+}
+
+// A last-in-first-out stack of free indices (top is back()), written from
+// the top down.
+inline void WriteFreeStack(Core::File* f, const std::vector<int32_t>& stack) {
+    WriteInt(f, static_cast<int32_t>(stack.size()));
+    for (size_t i = stack.size(); i-- > 0;) WriteInt(f, stack[i]);
+}
+
+// Reads what WriteFreeStack wrote, top first; false when the count cannot
+// be right for what the file holds.
+inline bool ReadFreeStack(Core::File* f, std::vector<int32_t>& topFirst) {
+    uint32_t n = 0;
+    topFirst.clear();
+    if (!f->ReadCount(n, 4)) return false;
+    topFirst.resize(n);
+    for (int32_t& v : topFirst) v = ReadInt(f);
+    return true;
+}
+
+// Rebuilds the stack in its saved order, keeping only indices that name an
+// empty place (isFree) and are not already on it, so that a later reuse
+// cannot overwrite a live entry.
+template <class IsFree>
+void RestoreFreeStack(const std::vector<int32_t>& topFirst, std::vector<int32_t>& stack, IsFree isFree) {
+    stack.clear();
+    for (size_t i = topFirst.size(); i-- > 0;) {
+        const int32_t v = topFirst[i];
+        if (isFree(v) && std::find(stack.begin(), stack.end(), v) == stack.end()) stack.push_back(v);
+    }
 }
 
 } // namespace Stream

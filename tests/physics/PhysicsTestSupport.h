@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/Core_MemoryFile.h"
@@ -43,6 +46,36 @@ inline std::vector<unsigned char> WriteReference(Core::Object* object) {
     out.WriteObject(object);
     const Core::ByteBuffer& buf = out.GetBuffer();
     return std::vector<unsigned char>(buf.GetData(), buf.GetData() + buf.GetSize());
+}
+
+// The bytes of a reference to an object that the file has already given:
+// flag, class name and id, without a body.
+inline std::vector<unsigned char> ReferenceTo(const std::string& className, unsigned int id) {
+    Core::MemoryFile out;
+    out << static_cast<unsigned char>(1) << className << id;
+    const Core::ByteBuffer& buf = out.GetBuffer();
+    return std::vector<unsigned char>(buf.GetData(), buf.GetData() + buf.GetSize());
+}
+
+// Replaces the framed object of the given class at its n-th appearance
+// (from 0), frameSize bytes long, with other bytes: a damaged file.
+inline bool SpliceFrame(std::vector<unsigned char>& bytes, const std::string& className, int occurrence,
+                        size_t frameSize, const std::vector<unsigned char>& replacement) {
+    std::vector<unsigned char> pattern(4 + className.size());
+    const uint32_t length = static_cast<uint32_t>(className.size());
+    std::memcpy(pattern.data(), &length, 4);
+    std::memcpy(pattern.data() + 4, className.data(), className.size());
+    auto at = bytes.begin();
+    for (int seen = 0;; ++seen, ++at) {
+        at = std::search(at, bytes.end(), pattern.begin(), pattern.end());
+        if (at == bytes.end() || at == bytes.begin()) return false;
+        if (seen == occurrence) break;
+    }
+    const size_t frame = static_cast<size_t>(at - bytes.begin()) - 1; // the presence flag
+    if (bytes.size() - frame < frameSize) return false;
+    bytes.erase(bytes.begin() + frame, bytes.begin() + frame + frameSize);
+    bytes.insert(bytes.begin() + frame, replacement.begin(), replacement.end());
+    return true;
 }
 
 // Writes the object as a reference and reads it back from a fresh file.

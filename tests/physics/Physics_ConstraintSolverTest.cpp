@@ -204,3 +204,23 @@ TEST_F(ConstraintSolverTest, SettingsRecordIsNineBytes) {
     EXPECT_TRUE(t.GetWarmStart());
     EXPECT_EQ(t.GetRelaxation(), 0.8f);
 }
+
+TEST_F(ConstraintSolverTest, CouplingToARowOutsideThePassIsIgnored) {
+    // The worked example again, with its row coupled to a row that does not
+    // exist in this pass: the bounds stay as written.
+    float step = 0.02f;
+    PhysicsEngine::SetSimulationStep(step);
+    for (int32_t bound : {1, 1000}) {
+        Rig rig;
+        rig.bodies = {MakeBody(2, 1, {0, 0}), MakeBody(0, 0, {0, 0})};
+        rig.bodies[0]->SetForce({0, -20});
+        rig.solver.SetIterations(1);
+        rig.Prepare(1);
+        rig.Row(0, rig.bodies[0].Get(), rig.bodies[1].Get(), {0, 1, 0, 0, 0, 0}, 0, -kInf, kInf);
+        rig.solver.GetRowLinks()[0].boundRow = bound;
+        rig.solver.GetRowLinks()[0].boundScale = 1.0f;
+        rig.solver.Solve();
+        EXPECT_FLOAT_EQ(rig.solver.GetLambda()[0], 20.0f) << bound;
+        EXPECT_EQ(rig.solver.GetUpperBound()[0], kInf) << bound;
+    }
+}

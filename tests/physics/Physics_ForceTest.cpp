@@ -177,3 +177,34 @@ TEST_F(ForceTest, CloneCarriesAgeButNoBody) {
     EXPECT_EQ(c->GetEvaluatedForce(), Math::Vector2D());
     EXPECT_STREQ(c->GetClassName(), "Physics2D::DragForce");
 }
+
+TEST_F(ForceTest, ForceGivenToTwoBodiesStaysWithTheFirst) {
+    // The second body's drag is replaced by a reference to the first's
+    // (ids: body 1, its force 2).
+    Core::Pointer<RigidBody> a = MakeBody(1, 1, {0, 0});
+    Core::Pointer<RigidBody> b = MakeBody(1, 1, {5, 0});
+    a->AddForce(Core::Pointer<Force>(new DragForce(1, 0)));
+    b->AddForce(Core::Pointer<Force>(new DragForce(2, 0)));
+    Core::MemoryFile out;
+    out.WriteObject(a.Get());
+    out.WriteObject(b.Get());
+    std::vector<unsigned char> bytes(out.GetBuffer().GetData(), out.GetBuffer().GetData() + out.GetBuffer().GetSize());
+    const std::string drag = "Physics2D::DragForce";
+    const size_t frame = PhysicsTest::WriteReference(b->GetForces().GetSlots()[0].Get()).size();
+    ASSERT_TRUE(PhysicsTest::SpliceFrame(bytes, drag, 1, frame, PhysicsTest::ReferenceTo(drag, 2)));
+
+    Core::MemoryFile in(bytes.data(), bytes.size());
+    Core::Pointer<RigidBody> firstBack(in.ReadObjectAs<RigidBody>());
+    Core::Pointer<RigidBody> secondBack(in.ReadObjectAs<RigidBody>());
+    ASSERT_FALSE(in.Failed());
+    ASSERT_TRUE(firstBack.Get() && secondBack.Get());
+    Force* shared = firstBack->GetForces().GetSlots()[0].Get();
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(shared->GetBody(), firstBack.Get());
+    EXPECT_EQ(secondBack->GetForces().GetSlots()[0].Get(), nullptr);
+
+    secondBack.Reset();
+    firstBack->SetVelocity({2, 0});
+    firstBack->EvaluateForces(0.02f);
+    EXPECT_FLOAT_EQ(firstBack->GetForce().x, -2.0f);
+}

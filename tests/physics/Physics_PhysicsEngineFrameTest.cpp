@@ -164,4 +164,11 @@ TEST_F(FramePasses, PositionalPassPushesOutOfTheStaticBody) {
     EXPECT_NEAR(engine.GetRigidBody(id)->GetPosition().y, 0.01f, 1e-4f);
     EXPECT_NEAR(engine.GetRigidBody(id)->GetPosition().x, 0.0f, 1e-6f);
     EXPECT_NEAR(engine.GetContacts()[0]->GetDepth(), 0.0f, 1e-4f);
+    // The static body took part with a slot of its own, and did not move.
+    RigidBody* stat = engine.GetOwnStaticBody();
+    const auto& bodies = engine.GetConstraintBodies();
+    EXPECT_NE(std::find_if(bodies.begin(), bodies.end(), [&](const Core::Pointer<RigidBody>& p) { return p.Get() == stat; }),
+              bodies.end());
+    EXPECT_EQ(stat->GetPosition(), Math::Point2D());
+    EXPECT_EQ(stat->GetSolverSlot(), nullptr);
 }

@@ -214,14 +214,15 @@ TEST_F(EngineTest, LoadAppliesTheSettersGuards) {
     // Patch the six trailing settings floats: scale 0 and a maximum step of
     // -1 must not reach the world.
     struct Case {
-        float maxStep, scale;
+        float maxStep, scale, plusInfinity;
     };
-    const Case cases[] = {{-1.0f, 0.0f}, {0.0f, NAN}, {NAN, INFINITY}};
+    const Case cases[] = {{-1.0f, 0.0f, INFINITY}, {0.0f, NAN, NAN}, {NAN, INFINITY, -1.0f}};
     for (const Case& c : cases) {
         PhysicsEngine source;
         source.AddRigidBody(MakeBody(1, 1, {0, 0}));
         std::vector<unsigned char> bytes = Save(source);
         const size_t settings = bytes.size() - 6 * 4;
+        std::memcpy(&bytes[settings], &c.plusInfinity, 4);
         std::memcpy(&bytes[settings + 3 * 4], &c.maxStep, 4);
         std::memcpy(&bytes[settings + 4 * 4], &c.scale, 4);
         PhysicsEngine::SetScale(15);
@@ -230,6 +231,7 @@ TEST_F(EngineTest, LoadAppliesTheSettersGuards) {
         ASSERT_TRUE(back.Get());
         EXPECT_EQ(PhysicsEngine::GetScale(), 15.0f);
         EXPECT_EQ(PhysicsEngine::GetMaximumSimulationStep(), 0.02f);
+        EXPECT_EQ(PhysicsEngine::GetPlusInfinity(), 3.4028235e38f);
         Math::Vector2D v;
         back->SetRigidBodyVelocity(1, {3, 3});
         back->GetRigidBodyVelocity(1, v);
@@ -278,4 +280,26 @@ TEST_F(EngineTest, TruncatedFileLoadsWithoutCrashing) {
             back->PostCollisionUpdate(0.02f);
         }
     }
+}
+
+TEST_F(EngineTest, JointReadWithoutABodyGoesOnWithTheStaticBody) {
+    const int32_t a = engine.AddRigidBody(MakeBody(1, 1, {0, 0}));
+    const int32_t b = engine.AddRigidBody(MakeBody(1, 1, {2, 0}));
+    Core::Pointer<Joint> nail(new JointNail(Math::Point2D(1, 0), 0.5f));
+    engine.AddJoint(a, b, nail);
+    nail->SetBody2(nullptr); // saved as a null reference: a damaged record
+    const std::vector<unsigned char> bytes = Save(engine);
+    nail->SetBody2(engine.GetRigidBody(b).Get());
+
+    Core::Pointer<PhysicsEngine> back = Load(bytes);
+    ASSERT_TRUE(back.Get());
+    ASSERT_EQ(back->GetJoints().size(), 1u);
+    Joint* j = back->GetJoints()[0].Get();
+    EXPECT_EQ(j->GetBody1(), back->GetRigidBody(a).Get());
+    EXPECT_EQ(j->GetBody2(), back->GetOwnStaticBody());
+    // Losing the other body prepares the joint again; passes run as usual.
+    EXPECT_TRUE(back->RemoveRigidBody(a));
+    EXPECT_EQ(j->GetBody1(), back->GetOwnStaticBody());
+    back->Update(0.02f);
+    back->PostCollisionUpdate(0.02f);
 }

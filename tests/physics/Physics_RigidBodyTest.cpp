@@ -185,3 +185,32 @@ TEST_F(RigidBodyTest, LoadedSpeedBaseMustBePositive) {
     ASSERT_TRUE(back.Get());
     EXPECT_EQ(PhysicsEngine::GetMaximumAngularSpeedBase(), base);
 }
+
+TEST_F(RigidBodyTest, IntegratorGivenToTwoBodiesStaysWithTheFirst) {
+    // Two bodies in one file; the second's velocity integrator is replaced
+    // by a reference to the first's (ids: A 1, its integrators 2 and 3).
+    Core::Pointer<RigidBody> a = MakeBody(1, 1, {0, 0});
+    Core::Pointer<RigidBody> b = MakeBody(1, 1, {5, 0});
+    Core::MemoryFile out;
+    out.WriteObject(a.Get());
+    out.WriteObject(b.Get());
+    std::vector<unsigned char> bytes(out.GetBuffer().GetData(), out.GetBuffer().GetData() + out.GetBuffer().GetSize());
+    const std::string euler = "Physics2D::ODESolverEuler";
+    const size_t frame = PhysicsTest::WriteReference(b->GetVelocityIntegrator()).size();
+    ASSERT_TRUE(PhysicsTest::SpliceFrame(bytes, euler, 2, frame, PhysicsTest::ReferenceTo(euler, 2)));
+
+    Core::MemoryFile in(bytes.data(), bytes.size());
+    Core::Pointer<RigidBody> firstBack(in.ReadObjectAs<RigidBody>());
+    Core::Pointer<RigidBody> secondBack(in.ReadObjectAs<RigidBody>());
+    ASSERT_FALSE(in.Failed());
+    ASSERT_TRUE(firstBack.Get() && secondBack.Get());
+    EXPECT_EQ(firstBack->GetVelocityIntegrator()->GetBody(), firstBack.Get());
+    EXPECT_EQ(secondBack->GetVelocityIntegrator(), nullptr);
+    EXPECT_FALSE(secondBack->HasIntegrators());
+
+    // The second body goes; the first integrates on without it.
+    secondBack.Reset();
+    firstBack->SetVelocity({1, 0});
+    firstBack->Integrate(0.5f);
+    EXPECT_FLOAT_EQ(firstBack->GetPosition().x, 0.5f);
+}
