@@ -45,7 +45,7 @@ constexpr Rgb xorGate(1.00, 0.84, 0.16);  // exclusive-or
 constexpr Rgb xnorGate(0.20, 0.88, 0.90); // exclusive-or, inverted
 constexpr Rgb andGate(0.36, 0.84, 0.30);  // and
 constexpr Rgb nandGate(1.00, 0.34, 0.50); // and-not
-constexpr Rgb troll(0.86, 0.88, 0.84);
+constexpr Rgb troll(0.46, 0.62, 0.56);  // stone troll
 constexpr Rgb boss(0.74, 0.08, 0.16);
 constexpr Rgb boss2(0.46, 0.16, 0.72);
 constexpr Rgb zap(0.55, 0.95, 1.00);

@@ -36,6 +36,11 @@ void drawGate(cairo_t* cr, double cx, double cy, double size, Gate g, const Rgb&
   cairo_save(cr);
   cairo_translate(cr, cx, cy);
   cairo_scale(cr, size / 2, size / 2);
+  const bool inverted = g == Gate::Xnor || g == Gate::Nand;
+  if (inverted) {  // room on the right for a bubble big enough to see
+    cairo_translate(cr, -0.12, 0);
+    cairo_scale(cr, 0.9, 0.9);
+  }
   const double lw = 3.2 / size;  // about 1.6 px
   if (glowAmount > 0) glow(cr, 0, 0, 1.0, c.withAlpha(glowAmount));
   // Input legs
@@ -64,10 +69,9 @@ void drawGate(cairo_t* cr, double cx, double cy, double size, Gate g, const Rgb&
   setColor(cr, pal::ink);
   cairo_set_line_width(cr, lw * 1.8);
   cairo_stroke(cr);
-  const bool inverted = g == Gate::Xnor || g == Gate::Nand;
   if (inverted) {
-    circlePath(cr, g == Gate::Nand ? 0.86 : 0.92, 0, 0.14);
-    fillStroke(cr, pal::white, pal::ink, lw * 1.4);
+    circlePath(cr, g == Gate::Nand ? 0.95 : 1.02, 0, 0.22);
+    fillStroke(cr, pal::white, pal::ink, lw * 1.6);
   } else {
     cairo_move_to(cr, 0.78, 0);
     cairo_line_to(cr, 0.98, 0);
@@ -259,53 +263,67 @@ void troll(cairo_t* cr, double w, bool mirrored) {
     cairo_scale(cr, -1, 1);
   }
   cairo_scale(cr, w / 36, w / 36);
-  // A pale lumpy face with a huge sly grin.
-  cairo_move_to(cr, 6, 8);
-  cairo_curve_to(cr, 12, 1, 26, 1, 32, 9);
-  cairo_curve_to(cr, 36, 16, 35, 28, 28, 33);
-  cairo_curve_to(cr, 20, 36, 10, 35, 5, 29);
-  cairo_curve_to(cr, 1, 23, 1, 14, 6, 8);
+  // A stone troll's head: pointed ears, a heavy brow over small red eyes, a
+  // lumpy nose and tusks jutting from an underbite. The pupils look toward +x,
+  // the way it moves.
+  const Rgb skin = pal::troll;
+  for (int side = -1; side <= 1; side += 2) {  // ears behind the head
+    const double bx = 18 + side * 11;
+    cairo_move_to(cr, bx, 11);
+    cairo_line_to(cr, 18 + side * (side > 0 ? 16.5 : 17.5), side > 0 ? 6.5 : 5);
+    cairo_line_to(cr, bx + side * 1.5, 17);
+    cairo_close_path(cr);
+    fillStroke(cr, skin.darker(0.15), pal::ink, 1.3);
+  }
+  // Head: narrow crown, broad jaw.
+  cairo_move_to(cr, 10, 9);
+  cairo_curve_to(cr, 13, 3, 23, 3, 26, 9);
+  cairo_curve_to(cr, 31, 14, 33, 22, 31, 28);
+  cairo_curve_to(cr, 28, 34, 8, 34, 5, 28);
+  cairo_curve_to(cr, 3, 22, 5, 14, 10, 9);
   cairo_close_path(cr);
   cairo_path_t* p = cairo_copy_path(cr);
-  linearFill(cr, 0, 2, pal::white, 0, 34, pal::troll.darker(0.2));
+  linearFill(cr, 0, 3, skin.lighter(0.25), 0, 34, skin.darker(0.35));
   cairo_append_path(cr, p);
   cairo_path_destroy(p);
   setColor(cr, pal::ink);
   cairo_set_line_width(cr, 1.6);
   cairo_stroke(cr);
-  // Grin
-  cairo_move_to(cr, 7, 19);
-  cairo_curve_to(cr, 12, 31, 26, 31, 33, 16);
-  cairo_curve_to(cr, 26, 23, 14, 24, 7, 19);
+  // Warts
+  fillCircle(cr, 9, 21, 1.1, skin.darker(0.3));
+  fillCircle(cr, 27.5, 11, 0.9, skin.darker(0.3));
+  // Brow ridge
+  cairo_move_to(cr, 8, 14.5);
+  cairo_curve_to(cr, 12, 10.5, 16, 11, 18, 13.5);
+  cairo_curve_to(cr, 20, 11, 25, 10.5, 29, 14);
+  cairo_line_to(cr, 28, 15.5);
+  cairo_curve_to(cr, 24, 13.5, 20.5, 14, 18, 16);
+  cairo_curve_to(cr, 15.5, 14, 12, 13.5, 9, 16);
   cairo_close_path(cr);
-  fillStroke(cr, pal::white, pal::ink, 1.4);
-  for (int i = 0; i < 5; ++i) {
-    const double x = 11 + i * 4.2;
-    cairo_move_to(cr, x, 21.5 + (i == 4 ? -1.5 : 0));
-    cairo_line_to(cr, x + 0.5, 27 - std::fabs(i - 2) * 0.8);
+  fillStroke(cr, skin.darker(0.45), pal::ink, 0.9);
+  // Small glowing eyes under the brow
+  for (double ex : {13.2, 23.2}) {
+    fillCircle(cr, ex, 17.2, 2.0, Rgb(1.0, 0.85, 0.3));
+    fillCircle(cr, ex + 0.7, 17.4, 1.1, pal::danger.darker(0.2));
   }
-  setColor(cr, pal::ink);
-  cairo_set_line_width(cr, 0.9);
-  cairo_stroke(cr);
-  // Squinting eyes and raised brows
-  cairo_move_to(cr, 9, 13);
-  cairo_curve_to(cr, 11, 10.5, 14, 10.5, 16, 12.5);
-  cairo_move_to(cr, 21, 12);
-  cairo_curve_to(cr, 23, 9.5, 27, 9.5, 29, 11.5);
-  cairo_move_to(cr, 8, 8.5);
-  cairo_line_to(cr, 16, 7);
-  cairo_move_to(cr, 21, 6.5);
-  cairo_line_to(cr, 30, 7.5);
-  cairo_stroke(cr);
-  fillCircle(cr, 13, 12.8, 1.4, pal::ink);
-  fillCircle(cr, 26, 12, 1.4, pal::ink);
-  // Wrinkles
-  cairo_move_to(cr, 4.5, 18);
-  cairo_line_to(cr, 7.5, 20.5);
-  cairo_move_to(cr, 33, 13);
-  cairo_line_to(cr, 34.5, 16.5);
-  cairo_set_line_width(cr, 0.8);
-  cairo_stroke(cr);
+  // Nose
+  cairo_move_to(cr, 16.5, 16.5);
+  cairo_curve_to(cr, 14.5, 21, 15, 24, 18.5, 24);
+  cairo_curve_to(cr, 22, 24, 22, 21, 20, 16.5);
+  fillStroke(cr, skin.darker(0.1), pal::ink, 1.1);
+  // Underbite: a wide dark mouth, the lower lip over it, two tusks.
+  cairo_move_to(cr, 9.5, 26);
+  cairo_curve_to(cr, 14, 28.5, 23, 28.5, 27.5, 26);
+  cairo_curve_to(cr, 24, 31.5, 13, 31.5, 9.5, 26);
+  cairo_close_path(cr);
+  fillStroke(cr, Rgb(0.25, 0.05, 0.08), pal::ink, 1.1);
+  for (double tx : {12.5, 24.0}) {
+    cairo_move_to(cr, tx - 1.6, 29.5);
+    cairo_line_to(cr, tx + (tx < 18 ? -0.6 : 0.6), 23.0);
+    cairo_line_to(cr, tx + 1.6, 29.5);
+    cairo_close_path(cr);
+    fillStroke(cr, pal::cream, pal::ink, 0.9);
+  }
   cairo_restore(cr);
 }
 
