@@ -4,18 +4,10 @@
 
 namespace Math {
 
-namespace {
-UserdataPusher g_pusher = nullptr;
-} // namespace
-
-void SetUserdataPusher(UserdataPusher pusher) { g_pusher = pusher; }
-
-UserdataPusher GetUserdataPusher() { return g_pusher; }
-
 void PushUserdata(lua_State* state, void* object, const char* metatable) {
-    if (g_pusher != nullptr) {
-        g_pusher(state, object, metatable);
-    }
+    *static_cast<void**>(lua_newuserdata(state, sizeof(void*))) = object;
+    luaL_getmetatable(state, metatable);
+    lua_setmetatable(state, -2);
 }
 
 void* UserdataPointerAt(lua_State* state, int index, const char* metatable) {

@@ -1,8 +1,7 @@
 #pragma once
 
-// Shapes push themselves to scripts through a pusher that the script binding
-// installs at start-up. The point and vector table readers and writers below
-// are defined by the script binding.
+// Userdata of the shapes. The point and vector table readers and writers
+// below are defined by the script binding.
 
 #include "math/Math_Point2D.h"
 #include "math/Math_Vector2D.h"
@@ -13,12 +12,8 @@ class LuaScript;
 namespace Math {
 
 // Pushes a full userdata one pointer wide holding object and sets the
-// metatable registered under metatable on it.
-using UserdataPusher = void (*)(lua_State* state, void* object, const char* metatable);
-
-void SetUserdataPusher(UserdataPusher pusher);
-UserdataPusher GetUserdataPusher();
-// Does nothing until a pusher has been installed.
+// metatable registered under metatable on it (none when nothing is
+// registered under that name).
 void PushUserdata(lua_State* state, void* object, const char* metatable);
 
 // The pointer held by the userdata at index when that userdata carries the

@@ -17,12 +17,6 @@ namespace {
 using namespace Math;
 using Results = std::vector<std::string>;
 
-void PushPointerUserdata(lua_State* L, void* object, const char* metatable) {
-    *static_cast<void**>(lua_newuserdata(L, sizeof(void*))) = object;
-    luaL_getmetatable(L, metatable);
-    lua_setmetatable(L, -2);
-}
-
 std::string Number(double value) {
     char text[32];
     std::snprintf(text, sizeof(text), "%.7g", value);
@@ -59,7 +53,6 @@ struct ShapeScript : ::testing::Test {
         ASSERT_EQ(luaL_dostring(L, "function CreatePoint() return { className = 'Point2D' } end "
                                    "function CreateVector() return { className = 'Vector2D' } end"),
                   0);
-        SetUserdataPusher(PushPointerUserdata);
         Global("seg", seg);
         Global("vert", vert);
         Global("axis", axis);
@@ -75,7 +68,6 @@ struct ShapeScript : ::testing::Test {
         Global("vline", vline);
     }
     void TearDown() override {
-        SetUserdataPusher(nullptr);
         lua_close(L);
     }
     void Register(const char* name, const luaL_Reg* methods) {
