@@ -378,6 +378,8 @@ TEST(SoundConverterFailures, OutputProblems)
 {
     const std::string wav = WriteWav(SimpleWav(Sine16(800, 1, 300, 0.3, 8000), 1, 8000));
     EXPECT_FALSE(ConvertWavToOggFile(wav, TempPath("no/such/dir/out.ogg"), 0.4f));
+    // Pages that cannot be stored fail the conversion.
+    EXPECT_FALSE(ConvertWavToOggFile(wav, "/dev/full", 0.4f));
 
     // A quality the encoder refuses, and a rate it has no set-up for: the
     // output is left empty.

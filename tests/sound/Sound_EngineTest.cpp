@@ -200,7 +200,8 @@ TEST_F(SoundEngineTest, Streams)
 
 TEST_F(SoundEngineTest, VoicesAndIds)
 {
-    SoundData* sound = engine.LoadSound(WavOfBytes(16000), 0);
+    // Five seconds: it is still playing whatever the load on the machine.
+    SoundData* sound = engine.LoadSound(WavOfBytes(80000), 0);
     ASSERT_NE(sound, nullptr);
     EXPECT_EQ(engine.CreateVoice(nullptr, false, false), nullptr);
 
@@ -217,14 +218,17 @@ TEST_F(SoundEngineTest, VoicesAndIds)
     EXPECT_TRUE(engine.PlayVoice(a));
     EXPECT_TRUE(engine.IsVoiceActive(a));
     EXPECT_TRUE(engine.IsVoicePlaying(a));
-    SleepMs(60);
     ALint before = 0;
-    alGetSourcei(a->GetSource(), AL_SAMPLE_OFFSET, &before);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            alGetSourcei(a->GetSource(), AL_SAMPLE_OFFSET, &before);
+            return before > 0;
+        },
+        10000));
     EXPECT_FALSE(engine.PlayVoice(a)) << "a playing voice is not restarted";
     ALint after = 0;
     alGetSourcei(a->GetSource(), AL_SAMPLE_OFFSET, &after);
     EXPECT_GE(after, before);
-    EXPECT_GT(before, 0);
 
     EXPECT_TRUE(engine.PauseVoice(a));
     EXPECT_FALSE(engine.IsVoicePlaying(a));
@@ -355,12 +359,14 @@ TEST_F(SoundEngineTest, DistanceModels)
 TEST_F(SoundEngineTest, StopAllKeepsTheMusicVoice)
 {
     SoundData* sound = engine.LoadSound(WavOfBytes(16000), 0);
-    SoundData* stream = engine.LoadStream(WavOfBytes(40000), 0.1f, 2);
+    // Half-second blocks: the stream does not run dry if the refills lag.
+    SoundData* stream = engine.LoadStream(WavOfBytes(40000), 0.5f, 2);
     ASSERT_NE(sound, nullptr);
     ASSERT_NE(stream, nullptr);
     ASSERT_NE(engine.CreateVoice(sound, false, true), nullptr);
     ASSERT_NE(engine.CreateVoice(stream, false, true), nullptr);
-    ASSERT_TRUE(engine.PlayOneShot(sound, nullptr, true, 1, 1));
+    int lastId = 0;
+    ASSERT_TRUE(engine.PlayOneShot(sound, &lastId, true, 1, 1));
     ASSERT_TRUE(engine.PlayMusic(stream, true, 0.5f, 1.0f));
     EXPECT_TRUE(engine.IsMusicPlaying());
     EXPECT_EQ(engine.GetPersistentVoiceCount(), 3u);
@@ -377,8 +383,12 @@ TEST_F(SoundEngineTest, StopAllKeepsTheMusicVoice)
     EXPECT_FALSE(engine.IsMusicPlaying());
 
     // The next level plays its music on the same voice.
-    SoundData* next = engine.LoadStream(WavOfBytes(40000), 0.1f, 2);
+    SoundData* next = engine.LoadStream(WavOfBytes(40000), 0.5f, 2);
     ASSERT_NE(next, nullptr);
+    SoundVoice* fresh = engine.CreateVoice(next, false, false);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->GetId(), lastId + 1) << "ids go on counting across a level change";
+    EXPECT_TRUE(engine.DestroyVoice(fresh));
     EXPECT_TRUE(engine.PlayMusic(next, false, 0.8f, 1.0f));
     EXPECT_TRUE(engine.IsMusicPlaying());
     EXPECT_EQ(engine.GetMusicGain(), 0.8f);

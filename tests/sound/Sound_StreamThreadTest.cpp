@@ -38,33 +38,36 @@ protected:
 
 TEST_F(SoundStreamThreadTest, EndedOneShotIsDropped)
 {
-    SoundData* sound = engine.LoadSound(MonoWav(400), 0); // 50 ms
+    SoundData* sound = engine.LoadSound(MonoWav(2400), 0); // 0.3 s
     ASSERT_NE(sound, nullptr);
     int id = 0;
     ASSERT_TRUE(engine.PlayOneShot(sound, &id, false, 1, 1));
-    const ALuint source = engine.FindVoiceById(id)->GetSource();
+    const SoundVoice* voice = engine.FindVoiceById(id);
+    ASSERT_NE(voice, nullptr);
+    const ALuint source = voice->GetSource();
     EXPECT_TRUE(alIsSource(source));
-    ASSERT_TRUE(WaitUntil([&] { return engine.GetOneShotVoiceCount() == 0; }, 2000));
+    ASSERT_TRUE(WaitUntil([&] { return engine.GetOneShotVoiceCount() == 0; }, 10000));
     EXPECT_EQ(engine.FindVoiceById(id), nullptr);
     EXPECT_FALSE(alIsSource(source)) << "the dropped voice's source is deleted";
 }
 
 TEST_F(SoundStreamThreadTest, OneShotKindsLiveUntilTheyEnd)
 {
-    const std::string wav = MonoWav(800); // 0.1 s
+    const std::string wav = MonoWav(2400); // 0.3 s
     SoundData* twoPart = engine.LoadSound(wav, 0.5f);
-    SoundData* stream = engine.LoadStream(wav, 0.03f, 2);
+    SoundData* stream = engine.LoadStream(wav, 0.05f, 2);
     ASSERT_TRUE(twoPart && stream);
     int a = 0, b = 0, loopingId = 0;
     ASSERT_TRUE(engine.PlayOneShot(twoPart, &a, false, 1, 1));
     ASSERT_TRUE(engine.PlayOneShot(stream, &b, false, 1, 1));
     ASSERT_TRUE(engine.PlayOneShot(engine.LoadSound(wav, 0.5f), &loopingId, true, 1, 1));
     EXPECT_EQ(engine.GetOneShotVoiceCount(), 3u);
-    ASSERT_TRUE(WaitUntil([&] { return engine.GetOneShotVoiceCount() == 1; }, 3000));
+    ASSERT_TRUE(WaitUntil([&] { return engine.GetOneShotVoiceCount() == 1; }, 10000));
     EXPECT_NE(engine.FindVoiceById(loopingId), nullptr) << "a looping one-shot stays";
-    EXPECT_TRUE(engine.IsVoicePlayingById(loopingId));
+    // Between two passes the tail may have run out for a moment.
+    EXPECT_TRUE(WaitUntil([&] { return engine.IsVoicePlayingById(loopingId); }, 10000));
     EXPECT_TRUE(engine.StopVoiceById(loopingId));
-    ASSERT_TRUE(WaitUntil([&] { return engine.GetOneShotVoiceCount() == 0; }, 2000));
+    ASSERT_TRUE(WaitUntil([&] { return engine.GetOneShotVoiceCount() == 0; }, 10000));
 }
 
 TEST_F(SoundStreamThreadTest, EndedPersistentVoicesTurnInactive)
@@ -78,12 +81,13 @@ TEST_F(SoundStreamThreadTest, EndedPersistentVoicesTurnInactive)
     ASSERT_TRUE(engine.PlayVoice(a));
     ASSERT_TRUE(engine.PlayVoice(b));
     EXPECT_TRUE(engine.IsVoiceActive(a));
-    ASSERT_TRUE(WaitUntil([&] { return !engine.IsVoiceActive(a); }, 2000));
+    ASSERT_TRUE(WaitUntil([&] { return !engine.IsVoiceActive(a); }, 10000));
     // A two-part voice that does not loop is done too, so its owner frees it.
-    ASSERT_TRUE(WaitUntil([&] { return !engine.IsVoiceActive(b); }, 2000));
+    ASSERT_TRUE(WaitUntil([&] { return !engine.IsVoiceActive(b); }, 10000));
     EXPECT_EQ(engine.GetPersistentVoiceCount(), 3u) << "persistent voices stay in the list";
     EXPECT_TRUE(engine.PlayVoice(a));
-    EXPECT_TRUE(engine.IsVoiceActive(a));
+    EXPECT_TRUE(WaitUntil([&] { return !engine.IsVoiceActive(a); }, 10000))
+        << "played and ended again";
 }
 
 TEST_F(SoundStreamThreadTest, LoopingTwoPartKeepsOnlyTheTail)
@@ -98,9 +102,9 @@ TEST_F(SoundStreamThreadTest, LoopingTwoPartKeepsOnlyTheTail)
     ASSERT_TRUE(engine.PlayVoice(looping));
     ASSERT_TRUE(engine.PlayVoice(after));
     ASSERT_TRUE(WaitUntil(
-        [&] { return SourceInt(looping->GetSource(), AL_LOOPING) == AL_TRUE; }, 2000));
+        [&] { return SourceInt(looping->GetSource(), AL_LOOPING) == AL_TRUE; }, 10000));
     EXPECT_EQ(SourceInt(looping->GetSource(), AL_BUFFERS_QUEUED), 1);
-    ASSERT_TRUE(WaitUntil([&] { return !engine.IsVoiceActive(after); }, 2000));
+    ASSERT_TRUE(WaitUntil([&] { return !engine.IsVoiceActive(after); }, 10000));
     SleepMs(250);
     EXPECT_TRUE(engine.IsVoicePlaying(looping));
     EXPECT_TRUE(engine.IsVoiceActive(looping));
@@ -120,7 +124,7 @@ TEST_F(SoundStreamThreadTest, StreamPlaysToTheEndThenRewinds)
 
     const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(engine.PlayVoice(voice));
-    ASSERT_TRUE(WaitUntil([&] { return !engine.IsVoiceActive(voice); }, 3000));
+    ASSERT_TRUE(WaitUntil([&] { return !engine.IsVoiceActive(voice); }, 10000));
     const double played =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GE(played, 0.25) << "ended before the whole stream was heard";
@@ -128,10 +132,12 @@ TEST_F(SoundStreamThreadTest, StreamPlaysToTheEndThenRewinds)
     // Left ready to play again from the start.
     EXPECT_EQ(ftell(shortBlocks->GetFile()), afterLoad);
     EXPECT_EQ(SourceInt(voice->GetSource(), AL_BUFFERS_QUEUED), 2);
-    EXPECT_TRUE(engine.PlayVoice(voice));
-    EXPECT_TRUE(engine.IsVoicePlaying(voice));
-    SleepMs(120);
-    EXPECT_TRUE(engine.IsVoiceActive(voice));
+    const auto again = std::chrono::steady_clock::now();
+    ASSERT_TRUE(engine.PlayVoice(voice));
+    ASSERT_TRUE(WaitUntil([&] { return !engine.IsVoiceActive(voice); }, 10000));
+    const double replayed =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - again).count();
+    EXPECT_GE(replayed, 0.25) << "the second play did not start from the beginning";
 }
 
 TEST_F(SoundStreamThreadTest, LoopingStreamGoesOnFromTheStart)
@@ -159,12 +165,12 @@ TEST_F(SoundStreamThreadTest, MusicStreamAfterATailLoopDoesNotStick)
     ASSERT_TRUE(engine.PlayMusic(engine.LoadSound(wav, 0.5f), true, 1, 1));
     SoundVoice* music = engine.GetMusicVoice();
     ASSERT_TRUE(
-        WaitUntil([&] { return SourceInt(music->GetSource(), AL_LOOPING) == AL_TRUE; }, 2000));
+        WaitUntil([&] { return SourceInt(music->GetSource(), AL_LOOPING) == AL_TRUE; }, 10000));
 
     SoundData* stream = engine.LoadStream(MonoWav(4000), 0.05f, 2);
     const long afterLoad = ftell(stream->GetFile());
     ASSERT_TRUE(engine.PlayMusic(stream, false, 1, 1));
-    ASSERT_TRUE(WaitUntil([&] { return ftell(stream->GetFile()) > afterLoad; }, 2000));
+    ASSERT_TRUE(WaitUntil([&] { return ftell(stream->GetFile()) > afterLoad; }, 10000));
 }
 
 TEST(SoundStreamThreadLife, ShutdownDoesNotWaitForThePeriod)

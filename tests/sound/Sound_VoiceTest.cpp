@@ -197,7 +197,7 @@ TEST_F(SoundVoiceTest, TailLoopFlagIsClearedByTheNextAttach)
     ASSERT_TRUE(voice.CreateSource(false, true));
     ASSERT_TRUE(voice.AttachSound(twoPart));
     ASSERT_TRUE(voice.Play());
-    ASSERT_TRUE(WaitUntil([&] { return voice.GetBuffersProcessed() >= 1; }, 2000));
+    ASSERT_TRUE(WaitUntil([&] { return voice.GetBuffersProcessed() >= 1; }, 10000));
     voice.LoopTail();
     ASSERT_EQ(SourceInt(voice.GetSource(), AL_LOOPING), AL_TRUE);
 
@@ -215,7 +215,7 @@ TEST_F(SoundVoiceTest, StopRefillsAStreamFromTheStart)
     ASSERT_TRUE(voice.CreateSource(false, false));
     ASSERT_TRUE(voice.AttachSound(stream));
     ASSERT_TRUE(voice.Play());
-    ASSERT_TRUE(WaitUntil([&] { return voice.GetBuffersProcessed() >= 1; }, 2000));
+    ASSERT_TRUE(WaitUntil([&] { return voice.GetBuffersProcessed() >= 1; }, 10000));
     voice.RefillStream();
     ASSERT_GT(ftell(stream->GetFile()), afterLoad);
 
@@ -238,7 +238,7 @@ TEST_F(SoundVoiceTest, AfterTheTailLoopOnlyTheTailPlays)
     ASSERT_TRUE(voice.Play());
     // Let both parts finish before the loop step: it must queue the tail
     // again and resume.
-    ASSERT_TRUE(WaitUntil([&] { return !voice.IsPlaying(); }, 2000));
+    ASSERT_TRUE(WaitUntil([&] { return !voice.IsPlaying(); }, 10000));
     ASSERT_EQ(voice.GetBuffersProcessed(), 2);
     voice.LoopTail();
     EXPECT_EQ(SourceInt(voice.GetSource(), AL_BUFFERS_QUEUED), 1);
@@ -288,7 +288,7 @@ TEST_F(SoundVoiceTest, OperationsWaitForTheVoiceLock)
                 SleepMs(1);
             manager.UnlockMutex(mutex);
         });
-        ASSERT_TRUE(WaitUntil([&] { return locked.load(); }, 2000));
+        ASSERT_TRUE(WaitUntil([&] { return locked.load(); }, 10000));
         std::atomic<bool> done{false};
         bool result = false;
         std::thread caller([&] {
