@@ -91,6 +91,33 @@ void PushCopy(lua_State* L, const Shape& shape) {
     lua_setmetatable(L, -2);
 }
 
+// The results of a classification: code, point (and overlap segment).
+inline int PushResults(lua_State* L, Classification code, const Point2D& point) {
+    lua_pushinteger(L, code);
+    PushPoint(L, point);
+    return 2;
+}
+
+inline int PushResults(lua_State* L, Classification code, const Point2D& point, const LineSegment2D& overlap) {
+    PushResults(L, code, point);
+    PushCopy(L, overlap);
+    return 3;
+}
+
+inline int PushResults(lua_State* L, Classification code, const Point2D& first, const Point2D& second) {
+    PushResults(L, code, first);
+    PushPoint(L, second);
+    return 3;
+}
+
+// A segment against a ray: code, point, overlap segment.
+inline int SegmentAgainstRay(lua_State* L, const LineSegment2D& segment, const Ray2D& ray) {
+    Point2D point;
+    LineSegment2D overlap;
+    const Classification code = segment.ClassifyToRay(ray, point, overlap);
+    return PushResults(L, code, point, overlap);
+}
+
 // Get and set of a shape's first point (segment A, circle centre, ray
 // origin, line point).
 template <class Shape, Point2D Shape::*First>
@@ -135,9 +162,8 @@ int OnePoint(lua_State* L) {
     Other* other = ShapeAt<Other>(L, 2);
     if (!self || !other) return 0;
     Point2D point;
-    lua_pushinteger(L, (self->*Classify)(*other, point));
-    PushPoint(L, point);
-    return 2;
+    const Classification code = (self->*Classify)(*other, point);
+    return PushResults(L, code, point);
 }
 
 // (shape) -> code, point 1, point 2
@@ -148,10 +174,8 @@ int TwoPoints(lua_State* L) {
     if (!self || !other) return 0;
     Point2D first;
     Point2D second;
-    lua_pushinteger(L, (self->*Classify)(*other, first, second));
-    PushPoint(L, first);
-    PushPoint(L, second);
-    return 3;
+    const Classification code = (self->*Classify)(*other, first, second);
+    return PushResults(L, code, first, second);
 }
 
 // (circle) -> boolean, point

@@ -34,10 +34,8 @@ int ClassifyToCircle(lua_State* L) {
     }
     Point2D first;
     Point2D second;
-    lua_pushinteger(L, self->ClassifyToCircle(other, first, second));
-    PushPoint(L, first);
-    PushPoint(L, second);
-    return 3;
+    const Classification code = self->ClassifyToCircle(other, first, second);
+    return PushResults(L, code, first, second);
 }
 
 const luaL_Reg kMethods[] = {

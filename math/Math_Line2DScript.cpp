@@ -19,9 +19,8 @@ int ClassifyToLineSegment(lua_State* L) {
     LineSegment2D* segment = ShapeAt<LineSegment2D>(L, 2);
     if (!self || !segment) return 0;
     Point2D point;
-    lua_pushinteger(L, segment->ClassifyToLine(*self, point));
-    PushPoint(L, point);
-    return 2;
+    const Classification code = segment->ClassifyToLine(*self, point);
+    return PushResults(L, code, point);
 }
 
 const luaL_Reg kMethods[] = {

@@ -34,10 +34,8 @@ int ClassifyToLineSegment(lua_State* L) {
     }
     Point2D point;
     LineSegment2D overlap;
-    lua_pushinteger(L, self->ClassifyToLineSegment(other, point, overlap));
-    PushPoint(L, point);
-    PushCopy(L, overlap);
-    return 3;
+    const Classification code = self->ClassifyToLineSegment(other, point, overlap);
+    return PushResults(L, code, point, overlap);
 }
 
 // (ray) -> code, point, overlap segment
@@ -45,12 +43,7 @@ int ClassifyToRay(lua_State* L) {
     LineSegment2D* self = Self<LineSegment2D>(L);
     Ray2D* ray = ShapeAt<Ray2D>(L, 2);
     if (!self || !ray) return 0;
-    Point2D point;
-    LineSegment2D overlap;
-    lua_pushinteger(L, self->ClassifyToRay(*ray, point, overlap));
-    PushPoint(L, point);
-    PushCopy(L, overlap);
-    return 3;
+    return SegmentAgainstRay(L, *self, *ray);
 }
 
 const luaL_Reg kMethods[] = {

@@ -23,9 +23,8 @@ int ClassifyToRay(lua_State* L) {
     Point2D point;
     LineSegment2D segment;
     Ray2D ray;
-    lua_pushinteger(L, self->ClassifyToRay(*other, point, segment, ray));
-    PushPoint(L, point);
-    PushCopy(L, segment);
+    const Classification code = self->ClassifyToRay(*other, point, segment, ray);
+    PushResults(L, code, point, segment);
     PushCopy(L, ray);
     return 4;
 }
@@ -35,12 +34,7 @@ int ClassifyToLineSegment(lua_State* L) {
     Ray2D* self = Self<Ray2D>(L);
     LineSegment2D* segment = ShapeAt<LineSegment2D>(L, 2);
     if (!self || !segment) return 0;
-    Point2D point;
-    LineSegment2D overlap;
-    lua_pushinteger(L, segment->ClassifyToRay(*self, point, overlap));
-    PushPoint(L, point);
-    PushCopy(L, overlap);
-    return 3;
+    return SegmentAgainstRay(L, *segment, *self);
 }
 
 // (line) -> code, point: the line's view of this ray.
@@ -49,9 +43,8 @@ int ClassifyToLine(lua_State* L) {
     Line2D* line = ShapeAt<Line2D>(L, 2);
     if (!self || !line) return 0;
     Point2D point;
-    lua_pushinteger(L, line->ClassifyToRay(*self, point));
-    PushPoint(L, point);
-    return 2;
+    const Classification code = line->ClassifyToRay(*self, point);
+    return PushResults(L, code, point);
 }
 
 const luaL_Reg kMethods[] = {
