@@ -1,0 +1,25 @@
+#pragma once
+#include "core/Core_Object.h"
+
+namespace Engine {
+
+// The one application object of the process: the main loop runs its
+// begin-frame, frame and end-frame steps and, once the loop ends, its
+// shutdown.
+class Application : public Core::Object {
+public:
+    Application();
+    ~Application() override = 0;
+
+    virtual void BeginFrame();
+    virtual void RunFrame();
+    virtual void EndFrame();
+    virtual void Shutdown();
+
+    // Posts the quit message; the loop ends after the current pass.
+    static void Exit();
+    // The application made last, or null.
+    static Application* GetInstance();
+};
+
+} // namespace Engine

@@ -1,0 +1,90 @@
+#include "app/App_RunApplication.h"
+
+#include "app/App_Application.h"
+#include "app/App_CreateGame.h"
+#include "core/Core_Startup.h"
+#include "math/Math_BoundingBox.h"
+#include "pal/PAL_MessagePump.h"
+#include "pal/PAL_Video.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace Engine {
+
+namespace {
+
+// Frames to run before quitting on our own; 0 runs until the window closes.
+long FramesBeforeExit()
+{
+    const char* text = std::getenv("KELMIR_EXIT_AFTER_FRAMES");
+    if (!text || !*text)
+        return 0;
+    char* end = nullptr;
+    const long frames = std::strtol(text, &end, 10);
+    return (end && *end == '\0' && frames > 0) ? frames : 0;
+}
+
+// SDL falls back to off-screen drivers when there is no display server;
+// the game needs a real one (X11 or Wayland, or a driver chosen on purpose).
+bool HasDisplay()
+{
+    const char* names[] = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+    for (const char* name : names) {
+        const char* value = std::getenv(name);
+        if (value && *value)
+            return true;
+    }
+    return false;
+}
+
+// Undoes the start-up steps, also when an exception leaves the loop.
+class RunGuard {
+public:
+    RunGuard() { Core::CoreStartup(m_context); }
+    ~RunGuard()
+    {
+        m_application.Reset();
+        Math::DestroyScratchBoxes();
+        Core::CoreShutdown(m_context);
+    }
+    Core::Pointer<Engine::Application>& Held() { return m_application; }
+
+private:
+    Core::CoreContext m_context = 0;
+    Core::Pointer<Engine::Application> m_application;
+};
+
+} // namespace
+
+int RunApplication(const char* commandLine)
+{
+    RunGuard guard;
+    Math::CreateScratchBoxes();
+
+    if (!HasDisplay() || !PAL::InitVideo()) {
+        std::fprintf(stderr, "KELMIR: no display could be opened; set DISPLAY or run under a desktop session.\n");
+        return 1;
+    }
+
+    guard.Held() = CreateGame(commandLine);
+    Application* application = guard.Held().Get();
+    if (!application) {
+        std::fprintf(stderr, "KELMIR: the game could not be created.\n");
+        return 1;
+    }
+
+    const long exitAfter = FramesBeforeExit();
+    long frames = 0;
+    while (PAL::PumpMessages()) {
+        application->BeginFrame();
+        application->RunFrame();
+        application->EndFrame();
+        if (exitAfter > 0 && ++frames == exitAfter)
+            Application::Exit();
+    }
+    application->Shutdown();
+    return 0;
+}
+
+} // namespace Engine

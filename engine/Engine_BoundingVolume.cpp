@@ -1,0 +1,102 @@
+#include "engine/Engine_BoundingVolume.h"
+
+#include "core/Core_Random.h"
+#include "engine/Engine_Mesh.h"
+#include "math/Math_Color.h"
+
+namespace Engine {
+
+const unsigned int BoundingVolume::kCubeIndices[36] = {
+    0, 1, 5, 0, 5, 4, 3, 2, 1, 3, 1, 0, 3, 6, 2, 3, 7, 6,
+    5, 6, 4, 4, 6, 7, 0, 7, 3, 0, 4, 7, 2, 6, 1, 6, 5, 1,
+};
+
+Math::BoundingBox BoundingVolume::MakeBox(float minX, float minY, float minZ, float maxX, float maxY, float maxZ)
+{
+    // Corners: near-top-right, near-top-left, far-top-left, far-top-right,
+    // then the same four at the bottom (near = larger z, top = larger y).
+    Math::BoundingBox box;
+    box.corners[0] = Math::Vector3D(maxX, maxY, maxZ);
+    box.corners[1] = Math::Vector3D(minX, maxY, maxZ);
+    box.corners[2] = Math::Vector3D(minX, maxY, minZ);
+    box.corners[3] = Math::Vector3D(maxX, maxY, minZ);
+    box.corners[4] = Math::Vector3D(maxX, minY, maxZ);
+    box.corners[5] = Math::Vector3D(minX, minY, maxZ);
+    box.corners[6] = Math::Vector3D(minX, minY, minZ);
+    box.corners[7] = Math::Vector3D(maxX, minY, minZ);
+    box.center = Math::Vector3D((minX + maxX) * 0.5f, (minY + maxY) * 0.5f, (minZ + maxZ) * 0.5f);
+    return box;
+}
+
+BoundingVolume::BoundingVolume() : m_debugMesh(new Mesh())
+{
+    m_debugMesh->AddRef();
+    const float r = static_cast<float>(Core::Rand15() / 32767.0);
+    const float g = static_cast<float>(Core::Rand15() / 32767.0);
+    const float b = static_cast<float>(Core::Rand15() / 32767.0);
+    const Math::Color color(r, g, b, 0.5f);
+    m_debugMesh->AddPrimitiveGroup(PrimitiveGroup(0, 35, -1, true));
+    for (int i = 0; i < 8; ++i) {
+        m_debugMesh->AddVertex(Math::Vector3D(0.0f, 0.0f, 0.0f));
+        m_debugMesh->AddColor(color);
+    }
+    for (unsigned int index : kCubeIndices)
+        m_debugMesh->AddIndex(index);
+    m_localBox = MakeBox(-5.0f, -5.0f, -5.0f, 5.0f, 5.0f, 5.0f);
+    m_worldBox = m_localBox;
+}
+
+BoundingVolume::BoundingVolume(const BoundingVolume& other)
+    : m_worldBox(other.m_worldBox), m_localBox(other.m_localBox), m_debugMesh(other.m_debugMesh->Clone())
+{
+    m_debugMesh->AddRef();
+}
+
+BoundingVolume& BoundingVolume::operator=(const BoundingVolume& other)
+{
+    if (this != &other) {
+        Mesh* copy = other.m_debugMesh->Clone();
+        copy->AddRef();
+        m_debugMesh->Release();
+        m_debugMesh = copy;
+        m_worldBox = other.m_worldBox;
+        m_localBox = other.m_localBox;
+    }
+    return *this;
+}
+
+BoundingVolume::~BoundingVolume()
+{
+    m_debugMesh->Release();
+}
+
+Core::Pointer<Mesh> BoundingVolume::GetDebugMesh() const
+{
+    return Core::Pointer<Mesh>(m_debugMesh);
+}
+
+void BoundingVolume::SetLocalBox(const Math::BoundingBox& box)
+{
+    m_localBox = box;
+    m_worldBox = box;
+    RefreshDebugMesh();
+}
+
+void BoundingVolume::Transform(const Math::Matrix4& matrix)
+{
+    for (int i = 0; i < Math::BoundingBox::CORNER_COUNT; ++i)
+        m_worldBox.corners[i] = matrix * m_localBox.corners[i];
+}
+
+void BoundingVolume::Merge(const BoundingVolume& other)
+{
+    Math::BoundingBox::Merge(m_worldBox, m_worldBox, other.m_worldBox, 0.0f);
+}
+
+void BoundingVolume::RefreshDebugMesh()
+{
+    for (unsigned int i = 0; i < 8; ++i)
+        m_debugMesh->SetVertex(i, m_worldBox.corners[i]);
+}
+
+} // namespace Engine

@@ -1,0 +1,36 @@
+#include "engine/Engine_FontCache.h"
+
+namespace Engine {
+
+namespace {
+FontCache* g_instance = nullptr;
+} // namespace
+
+Core::Pointer<BitmapFont> FontCache::GetBitmapFont(const Core::String& name)
+{
+    std::map<Core::String, Core::Pointer<BitmapFont>>::iterator it = m_fonts.find(name);
+    if (it != m_fonts.end())
+        return it->second;
+    Core::Pointer<BitmapFont> font(new BitmapFont(name));
+    m_fonts[name] = font;
+    return font;
+}
+
+FontCache* FontCache::GetInstance()
+{
+    return g_instance;
+}
+
+void FontCache::SetInstance(FontCache* cache)
+{
+    g_instance = cache;
+}
+
+Core::Pointer<BitmapFont> GetBitmapFont(const Core::String& name)
+{
+    if (FontCache* cache = FontCache::GetInstance())
+        return cache->GetBitmapFont(name);
+    return Core::Pointer<BitmapFont>(new BitmapFont(name));
+}
+
+} // namespace Engine

@@ -1,0 +1,182 @@
+#include "engine/Engine_Group.h"
+
+#include "core/Core_ClassRegistry.h"
+#include "core/Core_File.h"
+
+#include <algorithm>
+
+namespace Engine {
+
+QUILL_REGISTER_CLASS(Engine::Group, "Engine::Group")
+
+Group::Group() {}
+
+Group::Group(const Group& other) : Node(other)
+{
+    m_children.reserve(other.m_children.size());
+    for (const Core::Pointer<Node>& child : other.m_children) {
+        Node* copy = static_cast<Node*>(child->Clone());
+        copy->SetParent(this);
+        m_children.push_back(Core::Pointer<Node>(copy));
+    }
+}
+
+Group::~Group()
+{
+    ForgetChildren();
+}
+
+void Group::ForgetChildren()
+{
+    for (const Core::Pointer<Node>& child : m_children) {
+        if (child && child->GetParent() == this)
+            child->SetParent(nullptr);
+    }
+}
+
+Core::Object* Group::Clone() const
+{
+    return new Group(*this);
+}
+
+int Group::GetSize() const
+{
+    return sizeof(Group);
+}
+
+void Group::Save(Core::File* file)
+{
+    Node::Save(file);
+    *file << static_cast<unsigned int>(m_children.size());
+    for (const Core::Pointer<Node>& child : m_children)
+        file->WriteObject(child.Get());
+}
+
+void Group::Load(Core::File* file)
+{
+    Node::Load(file);
+    std::uint32_t count = 0;
+    if (!file->ReadCount(count, 1))
+        return;
+    for (std::uint32_t i = 0; i < count && !file->Failed(); ++i) {
+        Node* child = file->ReadObjectAs<Node>();
+        if (child)
+            m_children.push_back(Core::Pointer<Node>(child));
+    }
+}
+
+int Group::GetNodeType() const
+{
+    return GROUP;
+}
+
+bool Group::IsLeaf() const
+{
+    return false;
+}
+
+void Group::AttachToSceneGraph(Node* sceneGraph)
+{
+    for (std::size_t i = 0; i < m_children.size(); ++i)
+        m_children[i]->AttachToSceneGraph(sceneGraph);
+}
+
+Core::Pointer<Node> Group::FindByName(const Core::String& name)
+{
+    if (m_name == name)
+        return Core::Pointer<Node>(this);
+    for (std::size_t i = 0; i < m_children.size(); ++i) {
+        Core::Pointer<Node> found = m_children[i]->FindByName(name);
+        if (found)
+            return found;
+    }
+    return Core::Pointer<Node>();
+}
+
+void Group::Notify()
+{
+    for (std::size_t i = 0; i < m_children.size(); ++i)
+        m_children[i]->Notify();
+}
+
+void Group::UpdateBoxAndChildren(float dt)
+{
+    m_boundingVolume.Transform(m_worldMatrix);
+    // Index loop: an update hook may add children while we walk.
+    for (std::size_t i = 0; i < m_children.size(); ++i)
+        m_children[i]->Update(dt);
+    if (m_mergeIntoParent && m_parent)
+        m_parent->GetBoundingVolume().Merge(m_boundingVolume);
+}
+
+void Group::Update(float dt)
+{
+    CallUpdateHook(dt);
+    UpdateControllers(dt);
+    m_worldMatrix = GetParentWorldMatrix();
+    UpdateBoxAndChildren(dt);
+}
+
+void Group::Render(const Math::Frustum& frustum)
+{
+    (void)frustum;
+    RenderChildren();
+}
+
+void Group::Draw() {}
+
+void Group::RenderChildren()
+{
+    Draw();
+    for (std::size_t i = 0; i < m_children.size(); ++i)
+        m_children[i]->RenderChildren();
+}
+
+void Group::PropagateVisible(bool visible)
+{
+    m_visible = visible ? 1 : 0;
+    for (std::size_t i = 0; i < m_children.size(); ++i)
+        m_children[i]->PropagateVisible(visible);
+}
+
+void Group::PropagateShowBoundingBox(bool show)
+{
+    m_showBoundingBox = show ? 1 : 0;
+    for (std::size_t i = 0; i < m_children.size(); ++i)
+        m_children[i]->PropagateShowBoundingBox(show);
+}
+
+void Group::AddChild(const Core::Pointer<Node>& child)
+{
+    if (!child)
+        return;
+    child->SetParent(this);
+    m_children.push_back(child);
+    child->OnAttach();
+}
+
+void Group::RemoveChild(const Core::Pointer<Node>& child)
+{
+    std::vector<Core::Pointer<Node>>::iterator it = std::find(m_children.begin(), m_children.end(), child);
+    if (it == m_children.end())
+        return;
+    Core::Pointer<Node> keep = *it;
+    m_children.erase(it);
+    // The group no longer holds it: a parent pointer left here could dangle.
+    if (keep->GetParent() == this && std::find(m_children.begin(), m_children.end(), keep) == m_children.end())
+        keep->SetParent(nullptr);
+}
+
+void Group::RemoveAllChildren()
+{
+    for (std::size_t i = 0; i < m_children.size(); ++i)
+        m_children[i]->OnDetach();
+    std::vector<Core::Pointer<Node>> children;
+    children.swap(m_children);
+    for (const Core::Pointer<Node>& child : children) {
+        if (child->GetParent() == this)
+            child->SetParent(nullptr);
+    }
+}
+
+} // namespace Engine

@@ -1,0 +1,105 @@
+#pragma once
+#include "core/Core_Object.h"
+#include "core/Core_Pointer.h"
+#include "core/Core_String.h"
+#include "engine/Engine_BoundingVolume.h"
+#include "engine/Engine_Controller.h"
+#include "math/Math_Frustum.h"
+#include "math/Math_Matrix4.h"
+#include "renderer/Renderer_Effect.h"
+
+#include <vector>
+
+namespace Engine {
+
+class Node;
+class Group;
+
+// Called first in every update of the node it is installed on.
+typedef void (*NodeUpdateHook)(Core::Pointer<Node> node, float dt);
+
+// Base of everything that hangs in the scene graph. A node is updated by its
+// parent (world matrix and box) and submits render items when drawn; it
+// never draws by itself.
+class Node : public Core::Object {
+public:
+    enum NodeType { NODE = 0, CAMERA = 1, GROUP = 3, TRANSFORMATION_GROUP = 4, SCENE_GRAPH = 5 };
+
+    Node();
+    Node(const Node& other);
+    ~Node() override;
+
+    Core::Object* Clone() const override;
+    void Save(Core::File* file) override;
+    void Load(Core::File* file) override;
+    const char* GetClassName() const override;
+    int GetSize() const override;
+
+    virtual int GetNodeType() const;
+    virtual bool IsLeaf() const;
+    virtual void AttachToSceneGraph(Node* sceneGraph);
+    virtual Math::Matrix4 GetWorldMatrix() const;
+    // This node when its name equals, else null (groups search below them).
+    virtual Core::Pointer<Node> FindByName(const Core::String& name);
+    virtual void Notify();
+    virtual void Update(float dt);
+    virtual void Render(const Math::Frustum& frustum);
+    virtual void Draw();
+    virtual void RenderChildren();
+    virtual void OnAttach();
+    virtual void OnDetach();
+    virtual void PropagateVisible(bool visible);
+    virtual void PropagateShowBoundingBox(bool show);
+    virtual void UpdateControllers(float dt);
+
+    void SetVisible(bool visible, bool recursive);
+    bool IsVisible() const { return m_visible != 0; }
+    void SetShowBoundingBox(bool show, bool recursive);
+    bool IsShowingBoundingBox() const { return m_showBoundingBox != 0; }
+    void SetHUDObject(bool screenSpace) { m_screenSpace = screenSpace ? 1 : 0; }
+    bool IsHUDObject() const { return m_screenSpace != 0; }
+    void SetMergeIntoParent(bool merge) { m_mergeIntoParent = merge ? 1 : 0; }
+    bool IsMergedIntoParent() const { return m_mergeIntoParent != 0; }
+
+    Core::String GetName() const { return m_name; }
+    void SetName(const Core::String& name) { m_name = name; }
+
+    void AddController(const Core::Pointer<Controller>& controller);
+    const std::vector<Core::Pointer<Controller>>& GetControllers() const { return m_controllers; }
+
+    void SetUpdateHook(NodeUpdateHook hook) { m_updateHook = hook; }
+
+    Node* GetParent() const { return m_parent; }
+    // Used by groups when they take or give up a child.
+    void SetParent(Node* parent) { m_parent = parent; }
+
+    const Math::Matrix4& GetStoredWorldMatrix() const { return m_worldMatrix; }
+    void SetStoredWorldMatrix(const Math::Matrix4& matrix) { m_worldMatrix = matrix; }
+    BoundingVolume& GetBoundingVolume() { return m_boundingVolume; }
+    const BoundingVolume& GetBoundingVolume() const { return m_boundingVolume; }
+
+protected:
+    // The parent's stored world matrix, identity without a parent.
+    Math::Matrix4 GetParentWorldMatrix() const;
+    // The parent's computed world matrix (GetWorldMatrix), identity without one.
+    Math::Matrix4 ComputeParentWorldMatrix() const;
+    void CallUpdateHook(float dt);
+    // Queues the debug cube of the world box with the given effect.
+    void SubmitDebugBox(const Core::Pointer<Renderer::Effect>& effect);
+    // The culling frustum of the current scene graph says the box is out.
+    static bool IsCulled(const Math::BoundingBox& box);
+
+    Math::Matrix4 m_worldMatrix;
+    Node* m_parent;
+    BoundingVolume m_boundingVolume;
+    unsigned char m_reserved;
+    unsigned char m_mergeIntoParent;
+    unsigned char m_showBoundingBox;
+    unsigned char m_visible;
+    unsigned char m_screenSpace;
+    NodeUpdateHook m_updateHook;
+    Core::String m_name;
+    std::vector<Core::Pointer<Controller>> m_controllers;
+};
+
+} // namespace Engine

@@ -1,0 +1,123 @@
+#include "engine/Engine_SceneGraph.h"
+
+#include "engine/Engine_Camera.h"
+#include "engine/Engine_Viewport.h"
+#include "renderer/Renderer_IRenderer.h"
+
+namespace Engine {
+
+namespace {
+SceneGraph* g_current = nullptr;
+} // namespace
+
+SceneGraph::SceneGraph(Renderer::IRenderer* renderer)
+    : m_renderer(renderer),
+      m_viewCount(0),
+      m_currentView(0),
+      m_boundingVolumeEffect(Renderer::CreateDebugEffect())
+{
+    m_renderQueue.SetRenderer(renderer);
+    g_current = this;
+}
+
+SceneGraph::SceneGraph(const SceneGraph& other)
+    : Group(other),
+      m_renderer(other.m_renderer),
+      m_viewCount(other.m_viewCount),
+      m_currentView(other.m_currentView),
+      m_boundingVolumeEffect(Renderer::CreateDebugEffect())
+{
+    m_renderQueue.SetRenderer(m_renderer);
+    AttachToSceneGraph(this);
+    g_current = this;
+}
+
+SceneGraph::~SceneGraph()
+{
+    // Nodes must not cull against a scene graph that is gone.
+    if (g_current == this)
+        g_current = nullptr;
+}
+
+SceneGraph* SceneGraph::GetCurrent()
+{
+    return g_current;
+}
+
+Core::Object* SceneGraph::Clone() const
+{
+    return new SceneGraph(*this);
+}
+
+void SceneGraph::Save(Core::File* file)
+{
+    (void)file;
+}
+
+void SceneGraph::Load(Core::File* file)
+{
+    (void)file;
+}
+
+int SceneGraph::GetNodeType() const
+{
+    return SCENE_GRAPH;
+}
+
+void SceneGraph::Update(float dt)
+{
+    CallUpdateHook(dt);
+    UpdateControllers(dt);
+    m_boundingVolume.Transform(m_worldMatrix);
+    for (std::size_t i = 0; i < m_children.size(); ++i)
+        m_children[i]->Update(dt);
+}
+
+void SceneGraph::Draw()
+{
+    if (m_showBoundingBox)
+        SubmitDebugBox(m_boundingVolumeEffect);
+}
+
+void SceneGraph::RenderQueued()
+{
+    m_renderQueue.Render();
+    m_renderQueue.Clear();
+}
+
+void SceneGraph::UpdateScene(float dt)
+{
+    g_current = this;
+    Update(dt);
+}
+
+void SceneGraph::RenderView(const Core::Pointer<Camera>& camera, const Core::Pointer<Viewport>& viewport)
+{
+    if (!m_renderer || !camera || !viewport)
+        return;
+    Renderer::IRenderer& renderer = *m_renderer;
+    m_renderQueue.SetCamera(camera);
+    viewport->Begin(renderer);
+    camera->Apply(renderer, viewport->GetWidth(), viewport->GetHeight());
+    m_cullingFrustum = camera->GetFrustum();
+    Render(m_cullingFrustum);
+    viewport->Clear(renderer);
+    viewport->DrawBackground();
+    RenderQueued();
+    camera->Restore(renderer);
+    viewport->End(renderer);
+}
+
+void SceneGraph::ClearScreen(const Math::Color& color)
+{
+    if (!m_renderer)
+        return;
+    const Renderer::DisplayParameters parameters = m_renderer->GetDisplayParameters();
+    Core::Pointer<Viewport> viewport(new Viewport(0, 0, parameters.width, parameters.height, 0));
+    viewport->Begin(*m_renderer);
+    viewport->SetClearColor(color);
+    viewport->ClearColorBuffer(*m_renderer);
+    viewport->End(*m_renderer);
+}
+
+} // namespace Engine

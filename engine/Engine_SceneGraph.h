@@ -1,0 +1,61 @@
+#pragma once
+#include "engine/Engine_Group.h"
+#include "engine/Internal_RenderQueue.h"
+#include "math/Math_Frustum.h"
+#include "renderer/Renderer_Effect.h"
+
+namespace Renderer {
+class IRenderer;
+}
+
+namespace Engine {
+
+class Camera;
+class Viewport;
+
+// Root of the node tree and owner of the render queue. Updated once per
+// frame, rendered once per view through a camera into a viewport.
+class SceneGraph : public Group {
+public:
+    explicit SceneGraph(Renderer::IRenderer* renderer = nullptr);
+    SceneGraph(const SceneGraph& other);
+    ~SceneGraph() override;
+
+    Core::Object* Clone() const override;
+    void Save(Core::File* file) override;
+    void Load(Core::File* file) override;
+
+    int GetNodeType() const override;
+    void Update(float dt) override;
+    void Draw() override;
+
+    virtual void RenderQueued();
+    // Makes this the current scene graph, then updates the tree.
+    virtual void UpdateScene(float dt);
+
+    void SetViewCount(int count) { m_viewCount = count; }
+    int GetViewCount() const { return m_viewCount; }
+    void SetCurrentView(int view) { m_currentView = view; }
+    int GetCurrentView() const { return m_currentView; }
+
+    void RenderView(const Core::Pointer<Camera>& camera, const Core::Pointer<Viewport>& viewport);
+    // Clears the whole window's colour buffer.
+    void ClearScreen(const Math::Color& color);
+
+    const Math::Frustum& GetCullingFrustum() const { return m_cullingFrustum; }
+    RenderQueue& GetRenderQueue() { return m_renderQueue; }
+    Renderer::IRenderer* GetRenderer() const { return m_renderer; }
+
+    // The scene graph drawable nodes cull against; null when none exists.
+    static SceneGraph* GetCurrent();
+
+private:
+    Math::Frustum m_cullingFrustum;
+    Renderer::IRenderer* m_renderer;
+    int m_viewCount;
+    int m_currentView;
+    Core::Pointer<Renderer::Effect> m_boundingVolumeEffect;
+    RenderQueue m_renderQueue;
+};
+
+} // namespace Engine

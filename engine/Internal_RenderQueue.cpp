@@ -1,0 +1,396 @@
+#include "engine/Internal_RenderQueue.h"
+
+#include "engine/Engine_Camera.h"
+#include "engine/Engine_SceneGraph.h"
+#include "renderer/Renderer_IRenderer.h"
+#include "renderer/Renderer_ParticleEffect.h"
+#include "renderer/Renderer_ScissorState.h"
+#include "renderer/Renderer_Technique.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace Engine {
+
+namespace {
+RenderQueue* g_instance = nullptr;
+
+// Any fixed order of identity; null first.
+template <class T>
+int CompareIdentity(const T* a, const T* b)
+{
+    if (a == b)
+        return 0;
+    if (!a)
+        return -1;
+    if (!b)
+        return 1;
+    return std::less<const T*>()(a, b) ? -1 : 1;
+}
+} // namespace
+
+bool RenderItem::CompareBatch(const RenderItem& a, const RenderItem& b)
+{
+    const int byEffect = CompareIdentity(a.effect.Get(), b.effect.Get());
+    if (byEffect != 0)
+        return byEffect < 0;
+    const int byMesh = CompareIdentity(a.mesh.Get(), b.mesh.Get());
+    if (byMesh != 0)
+        return byMesh < 0;
+    return static_cast<std::uint32_t>(a.group) < static_cast<std::uint32_t>(b.group);
+}
+
+RenderQueue::RenderQueue()
+    : m_renderer(nullptr),
+      m_lineEffect(Renderer::CreateLineEffect()),
+      m_pointEffect(Renderer::CreatePointEffect()),
+      m_spriteEffect(Renderer::CreateSpriteEffect()),
+      m_screenObjectEffect(Renderer::CreateScreenObjectEffect()),
+      m_particleEffect(Renderer::CreateParticleEffect()),
+      m_unitQuad(new Mesh())
+{
+    static const float kCorners[6][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f},
+                                         {0.5f, 0.5f},   {-0.5f, 0.5f}, {-0.5f, -0.5f}};
+    static const float kUV[6][2] = {{0, 0}, {1, 0}, {1, 1}, {1, 1}, {0, 1}, {0, 0}};
+    for (int i = 0; i < 6; ++i) {
+        m_unitQuad->AddVertex(Math::Vector3D(kCorners[i][0], kCorners[i][1], 0.0f));
+        m_unitQuad->AddIndex(static_cast<std::uint32_t>(i));
+        m_unitQuad->AddTexCoord(kUV[i][0], kUV[i][1]);
+    }
+    m_unitQuad->AddPrimitiveGroup(PrimitiveGroup(0, 5, -1, true));
+    m_unitQuad->SetPrimitiveType(4);
+    g_instance = this;
+}
+
+RenderQueue::~RenderQueue()
+{
+    // Nodes must not reach a queue that is gone.
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+RenderQueue* RenderQueue::GetInstance()
+{
+    return g_instance;
+}
+
+void RenderQueue::SetCamera(const Core::Pointer<Camera>& camera)
+{
+    m_camera = camera;
+}
+
+bool RenderQueue::IsLastView()
+{
+    SceneGraph* sceneGraph = SceneGraph::GetCurrent();
+    if (!sceneGraph)
+        return true;
+    return sceneGraph->GetCurrentView() == sceneGraph->GetViewCount() - 1;
+}
+
+void RenderQueue::Add(RenderItem& item)
+{
+    if (item.spriteQuad) {
+        item.effect = m_spriteEffect;
+        item.mesh = m_unitQuad;
+        if (item.screenSpace) {
+            if (IsLastView())
+                m_screenSpaceItems.push_back(item);
+        } else {
+            m_blendedItems.push_back(item);
+        }
+        return;
+    }
+    if (item.screenSpace) {
+        if (!IsLastView())
+            return;
+        if (item.particle)
+            item.effect = m_particleEffect;
+        m_screenSpaceItems.push_back(item);
+        return;
+    }
+    const bool effectBlended = item.effect && item.effect->IsBlended();
+    if (item.mesh) {
+        if (item.particle)
+            item.effect = m_particleEffect;
+        const PrimitiveGroup& group = item.mesh->GetPrimitiveGroup(static_cast<unsigned int>(item.group));
+        if (!group.blended && !effectBlended)
+            m_opaqueItems.push_back(item);
+        else
+            m_blendedItems.push_back(item);
+        return;
+    }
+    if (item.primitiveType == 0 || item.primitiveType == 1)
+        m_blendedItems.push_back(item);
+}
+
+void RenderQueue::AddScreenObject(const TextRenderContext& object)
+{
+    if (!object.texture)
+        return;
+    m_viewportObjects.push_back(object);
+    m_viewportObjects.back().effect = m_screenObjectEffect;
+}
+
+void RenderQueue::AddGuiObject(const Core::Pointer<ScreenObject>& object)
+{
+    if (object && object->HasEffect())
+        m_guiObjects.push_back(object);
+}
+
+void RenderQueue::SortByDepth(std::vector<RenderItem>& items)
+{
+    m_order.resize(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        // z of the world origin: the z translation.
+        items[i].depth = items[i].world.m[14];
+        m_order[i] = static_cast<std::uint32_t>(i);
+    }
+    std::stable_sort(m_order.begin(), m_order.end(), [&items](std::uint32_t a, std::uint32_t b) {
+        return items[a].depth < items[b].depth;
+    });
+}
+
+void RenderQueue::Render()
+{
+    if (!m_renderer)
+        return;
+    Renderer::IRenderer& renderer = *m_renderer;
+
+    if (!m_viewportObjects.empty()) {
+        const Renderer::ViewportRect viewport = renderer.GetViewport();
+        const Math::Matrix4 savedView = renderer.GetViewMatrix();
+        const Math::Matrix4 savedProjection = renderer.GetProjectionMatrix();
+        renderer.SetProjectionMatrix(Math::Matrix4::Orthographic(
+            static_cast<float>(viewport.x), static_cast<float>(viewport.x + viewport.width),
+            static_cast<float>(viewport.y), static_cast<float>(viewport.y + viewport.height)));
+        renderer.SetViewMatrix(Math::Matrix4());
+        RenderScreenObjects(
+            m_viewportObjects.size(), [this](std::size_t i) -> ScreenObject& { return m_viewportObjects[i]; }, false);
+        renderer.SetViewMatrix(savedView);
+        renderer.SetProjectionMatrix(savedProjection);
+        renderer.SetTextureMatrix(0, Math::Matrix4());
+    }
+
+    if (!m_opaqueItems.empty()) {
+        std::sort(m_opaqueItems.begin(), m_opaqueItems.end(), &RenderItem::CompareBatch);
+        RenderItems(m_opaqueItems, nullptr);
+    }
+
+    if (!m_blendedItems.empty()) {
+        SortByDepth(m_blendedItems);
+        RenderItems(m_blendedItems, &m_order);
+    }
+
+    if (IsLastView())
+        RenderScreenSpace();
+}
+
+void RenderQueue::Clear()
+{
+    m_opaqueItems.clear();
+    m_blendedItems.clear();
+    m_viewportObjects.clear();
+    if (IsLastView())
+        m_screenSpaceItems.clear();
+}
+
+void RenderQueue::RenderItems(const std::vector<RenderItem>& items, const std::vector<std::uint32_t>* order)
+{
+    Renderer::IRenderer& renderer = *m_renderer;
+    const Math::Matrix4 view = renderer.GetViewMatrix();
+    const Math::Matrix4 identity;
+    for (std::size_t n = 0; n < items.size(); ++n) {
+        const RenderItem& item = items[order ? (*order)[n] : n];
+        if (item.noView)
+            renderer.SetViewMatrix(identity);
+        if (item.spriteQuad || item.particle) {
+            if (item.effect)
+                item.effect->SetTexture(1, item.texture);
+        }
+        Renderer::Effect* effect = item.primitiveType == 1   ? m_lineEffect.Get()
+                                   : item.primitiveType == 0 ? m_pointEffect.Get()
+                                                             : item.effect.Get();
+        if (!effect || effect->GetTechniqueCount() == 0)
+            continue;
+        Renderer::Technique& technique = *effect->GetTechnique(0);
+        Renderer::Pass& pass = *technique.GetPass(0);
+        renderer.SetPrimitiveType(item.primitiveType);
+        renderer.SetTexture(0, effect->GetTexture(1));
+        if (item.particle) {
+            if (Renderer::ParticleEffect* particleEffect = dynamic_cast<Renderer::ParticleEffect*>(effect)) {
+                particleEffect->blendSource = item.blendSource;
+                particleEffect->blendDestination = item.blendDestination;
+            }
+            effect->UpdateStates();
+        }
+        technique.Begin();
+        pass.Apply();
+        if (item.mesh) {
+            item.mesh->BindArrays(renderer);
+            renderer.SetCurrentColor(item.color);
+            renderer.SetWorldMatrix(item.world);
+            renderer.SetTextureMatrix(0, item.textureMatrix);
+            item.mesh->DrawPrimitiveGroup(renderer, static_cast<unsigned int>(item.group));
+            item.mesh->UnbindArrays(renderer);
+        } else {
+            renderer.SetWorldMatrix(item.world);
+            renderer.SetVertexArray(item.vertices);
+            renderer.SetCurrentColor(item.color);
+            renderer.Draw(item.vertexCount);
+            renderer.SetVertexArray(nullptr);
+            renderer.SetColorArray(nullptr);
+        }
+        technique.End();
+        renderer.SetTexture(0, Core::Pointer<Renderer::ITexture>());
+        if (item.noView)
+            renderer.SetViewMatrix(view);
+    }
+}
+
+void RenderQueue::RenderScreenSpace()
+{
+    if (m_screenSpaceItems.empty())
+        return;
+    Renderer::IRenderer& renderer = *m_renderer;
+    const Renderer::DisplayParameters parameters = renderer.GetDisplayParameters();
+    const int w = parameters.width;
+    const int h = parameters.height;
+
+    Renderer::ScissorState savedScissor;
+    renderer.GetScissor(savedScissor);
+    Renderer::ScissorState fullScissor;
+    fullScissor.x = 0;
+    fullScissor.y = 0;
+    fullScissor.width = w;
+    fullScissor.height = h;
+    fullScissor.enabled = false;
+    renderer.SetScissor(fullScissor);
+    const Renderer::ViewportRect savedViewport = renderer.GetViewport();
+    renderer.SetViewport(Renderer::ViewportRect(0, 0, w, h, 0.0f, 1.0f));
+
+    SortByDepth(m_screenSpaceItems);
+
+    const Math::Matrix4 savedView = renderer.GetViewMatrix();
+    const Math::Matrix4 savedProjection = renderer.GetProjectionMatrix();
+    const float aspect = h > 0 ? static_cast<float>(w) / static_cast<float>(h) : 1.0f;
+    renderer.SetProjectionMatrix(Math::Matrix4::Perspective(45.0f, aspect, 1.0f, 10000.0f));
+    // At depth 0 one unit is one window pixel.
+    const float distance = static_cast<float>(h) / (2.0f * std::tan(22.5f * 3.14159265358979f / 180.0f));
+    renderer.SetViewMatrix(Math::Matrix4::Translation(0.0f, 0.0f, -distance));
+
+    RenderItems(m_screenSpaceItems, &m_order);
+
+    renderer.SetViewMatrix(savedView);
+    renderer.SetProjectionMatrix(savedProjection);
+    renderer.SetViewport(savedViewport);
+    renderer.SetScissor(savedScissor);
+}
+
+template <class Get>
+void RenderQueue::RenderScreenObjects(std::size_t count, Get get, bool gui)
+{
+    Renderer::IRenderer& renderer = *m_renderer;
+    Renderer::Technique* previousTechnique = nullptr;
+    Renderer::Pass* previousPass = nullptr;
+    Renderer::ITexture* previousTexture = nullptr;
+    for (std::size_t i = 0; i < count; ++i) {
+        ScreenObject& object = get(i);
+        if (gui)
+            object.PrepareDraw();
+        const Core::Pointer<Renderer::Effect> effect = object.GetEffect();
+        Renderer::Technique* technique =
+            effect && effect->GetTechniqueCount() > 0 ? effect->GetTechnique(0).Get() : nullptr;
+        Renderer::Pass* pass = technique && technique->GetPassCount() > 0 ? technique->GetPass(0).Get() : nullptr;
+        const Core::Pointer<Renderer::ITexture> texture = object.GetTexture();
+
+        Renderer::Technique* nextTechnique = nullptr;
+        Renderer::ITexture* nextTexture = nullptr;
+        if (i + 1 < count) {
+            ScreenObject& next = get(i + 1);
+            const Core::Pointer<Renderer::Effect> nextEffect = next.GetEffect();
+            nextTechnique = nextEffect && nextEffect->GetTechniqueCount() > 0 ? nextEffect->GetTechnique(0).Get() : nullptr;
+            nextTexture = next.GetTexture().Get();
+        }
+
+        if (texture && texture.Get() != previousTexture)
+            renderer.SetTexture(0, texture);
+        if (technique && technique != previousTechnique)
+            technique->Begin();
+        if (pass && pass != previousPass)
+            pass->Apply();
+
+        renderer.SetWorldMatrix(object.GetWorldMatrix());
+        renderer.SetTextureMatrix(0, object.GetTextureMatrix());
+        renderer.SetColorArray(nullptr);
+        renderer.SetSecondaryColorArray(nullptr);
+        renderer.SetNormalArray(nullptr);
+        renderer.SetVertexArray(object.GetVertices());
+        renderer.SetIndexArray16(object.GetIndices());
+        renderer.SetTexCoordArray(0, object.GetTexCoords());
+        renderer.SetCurrentColor(object.GetColor());
+        renderer.SetPrimitiveType(gui ? object.GetPrimitiveType() : 4);
+        const int n = object.GetIndexCount();
+        if (n > 0)
+            renderer.DrawRange(0, n - 1);
+        renderer.SetColorArray(nullptr);
+        renderer.SetSecondaryColorArray(nullptr);
+        renderer.SetNormalArray(nullptr);
+        renderer.SetVertexArray(nullptr);
+        renderer.SetIndexArray16(nullptr);
+        renderer.SetTexCoordArray(0, nullptr);
+
+        if (technique && technique != nextTechnique)
+            technique->End();
+        if (texture && texture.Get() != nextTexture)
+            renderer.SetTexture(0, Core::Pointer<Renderer::ITexture>());
+
+        previousTechnique = technique;
+        previousPass = pass;
+        previousTexture = texture.Get();
+    }
+}
+
+void RenderQueue::RenderGuiObjects()
+{
+    if (!m_renderer) {
+        m_guiObjects.clear();
+        return;
+    }
+    Renderer::IRenderer& renderer = *m_renderer;
+    std::stable_sort(m_guiObjects.begin(), m_guiObjects.end(),
+                     [](const Core::Pointer<ScreenObject>& a, const Core::Pointer<ScreenObject>& b) {
+                         return a->GetDepth() < b->GetDepth();
+                     });
+    const Renderer::DisplayParameters parameters = renderer.GetDisplayParameters();
+    const int w = parameters.width;
+    const int h = parameters.height;
+    Renderer::ScissorState savedScissor;
+    renderer.GetScissor(savedScissor);
+    Renderer::ScissorState fullScissor;
+    fullScissor.x = 0;
+    fullScissor.y = 0;
+    fullScissor.width = w;
+    fullScissor.height = h;
+    fullScissor.enabled = false;
+    renderer.SetScissor(fullScissor);
+    const Renderer::ViewportRect savedViewport = renderer.GetViewport();
+    renderer.SetViewport(Renderer::ViewportRect(0, 0, w, h, 0.0f, 1.0f));
+    const Math::Matrix4 savedView = renderer.GetViewMatrix();
+    renderer.SetViewMatrix(Math::Matrix4());
+    const Math::Matrix4 savedProjection = renderer.GetProjectionMatrix();
+    renderer.SetProjectionMatrix(
+        Math::Matrix4::Orthographic(0.0f, static_cast<float>(w), 0.0f, static_cast<float>(h)));
+
+    RenderScreenObjects(
+        m_guiObjects.size(), [this](std::size_t i) -> ScreenObject& { return *m_guiObjects[i]; }, true);
+
+    renderer.SetTextureMatrix(0, Math::Matrix4());
+    renderer.SetProjectionMatrix(savedProjection);
+    renderer.SetViewMatrix(savedView);
+    renderer.SetViewport(savedViewport);
+    renderer.SetScissor(savedScissor);
+    m_guiObjects.clear();
+}
+
+} // namespace Engine

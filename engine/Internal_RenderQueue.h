@@ -1,0 +1,122 @@
+#pragma once
+#include "core/Core_Pointer.h"
+#include "engine/Engine_Mesh.h"
+#include "engine/Engine_ScreenObject.h"
+#include "engine/Engine_TextRenderContext.h"
+#include "math/Math_Color.h"
+#include "math/Math_Matrix4.h"
+#include "renderer/Renderer_Effect.h"
+#include "renderer/Renderer_ITexture.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Renderer {
+class IRenderer;
+}
+
+namespace Engine {
+
+class Camera;
+
+// One thing a node wants drawn in the current view.
+struct RenderItem {
+    Math::Matrix4 world;
+    Math::Matrix4 textureMatrix;
+    Math::Color color{1.0f, 1.0f, 1.0f, 1.0f};
+    Core::Pointer<Renderer::Effect> effect;
+    Core::Pointer<Mesh> mesh;
+    Core::Pointer<Renderer::ITexture> texture;
+    int primitiveType = 4;
+    const Math::Color* colorArray = nullptr;
+    // Positions of a mesh-less item; must outlive the queue's Clear.
+    const Math::Vector3D* vertices = nullptr;
+    float depth = 0.0f;
+    int group = -1;
+    int vertexCount = 0;
+    int blendSource = 6;
+    int blendDestination = 7;
+    unsigned char noView = 0;
+    unsigned char spriteQuad = 0;
+    unsigned char screenSpace = 0;
+    unsigned char particle = 0;
+
+    // Effect, then mesh, then group (unsigned) order for the opaque list.
+    static bool CompareBatch(const RenderItem& a, const RenderItem& b);
+    static bool CompareDepth(const RenderItem& a, const RenderItem& b) { return a.depth < b.depth; }
+};
+
+// Collects the render items of one view, sorts them into their passes and
+// draws them through the renderer. The most recently built queue is the one
+// nodes reach through GetInstance.
+class RenderQueue {
+public:
+    RenderQueue();
+    ~RenderQueue();
+    RenderQueue(const RenderQueue&) = delete;
+    RenderQueue& operator=(const RenderQueue&) = delete;
+
+    static RenderQueue* GetInstance();
+
+    void SetRenderer(Renderer::IRenderer* renderer) { m_renderer = renderer; }
+    Renderer::IRenderer* GetRenderer() const { return m_renderer; }
+    void SetCamera(const Core::Pointer<Camera>& camera);
+    const Core::Pointer<Camera>& GetCamera() const { return m_camera; }
+
+    // Routes the item into its list; may replace its effect and mesh.
+    void Add(RenderItem& item);
+    // Viewport backgrounds; objects without a texture are ignored.
+    void AddScreenObject(const TextRenderContext& object);
+    void Render();
+    // Empties the per-view lists (the screen-space list only after the last view).
+    void Clear();
+
+    void AddGuiObject(const Core::Pointer<ScreenObject>& object);
+    void RenderGuiObjects();
+    void ClearGuiObjects() { m_guiObjects.clear(); }
+
+    const std::vector<RenderItem>& GetOpaqueItems() const { return m_opaqueItems; }
+    const std::vector<RenderItem>& GetBlendedItems() const { return m_blendedItems; }
+    const std::vector<RenderItem>& GetScreenSpaceItems() const { return m_screenSpaceItems; }
+    const std::vector<TextRenderContext>& GetViewportScreenObjects() const { return m_viewportObjects; }
+    const std::vector<Core::Pointer<ScreenObject>>& GetGuiObjects() const { return m_guiObjects; }
+
+    const Core::Pointer<Renderer::Effect>& GetLineEffect() const { return m_lineEffect; }
+    const Core::Pointer<Renderer::Effect>& GetPointEffect() const { return m_pointEffect; }
+    const Core::Pointer<Renderer::Effect>& GetSpriteEffect() const { return m_spriteEffect; }
+    const Core::Pointer<Renderer::Effect>& GetScreenObjectEffect() const { return m_screenObjectEffect; }
+    const Core::Pointer<Renderer::Effect>& GetParticleEffect() const { return m_particleEffect; }
+    const Core::Pointer<Mesh>& GetUnitQuad() const { return m_unitQuad; }
+
+    // The current scene graph renders the last view of its frame (true
+    // when there is no scene graph).
+    static bool IsLastView();
+
+private:
+    // Sets every item's depth to its world z and fills m_order with the
+    // ascending-depth order.
+    void SortByDepth(std::vector<RenderItem>& items);
+    // Draws the items in the given order, or in list order when it is null.
+    void RenderItems(const std::vector<RenderItem>& items, const std::vector<std::uint32_t>* order);
+    void RenderScreenSpace();
+    template <class Get>
+    void RenderScreenObjects(std::size_t count, Get get, bool gui);
+
+    Renderer::IRenderer* m_renderer;
+    Core::Pointer<Camera> m_camera;
+    std::vector<RenderItem> m_opaqueItems;
+    std::vector<RenderItem> m_screenSpaceItems;
+    std::vector<RenderItem> m_blendedItems;
+    std::vector<Core::Pointer<ScreenObject>> m_guiObjects;
+    std::vector<TextRenderContext> m_viewportObjects;
+    Core::Pointer<Renderer::Effect> m_lineEffect;
+    Core::Pointer<Renderer::Effect> m_pointEffect;
+    Core::Pointer<Renderer::Effect> m_spriteEffect;
+    Core::Pointer<Renderer::Effect> m_screenObjectEffect;
+    Core::Pointer<Renderer::Effect> m_particleEffect;
+    Core::Pointer<Mesh> m_unitQuad;
+    // Draw order of a depth-sorted list, reused between views.
+    std::vector<std::uint32_t> m_order;
+};
+
+} // namespace Engine
