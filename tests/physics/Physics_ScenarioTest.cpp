@@ -218,14 +218,25 @@ TEST_F(Scenario, RestitutionDecidesTheBounce) {
 }
 
 TEST_F(Scenario, FreeNailKeepsTurningPastAFullTurn) {
-    PhysicsEngine engine;
-    const int32_t wheel = AddBody(engine, 1, 1, {0, 0}, 0, false);
-    engine.AddJoint(wheel, 0, Core::Pointer<Joint>(new JointNail(Math::Point2D(0, 0), 0.3f)));
-    engine.SetRigidBodyAngularVelocity(wheel, 360); // one turn a second
-    for (int i = 0; i < 150; ++i) Frame(engine, 0.02f); // three seconds
-    RigidBody* b = engine.GetRigidBody(wheel).Get();
-    EXPECT_NEAR(b->GetOrientation(), 1080.0f, 1.0f);
-    EXPECT_NEAR(b->GetAngularVelocity(), 360.0f, 0.5f);
+    struct Case {
+        float start, degreesPerSecond;
+        int frames;
+        float tolerance;
+    };
+    // A fast wheel, and a slow one that cannot step over the last hundredth
+    // of a degree before the full turn.
+    const Case cases[] = {{0, 360, 150, 1.0f}, {359.95f, 0.3f, 100, 0.01f}, {-359.95f, -0.3f, 100, 0.01f}};
+    for (const Case& c : cases) {
+        PhysicsEngine engine;
+        const int32_t wheel = AddBody(engine, 1, 1, {0, 0}, 0, false);
+        engine.AddJoint(wheel, 0, Core::Pointer<Joint>(new JointNail(Math::Point2D(0, 0), 0.3f)));
+        engine.SetRigidBodyOrientation(wheel, c.start);
+        engine.SetRigidBodyAngularVelocity(wheel, c.degreesPerSecond);
+        for (int i = 0; i < c.frames; ++i) Frame(engine, 0.02f);
+        RigidBody* b = engine.GetRigidBody(wheel).Get();
+        EXPECT_NEAR(b->GetOrientation(), c.start + c.degreesPerSecond * 0.02f * c.frames, c.tolerance) << c.start;
+        EXPECT_NEAR(b->GetAngularVelocity(), c.degreesPerSecond, 0.01f * std::fabs(c.degreesPerSecond)) << c.start;
+    }
 }
 
 namespace {
