@@ -46,6 +46,9 @@ void File::WriteObject(Object* object)
 
 Object* File::ReadObject()
 {
+    // Only an object this very call creates may be thrown away by
+    // RejectObject; one found in the table may be held elsewhere.
+    m_lastCreated = nullptr;
     unsigned char present = 0;
     if (!Read(&present, 1))
         return nullptr;

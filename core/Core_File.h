@@ -80,7 +80,8 @@ public:
 protected:
     void SetFailed() { m_failed = true; }
     // Fails the file over an object read where another class was expected;
-    // when that object was just created and nothing holds it, it is deleted.
+    // when the last ReadObject created that object and nothing holds it, it
+    // is deleted.
     void RejectObject(Object* object);
     // Forgets every object and restarts the numbering at 1.
     void ClearObjectTable();

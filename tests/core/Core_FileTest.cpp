@@ -300,6 +300,28 @@ TEST(File, MalformedInputFailsTheRead)
     }
 }
 
+// A later reference that names an object already read, but where another
+// class is expected, fails the file without destroying that object: its
+// first reader may hold it without counting.
+TEST(File, WrongClassForAnObjectAlreadyReadLeavesItAlive)
+{
+    Core::Pointer<Leaf> leaf(new Leaf(5));
+    Core::MemoryFile out;
+    out << leaf << leaf;
+    Core::MemoryFile in(out.GetBuffer().GetData(), out.GetBuffer().GetSize());
+    Leaf* first = nullptr;
+    Node* second = nullptr;
+    in >> first >> second;
+    EXPECT_TRUE(in.Failed());
+    EXPECT_EQ(second, nullptr);
+    ASSERT_NE(first, nullptr);
+    // A freed block would be handed to the next object of its size.
+    Core::Pointer<Leaf> other(new Leaf(77));
+    EXPECT_NE(other.Get(), first);
+    EXPECT_EQ(first->value, 5);
+    delete first;
+}
+
 TEST(File, LaterReferencesToAnUnknownIdStayNull)
 {
     const std::string hex = "01" "05000000" + HexOf("Nope!") + "07000000";
