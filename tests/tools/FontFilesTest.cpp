@@ -253,4 +253,64 @@ TEST_P(PlacedTextTest, StaysInsideItsPicture) {
 
 INSTANTIATE_TEST_SUITE_P(Content, PlacedTextTest, ::testing::ValuesIn(kPlaced));
 
+// Speech: the bubble is placed 64 units from the speaker on both axes and the
+// line is written from (bubble x - 30, bubble y + 15) downward, one line
+// height per line break. Every inked pixel of a line must land on the
+// bubble's light body, in each of the four frames with a tail.
+const char* const kSpeechLines[] = {
+    "speechtext!", "Welcome! :)", "Try moving me\naround!!", " Once ready,\nmove to the\ngreen box!",
+    "It's time\nto kill\nsome enemies!", ":):):):)\n:):):):):):)", "But the maximum\nis up to\n40!",
+    "You are now\ngiven 50 bombs...", "Awwwwww\nyeaaaaaaaaahh!",
+    "Go crazy!\n Proceeding will bring\n you to lvl 1.", "\nYUHITME\n LIKTAT!",
+    "I want to\n be your\n BEST FRIEND.", "This is\n BLOOOOODY\n AWESOME!",
+    "My pectorals\n are not thick\n enough...", "ruoy ruoy\n ruoy ruoy ruoy", "I AM COMING\nFOR YOU.",
+};
+
+TEST(SpeechBubble, LinesAreWrittenOnTheBubble) {
+  const auto b = restest::readFile("Fonts/DefaultFont/DefaultFont.fbf");
+  ASSERT_FALSE(b.empty());
+  const Font f = parse(b);
+  const restest::Image atlas = restest::loadImage("Fonts/DefaultFont/DefaultFont.png");
+  const restest::Image sheet = restest::loadImage("Animations/SPEECH.png");
+  ASSERT_TRUE(atlas.ok() && sheet.ok());
+  const int columns = 3, rows = 2, fw = sheet.width / columns, fh = sheet.height / rows;
+  for (int frame = 0; frame < 4; ++frame) {
+    // Frame k is cell (k % 3, k / 3), rows counted from the bottom.
+    const int cellX = (frame % columns) * fw, cellY = (rows - 1 - frame / columns) * fh;
+    for (const char* line : kSpeechLines) {
+      // Text origin in the frame, y down: centre + (-30, -15).
+      const int ox = fw / 2 - 30, oy = fh / 2 - 15;
+      int pen = 0, row = 0, off = 0;
+      for (const char* c = line; *c; ++c) {
+        if (*c == '\n') {
+          pen = 0;
+          ++row;
+          continue;
+        }
+        if (*c == ' ') {
+          pen += f.glyphs[0].advance;
+          continue;
+        }
+        const int i = *c - 32;
+        const Glyph& g = f.glyphs[i];
+        const int left = pen;
+        pen += g.advance;
+        // The glyph's cell is drawn with its bottom on the line.
+        const int qx = ox + left - g.xOffset, qy = oy - f.cell + row * f.lineHeight;
+        const int ax = (i % 10) * f.cell, ay = (i / 10) * f.cell;
+        for (int y = 0; y < f.cell; ++y)
+          for (int x = 0; x < f.cell; ++x) {
+            if (atlas.alpha(ax + x, ay + y) < 128) continue;
+            const int px = qx + x, py = qy + y;
+            const bool inside = px >= 0 && py >= 0 && px < fw && py < fh;
+            const uint8_t* rgba =
+                inside ? &sheet.rgba[(size_t(cellY + py) * sheet.width + cellX + px) * 4] : nullptr;
+            if (!inside || rgba[3] < 250 || rgba[0] + rgba[1] + rgba[2] < 600) ++off;
+          }
+      }
+      EXPECT_EQ(off, 0) << "frame " << frame << ": \"" << line << "\" leaves the bubble";
+    }
+  }
+}
+
 }  // namespace

@@ -70,26 +70,27 @@ void pad(cairo_t* cr, int state, const std::string& label, const Rgb& c) {
 }
 
 // Bubble with a tail toward the speaker: frame 0 down-left, 1 down-right,
-// 2 up-left, 3 up-right, 4 none. The game writes the line from 30 units left
-// of the sprite's centre, so the body sits right of centre.
-constexpr int kBubbleW = 240, kBubbleH = 96;
+// 2 up-left, 3 up-right, 4 none. The bubble's centre sits 64 units from the
+// speaker on both axes, and the game writes the line from (centre x - 30,
+// centre y + 15) downward, so the body is wide to the right and high enough
+// for three lines whichever side the tail is on.
+constexpr int kBubbleW = 240, kBubbleH = 128;
 
 void bubble(cairo_t* cr, int frame) {
   const double w = kBubbleW, h = kBubbleH;
-  const double left = 62, right = w - 6;
-  const bool tailDown = frame == 0 || frame == 1;
-  const bool tailLeft = frame == 0 || frame == 2;
-  const bool up = tailDown || frame == 4;
-  const double top = up ? 5 : 19, bottom = up ? h - 19 : h - 5;
-  roundRect(cr, left, top, right - left, bottom - top, 22);
+  const double left = 62, right = w - 6, top = 24, bottom = 86;
+  roundRect(cr, left, top, right - left, bottom - top, 20);
   if (frame != 4) {
-    const double bx = tailLeft ? left + 30 : right - 36;
-    const double tipX = tailLeft ? 14 : w - 4;
+    const bool tailDown = frame == 0 || frame == 1;
+    const bool tailLeft = frame == 0 || frame == 2;
+    // The speaker stands at (w/2 -+ 64, h/2 +- 64); the tip stops short of it.
+    const double tipX = tailLeft ? w / 2 - 54 : w / 2 + 54;
+    const double tipY = tailDown ? h - 5 : 5;
+    const double bx = tailLeft ? left + 30 : right - 40;
     const double baseY = tailDown ? bottom - 2 : top + 2;
-    const double tipY = tailDown ? h - 3 : 3;
-    cairo_move_to(cr, bx - 12, baseY);
+    cairo_move_to(cr, bx - 11, baseY);
     cairo_line_to(cr, tipX, tipY);
-    cairo_line_to(cr, bx + 12, baseY);
+    cairo_line_to(cr, bx + 11, baseY);
     cairo_close_path(cr);
   }
   cairo_path_t* p = cairo_copy_path(cr);
