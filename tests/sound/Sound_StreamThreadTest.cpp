@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "sound/Sound_TestSource.h"
 #include "sound/Sound_TestWait.h"
 #include "sound/Sound_TestWav.h"
 
@@ -12,20 +13,6 @@ using namespace SoundTest;
 namespace
 {
 const int period = 10;
-
-std::string MonoWav(unsigned frames, unsigned rate = 8000)
-{
-    const std::string path = TempPath("t.wav");
-    WriteFile(path, SimpleWav(Sine16(frames, 1, 300, 0.4, rate), 1, rate));
-    return path;
-}
-
-ALint SourceInt(ALuint source, ALenum property)
-{
-    ALint value = -1;
-    alGetSourcei(source, property, &value);
-    return value;
-}
 
 class SoundStreamThreadTest : public ::testing::Test
 {

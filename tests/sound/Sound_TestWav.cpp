@@ -113,6 +113,13 @@ std::vector<uint8_t> SimpleWav(const std::vector<int16_t>& samples, unsigned cha
     return WavBuilder().Format(format).Data(Pcm16(samples)).Bytes();
 }
 
+std::string MonoWav(unsigned frames, unsigned rate)
+{
+    const std::string path = TempPath("tone.wav");
+    WriteFile(path, SimpleWav(Sine16(frames, 1, 300, 0.4, rate), 1, rate));
+    return path;
+}
+
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -49,6 +49,9 @@ std::vector<int16_t> Sine16(unsigned frames, unsigned channels, double freq, dou
 std::vector<uint8_t> SimpleWav(const std::vector<int16_t>& samples, unsigned channels,
                                unsigned rate);
 
+// A file of a 300 Hz mono tone of `frames` frames, in the temporary directory.
+std::string MonoWav(unsigned frames, unsigned rate = 8000);
+
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> ReadFile(const std::string& path);
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "sound/Sound_Engine.h"
+#include "sound/Sound_TestSource.h"
 #include "sound/Sound_TestWait.h"
 #include "sound/Sound_TestWav.h"
 
@@ -14,20 +15,6 @@ using namespace SoundTest;
 
 namespace
 {
-std::string MonoWav(unsigned frames, unsigned rate = 8000)
-{
-    const std::string path = TempPath("v.wav");
-    WriteFile(path, SimpleWav(Sine16(frames, 1, 300, 0.4, rate), 1, rate));
-    return path;
-}
-
-ALint SourceInt(ALuint source, ALenum property)
-{
-    ALint value = -1;
-    alGetSourcei(source, property, &value);
-    return value;
-}
-
 // Voices here are driven by hand on a context of the test's own, with no
 // streaming thread; an engine that is not initialised loads the sounds.
 class SoundVoiceTest : public ::testing::Test
