@@ -14,7 +14,9 @@ public:
     static void* operator new(std::size_t size, const char* file, int line);
     static void operator delete(void* block, std::size_t size) noexcept;
     // Called only when a constructor throws inside a file-and-line
-    // new-expression; the size is not known there, so the block stays.
+    // new-expression. The size is not passed here; the block goes back when
+    // it is the last one this thread took through the file-and-line form
+    // (a constructor that itself made such objects leaves it to the heap).
     static void operator delete(void* block, const char* file, int line) noexcept;
 
     // Over-aligned classes bypass the pools.

@@ -174,15 +174,26 @@ struct Throwing : Core::Base {
 
 TEST(BaseOperators, AThrowingConstructorGivesItsBlockBack)
 {
-    // In the pass-through build the leak check at exit covers this.
-    void* before = PoolAllocate(sizeof(Throwing));
-    PoolFree(before, sizeof(Throwing));
-    EXPECT_THROW(new Throwing(), int);
-    void* after = PoolAllocate(sizeof(Throwing));
-    if (!PoolAllocator::IsPassthrough()) {
-        EXPECT_EQ(after, before);
+    // Both forms of new; in the pass-through build the leak check at exit
+    // covers this.
+    struct Case {
+        const char* what;
+        void (*make)();
+    };
+    const Case cases[] = {
+        {"plain new", [] { new Throwing(); }},
+        {"file-and-line new", [] { new (__FILE__, __LINE__) Throwing(); }},
+    };
+    for (const Case& c : cases) {
+        void* before = PoolAllocate(sizeof(Throwing));
+        PoolFree(before, sizeof(Throwing));
+        EXPECT_THROW(c.make(), int) << c.what;
+        void* after = PoolAllocate(sizeof(Throwing));
+        if (!PoolAllocator::IsPassthrough()) {
+            EXPECT_EQ(after, before) << c.what;
+        }
+        PoolFree(after, sizeof(Throwing));
     }
-    PoolFree(after, sizeof(Throwing));
 }
 
 TEST(BaseOperators, FileAndLineFormAllocatesAsThePlainOne)
