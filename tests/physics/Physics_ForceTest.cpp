@@ -208,3 +208,23 @@ TEST_F(ForceTest, ForceGivenToTwoBodiesStaysWithTheFirst) {
     firstBack->EvaluateForces(0.02f);
     EXPECT_FLOAT_EQ(firstBack->GetForce().x, -2.0f);
 }
+
+TEST_F(ForceTest, ContainerCountsBeyondTheFileFailTheRead) {
+    // The free-index count and the slot count follow the 24 bytes of mass
+    // properties at the start of the body's record.
+    Core::Pointer<RigidBody> b = MakeBody(1, 1, {0, 0});
+    const std::vector<unsigned char> clean = PhysicsTest::WriteReference(b.Get());
+    const size_t record = 1 + 4 + std::strlen("Physics2D::RigidBody") + 4;
+    for (size_t which = 0; which < 2; ++which) {
+        std::vector<unsigned char> bytes = clean;
+        const uint32_t huge = 0x40000000u;
+        std::memcpy(&bytes[record + 24 + 4 * which], &huge, 4);
+        Core::MemoryFile in(bytes.data(), bytes.size());
+        Core::Pointer<RigidBody> back(in.ReadObjectAs<RigidBody>());
+        EXPECT_TRUE(in.Failed()) << which;
+        if (back.Get()) {
+            EXPECT_TRUE(back->GetForces().GetSlots().empty()) << which;
+            EXPECT_TRUE(back->GetForces().GetFreeSlots().empty()) << which;
+        }
+    }
+}

@@ -215,13 +215,16 @@ TEST_F(EngineTest, LoadAppliesTheSettersGuards) {
     // -1 must not reach the world.
     struct Case {
         float maxStep, scale, plusInfinity;
+        int32_t iterations;
     };
-    const Case cases[] = {{-1.0f, 0.0f, INFINITY}, {0.0f, NAN, NAN}, {NAN, INFINITY, -1.0f}};
+    const Case cases[] = {{-1.0f, 0.0f, INFINITY, 3}, {0.0f, NAN, NAN, 0}, {NAN, INFINITY, -1.0f, 9}};
     for (const Case& c : cases) {
         PhysicsEngine source;
         source.AddRigidBody(MakeBody(1, 1, {0, 0}));
         std::vector<unsigned char> bytes = Save(source);
         const size_t settings = bytes.size() - 6 * 4;
+        const size_t solver = settings - 2 * 4 - 9;
+        std::memcpy(&bytes[solver], &c.iterations, 4);
         std::memcpy(&bytes[settings], &c.plusInfinity, 4);
         std::memcpy(&bytes[settings + 3 * 4], &c.maxStep, 4);
         std::memcpy(&bytes[settings + 4 * 4], &c.scale, 4);
@@ -232,6 +235,7 @@ TEST_F(EngineTest, LoadAppliesTheSettersGuards) {
         EXPECT_EQ(PhysicsEngine::GetScale(), 15.0f);
         EXPECT_EQ(PhysicsEngine::GetMaximumSimulationStep(), 0.02f);
         EXPECT_EQ(PhysicsEngine::GetPlusInfinity(), 3.4028235e38f);
+        EXPECT_EQ(back->GetAccuracy(), 10u);
         Math::Vector2D v;
         back->SetRigidBodyVelocity(1, {3, 3});
         back->GetRigidBodyVelocity(1, v);
@@ -266,6 +270,30 @@ TEST_F(EngineTest, LoadDropsFreeIdsThatNameLiveBodies) {
     RigidBody* first = back->GetRigidBody(1).Get();
     EXPECT_EQ(back->AddRigidBody(MakeBody(1, 1, {0, 0})), 4);
     EXPECT_EQ(back->GetRigidBody(1).Get(), first);
+}
+
+TEST_F(EngineTest, CountsBeyondTheFileFailTheRead) {
+    // An empty world: the free-id, body, constraint-body and joint counts
+    // stand one after the other behind the static body's reference.
+    PhysicsEngine empty;
+    const std::vector<unsigned char> clean = Save(empty);
+    const size_t header = 1 + 4 + std::strlen("Physics2D::PhysicsEngine") + 4 + 4;
+    const size_t counts = header + PhysicsTest::WriteReference(empty.GetOwnStaticBody()).size();
+    for (size_t which = 0; which < 4; ++which) {
+        std::vector<unsigned char> bytes = clean;
+        int32_t zero;
+        std::memcpy(&zero, &bytes[counts + 4 * which], 4);
+        ASSERT_EQ(zero, 0) << which;
+        const uint32_t huge = 0x40000000u;
+        std::memcpy(&bytes[counts + 4 * which], &huge, 4);
+        Core::MemoryFile in(bytes.data(), bytes.size());
+        Core::Pointer<PhysicsEngine> back(in.ReadObjectAs<PhysicsEngine>());
+        EXPECT_TRUE(in.Failed()) << which;
+        if (back.Get()) {
+            EXPECT_TRUE(back->GetRigidBodyList().empty()) << which;
+            EXPECT_TRUE(back->GetJoints().empty()) << which;
+        }
+    }
 }
 
 TEST_F(EngineTest, TruncatedFileLoadsWithoutCrashing) {
