@@ -135,7 +135,10 @@ void PhysicsEngine::Update(float step) {
     SetSimulationStep(step);
     BuildConstraintList(false);
     SolveConstraints(true, step);
-    for (const Core::Pointer<RigidBody>& b : bodies) {
+    // By index and through a held reference: an update callback may add or
+    // remove bodies, even its own.
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        const Core::Pointer<RigidBody> b = bodies[i];
         if (!b.Get()) continue;
         b->Integrate(step);
         b->SetSolverSlot(nullptr);
@@ -182,7 +185,8 @@ void PhysicsEngine::PostCollisionUpdate(float step) {
     SolveConstraints(false, step);
 
     const float h = step * step;
-    for (const Core::Pointer<RigidBody>& b : constraintBodies) {
+    for (size_t i = 0; i < constraintBodies.size(); ++i) {
+        const Core::Pointer<RigidBody> b = constraintBodies[i];
         const float* slot = b->GetSolverSlot();
         if (!slot) continue;
         b->MovePose(h * slot[0], h * slot[1], h * slot[2]);

@@ -172,3 +172,59 @@ TEST_F(FramePasses, PositionalPassPushesOutOfTheStaticBody) {
     EXPECT_EQ(stat->GetPosition(), Math::Point2D());
     EXPECT_EQ(stat->GetSolverSlot(), nullptr);
 }
+
+namespace {
+// An owner that leaves the world from its own callback, as an object that
+// moved out of the level would.
+struct Leaver {
+    PhysicsEngine* engine;
+    int32_t id;
+    bool reset;
+};
+void LeaveWorld(RigidBody*, void* data) {
+    Leaver* l = static_cast<Leaver*>(data);
+    if (!l->engine) return;
+    PhysicsEngine* e = l->engine;
+    l->engine = nullptr;
+    if (l->reset)
+        e->Reset();
+    else
+        e->RemoveRigidBody(l->id);
+}
+} // namespace
+
+TEST_F(FramePasses, CallbacksMayTakeTheirBodyOutOfTheWorld) {
+    for (bool reset : {false, true}) {
+        PhysicsEngine world;
+        Leaver leaver{nullptr, 0, reset};
+        Core::Pointer<RigidBody> b(
+            new RigidBody(MassProperties(1, 1, Math::Point2D()), 0, &LeaveWorld, &LeaveWorld, &leaver));
+        leaver.id = world.AddRigidBody(b);
+        const int32_t other = world.AddRigidBody(MakeBody(1, 1, {3, 0}));
+        world.AddContact(leaver.id, 0, Touch());
+        b.Reset(); // the world holds the only reference
+        leaver.engine = &world;
+        world.Update(0.02f); // the update callback leaves
+        EXPECT_EQ(world.GetRigidBody(leaver.id).Get(), nullptr) << reset;
+        if (!reset) {
+            EXPECT_NE(world.GetRigidBody(other).Get(), nullptr);
+        }
+    }
+    // The post-collision callback leaving in the middle of the positional moves.
+    for (bool reset : {false, true}) {
+        PhysicsEngine world;
+        Leaver leaver{nullptr, 0, reset};
+        Core::Pointer<RigidBody> b(
+            new RigidBody(MassProperties(1, 1, Math::Point2D()), 0, nullptr, &LeaveWorld, &leaver));
+        leaver.id = world.AddRigidBody(b);
+        const int32_t other = world.AddRigidBody(MakeBody(1, 1, {0, 0}));
+        Feed feed{leaver.id, 1, false};
+        world.SetContactListUpdate(&FeedContacts);
+        world.SetContactListUpdateData(&feed);
+        world.AddJoint(leaver.id, other, Core::Pointer<Joint>(new JointNail(Math::Point2D(0, 0), 0.5f)));
+        b.Reset();
+        leaver.engine = &world;
+        world.PostCollisionUpdate(0.02f);
+        EXPECT_EQ(world.GetRigidBody(leaver.id).Get(), nullptr) << reset;
+    }
+}
