@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include "core/Core_ClassRegistry.h"
+#include "core/Core_MemoryFile.h"
+#include "engine/Engine_Group.h"
+#include "engine/Engine_Mesh.h"
+#include "engine/Engine_Node.h"
+#include "engine/Engine_TransformationGroup.h"
+
+namespace {
+
+using Core::Pointer;
+using Engine::Group;
+using Engine::Node;
+using Engine::TransformationGroup;
+
+Pointer<Node> Named(Node* node, const char* name)
+{
+    node->SetName(name);
+    return Pointer<Node>(node);
+}
+
+TEST(ClassRegistry, EverySaveableEngineClassIsFoundByName)
+{
+    const char* names[] = {"Engine::Node",   "Engine::Group",           "Engine::TransformationGroup",
+                           "Engine::Sprite", "Engine::SpriteAnimation", "Engine::Text"};
+    for (const char* name : names) {
+        ASSERT_NE(Core::ClassRegistry::Find(name), nullptr) << name;
+        Pointer<Core::Object> made(Core::CreateObject(name));
+        ASSERT_TRUE(made) << name;
+        EXPECT_STREQ(made->GetClassName(), name);
+    }
+}
+
+TEST(Node, FreshNodeBoxIsACubeOfHalfSizeFive)
+{
+    Pointer<Node> node(new Node());
+    const Math::BoundingBox& box = node->GetBoundingVolume().GetWorldBox();
+    float lo[3] = {1e9f, 1e9f, 1e9f}, hi[3] = {-1e9f, -1e9f, -1e9f};
+    for (const Math::Vector3D& c : box.corners) {
+        const float v[3] = {c.x, c.y, c.z};
+        for (int i = 0; i < 3; ++i) {
+            lo[i] = std::min(lo[i], v[i]);
+            hi[i] = std::max(hi[i], v[i]);
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(lo[i], -5.0f);
+        EXPECT_EQ(hi[i], 5.0f);
+    }
+    EXPECT_EQ(node->GetBoundingVolume().GetDebugMesh()->GetIndices().size(), 36u);
+}
+
+TEST(Group, FindByNameSearchesItselfThenEachChildDepthFirst)
+{
+    Pointer<Group> root(new Group());
+    Pointer<Group> first(new Group());
+    Pointer<Group> second(new Group());
+    Pointer<Node> deep = Named(new Node(), "target");
+    Pointer<Node> shallow = Named(new Node(), "target");
+    first->AddChild(deep);
+    root->AddChild(first);
+    root->AddChild(second);
+    second->AddChild(shallow);
+
+    EXPECT_EQ(root->FindByName("target"), deep.Get()) << "the first child's subtree comes first";
+    root->SetName("target");
+    EXPECT_EQ(root->FindByName("target"), root.Get()) << "the group's own name wins";
+    EXPECT_FALSE(root->FindByName("nobody"));
+}
+
+TEST(Group, RemovedAndClearedChildrenForgetTheirParent)
+{
+    Pointer<Group> group(new Group());
+    Pointer<Node> a(new Node());
+    Pointer<Node> b(new Node());
+    group->AddChild(a);
+    group->AddChild(b);
+    EXPECT_EQ(a->GetParent(), group.Get());
+
+    group->RemoveChild(a);
+    EXPECT_EQ(a->GetParent(), nullptr);
+    group->RemoveChild(a);
+    group->AddChild(Pointer<Node>());
+    EXPECT_EQ(group->GetChildCount(), 1u) << "removing twice or adding null changes nothing";
+
+    group->RemoveAllChildren();
+    EXPECT_EQ(b->GetParent(), nullptr);
+    EXPECT_EQ(group->GetChildCount(), 0u);
+
+    // A child that outlives its group does not keep pointing at it.
+    Pointer<Node> survivor(new Node());
+    {
+        Pointer<Group> shortLived(new Group());
+        shortLived->AddChild(survivor);
+    }
+    EXPECT_EQ(survivor->GetParent(), nullptr);
+}
+
+TEST(Group, ClonesOwnTheirCopiedChildrenAndStartWithoutParent)
+{
+    Pointer<Group> parent(new Group());
+    Pointer<TransformationGroup> source(new TransformationGroup());
+    source->SetLocalMatrix(Math::Matrix4::Translation(3.0f, 0.0f, 0.0f));
+    source->AddChild(Named(new Node(), "leaf"));
+    parent->AddChild(source);
+
+    Pointer<TransformationGroup> copy(static_cast<TransformationGroup*>(source->Clone()));
+    EXPECT_EQ(copy->GetParent(), nullptr);
+    EXPECT_EQ(copy->GetLocalMatrix(), source->GetLocalMatrix());
+    ASSERT_EQ(copy->GetChildCount(), 1u);
+    EXPECT_NE(copy->GetChild(0).Get(), source->GetChild(0).Get());
+    EXPECT_EQ(copy->GetChild(0)->GetParent(), copy.Get());
+    EXPECT_EQ(copy->GetChild(0)->GetName(), Core::String("leaf"));
+    EXPECT_NE(copy->GetBoundingVolume().GetDebugMesh().Get(), source->GetBoundingVolume().GetDebugMesh().Get());
+}
+
+TEST(TransformationGroup, WorldMatrixIsParentTimesLocal)
+{
+    Pointer<Group> root(new Group());
+    Pointer<TransformationGroup> parent(new TransformationGroup());
+    Pointer<TransformationGroup> child(new TransformationGroup());
+    parent->SetLocalMatrix(Math::Matrix4::Translation(5.0f, 0.0f, 0.0f));
+    child->SetLocalMatrix(Math::Matrix4::Translation(10.0f, 0.0f, 0.0f));
+    root->AddChild(parent);
+    parent->AddChild(child);
+    root->Update(0.0f);
+
+    EXPECT_EQ(child->GetStoredWorldMatrix(), Math::Matrix4::Translation(15.0f, 0.0f, 0.0f));
+    EXPECT_EQ(child->GetWorldMatrix(), Math::Matrix4::Translation(15.0f, 0.0f, 0.0f));
+}
+
+TEST(Group, WorldBoxEnclosesDescendantsThatMergeUpwards)
+{
+    Pointer<Group> root(new Group());
+    Pointer<TransformationGroup> group(new TransformationGroup());
+    Pointer<TransformationGroup> moved(new TransformationGroup());
+    moved->SetLocalMatrix(Math::Matrix4::Translation(100.0f, 0.0f, 0.0f));
+    root->AddChild(group);
+    group->AddChild(moved);
+    root->Update(0.0f);
+
+    float maxX = -1e9f, minX = 1e9f;
+    for (const Math::Vector3D& c : group->GetBoundingVolume().GetWorldBox().corners) {
+        maxX = std::max(maxX, c.x);
+        minX = std::min(minX, c.x);
+    }
+    EXPECT_EQ(minX, -5.0f);
+    EXPECT_EQ(maxX, 105.0f);
+}
+
+TEST(Group, VisibilityReachesDescendantsOnlyWhenRecursive)
+{
+    Pointer<Group> group(new Group());
+    Pointer<TransformationGroup> inner(new TransformationGroup());
+    Pointer<Node> leaf(new Node());
+    group->AddChild(inner);
+    inner->AddChild(leaf);
+
+    group->SetVisible(false, false);
+    EXPECT_FALSE(group->IsVisible());
+    EXPECT_TRUE(leaf->IsVisible());
+    group->SetVisible(false, true);
+    EXPECT_FALSE(inner->IsVisible());
+    EXPECT_FALSE(leaf->IsVisible());
+}
+
+TEST(Group, SavedTreeLoadsWithItsParentLinks)
+{
+    Pointer<Group> root(new Group());
+    root->SetName("root");
+    Pointer<TransformationGroup> child(new TransformationGroup());
+    child->SetName("child");
+    child->SetLocalMatrix(Math::Matrix4::Translation(1.0f, 2.0f, 3.0f));
+    child->SetVisible(false, false);
+    root->AddChild(child);
+    root->AddChild(Named(new Node(), "leaf"));
+
+    Core::MemoryFile file;
+    file.WriteObject(root.Get());
+    Pointer<Group> loaded(file.ReadObjectAs<Group>());
+    ASSERT_TRUE(loaded);
+    ASSERT_FALSE(file.Failed());
+    EXPECT_EQ(loaded->GetName(), Core::String("root"));
+    ASSERT_EQ(loaded->GetChildCount(), 2u);
+    TransformationGroup* loadedChild = dynamic_cast<TransformationGroup*>(loaded->GetChild(0).Get());
+    ASSERT_NE(loadedChild, nullptr);
+    EXPECT_EQ(loadedChild->GetParent(), loaded.Get());
+    EXPECT_EQ(loaded->GetChild(1)->GetParent(), loaded.Get());
+    EXPECT_EQ(loadedChild->GetLocalMatrix(), Math::Matrix4::Translation(1.0f, 2.0f, 3.0f));
+    EXPECT_FALSE(loadedChild->IsVisible());
+}
+
+} // namespace

@@ -1,0 +1,206 @@
+#pragma once
+// Shared helpers of the engine tests: temporary files, and a hidden window
+// with the OpenGL renderer, a scene graph, a camera and a viewport. With the
+// camera at the distance set here one world unit is one window pixel and the
+// world origin is the window's centre.
+#include <gtest/gtest.h>
+#include <stb_image_write.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/Engine_Camera.h"
+#include "engine/Engine_SceneGraph.h"
+#include "engine/Engine_TransformationGroup.h"
+#include "engine/Engine_Viewport.h"
+#include "math/Math_BoundingBox.h"
+#include "pal/PAL_Video.h"
+#include "pal/PAL_Window.h"
+#include "renderer/Internal_OGLRenderer.h"
+
+namespace EngineTest {
+
+inline const std::string& TempFolder()
+{
+    static std::string folder = [] {
+        char pattern[] = "/tmp/engine_tests_XXXXXX";
+        const char* made = mkdtemp(pattern);
+        return std::string(made != nullptr ? made : "/tmp");
+    }();
+    return folder;
+}
+
+inline std::string TempPath(const std::string& name)
+{
+    return TempFolder() + "/" + name;
+}
+
+// RGBA pixels, top row first.
+inline std::string WritePng(const std::string& name, int w, int h, const std::vector<uint8_t>& rgba)
+{
+    const std::string path = TempPath(name);
+    stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4);
+    return path;
+}
+
+inline void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (f != nullptr) {
+        if (!bytes.empty())
+            std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+}
+
+// Little-endian writer for hand-made binary files.
+struct Bytes {
+    std::vector<uint8_t> data;
+    Bytes& U16(uint16_t v)
+    {
+        data.push_back(static_cast<uint8_t>(v));
+        data.push_back(static_cast<uint8_t>(v >> 8));
+        return *this;
+    }
+    Bytes& I32(int32_t v)
+    {
+        const uint32_t u = static_cast<uint32_t>(v);
+        for (int i = 0; i < 4; ++i)
+            data.push_back(static_cast<uint8_t>(u >> (8 * i)));
+        return *this;
+    }
+};
+
+// Font metrics of one glyph as the metrics file lists them.
+struct Glyph {
+    int32_t width, advance, height, xOffset, spacing, yOffset;
+};
+
+// A metrics file with the given header words 1 to 8, glyphs from `glyphs`
+// for characters 32 upwards and zeros for the rest.
+inline std::vector<uint8_t> MakeFbf(const std::vector<int32_t>& header, const std::vector<Glyph>& glyphs,
+                                    uint32_t skippedValues = 0)
+{
+    Bytes b;
+    b.I32(static_cast<int32_t>(skippedValues));
+    for (uint32_t i = 0; i < skippedValues; ++i)
+        b.U16(0xBEEF);
+    for (int i = 0; i < 8; ++i)
+        b.I32(i < static_cast<int>(header.size()) ? header[static_cast<size_t>(i)] : 0);
+    for (int i = 0; i < 96; ++i) {
+        const Glyph g = i < static_cast<int>(glyphs.size()) ? glyphs[static_cast<size_t>(i)] : Glyph{0, 0, 0, 0, 0, 0};
+        b.U16(static_cast<uint16_t>(32 + i)).I32(g.width).I32(g.advance).I32(g.height).I32(0).I32(0);
+        b.I32(g.xOffset).I32(g.spacing).I32(g.yOffset);
+    }
+    return b.data;
+}
+
+// The scratch boxes box unions use, made once for the test program.
+class ScratchBoxes : public ::testing::Environment {
+public:
+    void SetUp() override { Math::CreateScratchBoxes(); }
+    void TearDown() override { Math::DestroyScratchBoxes(); }
+};
+
+class GLScene : public ::testing::Test {
+public:
+    static constexpr int kSize = 64;
+
+    static void SetUpTestSuite()
+    {
+        if (std::getenv("DISPLAY") == nullptr || !PAL::InitVideo())
+            return;
+        s_window = new PAL::Window(kSize, kSize);
+        Renderer::DisplayParameters parameters(kSize, kSize);
+        parameters.window = s_window;
+        parameters.fullScreen = false;
+        parameters.verticalSync = false;
+        s_renderer = new Core::Pointer<Renderer::OGLRenderer>(Renderer::OGLRenderer::Create(parameters));
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete s_renderer;
+        s_renderer = nullptr;
+        delete s_window;
+        s_window = nullptr;
+    }
+
+protected:
+    void SetUp() override
+    {
+        if (s_renderer == nullptr)
+            GTEST_SKIP() << "no display";
+        scene = Core::Pointer<Engine::SceneGraph>(new Engine::SceneGraph(s_renderer->Get()));
+        scene->SetViewCount(1);
+        scene->SetCurrentView(0);
+        // 90 degrees vertical: at distance size/2 the view is size units high.
+        camera = Core::Pointer<Engine::Camera>(new Engine::Camera(90.0f, 1.0f, 1000.0f));
+        cameraMount = Core::Pointer<Engine::TransformationGroup>(new Engine::TransformationGroup());
+        cameraMount->SetLocalMatrix(Math::Matrix4::Translation(0.0f, 0.0f, kSize / 2.0f));
+        cameraMount->AddChild(camera);
+        scene->AddChild(cameraMount);
+        viewport = Core::Pointer<Engine::Viewport>(new Engine::Viewport(0, 0, kSize, kSize, 0));
+        viewport->SetClearColor(Math::Color(0.0f, 0.0f, 0.0f, 1.0f));
+    }
+
+    void TearDown() override
+    {
+        scene.Reset();
+    }
+
+    // A transformation group at (x, y) under the scene graph.
+    Core::Pointer<Engine::TransformationGroup> Mount(float x, float y)
+    {
+        Core::Pointer<Engine::TransformationGroup> group(new Engine::TransformationGroup());
+        group->SetLocalMatrix(Math::Matrix4::Translation(x, y, 0.0f));
+        scene->AddChild(group);
+        return group;
+    }
+
+    void RenderFrame()
+    {
+        scene->UpdateScene(0.0f);
+        scene->RenderView(camera, viewport);
+    }
+
+    static Renderer::OGLRenderer& R() { return *s_renderer->Get(); }
+
+    // Pixel at world point (x, y) of the plane z = 0.
+    std::vector<int> At(int x, int y)
+    {
+        std::vector<uint8_t> bytes;
+        R().ReadPixels(bytes);
+        const size_t row = (kSize * 3 + 3) / 4 * 4;
+        const int px = kSize / 2 + x;
+        const int py = kSize / 2 + y;
+        const uint8_t* p = &bytes.at(static_cast<size_t>(py) * row + static_cast<size_t>(px) * 3);
+        return {p[0], p[1], p[2]};
+    }
+
+    Core::Pointer<Engine::SceneGraph> scene;
+    Core::Pointer<Engine::Camera> camera;
+    Core::Pointer<Engine::TransformationGroup> cameraMount;
+    Core::Pointer<Engine::Viewport> viewport;
+
+    static PAL::Window* s_window;
+    static Core::Pointer<Renderer::OGLRenderer>* s_renderer;
+};
+
+inline PAL::Window* GLScene::s_window = nullptr;
+inline Core::Pointer<Renderer::OGLRenderer>* GLScene::s_renderer = nullptr;
+
+// Colour channels within a tolerance.
+inline ::testing::AssertionResult Near(const std::vector<int>& got, int r, int g, int b, int tolerance = 8)
+{
+    if (std::abs(got[0] - r) <= tolerance && std::abs(got[1] - g) <= tolerance && std::abs(got[2] - b) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got (" << got[0] << ", " << got[1] << ", " << got[2] << "), want ("
+                                         << r << ", " << g << ", " << b << ")";
+}
+
+} // namespace EngineTest
