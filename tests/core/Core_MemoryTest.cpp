@@ -23,9 +23,13 @@ namespace {
 
 using Core::PoolAllocator;
 
+// Braced, so the skip never pairs with an else of the caller's.
 #define SKIP_WITHOUT_POOLS()                                                 \
-    if (PoolAllocator::IsPassthrough())                                      \
-    GTEST_SKIP() << "pools hand every block to malloc in this build"
+    do {                                                                     \
+        if (PoolAllocator::IsPassthrough()) {                                \
+            GTEST_SKIP() << "pools hand every block to malloc in this build"; \
+        }                                                                    \
+    } while (0)
 
 void* PoolAllocate(std::size_t size)
 {
