@@ -1,0 +1,125 @@
+// The main loop, with this program's own game factory, and the real game
+// executable started headless.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/App_CreateGame.h"
+#include "app/App_RenderingApplication.h"
+#include "app/App_RunApplication.h"
+#include "core/Core_Startup.h"
+#include "math/Math_BoundingBox.h"
+#include "pal/PAL_Executable.h"
+
+namespace {
+
+std::vector<std::string> g_calls;
+int g_destroyed = 0;
+
+class CountingGame : public Engine::RenderingApplication {
+public:
+    explicit CountingGame(const Engine::ApplicationSettings& settings) : Engine::RenderingApplication(settings) {}
+    ~CountingGame() override { ++g_destroyed; }
+    void BeginFrame() override
+    {
+        g_calls.push_back("begin");
+        Engine::RenderingApplication::BeginFrame();
+    }
+    void RunFrame() override
+    {
+        g_calls.push_back("frame");
+        EXPECT_NE(Math::GetScratchBoxes(), nullptr) << "scratch boxes exist while the game runs";
+        EXPECT_GT(Core::GetCoreStartCount(), 0);
+        // The third frame asks to quit, as a window close would.
+        if (++m_frames == 3)
+            Engine::Application::Exit();
+    }
+    void EndFrame() override
+    {
+        g_calls.push_back("end");
+        Engine::RenderingApplication::EndFrame();
+    }
+    void Shutdown() override { g_calls.push_back("shutdown"); }
+
+private:
+    int m_frames = 0;
+};
+
+bool HaveDisplay()
+{
+    return std::getenv("DISPLAY") != nullptr;
+}
+
+// Runs a program with extra environment settings; the exit code, or -1.
+int RunProgram(const std::string& path, const std::vector<std::string>& env, const std::vector<std::string>& unset)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        for (const std::string& name : unset)
+            unsetenv(name.c_str());
+        for (const std::string& setting : env)
+            putenv(const_cast<char*>(setting.c_str()));
+        execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string GamePath()
+{
+    return std::string(PAL::GetExecutableDirectory()) + "/kelmir";
+}
+
+TEST(RunApplication, RunsFramesInOrderUntilQuitThenShutsDownOnce)
+{
+    if (!HaveDisplay())
+        GTEST_SKIP() << "no display";
+    setenv("KELMIR_HEADLESS", "1", 1);
+    g_calls.clear();
+    g_destroyed = 0;
+    EXPECT_EQ(Engine::RunApplication(""), 0);
+    const std::vector<std::string> expected = {"begin", "frame", "end", "begin", "frame", "end",
+                                               "begin", "frame", "end", "shutdown"};
+    EXPECT_EQ(g_calls, expected);
+    EXPECT_EQ(g_destroyed, 1) << "the last reference is released";
+    EXPECT_EQ(Engine::Application::GetInstance(), nullptr);
+    EXPECT_EQ(Math::GetScratchBoxes(), nullptr);
+    EXPECT_EQ(Core::GetCoreStartCount(), 0);
+}
+
+TEST(GameExecutable, RunsHeadlessForSomeFramesAndExitsCleanly)
+{
+    if (!HaveDisplay())
+        GTEST_SKIP() << "no display";
+    ASSERT_EQ(access(GamePath().c_str(), X_OK), 0) << GamePath();
+    EXPECT_EQ(RunProgram(GamePath(), {"KELMIR_HEADLESS=1", "KELMIR_EXIT_AFTER_FRAMES=20"}, {}), 0);
+}
+
+TEST(GameExecutable, WithoutADisplayExitsWithAnError)
+{
+    ASSERT_EQ(access(GamePath().c_str(), X_OK), 0) << GamePath();
+    const int code = RunProgram(GamePath(), {"KELMIR_HEADLESS=1", "KELMIR_EXIT_AFTER_FRAMES=5"},
+                                {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+    EXPECT_NE(code, 0);
+    EXPECT_NE(code, -1) << "a clear exit, not a crash";
+}
+
+} // namespace
+
+// This program's game factory replaces the default one.
+Core::Pointer<Engine::Application> CreateGame(const char* commandLine)
+{
+    (void)commandLine;
+    Engine::ApplicationSettings settings(64, 48);
+    settings.fullScreen = 1;  // headless runs stay windowed
+    settings.verticalSync = 0;
+    return Core::Pointer<Engine::Application>(new CountingGame(settings));
+}
