@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <ostream>
 #include <set>
 #include <string>
@@ -253,10 +254,61 @@ TEST_P(PlacedTextTest, StaysInsideItsPicture) {
 
 INSTANTIATE_TEST_SUITE_P(Content, PlacedTextTest, ::testing::ValuesIn(kPlaced));
 
+// Counts the inked texels of a text, laid out as the engine lays it out,
+// that do not land on a light, opaque pixel of a sprite frame under it. The
+// text's origin and the sprite's centre are world positions (y up); frame
+// (cellX, cellY, fw, fh) is the frame's rectangle in the picture.
+struct Frame {
+  const restest::Image* picture;
+  int cellX, cellY, fw, fh;
+  double x, y;    // the sprite's centre
+  bool mirrored;  // drawn flipped horizontally
+};
+
+int inkOffLight(const Font& f, const restest::Image& atlas, const std::string& text, double tx, double ty,
+                const Frame& fr) {
+  int pen = 0, row = 0, off = 0;
+  for (char c : text) {
+    if (c == '\n') {
+      pen = 0;
+      ++row;
+      continue;
+    }
+    if (c == ' ') {
+      pen += f.glyphs[0].advance;
+      continue;
+    }
+    const int i = c - 32;
+    const Glyph& g = f.glyphs[i];
+    if (pen != 0) pen += g.spacing;
+    const int left = pen;
+    pen += g.advance;
+    if (pen != 0) pen -= g.spacing;
+    const int ax = (i % 10) * f.cell, ay = (i / 10) * f.cell;
+    for (int y = 0; y < f.cell; ++y)
+      for (int x = 0; x < f.cell; ++x) {
+        if (atlas.alpha(ax + x, ay + y) < 128) continue;
+        // The cell is drawn with its bottom edge on the line.
+        const double wx = tx + left - g.xOffset + x + 0.5;
+        const double wy = ty - row * f.lineHeight + (f.cell - y - 0.5);
+        const double dx = (wx - fr.x) * (fr.mirrored ? -1 : 1);
+        const int px = int(std::floor(fr.fw / 2.0 + dx)), py = int(std::floor(fr.fh / 2.0 - (wy - fr.y)));
+        if (px < 0 || py < 0 || px >= fr.fw || py >= fr.fh) {
+          ++off;
+          continue;
+        }
+        const uint8_t* rgba =
+            &fr.picture->rgba[(size_t(fr.cellY + py) * fr.picture->width + fr.cellX + px) * 4];
+        if (rgba[3] < 250 || rgba[0] + rgba[1] + rgba[2] < 600) ++off;
+      }
+  }
+  return off;
+}
+
 // Speech: the bubble is placed 64 units from the speaker on both axes and the
-// line is written from (bubble x - 30, bubble y + 15) downward, one line
-// height per line break. Every inked pixel of a line must land on the
-// bubble's light body, in each of the four frames with a tail.
+// line is written from (bubble x - 30, bubble y + 15) downward. Every inked
+// pixel of a line must land on the bubble's light body, in each of the four
+// frames with a tail.
 const char* const kSpeechLines[] = {
     "speechtext!", "Welcome! :)", "Try moving me\naround!!", " Once ready,\nmove to the\ngreen box!",
     "It's time\nto kill\nsome enemies!", ":):):):)\n:):):):):):)", "But the maximum\nis up to\n40!",
@@ -276,41 +328,32 @@ TEST(SpeechBubble, LinesAreWrittenOnTheBubble) {
   const int columns = 3, rows = 2, fw = sheet.width / columns, fh = sheet.height / rows;
   for (int frame = 0; frame < 4; ++frame) {
     // Frame k is cell (k % 3, k / 3), rows counted from the bottom.
-    const int cellX = (frame % columns) * fw, cellY = (rows - 1 - frame / columns) * fh;
-    for (const char* line : kSpeechLines) {
-      // Text origin in the frame, y down: centre + (-30, -15).
-      const int ox = fw / 2 - 30, oy = fh / 2 - 15;
-      int pen = 0, row = 0, off = 0;
-      for (const char* c = line; *c; ++c) {
-        if (*c == '\n') {
-          pen = 0;
-          ++row;
-          continue;
-        }
-        if (*c == ' ') {
-          pen += f.glyphs[0].advance;
-          continue;
-        }
-        const int i = *c - 32;
-        const Glyph& g = f.glyphs[i];
-        const int left = pen;
-        pen += g.advance;
-        // The glyph's cell is drawn with its bottom on the line.
-        const int qx = ox + left - g.xOffset, qy = oy - f.cell + row * f.lineHeight;
-        const int ax = (i % 10) * f.cell, ay = (i / 10) * f.cell;
-        for (int y = 0; y < f.cell; ++y)
-          for (int x = 0; x < f.cell; ++x) {
-            if (atlas.alpha(ax + x, ay + y) < 128) continue;
-            const int px = qx + x, py = qy + y;
-            const bool inside = px >= 0 && py >= 0 && px < fw && py < fh;
-            const uint8_t* rgba =
-                inside ? &sheet.rgba[(size_t(cellY + py) * sheet.width + cellX + px) * 4] : nullptr;
-            if (!inside || rgba[3] < 250 || rgba[0] + rgba[1] + rgba[2] < 600) ++off;
-          }
-      }
-      EXPECT_EQ(off, 0) << "frame " << frame << ": \"" << line << "\" leaves the bubble";
-    }
+    const Frame fr{&sheet, (frame % columns) * fw, (rows - 1 - frame / columns) * fh, fw, fh, 0, 0, false};
+    for (const char* line : kSpeechLines)
+      EXPECT_EQ(inkOffLight(f, atlas, line, -30, 15, fr), 0)
+          << "frame " << frame << ": \"" << line << "\" leaves the bubble";
   }
+}
+
+// The players' info texts ("Lvl N name", tinted with the hero's pure red,
+// blue or green) must sit on the light name tab of their panels: the first
+// panel at (-375, 290), the second the same picture mirrored at (370, 290).
+TEST(PlayerPanels, InfoTextsSitOnTheNameTab) {
+  const auto b = restest::readFile("Fonts/CHARACTER_FONT/CHARACTER_FONT.fbf");
+  ASSERT_FALSE(b.empty());
+  const Font f = parse(b);
+  const restest::Image atlas = restest::loadImage("Fonts/CHARACTER_FONT/CHARACTER_FONT.png");
+  const restest::Image panel = restest::loadImage("Animations/PLAYERBAR.png");
+  ASSERT_TRUE(atlas.ok() && panel.ok());
+  const struct {
+    double textX, panelX;
+    bool mirrored;
+  } players[] = {{-392, -375, false}, {198, 370, true}};
+  for (const auto& p : players)
+    for (const char* text : {"Lvl 1 Ul-Dra", "Lvl 99 Zub-Arkwel", "Lvl 10 Tor-Vin"}) {
+      const Frame fr{&panel, 0, 0, panel.width, panel.height, p.panelX, 290, p.mirrored};
+      EXPECT_EQ(inkOffLight(f, atlas, text, p.textX, 332, fr), 0) << text << " at x " << p.textX;
+    }
 }
 
 }  // namespace

@@ -52,7 +52,8 @@ void generateDataFiles(Output& out) {
              {{{-125, -20}, {-75, -135}, {75, -135}, {125, -20}},
               {{125, -20}, {60, -75}, {-60, -75}, {-125, -20}}});
 
-  // No layer needs fixed walls: the play field is bounded by the game itself.
+  // No fixed walls anywhere: enemies spawn on a ring outside the arena and walk
+  // in, and walls at its edge would keep them out.
   for (int level = 0; level < 4; ++level)
     for (int layer = 0; layer < 3; ++layer)
       out.text("Layers Collisions/level" + std::to_string(level) + "_layer" +

@@ -107,8 +107,14 @@ void bubble(cairo_t* cr, int frame) {
 
 void generateHudSheets(Output& out) {
   // Player panel: portrait socket on the left, three bar troughs on the
-  // right. Symmetric details only: the second player's panel is mirrored.
-  singleImage(out, "PLAYERBAR", 260, 170, [](cairo_t* cr) {
+  // right, and a light name tab along the top for the info text, which the
+  // game tints with the hero's pure red, blue or green. The second player's
+  // panel is the same picture mirrored, and its info text starts 42 units
+  // outside the panel body, so the tab reaches out past the body on the
+  // side toward the screen's centre; the picture is widened on both sides
+  // to keep the body centred where the bars expect it.
+  singleImage(out, "PLAYERBAR", 370, 170, [](cairo_t* cr) {
+    cairo_translate(cr, 55, 0);
     roundRect(cr, 4, 8, 252, 150, 24);
     cairo_path_t* p = cairo_copy_path(cr);
     linearFill(cr, 0, 8, pal::slate.withAlpha(0.92), 0, 158, pal::night.withAlpha(0.92));
@@ -134,6 +140,10 @@ void generateHudSheets(Output& out) {
     fillCircle(cr, 102, 109, 2, pal::bomb);
     // Rivets along the bottom
     for (int i = 0; i < 6; ++i) fillCircle(cr, 40 + i * 36, 146, 2.5, pal::gold.darker(0.3));
+    // Name tab: the first player's text starts at 100 here, the second
+    // player's (mirrored) ends at 302.
+    roundRect(cr, 100, 15, 210, 31, 10);
+    fillStroke(cr, pal::paper, pal::gold, 2.5);
   });
   singleImage(out, "HEALTH_BAR", 120, 16, [](cairo_t* cr) { barFill(cr, 120, 16, pal::health); });
   singleImage(out, "EXP_BAR", 120, 16, [](cairo_t* cr) { barFill(cr, 120, 16, pal::exp); });
