@@ -97,17 +97,14 @@ int ShowMessageBox(const char* caption, const char* text, int iconKind, int butt
         return PrintBox(caption, text, codes.front());
 
     std::vector<SDL_MessageBoxButtonData> buttons;
-    bool hasCancel = false;
     for (std::size_t i = 0; i < codes.size(); ++i) {
         SDL_MessageBoxButtonData b{};
         b.buttonid = codes[i];
         b.text = Label(codes[i]);
         if (i == 0)
             b.flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
-        if (codes[i] == MESSAGEBOX_CANCEL) {
+        if (codes[i] == MESSAGEBOX_CANCEL)
             b.flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
-            hasCancel = true;
-        }
         buttons.push_back(b);
     }
     SDL_MessageBoxData data{};
@@ -121,11 +118,17 @@ int ShowMessageBox(const char* caption, const char* text, int iconKind, int butt
     int pressed = -1;
     if (SDL_ShowMessageBox(&data, &pressed) != 0)
         return PrintBox(caption, text, codes.front());
-    // Closing the box counts as Cancel where there is one.
-    if (pressed < 0 && hasCancel)
-        return MESSAGEBOX_CANCEL;
+    return GetMessageBoxResult(buttonSet, pressed);
+}
+
+int GetMessageBoxResult(int buttonSet, int pressed)
+{
+    const std::vector<int> codes = GetMessageBoxButtons(buttonSet);
     for (int c : codes) {
         if (c == pressed)
+            return c;
+        // Closing the box counts as Cancel where there is one.
+        if (pressed < 0 && c == MESSAGEBOX_CANCEL)
             return c;
     }
     return MESSAGEBOX_OK;

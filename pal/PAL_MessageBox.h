@@ -28,6 +28,11 @@ enum {
 // The buttons of a set, left to right; the first is the default.
 std::vector<int> GetMessageBoxButtons(int buttonSet);
 
+// The engine code for the button the system reports as pressed (its id; -1
+// when the box was closed without one): Cancel where the set has it when
+// closed, OK for anything the set does not name.
+int GetMessageBoxResult(int buttonSet, int pressed);
+
 // True when message boxes must not wait for a user: KELMIR_HEADLESS=1 or
 // no display.
 bool IsHeadless();

@@ -35,6 +35,27 @@ TEST(MessageBoxButtons, SetsAndTheirButtons)
         EXPECT_EQ(PAL::GetMessageBoxButtons(c.set), c.buttons) << c.set;
 }
 
+TEST(MessageBoxButtons, PressedButtonBecomesItsCode)
+{
+    const struct {
+        int set;
+        int pressed;
+        int result;
+    } cases[] = {
+        {272, 256, 256},  // Yes
+        {272, 16, 16},    // No
+        {72, 0, 0},       // Abort is code 0
+        {134, 128, 128},
+        {274, -1, 2},     // closed: Cancel
+        {34, -1, 2},
+        {272, -1, 32},    // closed without Cancel: OK
+        {272, 64, 32},    // a button the set does not have
+        {32, 32, 32},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PAL::GetMessageBoxResult(c.set, c.pressed), c.result) << c.set << " / " << c.pressed;
+}
+
 TEST_F(Headless, ReturnsTheDefaultButtonAndPrintsTheText)
 {
     EXPECT_TRUE(PAL::IsHeadless());
