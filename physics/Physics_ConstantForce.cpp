@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "physics/Physics_Stream.h"
+#include "physics/Physics_Units.h"
 
 namespace Physics2D {
 
@@ -14,7 +15,7 @@ Math::Vector2D Scaled(Math::Vector2D direction, float magnitude) {
     return magnitude * direction;
 }
 Math::Vector2D FromAngle(float degrees, float magnitude) {
-    const float r = degrees * 0.017453292f;
+    const float r = degrees * kDegreesToRadians;
     return magnitude * Math::Vector2D(std::cos(r), std::sin(r));
 }
 } // namespace

@@ -6,12 +6,9 @@
 
 #include "physics/Physics_PhysicsEngine.h"
 #include "physics/Physics_Stream.h"
+#include "physics/Physics_Units.h"
 
 namespace Physics2D {
-
-namespace {
-float Cross(const Math::Vector2D& a, const Math::Vector2D& b) { return a.x * b.y - a.y * b.x; }
-} // namespace
 
 Contact::Contact()
     : reserved1(0.0f), reserved2(0.0f), depth(0.0f), restitution(0.0f), friction(0.0f), betweenBodies(false) {}

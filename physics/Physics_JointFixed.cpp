@@ -4,12 +4,9 @@
 
 #include "physics/Physics_PhysicsEngine.h"
 #include "physics/Physics_Stream.h"
+#include "physics/Physics_Units.h"
 
 namespace Physics2D {
-
-namespace {
-const float kDegToRad = 0.017453292f;
-} // namespace
 
 JointFixed::JointFixed(float e) : referenceAngle(0.0f) {
     kind = Fixed;
@@ -46,7 +43,8 @@ void JointFixed::BuildRows() {
     const float inf = PhysicsEngine::GetPlusInfinity();
     SetRow(0, g * drift.x, 0.0f, -inf, inf);
     SetRow(1, g * drift.y, 0.0f, -inf, inf);
-    SetRow(2, g * ((b2->GetOrientation() - b1->GetOrientation()) - referenceAngle) * kDegToRad, 0.0f, -inf, inf);
+    const float angleError = (b2->GetOrientation() - b1->GetOrientation()) - referenceAngle;
+    SetRow(2, g * angleError * kDegreesToRadians, 0.0f, -inf, inf);
 }
 
 void JointFixed::Save(Core::File* f) {

@@ -6,13 +6,9 @@
 
 #include "physics/Physics_PhysicsEngine.h"
 #include "physics/Physics_Stream.h"
+#include "physics/Physics_Units.h"
 
 namespace Physics2D {
-
-namespace {
-const float kDegToRad = 0.017453292f;
-float Cross(const Math::Vector2D& a, const Math::Vector2D& b) { return a.x * b.y - a.y * b.x; }
-} // namespace
 
 JointNail::JointNail()
     : springStiffness(0.0f), springDamping(0.0f), angleLimit(0.0f), referenceAngle(0.0f) {}
@@ -122,9 +118,9 @@ void JointNail::BuildRows() {
     SetRow(1, d.Dot(perpendicular) * g, 0.0f, -inf, inf);
     if (limitRow) {
         if (limit < 0)
-            SetRow(2, g * excess * kDegToRad, 0.0f, -inf, 0.0f);
+            SetRow(2, g * excess * kDegreesToRadians, 0.0f, -inf, 0.0f);
         else
-            SetRow(2, g * excess * kDegToRad, 0.0f, 0.0f, inf);
+            SetRow(2, g * excess * kDegreesToRadians, 0.0f, 0.0f, inf);
     }
 }
 

@@ -4,13 +4,9 @@
 
 #include "physics/Physics_PhysicsEngine.h"
 #include "physics/Physics_Stream.h"
+#include "physics/Physics_Units.h"
 
 namespace Physics2D {
-
-namespace {
-const float kDegToRad = 0.017453292f;
-float Cross(const Math::Vector2D& a, const Math::Vector2D& b) { return a.x * b.y - a.y * b.x; }
-} // namespace
 
 JointSlider::JointSlider() : referenceAngle(0.0f) {}
 
@@ -55,7 +51,7 @@ void JointSlider::BuildRows() {
     drift = offset - b1->GetRotationMatrix() * localOffset;
 
     const float inf = PhysicsEngine::GetPlusInfinity();
-    SetRow(0, g * angleError * kDegToRad, 0.0f, -inf, inf);
+    SetRow(0, g * angleError * kDegreesToRadians, 0.0f, -inf, inf);
     SetRow(1, drift.Dot(n) * g, 0.0f, -inf, inf);
 }
 

@@ -9,13 +9,9 @@
 #include "physics/Physics_ODESolverHeun.h"
 #include "physics/Physics_ODESolverRungeKuttaN4.h"
 #include "physics/Physics_Stream.h"
+#include "physics/Physics_Units.h"
 
 namespace Physics2D {
-
-namespace {
-const float kDegToRad = 0.017453292f;
-const float kRadToDeg = 57.29578f;
-} // namespace
 
 RigidBody::RigidBody()
     : passMark(0),
@@ -99,7 +95,7 @@ bool RigidBody::HasIntegrators() const {
 }
 
 void RigidBody::RebuildMatrices() {
-    rotationMatrix = Math::Matrix3::Rotation(orientation * kRadToDeg);
+    rotationMatrix = Math::Matrix3::Rotation(orientation * kRadiansToDegrees);
     const Math::Point2D& c = massProperties.GetCenterOfMass();
     matrix = Math::Matrix3::Translation(position.x - c.x, position.y - c.y) *
              Math::Matrix3::Translation(c.x, c.y) * rotationMatrix * Math::Matrix3::Translation(-c.x, -c.y);
@@ -126,13 +122,13 @@ void RigidBody::SetPosition(const Math::Vector2D& p) {
 }
 
 void RigidBody::SetOrientation(float degrees) {
-    orientation = degrees * kDegToRad;
+    orientation = degrees * kDegreesToRadians;
     if (positionIntegrator.Get() && positionIntegrator->GetState().size() == 3)
         positionIntegrator->GetState()[2] = orientation;
     RebuildMatrices();
 }
 
-float RigidBody::GetOrientation() const { return orientation * kRadToDeg; }
+float RigidBody::GetOrientation() const { return orientation * kRadiansToDegrees; }
 
 void RigidBody::SetVelocity(const Math::Vector2D& v) {
     velocity = v;
@@ -144,12 +140,12 @@ void RigidBody::SetVelocity(const Math::Vector2D& v) {
 }
 
 void RigidBody::SetAngularVelocity(float degreesPerSecond) {
-    angularVelocity = degreesPerSecond * kDegToRad;
+    angularVelocity = degreesPerSecond * kDegreesToRadians;
     if (velocityIntegrator.Get() && velocityIntegrator->GetState().size() == 3)
         velocityIntegrator->GetState()[2] = angularVelocity;
 }
 
-float RigidBody::GetAngularVelocity() const { return angularVelocity * kRadToDeg; }
+float RigidBody::GetAngularVelocity() const { return angularVelocity * kRadiansToDegrees; }
 
 int32_t RigidBody::AddForce(const Core::Pointer<Force>& f) {
     if (f.Get() && f->GetTimeToLive() < 0.0f) f->SetTimeToLive(0.0f);
@@ -203,9 +199,9 @@ void RigidBody::Integrate(float step) {
 
     const float limit = PhysicsEngine::GetMaximumAngularSpeedBase() * PhysicsEngine::GetScale();
     if (angularVelocity < -limit)
-        SetAngularVelocity(-limit * kRadToDeg);
+        SetAngularVelocity(-limit * kRadiansToDegrees);
     else if (angularVelocity > limit)
-        SetAngularVelocity(limit * kRadToDeg);
+        SetAngularVelocity(limit * kRadiansToDegrees);
 
     positionIntegrator->Step(step);
     const std::vector<float>& p = positionIntegrator->GetState();

@@ -27,6 +27,15 @@ struct Rig {
     ~Rig() {
         for (auto& b : bodies) b->SetSolverSlot(nullptr);
     }
+    // The velocity-pass example: body 1 (inverse mass 0.5) at rest under
+    // the force (0, -20), body 2 the static body, one row along y, one sweep.
+    void WorkedExample() {
+        bodies = {MakeBody(2, 1, {0, 0}), MakeBody(0, 0, {0, 0})};
+        bodies[0]->SetForce({0, -20});
+        solver.SetIterations(1);
+        Prepare(1);
+        Row(0, bodies[0].Get(), bodies[1].Get(), {0, 1, 0, 0, 0, 0}, 0, -kInf, kInf);
+    }
 };
 } // namespace
 
@@ -36,11 +45,7 @@ TEST_F(ConstraintSolverTest, WorkedVelocityExampleCancelsGravity) {
     float step = 0.02f;
     PhysicsEngine::SetSimulationStep(step);
     Rig rig;
-    rig.bodies = {MakeBody(2, 1, {0, 0}), MakeBody(0, 0, {0, 0})};
-    rig.bodies[0]->SetForce({0, -20});
-    rig.solver.SetIterations(1);
-    rig.Prepare(1);
-    rig.Row(0, rig.bodies[0].Get(), rig.bodies[1].Get(), {0, 1, 0, 0, 0, 0}, 0, -kInf, kInf);
+    rig.WorkedExample();
     rig.solver.Solve();
     EXPECT_FLOAT_EQ(rig.solver.GetRhs()[0], 20.0f);
     EXPECT_FLOAT_EQ(rig.solver.GetLambda()[0], 20.0f);
@@ -117,12 +122,8 @@ TEST_F(ConstraintSolverTest, WarmStartOnlyWhenAsked) {
     PhysicsEngine::SetSimulationStep(step);
     for (bool warm : {false, true}) {
         Rig rig;
-        rig.bodies = {MakeBody(2, 1, {0, 0}), MakeBody(0, 0, {0, 0})};
-        rig.solver.SetIterations(1);
+        rig.WorkedExample();
         rig.solver.SetWarmStart(warm);
-        rig.bodies[0]->SetForce({0, -20});
-        rig.Prepare(1);
-        rig.Row(0, rig.bodies[0].Get(), rig.bodies[1].Get(), {0, 1, 0, 0, 0, 0}, 0, -kInf, kInf);
         rig.solver.Solve();
         ASSERT_FLOAT_EQ(rig.solver.GetLambda()[0], 20.0f);
         // Second pass with no force: the row has nothing to cancel.
@@ -212,11 +213,7 @@ TEST_F(ConstraintSolverTest, CouplingToARowOutsideThePassIsIgnored) {
     PhysicsEngine::SetSimulationStep(step);
     for (int32_t bound : {1, 1000}) {
         Rig rig;
-        rig.bodies = {MakeBody(2, 1, {0, 0}), MakeBody(0, 0, {0, 0})};
-        rig.bodies[0]->SetForce({0, -20});
-        rig.solver.SetIterations(1);
-        rig.Prepare(1);
-        rig.Row(0, rig.bodies[0].Get(), rig.bodies[1].Get(), {0, 1, 0, 0, 0, 0}, 0, -kInf, kInf);
+        rig.WorkedExample();
         rig.solver.GetRowLinks()[0].boundRow = bound;
         rig.solver.GetRowLinks()[0].boundScale = 1.0f;
         rig.solver.Solve();
