@@ -229,6 +229,9 @@ bool PhysicsEngine::RemoveAllRigidBodyForces(int32_t id) {
 void PhysicsEngine::SetAccuracy(uint32_t iterations) { solver.SetIterations(iterations < 10 ? 10 : iterations); }
 
 void PhysicsEngine::Reset() {
+    // A reset from a body's callback comes in the middle of a pass: no body
+    // may keep a slot into the solver's arrays.
+    ClearSlots();
     bodies.clear();
     registered.clear();
     freeIds.clear();

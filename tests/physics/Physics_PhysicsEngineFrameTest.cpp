@@ -217,7 +217,8 @@ TEST_F(FramePasses, CallbacksMayTakeTheirBodyOutOfTheWorld) {
         Core::Pointer<RigidBody> b(
             new RigidBody(MassProperties(1, 1, Math::Point2D()), 0, nullptr, &LeaveWorld, &leaver));
         leaver.id = world.AddRigidBody(b);
-        const int32_t other = world.AddRigidBody(MakeBody(1, 1, {0, 0}));
+        Core::Pointer<RigidBody> otherBody = MakeBody(1, 1, {0, 0});
+        const int32_t other = world.AddRigidBody(otherBody);
         Feed feed{leaver.id, 1, false};
         world.SetContactListUpdate(&FeedContacts);
         world.SetContactListUpdateData(&feed);
@@ -226,5 +227,8 @@ TEST_F(FramePasses, CallbacksMayTakeTheirBodyOutOfTheWorld) {
         leaver.engine = &world;
         world.PostCollisionUpdate(0.02f);
         EXPECT_EQ(world.GetRigidBody(leaver.id).Get(), nullptr) << reset;
+        // Moved or not, no body keeps a slot into the solver after the pass.
+        EXPECT_EQ(otherBody->GetSolverSlot(), nullptr) << reset;
+        EXPECT_EQ(world.GetOwnStaticBody()->GetSolverSlot(), nullptr) << reset;
     }
 }
