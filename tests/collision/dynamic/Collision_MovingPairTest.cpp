@@ -423,3 +423,53 @@ TEST(GeometricPair, FamilyFollowsTheMotionFlags)
         }
     }
 }
+
+TEST(MovingSegments, HeldEndsMetAlongTheNormalAreContactsAtTheEnd)
+{
+    // A long receiver segment facing down lands on a short one facing up:
+    // both short ends meet its front head-on.
+    Actor segA, segB;
+    segA.Frame().Segment(5, 0, -5, 0, 1);
+    segB.Frame().Segment(-1, 0, 1, 0, 2);
+    auto a = MakeObject(segA), b = MakeObject(segB);
+    Move(*a, 0, 2, 0, -2);
+    Move(*b, 0, 0, 0.5f, 0);
+    Call c;
+    a->CheckLineSegmentsVsLineSegments(*b, 0, 1.0f, 1.0f, c.tA, c.tB, 1, c.hitA, c.hitB);
+    EXPECT_TRUE(c.hitA);
+    EXPECT_EQ(c.tA, 1.0f);
+    const DGEO_C& sa = Slot(*a);
+    ASSERT_EQ(sa.currentLineSegmentsNumber, 2);
+    ExpectPoint(sa.lineSegments[0].contactPoint[0], 1, -2);
+    ExpectPoint(sa.lineSegments[1].contactPoint[0], -1, -2);
+    ExpectPoint(sa.lineSegments[0].normal[0], 0, 1);
+    EXPECT_FLOAT_EQ(sa.lineSegments[0].penetrationDistance, 2.0f);
+}
+
+TEST(MovingSegments, OtherMovesOnlyWhileTheReceiverHasNothing)
+{
+    // B's segment sweeps onto A's front; A's own motion is parallel and far.
+    struct Case {
+        float aDrop;   // A moving down onto B's front as well
+        bool bRecords;
+    } cases[] = {{0.0f, true}, {4.0f, false}};
+    for (const Case& k : cases) {
+        Actor segA, segB;
+        segA.Frame().Segment(1, 0, -1, 0);    // faces down
+        segB.Frame().Segment(-2, 0, 2, 0);    // faces up
+        auto a = MakeObject(segA), b = MakeObject(segB);
+        Move(*a, 0, 2, 0.0001f, 2 - k.aDrop);
+        Move(*b, 0, -2, 1, 3);                // obliquely up onto A
+        Call c;
+        a->CheckLineSegmentsVsLineSegments(*b, 0, 1.0f, 1.0f, c.tA, c.tB, 1, c.hitA, c.hitB);
+        EXPECT_TRUE(c.hitA || c.hitB);
+        if (k.bRecords) {
+            EXPECT_FALSE(c.hitA);
+            EXPECT_GE(Slot(*b).currentLineSegmentsNumber, 1);
+            EXPECT_NEAR(c.tB, 0.8f, 1e-4f);   // both of A's ends, 4.08 of 5.10 units
+        } else {
+            EXPECT_TRUE(c.hitA);
+            EXPECT_EQ(c.tB, 1.0f);   // only the mirror
+        }
+    }
+}

@@ -405,3 +405,33 @@ TEST(IdlePair, TwoSegmentsCrossingOneGiveTwoRecordsAndTwoMirrors)
     EXPECT_EQ(Slot(*b).lineSegments[1].userId, 2u);
     EXPECT_EQ(Slot(*b).lineSegments[1].myLineSegmentUserId[0], 3);
 }
+
+TEST(RestingSegmentVsCircle, EndPointsInsideTheCircleTheEarlierOneCounts)
+{
+    // The foot of the circle's centre is an end of the segment, so the end
+    // points decide; the end right below the centre enters first, after 3 of 6.
+    struct Case {
+        float ax, bx;
+    } cases[] = {{-1, 0}, {0, 1}};
+    for (const Case& k : cases) {
+        OneStep f;
+        f.actorA.Frame().Segment(k.ax, 0, k.bx, 0);   // faces +y
+        f.actorB.Frame().Circle(0, 0, 2);
+        f.Make(0.0f, 0, 6, 0, -5);
+        EXPECT_TRUE(f.a->CheckLineSegmentsVsRestingCircles(*f.b, 0, 1.0f, 1.0f, f.best)) << k.ax;
+        EXPECT_NEAR(f.best, 0.5f, 1e-5f);
+        ExpectPoint(Slot(*f.a).circles[0].contactPoint[0], 0, -2);
+    }
+}
+
+TEST(RestingCircleVsSegment, CirclePassingBesideMeetsTheSegmentsEnd)
+{
+    OneStep f;
+    f.actorA.Frame().Circle(0, 0, 1);
+    f.actorB.Frame().Segment(-2, 0, 2, 0);
+    f.Make(0.0f, 0, -6, -2.5f, 3);
+    EXPECT_TRUE(f.a->CheckCirclesVsRestingLineSegments(*f.b, 0, 1.0f, 1.0f, f.best));
+    EXPECT_NEAR(f.best, (3.0f - 0.8660254f) / 6.0f, 1e-5f);
+    ExpectPoint(Slot(*f.a).lineSegments[0].contactPoint[0], -2, 0);
+    ExpectPoint(Slot(*f.a).lineSegments[0].normal[0], -0.5f, 0.8660254f);
+}

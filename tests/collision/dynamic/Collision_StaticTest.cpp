@@ -262,3 +262,43 @@ TEST(StaticIdle, IntersectionsAtRest)
         }
     }
 }
+
+TEST(StaticSegmentSweep, WallEndSweptOverByTheMiddleOfASegment)
+{
+    // The moving segment's ends pass beside the wall; the wall's lower end
+    // (0, 0.5) meets the segment's front after 1.5 of 2 units.
+    Actor actor;
+    actor.Frame().Segment(-5, 0, 5, 0, 6);   // faces +y
+    auto o = MakeObject(actor);
+    Move(*o, 0, -1, 0, 1);
+    o->interpolationSteps = 1;
+    StaticSegment wall(3, 3, 0, 0.5f);
+    o->CheckStaticLineSegment(wall.shape, 0);
+    ASSERT_EQ(o->results.currentLNS_CNumber, 1);
+    const LNS_C& r = SegmentRecord(*o);
+    EXPECT_EQ(r.numberOfIntersectedPoints, 1u);
+    ExpectPoint(r.contactPoint[0], 0, 0.5f);
+    ExpectPoint(r.normal[0], 0, -1);
+    EXPECT_NEAR(r.penetrationDistance, 0.5f, 1e-4f);
+    ExpectPoint(r.contactPosition, 0, 0.5f);
+    EXPECT_EQ(r.myLineSegmentUserId[0], 6);
+}
+
+TEST(StaticSegmentSweep, CirclePassingBesideMeetsTheWallsEnd)
+{
+    // The circle heads for the wall's front but its leading point passes
+    // beside it; the wall's end (-2, 0) enters the circle instead.
+    Actor actor;
+    actor.Frame().Circle(0, 0, 1, 4);
+    auto o = MakeObject(actor);
+    Move(*o, -2.5f, 3, -2.5f, -3);
+    o->interpolationSteps = 1;
+    StaticSegment wall(-2, 0, 2, 0);
+    o->CheckStaticLineSegment(wall.shape, 0);
+    ASSERT_EQ(o->results.currentLNS_CNumber, 1);
+    const LNS_C& r = SegmentRecord(*o);
+    ExpectPoint(r.contactPoint[0], -2, 0);
+    ExpectPoint(r.normal[0], -0.5f, 0.8660254f);
+    ExpectPoint(r.contactPosition, -2.5f, 0.8660254f);
+    EXPECT_EQ(r.myCircleUserId[0], 4);
+}
