@@ -1,6 +1,7 @@
 #include "sound/Sound_Voice.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <functional>
 #include <thread>
 
@@ -43,6 +44,25 @@ protected:
     SoundEngine engine;
 };
 } // namespace
+
+// Runs in a process of its own (re-executed, not forked), where no voice
+// has been made yet; the first id is its exit code.
+TEST(SoundVoiceIdDeathTest, FirstVoiceOfAProcessHasIdOne)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ALCdevice* device = alcOpenDevice(nullptr);
+            ALCcontext* context = device ? alcCreateContext(device, nullptr) : nullptr;
+            if (!context || !alcMakeContextCurrent(context))
+                std::_Exit(100);
+            SoundVoice voice;
+            if (!voice.CreateSource(false, false))
+                std::_Exit(101);
+            std::_Exit(voice.GetId());
+        },
+        ::testing::ExitedWithCode(1), "");
+}
 
 TEST_F(SoundVoiceTest, NewVoiceDefaults)
 {
