@@ -84,6 +84,19 @@ struct World {
         }
         engine.Update(1.0f / 60.0f);
     }
+
+    // Pairs the grid handed to the narrow phase in the last pass, and the
+    // pairs that touched.
+    void Count(double& pairs, double& contacts)
+    {
+        pairs = contacts = 0.0;
+        for (CollisionId id : ids) {
+            const DynamicObjectBase* o = engine.GetDynamicObject(id);
+            pairs += o->currentCandidatesNumber;
+            contacts += o->results.currentDGEO_CNumber;
+        }
+        contacts /= 2.0;
+    }
 };
 
 void CollisionPass(benchmark::State& state)
@@ -93,6 +106,10 @@ void CollisionPass(benchmark::State& state)
     for (auto _ : state)
         world.Frame();
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    double pairs = 0.0, contacts = 0.0;
+    world.Count(pairs, contacts);
+    state.counters["pairs"] = pairs;
+    state.counters["contacts"] = contacts;
 }
 
 } // namespace
