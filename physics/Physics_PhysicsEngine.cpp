@@ -71,11 +71,14 @@ bool PhysicsEngine::RemoveRigidBody(int32_t id) {
         }
         j->Prepare();
     }
-    contacts.erase(std::remove_if(contacts.begin(), contacts.end(),
-                                  [&](const Core::Pointer<Contact>& c) {
-                                      return c->GetBody1() == body.Get() || c->GetBody2() == body.Get();
-                                  }),
-                   contacts.end());
+    // Last frame's contacts too: a body removed from the contact callback
+    // must not come back through the carry-over.
+    auto touches = [&](const Core::Pointer<Contact>& c) {
+        return c.Get() && (c->GetBody1() == body.Get() || c->GetBody2() == body.Get());
+    };
+    contacts.erase(std::remove_if(contacts.begin(), contacts.end(), touches), contacts.end());
+    previousContacts.erase(std::remove_if(previousContacts.begin(), previousContacts.end(), touches),
+                           previousContacts.end());
     freeIds.push_back(id);
     return true;
 }

@@ -232,3 +232,35 @@ TEST_F(FramePasses, CallbacksMayTakeTheirBodyOutOfTheWorld) {
         EXPECT_EQ(world.GetOwnStaticBody()->GetSolverSlot(), nullptr) << reset;
     }
 }
+
+namespace {
+// First frame: a contact between bodies 1 and 2. Second frame: body 1 is
+// removed and a new contact between bodies 3 and 2 is made, which would
+// carry the old one over through their shared body 2.
+void RemoveThenTouch(PhysicsEngine* e, void* data) {
+    int* frame = static_cast<int*>(data);
+    if (++*frame == 1) {
+        e->AddContact(1, 2, Touch());
+    } else {
+        e->RemoveRigidBody(1);
+        e->AddContact(3, 2, Touch());
+    }
+}
+} // namespace
+
+TEST_F(FramePasses, BodyRemovedInTheContactCallbackIsNotCarriedBack) {
+    Core::Pointer<RigidBody> removed = MakeBody(1, 1, {0, 0});
+    engine.AddRigidBody(removed);
+    engine.AddRigidBody(MakeBody(1, 1, {0, 1}));
+    engine.AddRigidBody(MakeBody(1, 1, {1, 1}));
+    int frame = 0;
+    engine.SetContactListUpdate(&RemoveThenTouch);
+    engine.SetContactListUpdateData(&frame);
+    engine.PostCollisionUpdate(0.02f);
+    ASSERT_EQ(engine.GetContacts().size(), 1u);
+    const Math::Point2D before = removed->GetPosition();
+    engine.PostCollisionUpdate(0.02f);
+    ASSERT_EQ(engine.GetContacts().size(), 1u);
+    EXPECT_NE(engine.GetContacts()[0]->GetBody1(), removed.Get());
+    EXPECT_EQ(removed->GetPosition(), before); // no longer moved by the world
+}
