@@ -92,6 +92,10 @@ TEST_F(SoundVoiceTest, PropertySettersCacheWhatOpenALTook)
 {
     SoundVoice voice;
     ASSERT_TRUE(voice.CreateSource(false, false));
+    ASSERT_TRUE(voice.SetConeOuterAngle(90));
+    EXPECT_EQ(voice.GetConeOuterAngle(), 90.0f);
+    EXPECT_EQ(voice.GetConeInnerAngle(), 360.0f) << "the outer angle went into the inner one";
+
     struct Case
     {
         const char* name;
