@@ -76,9 +76,11 @@ bool Tile::Read(Core::File& file)
     bool active = false;
     if (!GetI32(file, frame) || !GetF32(file, elapsed) || !GetBool(file, active))
         return false;
-    // The current frame indexes the arrays: it must name one of them.
-    if (n > 0 ? (frame < 0 || uint32_t(frame) >= n) : frame != 0)
-        return false;
+    // The current frame indexes the arrays: it is clamped to one of them.
+    if (frame < 0 || n == 0)
+        frame = 0;
+    else if (uint32_t(frame) >= n)
+        frame = int32_t(n - 1);
     imageIndices.swap(images);
     durations.swap(times);
     collisionIds.swap(ids);

@@ -84,8 +84,11 @@ public:
     Tile* GetTile(int32_t i) { return (i >= 0 && i < numberOfTiles) ? &tiles[size_t(i)] : nullptr; }
 
     bool IsValidCell(int32_t column, int32_t row) const;
-    // The caller passes a valid cell.
-    Cell* GetCell(int32_t column, int32_t row) { return &cells[size_t(column)][size_t(row)]; }
+    // Null for a column and row outside the map.
+    Cell* GetCell(int32_t column, int32_t row)
+    {
+        return IsValidCell(column, row) ? &cells[size_t(column)][size_t(row)] : nullptr;
+    }
     bool GetCellUsed(int32_t column, int32_t row) const;
     void SetCellUsed(int32_t column, int32_t row, bool used);
 

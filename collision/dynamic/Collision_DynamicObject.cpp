@@ -181,6 +181,21 @@ Math::Point2D DynamicObject::GetCurrentHotSpot(uint8_t index) const
     return *currentHotSpots[index];
 }
 
+const std::vector<DynamicCollisionLineSegment*>* DynamicObject::GetLineSegments() const
+{
+    return currentCollisionFrame ? &currentCollisionFrame->lineSegments : nullptr;
+}
+
+const std::vector<DynamicCollisionCircle*>* DynamicObject::GetCircles() const
+{
+    return currentCollisionFrame ? &currentCollisionFrame->circles : nullptr;
+}
+
+const std::vector<DynamicCollisionHotSpot*>* DynamicObject::GetHotSpots() const
+{
+    return currentCollisionFrame ? &currentCollisionFrame->hotSpots : nullptr;
+}
+
 // ---- poses ----
 
 Math::Point2D DynamicObject::PositionAt(float t) const

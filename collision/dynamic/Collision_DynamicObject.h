@@ -18,6 +18,9 @@ class File;
 namespace Collision2D {
 
 class CollisionActor;
+class DynamicCollisionCircle;
+class DynamicCollisionHotSpot;
+class DynamicCollisionLineSegment;
 class StaticCollisionCircle;
 class StaticCollisionLineSegment;
 
@@ -53,6 +56,10 @@ public:
     void SetBoundingRectangle(const QuillRect& rect, bool computeFlips);
     // Entry index of currentHotSpots, (0, 0) past its end.
     Math::Point2D GetCurrentHotSpot(uint8_t index) const;
+    // The current frame's own shape lists (every flip variant); null without a frame.
+    const std::vector<DynamicCollisionLineSegment*>* GetLineSegments() const;
+    const std::vector<DynamicCollisionCircle*>* GetCircles() const;
+    const std::vector<DynamicCollisionHotSpot*>* GetHotSpots() const;
     const std::vector<Math::LineSegment2D*>& GetOldLineSegments() const { return oldLineSegments; }
     const std::vector<Math::Circle2D*>& GetOldCircles() const { return oldCircles; }
     const std::vector<Math::Point2D*>& GetOldHotSpots() const { return oldHotSpots; }

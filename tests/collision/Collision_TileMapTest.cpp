@@ -142,7 +142,6 @@ TEST(TileMap, ReadRejectsDamagedForms)
         {"huge column count", patched(sizes + 16, 1 << 28)},
         {"more tiles than bytes", patched(sizes + 20, 1000)},
         {"frame count beyond the file", patched(firstTile, 100000)},
-        {"current frame beyond the frames", patched(firstTile + 4 + 2 * 9, 2)},
         {"cut short", std::vector<unsigned char>(bytes.begin(), bytes.end() - 1)},
     };
     for (const Case& c : cases) {
@@ -150,6 +149,19 @@ TEST(TileMap, ReadRejectsDamagedForms)
         TileMap target;
         EXPECT_FALSE(target.Read(file)) << c.what;
     }
+    // A current frame outside the frames is clamped into them.
+    for (int32_t frame : {2, 1000, -5}) {
+        const std::vector<unsigned char> data = patched(firstTile + 4 + 2 * 9, frame);
+        Core::MemoryFile file(data.data(), data.size());
+        TileMap target;
+        ASSERT_TRUE(target.Read(file));
+        EXPECT_EQ(target.GetTile(0)->currentFrame, frame < 0 ? 0 : 1);
+        target.Update(0.1f);
+        EXPECT_EQ(target.GetCell(0, 0)->Id(), frame < 0 ? 6 : 7);
+    }
+    EXPECT_EQ(map.GetCell(2, 0), nullptr);
+    EXPECT_EQ(map.GetCell(0, -1), nullptr);
+
     // A cell naming a tile that does not exist has no tile.
     std::vector<unsigned char> badCell(bytes);
     const int32_t tile = 9;
