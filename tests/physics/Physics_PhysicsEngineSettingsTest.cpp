@@ -1,5 +1,7 @@
 #include "PhysicsTestSupport.h"
 
+#include <cstdlib>
+
 using Physics2D::PhysicsEngine;
 
 class EngineSettings : public PhysicsTest::Fixture {};
@@ -46,4 +48,18 @@ TEST_F(EngineSettings, Constants) {
     PhysicsEngine engine;
     EXPECT_EQ(PhysicsEngine::GetStaticBody(), engine.GetOwnStaticBody());
     EXPECT_EQ(engine.GetOwnStaticBody()->GetMassProperties().GetInverseMass(), 0.0f);
+}
+
+// Checked in a freshly started copy of this program, before anything else
+// has run a pass.
+TEST(EngineSettingsAtStart, NoStepBeforeTheFirstPass) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const bool zero = PhysicsEngine::GetSimulationStep() == 0.0f &&
+                              PhysicsEngine::GetSimulationInverseStep() == 0.0f &&
+                              PhysicsEngine::GetMaximumSimulationStep() == 0.02f && PhysicsEngine::GetScale() == 1.0f;
+            std::exit(zero ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
