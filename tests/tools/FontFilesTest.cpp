@@ -252,7 +252,10 @@ TEST_P(PlacedTextTest, StaysInsideItsPicture) {
   EXPECT_LE(inkRight, hi) << p.text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Content, PlacedTextTest, ::testing::ValuesIn(kPlaced));
+INSTANTIATE_TEST_SUITE_P(Content, PlacedTextTest, ::testing::ValuesIn(kPlaced),
+                         [](const ::testing::TestParamInfo<Placed>& info) {
+                           return std::string(info.param.font) + "_" + std::to_string(info.index);
+                         });
 
 // Counts the inked texels of a text, laid out as the engine lays it out,
 // that do not land on a light, opaque pixel of a sprite frame under it. The
