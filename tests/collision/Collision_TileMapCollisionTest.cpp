@@ -119,6 +119,9 @@ TEST_F(TileMapCollisionTest, RectangleMotionCodes)
         // right and up: the diagonal cell (2, 2) is not among the new entries
         {"right and up", {18, 2, 8, 12}, {24, 5, 21, 18}, {{2, 1, 1}, {0, 2, 3}},
          {{0, 1, 2}, {0, 2, 2}, {0, 1, 6}, {1, 1, 6}, {2, 1, 6}}},
+        // left and up: side 3 entries lie in the new top row
+        {"left and up", {18, 12, 18, 12}, {24, 5, 11, 18}, {{0, 1, 2}, {1, 2, 3}},
+         {{1, 1, 1}, {1, 2, 1}, {0, 1, 6}, {1, 1, 6}}},
     };
     for (const Case& c : cases) {
         object->results.Clear();
@@ -181,6 +184,17 @@ TEST_F(TileMapCollisionTest, HotSpotSteps)
         {"right face first", {18, 22}, {22, 26}, {18, 17}, {22, 21}, {{2, 1, 1}, {2, 2, 3}},
          {{20, 24}, {21, 25}}, {}},
         {"outside the map counts as the border", {68, 20}, {72, 20}, {68, 15}, {72, 15}, {}, {}, {{4, 1, 0}}},
+        {"right and up, bottom face first", {18, 24}, {22, 28}, {18, 19}, {22, 23}, {{1, 2, 3}, {2, 2, 1}},
+         {{19, 25}, {20, 26}}, {}},
+        {"left and up through the corner", {22, 23}, {18, 27}, {22, 18}, {18, 22}, {{1, 2, 5}}, {{20, 25}}, {}},
+        {"left and up, right face first", {22, 22}, {18, 26}, {22, 17}, {18, 21}, {{1, 1, 2}, {1, 2, 3}},
+         {{20, 24}, {19, 25}}, {}},
+        {"right and down through the corner", {18, 27}, {22, 23}, {18, 22}, {22, 18}, {{2, 1, 7}}, {{20, 25}}, {}},
+        {"right and down, left face first", {18, 28}, {22, 24}, {18, 23}, {22, 19}, {{2, 2, 1}, {2, 1, 6}},
+         {{20, 26}, {21, 25}}, {}},
+        {"left and down through the corner", {22, 27}, {18, 23}, {22, 22}, {18, 18}, {{1, 1, 8}}, {{20, 25}}, {}},
+        {"left and down, right face first", {22, 28}, {18, 24}, {22, 23}, {18, 19}, {{1, 2, 2}, {1, 1, 6}},
+         {{20, 26}, {19, 25}}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -197,7 +211,19 @@ TEST_F(TileMapCollisionTest, HotSpotSteps)
         }
         ExpectEntries(Static(), c.staticEntries);
     }
+}
+
+TEST_F(TileMapCollisionTest, HotSpotStaticEntryNamesItsHotSpot)
+{
+    HotSpot(Math::Point2D(12, 20), Math::Point2D(15, 20), Math::Point2D(12, 15), Math::Point2D(15, 15));
+    map.TestDynamicObject(object, 0);
+    ASSERT_EQ(Record().currentStaticIdsNumber, 1);
     EXPECT_EQ(Record().staticEntries[0].hotSpotIndex, 0);
+    EXPECT_EQ(Record().staticEntries[0].id, 7);
+    bool hit = false;
+    map.AddStaticHotSpotEntry(object, 1, hit); // the frame has one hot spot
+    map.AddStaticHotSpotEntry(object, -1, hit);
+    EXPECT_FALSE(hit);
 }
 
 TEST_F(TileMapCollisionTest, DiagonalStepWithoutSidewaysMotionStaysFinite)
