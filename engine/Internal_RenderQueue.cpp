@@ -202,6 +202,10 @@ void RenderQueue::RenderItems(const std::vector<RenderItem>& items, const std::v
     const Math::Matrix4 identity;
     for (std::size_t n = 0; n < items.size(); ++n) {
         const RenderItem& item = items[order ? (*order)[n] : n];
+        if (item.spriteQuad && !item.noView && item.primitiveType == 4 && item.effect && item.mesh == m_unitQuad) {
+            n += RenderSpriteRun(items, order, n) - 1;
+            continue;
+        }
         if (item.noView)
             renderer.SetViewMatrix(identity);
         if (item.spriteQuad || item.particle) {
@@ -246,6 +250,73 @@ void RenderQueue::RenderItems(const std::vector<RenderItem>& items, const std::v
         if (item.noView)
             renderer.SetViewMatrix(view);
     }
+}
+
+// Consecutive sprite quads with one effect and one texture look the same
+// drawn one by one or together: each is the unit quad moved by its world
+// matrix, its texture coordinates moved by its texture matrix, in its own
+// colour, in list order, under the same states. Drawing them together saves
+// a draw call and a capture, apply and restore of the states per sprite.
+std::size_t RenderQueue::RenderSpriteRun(const std::vector<RenderItem>& items, const std::vector<std::uint32_t>* order,
+                                         std::size_t start)
+{
+    const RenderItem& first = items[order ? (*order)[start] : start];
+    std::size_t end = start + 1;
+    while (end < items.size()) {
+        const RenderItem& next = items[order ? (*order)[end] : end];
+        if (!next.spriteQuad || next.noView || next.primitiveType != 4 || next.effect != first.effect ||
+            next.texture != first.texture || next.mesh != m_unitQuad)
+            break;
+        ++end;
+    }
+    const std::size_t count = end - start;
+
+    Renderer::IRenderer& renderer = *m_renderer;
+    Renderer::Effect& effect = *first.effect;
+    effect.SetTexture(1, first.texture);
+    if (effect.GetTechniqueCount() == 0)
+        return count;
+    Renderer::Technique& technique = *effect.GetTechnique(0);
+    Renderer::Pass& pass = *technique.GetPass(0);
+
+    const std::vector<Math::Vector3D>& quad = m_unitQuad->GetVertices();
+    const std::vector<Mesh::TexCoord>& uv = m_unitQuad->GetTexCoords();
+    m_runPositions.resize(6 * count);
+    m_runColors.resize(6 * count);
+    m_runTexCoords.resize(12 * count);
+    for (std::size_t k = 0; k < count; ++k) {
+        const RenderItem& item = items[order ? (*order)[start + k] : start + k];
+        const float* w = item.world.m;
+        const float* t = item.textureMatrix.m;
+        for (std::size_t v = 0; v < 6; ++v) {
+            const Math::Vector3D& p = quad[v];
+            m_runPositions[6 * k + v] = Math::Vector3D(w[0] * p.x + w[4] * p.y + w[8] * p.z + w[12],
+                                                       w[1] * p.x + w[5] * p.y + w[9] * p.z + w[13],
+                                                       w[2] * p.x + w[6] * p.y + w[10] * p.z + w[14]);
+            m_runTexCoords[12 * k + 2 * v] = t[0] * uv[v].u + t[4] * uv[v].v + t[12];
+            m_runTexCoords[12 * k + 2 * v + 1] = t[1] * uv[v].u + t[5] * uv[v].v + t[13];
+            m_runColors[6 * k + v] = item.color;
+        }
+    }
+
+    renderer.SetPrimitiveType(4);
+    renderer.SetTexture(0, effect.GetTexture(1));
+    technique.Begin();
+    pass.Apply();
+    renderer.SetVertexArray(m_runPositions.data());
+    renderer.SetIndexArray32(nullptr);
+    renderer.SetNormalArray(nullptr);
+    renderer.SetColorArray(m_runColors.data());
+    renderer.SetSecondaryColorArray(nullptr);
+    renderer.SetTexCoordArray(0, m_runTexCoords.data());
+    renderer.SetCurrentColor(first.color);
+    renderer.SetWorldMatrix(Math::Matrix4());
+    renderer.SetTextureMatrix(0, Math::Matrix4());
+    renderer.DrawRange(0, static_cast<int>(6 * count) - 1);
+    m_unitQuad->UnbindArrays(renderer);
+    technique.End();
+    renderer.SetTexture(0, Core::Pointer<Renderer::ITexture>());
+    return count;
 }
 
 void RenderQueue::RenderScreenSpace()

@@ -98,6 +98,10 @@ private:
     void SortByDepth(std::vector<RenderItem>& items);
     // Draws the items in the given order, or in list order when it is null.
     void RenderItems(const std::vector<RenderItem>& items, const std::vector<std::uint32_t>* order);
+    // Draws a run of sprite quads sharing effect and texture as one draw;
+    // returns how many items it took (at least one).
+    std::size_t RenderSpriteRun(const std::vector<RenderItem>& items, const std::vector<std::uint32_t>* order,
+                                std::size_t start);
     void RenderScreenSpace();
     template <class Get>
     void RenderScreenObjects(std::size_t count, Get get, bool gui);
@@ -117,6 +121,10 @@ private:
     Core::Pointer<Mesh> m_unitQuad;
     // Draw order of a depth-sorted list, reused between views.
     std::vector<std::uint32_t> m_order;
+    // Vertex arrays of a sprite run, reused between draws.
+    std::vector<Math::Vector3D> m_runPositions;
+    std::vector<Math::Color> m_runColors;
+    std::vector<float> m_runTexCoords;
 };
 
 } // namespace Engine
