@@ -301,7 +301,7 @@ void generateScreens(Output& out) {
     cairo_fill(cr);
   });
   singleImage(out, "CREDITS", 800, 600, [](cairo_t* cr) {
-    panel(cr, 4, 4, 792, 592, pal::gold, 0.96);
+    panel(cr, 4, 4, 792, 592, pal::gold, 1.0);  // opaque: it covers the menu picture
     title(cr, 400, 115, 96);
     drawText(cr, "CREDITS", 400, 165, heading(30, pal::cream));
     const char* const lines[][2] = {
