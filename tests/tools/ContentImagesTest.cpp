@@ -155,6 +155,25 @@ TEST_P(SheetTest, GridCutsWholeFramesAndEveryFrameIsDrawn) {
   }
 }
 
+// With several frames on one picture, a frame that reaches its cell's edge
+// bleeds into its neighbour when the engine filters at the frame's border.
+// Full-screen pictures fill their cells by design.
+TEST(SheetBorders, FramesKeepAClearBorderFromTheirNeighbours) {
+  for (const Sheet& s : kSheets) {
+    if (s.columns * s.rows == 1 || s.fullScreen) continue;
+    const Image img = loadImage(std::string("Animations/") + s.name + ".png");
+    ASSERT_TRUE(img.ok()) << s.name;
+    const int fw = img.width / s.columns, fh = img.height / s.rows;
+    for (int col = 0; col < s.columns; ++col)
+      for (int row = 0; row < s.rows; ++row) {
+        const int x0 = col * fw, y0 = row * fh;
+        const int edge = img.inkIn(x0, y0, fw, 1) + img.inkIn(x0, y0 + fh - 1, fw, 1) +
+                         img.inkIn(x0, y0, 1, fh) + img.inkIn(x0 + fw - 1, y0, 1, fh);
+        EXPECT_EQ(edge, 0) << s.name << " cell (" << col << ", " << row << ") touches its edge";
+      }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Content, SheetTest, ::testing::ValuesIn(kSheets),
                          [](const ::testing::TestParamInfo<Sheet>& info) {
                            return std::string(info.param.name);

@@ -17,7 +17,7 @@ void Sheet::drawOne(int cell, const std::function<void(cairo_t*, int)>& draw) {
   const int pictureRow = kFramesFromBottom ? rows_ - 1 - row : row;
   cairo_t* cr = cairo_create(surface_);
   cairo_translate(cr, col * fw_, pictureRow * fh_);
-  cairo_rectangle(cr, 0, 0, fw_, fh_);
+  cairo_rectangle(cr, border_, border_, fw_ - 2 * border_, fh_ - 2 * border_);
   cairo_clip(cr);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);

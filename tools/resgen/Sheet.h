@@ -30,6 +30,10 @@ class Sheet {
   // Same, for frames 0 .. count-1 only.
   void drawFrames(int count, const std::function<void(cairo_t*, int)>& draw);
   void save(Output& out);
+  // Lets drawing reach the cells' edges (full-screen pictures). By default a
+  // one-pixel transparent border is kept round every cell, so filtering at a
+  // frame's edge never pulls in the neighbouring frame.
+  void fillWholeCells() { border_ = 0; }
 
   int frameWidth() const { return fw_; }
   int frameHeight() const { return fh_; }
@@ -39,6 +43,7 @@ class Sheet {
 
   std::string name_;
   int cols_, rows_, fw_, fh_;
+  int border_ = 1;
   cairo_surface_t* surface_;
 };
 

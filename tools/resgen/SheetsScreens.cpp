@@ -242,11 +242,13 @@ void generateScreens(Output& out) {
         {Rgb(0.20, 0.08, 0.24), Rgb(0.9, 0.5, 1.0), Rgb(1.0, 0.5, 0.8)},
         {Rgb(0.26, 0.07, 0.07), Rgb(1.0, 0.55, 0.35), Rgb(1.0, 0.85, 0.3)}};
     Sheet s("BACKGROUND", 2, 2, 1024, 768);
+    s.fillWholeCells();
     s.drawCells([&](cairo_t* cr, int f) { arenaFloor(cr, 1024, 768, themes[f], unsigned(10 + f)); });
     s.save(out);
   }
   {
     Sheet s("TUTORIAL_BACKGROUND0", 2, 2, 1024, 768);
+    s.fillWholeCells();
     s.drawCells([](cairo_t* cr, int f) { tutorialFloor(cr, f); });
     s.save(out);
   }
