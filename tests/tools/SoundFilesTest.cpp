@@ -3,6 +3,7 @@
 // streamed and loops without a jump.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -137,6 +138,12 @@ TEST(Music, IsStreamedAndLoopsSmoothly) {
     for (size_t i = 1; i < w.samples.size(); ++i)
       maxStep = std::max(maxStep, std::abs(w.samples[i] - w.samples[i - 1]));
     EXPECT_LE(std::abs(w.samples.front() - w.samples.back()), maxStep) << path;
+    // Drum hits make the largest step big; the wrap must also be no bigger
+    // than an ordinary step of the music.
+    std::vector<int> steps;
+    for (size_t i = 1; i < w.samples.size(); ++i) steps.push_back(std::abs(w.samples[i] - w.samples[i - 1]));
+    std::nth_element(steps.begin(), steps.begin() + steps.size() * 99 / 100, steps.end());
+    EXPECT_LE(std::abs(w.samples.front() - w.samples.back()), steps[steps.size() * 99 / 100]) << path;
     EXPECT_GT(w.samples.size(), size_t(w.rate) * 20) << path << " loops too often";
   }
 }
