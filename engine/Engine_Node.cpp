@@ -118,7 +118,9 @@ void Node::Notify() {}
 
 void Node::CallUpdateHook(float dt)
 {
-    if (m_updateHook)
+    // The default hook does nothing; skipping it spares a counted pointer
+    // per node and frame.
+    if (m_updateHook && m_updateHook != &DefaultUpdateHook)
         m_updateHook(Core::Pointer<Node>(this), dt);
 }
 

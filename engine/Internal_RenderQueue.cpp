@@ -279,23 +279,36 @@ std::size_t RenderQueue::RenderSpriteRun(const std::vector<RenderItem>& items, c
     Renderer::Technique& technique = *effect.GetTechnique(0);
     Renderer::Pass& pass = *technique.GetPass(0);
 
+    // The unit quad's six corners are four distinct ones (0, 1, 2, 4), so
+    // each sprite needs four vertices and six indices.
     const std::vector<Math::Vector3D>& quad = m_unitQuad->GetVertices();
     const std::vector<Mesh::TexCoord>& uv = m_unitQuad->GetTexCoords();
-    m_runPositions.resize(6 * count);
-    m_runColors.resize(6 * count);
-    m_runTexCoords.resize(12 * count);
+    static const std::size_t kCorner[4] = {0, 1, 2, 4};
+    static const std::uint32_t kTriangles[6] = {0, 1, 2, 2, 3, 0};
+    m_runPositions.resize(4 * count);
+    m_runColors.resize(4 * count);
+    m_runTexCoords.resize(8 * count);
+    if (m_runIndices.size() < 6 * count) {
+        const std::size_t have = m_runIndices.size() / 6;
+        m_runIndices.resize(6 * count);
+        for (std::size_t k = have; k < count; ++k) {
+            for (std::size_t i = 0; i < 6; ++i)
+                m_runIndices[6 * k + i] = static_cast<std::uint32_t>(4 * k) + kTriangles[i];
+        }
+    }
     for (std::size_t k = 0; k < count; ++k) {
         const RenderItem& item = items[order ? (*order)[start + k] : start + k];
         const float* w = item.world.m;
         const float* t = item.textureMatrix.m;
-        for (std::size_t v = 0; v < 6; ++v) {
-            const Math::Vector3D& p = quad[v];
-            m_runPositions[6 * k + v] = Math::Vector3D(w[0] * p.x + w[4] * p.y + w[8] * p.z + w[12],
+        for (std::size_t v = 0; v < 4; ++v) {
+            const Math::Vector3D& p = quad[kCorner[v]];
+            const Mesh::TexCoord& c = uv[kCorner[v]];
+            m_runPositions[4 * k + v] = Math::Vector3D(w[0] * p.x + w[4] * p.y + w[8] * p.z + w[12],
                                                        w[1] * p.x + w[5] * p.y + w[9] * p.z + w[13],
                                                        w[2] * p.x + w[6] * p.y + w[10] * p.z + w[14]);
-            m_runTexCoords[12 * k + 2 * v] = t[0] * uv[v].u + t[4] * uv[v].v + t[12];
-            m_runTexCoords[12 * k + 2 * v + 1] = t[1] * uv[v].u + t[5] * uv[v].v + t[13];
-            m_runColors[6 * k + v] = item.color;
+            m_runTexCoords[8 * k + 2 * v] = t[0] * c.u + t[4] * c.v + t[12];
+            m_runTexCoords[8 * k + 2 * v + 1] = t[1] * c.u + t[5] * c.v + t[13];
+            m_runColors[4 * k + v] = item.color;
         }
     }
 
@@ -304,7 +317,7 @@ std::size_t RenderQueue::RenderSpriteRun(const std::vector<RenderItem>& items, c
     technique.Begin();
     pass.Apply();
     renderer.SetVertexArray(m_runPositions.data());
-    renderer.SetIndexArray32(nullptr);
+    renderer.SetIndexArray32(m_runIndices.data());
     renderer.SetNormalArray(nullptr);
     renderer.SetColorArray(m_runColors.data());
     renderer.SetSecondaryColorArray(nullptr);

@@ -125,6 +125,7 @@ private:
     std::vector<Math::Vector3D> m_runPositions;
     std::vector<Math::Color> m_runColors;
     std::vector<float> m_runTexCoords;
+    std::vector<std::uint32_t> m_runIndices;
 };
 
 } // namespace Engine
