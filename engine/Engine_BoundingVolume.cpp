@@ -28,7 +28,7 @@ Math::BoundingBox BoundingVolume::MakeBox(float minX, float minY, float minZ, fl
     return box;
 }
 
-BoundingVolume::BoundingVolume() : m_debugMesh(new Mesh())
+BoundingVolume::BoundingVolume() : m_debugMesh(new Mesh()), m_enclosed(false)
 {
     m_debugMesh->AddRef();
     const float r = static_cast<float>(Core::Rand15() / 32767.0);
@@ -47,7 +47,10 @@ BoundingVolume::BoundingVolume() : m_debugMesh(new Mesh())
 }
 
 BoundingVolume::BoundingVolume(const BoundingVolume& other)
-    : m_worldBox(other.m_worldBox), m_localBox(other.m_localBox), m_debugMesh(other.m_debugMesh->Clone())
+    : m_worldBox(other.m_worldBox),
+      m_localBox(other.m_localBox),
+      m_debugMesh(other.m_debugMesh->Clone()),
+      m_enclosed(other.m_enclosed)
 {
     m_debugMesh->AddRef();
 }
@@ -61,6 +64,7 @@ BoundingVolume& BoundingVolume::operator=(const BoundingVolume& other)
         m_debugMesh = copy;
         m_worldBox = other.m_worldBox;
         m_localBox = other.m_localBox;
+        m_enclosed = other.m_enclosed;
     }
     return *this;
 }
@@ -79,6 +83,7 @@ void BoundingVolume::SetLocalBox(const Math::BoundingBox& box)
 {
     m_localBox = box;
     m_worldBox = box;
+    m_enclosed = false;
     RefreshDebugMesh();
 }
 
@@ -86,11 +91,28 @@ void BoundingVolume::Transform(const Math::Matrix4& matrix)
 {
     for (int i = 0; i < Math::BoundingBox::CORNER_COUNT; ++i)
         m_worldBox.corners[i] = matrix * m_localBox.corners[i];
+    m_enclosed = false;
 }
 
 void BoundingVolume::Merge(const BoundingVolume& other)
 {
+    // The union depends only on the extents: when this box already is a
+    // union box and the other lies inside it, the union is this box again.
+    if (m_enclosed) {
+        const Math::Vector3D& high = m_worldBox.corners[0];
+        const Math::Vector3D& low = m_worldBox.corners[6];
+        bool inside = true;
+        for (const Math::Vector3D& c : other.m_worldBox.corners) {
+            if (c.x > high.x || c.x < low.x || c.y > high.y || c.y < low.y || c.z > high.z || c.z < low.z) {
+                inside = false;
+                break;
+            }
+        }
+        if (inside)
+            return;
+    }
     Math::BoundingBox::Merge(m_worldBox, m_worldBox, other.m_worldBox, 0.0f);
+    m_enclosed = true;
 }
 
 void BoundingVolume::RefreshDebugMesh()

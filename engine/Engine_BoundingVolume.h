@@ -48,6 +48,9 @@ private:
     Math::BoundingBox m_worldBox;
     Math::BoundingBox m_localBox;
     Mesh* m_debugMesh;
+    // The world box is the union box a Merge built (axis-aligned, planes
+    // set), so a box inside it cannot change it.
+    bool m_enclosed;
 };
 
 } // namespace Engine

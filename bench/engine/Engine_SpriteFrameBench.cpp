@@ -173,16 +173,24 @@ void BM_EngineSprites(benchmark::State& state)
             scene->AddChild(node);
         }
 
-        double cpu = 0.0;
+        double cpu = 0.0, update = 0.0, render = 0.0;
         for (auto _ : state) {
             const double start = ThreadCpuMs();
             scene->UpdateScene(1.0f / 60.0f);
+            const double updated = ThreadCpuMs();
             scene->RenderView(camera, viewport);
+            const double rendered = ThreadCpuMs();
             renderer->Present();
-            cpu += ThreadCpuMs() - start;
+            const double end = ThreadCpuMs();
+            cpu += end - start;
+            update += updated - start;
+            render += rendered - updated;
         }
-        g_engineMs = cpu / static_cast<double>(state.iterations());
+        const double n = static_cast<double>(state.iterations());
+        g_engineMs = cpu / n;
         state.counters["cpu_ms_per_frame"] = g_engineMs;
+        state.counters["update_ms"] = update / n;
+        state.counters["render_view_ms"] = render / n;
         scene.Reset();
     }
     Math::DestroyScratchBoxes();

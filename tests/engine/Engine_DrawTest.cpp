@@ -8,6 +8,9 @@
 #include "engine/Engine_ParticleSystem.h"
 #include "engine/Engine_Sprite.h"
 #include "engine/Engine_Text.h"
+#include "engine/Engine_TextureFolder.h"
+#include "core/Core_MemoryFile.h"
+#include "pal/PAL_Executable.h"
 #include "renderer/Renderer_Effect.h"
 
 namespace {
@@ -256,6 +259,46 @@ TEST_F(GLScene, TextExtentFollowsTheLayoutRules)
         EXPECT_FLOAT_EQ(w, c.width) << '"' << c.text << '"';
         EXPECT_FLOAT_EQ(h, c.height) << '"' << c.text << '"';
     }
+}
+
+} // namespace
+
+namespace {
+
+// Names read from saved files are reduced to plain names inside the
+// engine's own folders.
+TEST_F(GLScene, LoadedTextureAndFontNamesStayInsideTheirFolders)
+{
+    std::vector<uint8_t> pixels(16 * 8 * 4, 255);
+    EngineTest::WritePng("loaded.png", 16, 8, pixels);
+    Engine::SetTextureFolder(Core::String(EngineTest::TempFolder()));
+
+    Core::MemoryFile file;
+    file << 1u << 0u << 0u << 0.1f << Core::String("anim") << Core::String("..\\..\\elsewhere\\loaded.png");
+    file << 0 << 0 << 8 << 8;
+    Pointer<Engine::SpriteAnimation> animation(new Engine::SpriteAnimation());
+    animation->Load(&file);
+    ASSERT_TRUE(animation->GetTexture());
+    EXPECT_EQ(Core::GetFileNameFromPath(animation->GetTexture()->GetName()), Core::String("loaded.png"));
+    const std::string name = animation->GetTexture()->GetName().ToStdString();
+    EXPECT_EQ(name.find(".."), std::string::npos) << name;
+    EXPECT_EQ(animation->GetTexture()->GetWidth(), 16) << "read from the texture folder";
+
+    // A text saved with a font from anywhere loads the font of that name
+    // from the fonts folder beside the executable.
+    std::vector<EngineTest::Glyph> glyphs(96, EngineTest::Glyph{8, 8, 8, 0, 0, 0});
+    EngineTest::WriteBytes(EngineTest::TempPath("saved.fbf"), EngineTest::MakeFbf({0, 0, 0, 8, 0, 0, 10, 0}, glyphs));
+    EngineTest::WritePng("saved.png", 128, 128, std::vector<uint8_t>(128 * 128 * 4, 0));
+    Pointer<Engine::Text> text(new Engine::Text("hi", false));
+    text->SetFont(Pointer<Engine::BitmapFont>(new Engine::BitmapFont(EngineTest::TempPath("saved"))));
+    Core::MemoryFile saved;
+    saved.WriteObject(text.Get());
+    Pointer<Engine::Text> loaded(saved.ReadObjectAs<Engine::Text>());
+    ASSERT_TRUE(loaded);
+    ASSERT_TRUE(loaded->GetFont());
+    EXPECT_EQ(loaded->GetText(), Core::String("hi"));
+    EXPECT_EQ(loaded->GetFont()->GetPath(),
+              Core::String(PAL::GetExecutableDirectory()) + "\\Resources\\Fonts\\saved\\saved");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_MemoryFile.h"
+#include "engine/Engine_BoundingVolume.h"
 #include "engine/Engine_Group.h"
 #include "engine/Engine_Mesh.h"
 #include "engine/Engine_Node.h"
@@ -189,6 +190,41 @@ TEST(Group, SavedTreeLoadsWithItsParentLinks)
     EXPECT_EQ(loaded->GetChild(1)->GetParent(), loaded.Get());
     EXPECT_EQ(loadedChild->GetLocalMatrix(), Math::Matrix4::Translation(1.0f, 2.0f, 3.0f));
     EXPECT_FALSE(loadedChild->IsVisible());
+}
+
+} // namespace
+
+namespace {
+
+// Merging volumes gives exactly the union box of the math library, also
+// when a merged box lies inside the union so far.
+TEST(BoundingVolume, MergeMatchesTheBoxUnion)
+{
+    struct Step {
+        float x, y, z;  // where the merged cube (half-size 5) stands
+    };
+    const Step steps[] = {{0, 0, 0}, {100, 0, 0}, {50, 1, -1}, {-20, 30, 0}, {10, 10, 2}, {0, 0, 0}};
+    Engine::BoundingVolume volume;
+    volume.Transform(Math::Matrix4::Translation(3.0f, 4.0f, 0.0f));
+    Math::BoundingBox expected = volume.GetWorldBox();
+    for (const Step& s : steps) {
+        Engine::BoundingVolume other;
+        other.Transform(Math::Matrix4::Translation(s.x, s.y, s.z));
+        volume.Merge(other);
+        Math::BoundingBox::Merge(expected, expected, other.GetWorldBox(), 0.0f);
+        const Math::BoundingBox& got = volume.GetWorldBox();
+        for (int i = 0; i < Math::BoundingBox::CORNER_COUNT; ++i)
+            EXPECT_EQ(got.corners[i], expected.corners[i]) << s.x << " corner " << i;
+        EXPECT_EQ(got.center, expected.center);
+        for (int i = 0; i < Math::BoundingBox::PLANE_COUNT; ++i) {
+            EXPECT_EQ(got.planes[i].normal, expected.planes[i].normal) << s.x << " plane " << i;
+            EXPECT_EQ(got.planes[i].point, expected.planes[i].point) << s.x << " plane " << i;
+            EXPECT_EQ(got.planes[i].d, expected.planes[i].d) << s.x << " plane " << i;
+        }
+    }
+    // A new transform starts the next frame's box from the local box again.
+    volume.Transform(Math::Matrix4());
+    EXPECT_EQ(volume.GetWorldBox().corners[0], Math::Vector3D(5.0f, 5.0f, 5.0f));
 }
 
 } // namespace
