@@ -302,3 +302,86 @@ TEST_F(GLScene, LoadedTextureAndFontNamesStayInsideTheirFolders)
 }
 
 } // namespace
+
+namespace {
+
+Pointer<Renderer::ITexture> Plain(const char* name, uint8_t r, uint8_t g, uint8_t b)
+{
+    std::vector<uint8_t> pixels(8 * 8 * 4);
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        pixels[i] = r;
+        pixels[i + 1] = g;
+        pixels[i + 2] = b;
+        pixels[i + 3] = 255;
+    }
+    const std::string path = EngineTest::WritePng(name, 8, 8, pixels);
+    return Renderer::CreateTexture(path.c_str(), false);
+}
+
+TEST_F(GLScene, ScreenSpaceSpriteIsDrawnOnceInWindowPixelsAfterTheLastView)
+{
+    const Pointer<Renderer::ITexture> sheet = TwoCellSheet();
+    Pointer<Engine::Sprite> hud = MakeSprite(sheet, 1);
+    hud->SetHUDObject(true);
+    Mount(-20.0f, 0.0f)->AddChild(hud);
+    Pointer<Engine::Viewport> left(new Engine::Viewport(0, 0, kSize / 2, kSize, 0));
+    Pointer<Engine::Viewport> right(new Engine::Viewport(kSize / 2, 0, kSize / 2, kSize, 0));
+
+    scene->SetViewCount(2);
+    scene->UpdateScene(0.0f);
+    scene->SetCurrentView(0);
+    scene->RenderView(camera, left);
+    EXPECT_TRUE(Near(At(-20, 0), 0, 0, 0)) << "not during the first view";
+    scene->SetCurrentView(1);
+    scene->RenderView(camera, right);
+    EXPECT_TRUE(Near(At(-20, 0), 0, 255, 0)) << "over the whole window, origin at its centre";
+    EXPECT_TRUE(Near(At(-20, 6), 0, 0, 0)) << "8 window pixels high";
+    EXPECT_TRUE(scene->GetRenderQueue().GetScreenSpaceItems().empty());
+}
+
+TEST_F(GLScene, ViewportBackgroundFillsTheViewportUnderTheItems)
+{
+    viewport->SetBackground(EngineTest::WritePng("background.png", 8, 8, std::vector<uint8_t>(8 * 8 * 4, 255)).c_str());
+    Mount(10.0f, 10.0f)->AddChild(MakeSprite(TwoCellSheet(), 0));
+    RenderFrame();
+    EXPECT_TRUE(Near(At(-20, -20), 255, 255, 255)) << "the background";
+    EXPECT_TRUE(Near(At(10, 10), 255, 0, 0)) << "the sprite over it";
+    EXPECT_TRUE(scene->GetRenderQueue().GetViewportScreenObjects().empty());
+}
+
+TEST_F(GLScene, GuiObjectsAreDrawnInWindowPixelsAndThenForgotten)
+{
+    Pointer<Engine::TextRenderContext> square(new Engine::TextRenderContext());
+    square->effect = Renderer::CreateScreenObjectEffect();
+    square->texture = Plain("gui.png", 0, 0, 255);
+    const float corners[4][2] = {{10, 10}, {20, 10}, {20, 20}, {10, 20}};
+    const float uv[8] = {0, 0, 1, 0, 1, 1, 0, 1};
+    for (int i = 0; i < 4; ++i)
+        square->vertices[i] = Math::Vector3D(corners[i][0], corners[i][1], 0.0f);
+    for (int i = 0; i < 8; ++i)
+        square->texCoords[i] = uv[i];
+    R().ClearAll(Math::Color(0.0f, 0.0f, 0.0f, 1.0f), 1.0f, 0);
+    scene->GetRenderQueue().AddGuiObject(square);
+    scene->GetRenderQueue().RenderGuiObjects();
+    EXPECT_TRUE(Near(At(15 - kSize / 2, 15 - kSize / 2), 0, 0, 255));
+    EXPECT_TRUE(Near(At(25 - kSize / 2, 15 - kSize / 2), 0, 0, 0));
+    EXPECT_TRUE(scene->GetRenderQueue().GetGuiObjects().empty());
+}
+
+TEST_F(GLScene, CameraFrustumAndMatricesForAView)
+{
+    scene->UpdateScene(0.0f);
+    Math::Frustum computed;
+    camera->ComputeFrustum(computed, kSize, kSize);
+    const Math::Matrix4 projectionBefore = R().GetProjectionMatrix();
+    camera->Apply(R(), kSize, kSize);
+    for (int i = 0; i < Math::Frustum::CORNER_COUNT; ++i)
+        EXPECT_EQ(computed.corners[i], camera->GetFrustum().corners[i]) << i;
+    EXPECT_EQ(R().GetProjectionMatrix(), Math::Matrix4::Perspective(90.0f, 1.0f, 1.0f, 1000.0f));
+    EXPECT_EQ(R().GetViewMatrix(), Math::Inverse(Math::Matrix4::Translation(0.0f, 0.0f, kSize / 2.0f)));
+    camera->Restore(R());
+    EXPECT_EQ(R().GetProjectionMatrix(), projectionBefore);
+    EXPECT_EQ(camera->GetPosition(), Math::Vector3D(0.0f, 0.0f, kSize / 2.0f));
+}
+
+} // namespace
