@@ -187,3 +187,47 @@ TEST(TextureFolder, NamesFromFilesKeepOnlyTheirBaseName)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Sprite, SavedSpriteSharesItsAnimationsAndClampsIndices)
+{
+    std::vector<SpriteFrame> frames(3, SpriteFrame{300, 2, 0.25f});
+    Pointer<SpriteAnimation> walk(new SpriteAnimation(nullptr, 16, 8, frames));
+    walk->SetName("walk");
+    Pointer<Sprite> sprite(new Sprite({walk, walk}));
+    sprite->SetCurrentFrameIndex(2, true);
+    sprite->SetFlipHorizontal(true);
+    sprite->SetOpacity(0.5f);
+
+    Core::MemoryFile file;
+    file.WriteObject(sprite.Get());
+    Pointer<Sprite> loaded(file.ReadObjectAs<Sprite>());
+    ASSERT_TRUE(loaded);
+    ASSERT_FALSE(file.Failed());
+    ASSERT_EQ(loaded->GetAnimationsCount(), 2);
+    EXPECT_EQ(loaded->GetAnimation(0).Get(), loaded->GetAnimation(1).Get()) << "written once, shared by id";
+    EXPECT_EQ(loaded->GetCurrentAnimationName(), Core::String("walk"));
+    EXPECT_EQ(loaded->GetCurrentFrameIndex(), 2);
+    EXPECT_EQ(loaded->GetCurrentFrame().column, 300u);
+    EXPECT_TRUE(loaded->GetFlipHorizontal());
+    EXPECT_EQ(loaded->GetOpacity(), 0.5f);
+
+    // Indices in a file that name nothing fall back to the first.
+    Core::MemoryFile bad;
+    Pointer<Sprite> lone(new Sprite({walk}));
+    lone->Save(&bad);
+    unsigned char* bytes = bad.GetBuffer().GetData();
+    // Current frame and animation sit before the six trailing flag bytes.
+    const size_t at = bad.GetBuffer().GetSize() - 6 - 8;
+    bytes[at] = 0x39;
+    bytes[at + 4] = 0x07;
+    Pointer<Sprite> clamped(new Sprite());
+    clamped->Load(&bad);
+    EXPECT_EQ(clamped->GetCurrentAnimationIndex(), 0);
+    EXPECT_EQ(clamped->GetCurrentFrameIndex(), 0);
+    clamped->Play(true);
+    clamped->Update(1.0f);
+}
+
+} // namespace
