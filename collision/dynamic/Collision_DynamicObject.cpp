@@ -25,6 +25,23 @@ Math::Vector2D Turn(const Math::Vector2D& v, float degrees)
     return Math::Vector2D(v.x * c - v.y * s, v.x * s + v.y * c);
 }
 
+// One new world shape per frame shape, at the old, current and step poses,
+// each a copy of the unflipped variant.
+template <class FrameShape, class Geometry>
+void AppendWorldCopies(const std::vector<FrameShape*>* shapes, std::vector<Geometry*>& old,
+                       std::vector<Geometry*>& current, std::vector<Geometry*>& step)
+{
+    if (!shapes)
+        return;
+    for (const FrameShape* shape : *shapes) {
+        const Geometry* v = shape ? shape->Variant(NoFlip) : nullptr;
+        const Geometry copy = v ? *v : Geometry();
+        old.push_back(new Geometry(copy));
+        current.push_back(new Geometry(copy));
+        step.push_back(new Geometry(copy));
+    }
+}
+
 } // namespace
 
 DynamicObjectBase* DynamicObject::MakeForRead()
@@ -126,30 +143,12 @@ void DynamicObject::AddCollisionData(CollisionActor* actor, uint32_t animation, 
                 mostHotSpots = f;
         }
     }
-    if (mostSegments)
-        for (const DynamicCollisionLineSegment* s : mostSegments->lineSegments) {
-            const Math::LineSegment2D* v = s ? s->Variant(NoFlip) : nullptr;
-            const Math::LineSegment2D copy = v ? *v : Math::LineSegment2D();
-            oldLineSegments.push_back(new Math::LineSegment2D(copy));
-            currentLineSegments.push_back(new Math::LineSegment2D(copy));
-            stepLineSegments.push_back(new Math::LineSegment2D(copy));
-        }
-    if (mostCircles)
-        for (const DynamicCollisionCircle* c : mostCircles->circles) {
-            const Math::Circle2D* v = c ? c->Variant(NoFlip) : nullptr;
-            const Math::Circle2D copy = v ? *v : Math::Circle2D();
-            oldCircles.push_back(new Math::Circle2D(copy));
-            currentCircles.push_back(new Math::Circle2D(copy));
-            stepCircles.push_back(new Math::Circle2D(copy));
-        }
-    if (mostHotSpots)
-        for (const DynamicCollisionHotSpot* h : mostHotSpots->hotSpots) {
-            const Math::Point2D* v = h ? h->Variant(NoFlip) : nullptr;
-            const Math::Point2D copy = v ? *v : Math::Point2D();
-            oldHotSpots.push_back(new Math::Point2D(copy));
-            currentHotSpots.push_back(new Math::Point2D(copy));
-            stepHotSpots.push_back(new Math::Point2D(copy));
-        }
+    AppendWorldCopies(mostSegments ? &mostSegments->lineSegments : nullptr, oldLineSegments,
+                      currentLineSegments, stepLineSegments);
+    AppendWorldCopies(mostCircles ? &mostCircles->circles : nullptr, oldCircles, currentCircles,
+                      stepCircles);
+    AppendWorldCopies(mostHotSpots ? &mostHotSpots->hotSpots : nullptr, oldHotSpots,
+                      currentHotSpots, stepHotSpots);
 }
 
 void DynamicObject::SetCollisionActor(CollisionActor* actor, int32_t animation, int32_t frame)

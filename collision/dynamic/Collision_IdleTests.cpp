@@ -64,8 +64,8 @@ void RecordPair(DynamicObject& a, DynamicObject& b, bool intoCircles, uint32_t n
                 const Math::Point2D* p, const Math::Vector2D& normal, int32_t otherId,
                 int32_t ownId, bool ownIsSegment)
 {
-    DGEO_C& slotA = a.results.geometricResults[size_t(a.results.currentDGEO_CNumber)];
-    DGEO_C& slotB = b.results.geometricResults[size_t(b.results.currentDGEO_CNumber)];
+    DGEO_C& slotA = CurrentSlot(a);
+    DGEO_C& slotB = CurrentSlot(b);
     const Math::Vector2D normals[2] = {normal, normal};
     ShapeContact_C& mine = NextSlot(slotA, intoCircles);
     FillContact(mine, n, p, normals, 0.0f, otherId, ownId, ownIsSegment);

@@ -102,13 +102,7 @@ void DynamicObject::CheckCirclesVsCircles(DynamicObject& B, uint8_t, float s, fl
     const float t0 = (i - 1.0f) * s;
     const float t1 = i * s;
 
-    SideRecorder sideA, sideB;
-    sideA.slot = &results.geometricResults[size_t(results.currentDGEO_CNumber)];
-    sideA.best = &tA;
-    sideA.hit = &hitA;
-    sideB.slot = &B.results.geometricResults[size_t(B.results.currentDGEO_CNumber)];
-    sideB.best = &tB;
-    sideB.hit = &hitB;
+    SideRecorder sideA(CurrentSlot(*this), tA, hitA), sideB(CurrentSlot(B), tB, hitB);
 
     for (size_t a = 0; a < circleCount; ++a) {
         const Math::Point2D localA = localCircles[a]->center;

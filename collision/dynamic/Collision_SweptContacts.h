@@ -8,6 +8,7 @@
 
 #include "collision/Collision_Records.h"
 #include "collision/Collision_Results.h"
+#include "collision/dynamic/Collision_DynamicObject.h"
 #include "math/Math_Classification.h"
 #include "math/Math_LineSegment2D.h"
 #include "math/Math_Point2D.h"
@@ -51,6 +52,33 @@ inline ShapeContact_C& NextSlot(DGEO_C& g, bool circles)
 {
     return circles ? static_cast<ShapeContact_C&>(g.circles[size_t(g.currentCirclesNumber)])
                    : static_cast<ShapeContact_C&>(g.lineSegments[size_t(g.currentLineSegmentsNumber)]);
+}
+
+// The DGEO_C record that this pass of a pair fills.
+inline DGEO_C& CurrentSlot(DynamicObject& o)
+{
+    return o.results.geometricResults[size_t(o.results.currentDGEO_CNumber)];
+}
+
+// The way a point of an object took over a sub-step of fraction s, followed
+// back from where it is at the sub-step's end.
+struct BackPath {
+    Math::Point2D start;   // where the point was at the sub-step's start
+    Math::Vector2D direction;
+    float length;
+};
+
+inline BackPath BackPathOf(const DynamicObject& o, const Math::Point2D& p, float s)
+{
+    const Math::Vector2D offset = p - o.stepPosition;
+    const Math::Vector2D q = o.MovePointBackward(offset, s);
+    BackPath b;
+    b.start = o.stepPosition + q;
+    Math::Vector2D v = q - offset;
+    b.length = v.Length();
+    v.Normalize();
+    b.direction = v;
+    return b;
 }
 
 inline void CommitSlot(DGEO_C& g, bool circles)
@@ -106,6 +134,12 @@ inline void MirrorContact(const ShapeContact_C& src, bool srcOwnIsSegment, Shape
 // Contacts of one side within one call of a pair test: the side's slot, its
 // best time and hit flag, and the last contact recorded for it.
 struct SideRecorder {
+    SideRecorder() = default;
+    SideRecorder(DGEO_C& s, float& b, bool& h, DGEO_C* p = nullptr)
+        : slot(&s), best(&b), hit(&h), partner(p)
+    {
+    }
+
     DGEO_C* slot = nullptr;
     float* best = nullptr;
     bool* hit = nullptr;

@@ -16,34 +16,9 @@ using namespace Swept;
 
 namespace {
 
-struct Motion {
-    Math::Point2D start;   // the point at the sub-step's start
-    Math::Vector2D direction;
-    float length;
-};
-
-// A point of the moving object at the sub-step's end, followed back to its start.
-Motion BodyMotion(const DynamicObject& o, const Math::Point2D& x1, float s)
-{
-    const Math::Vector2D J = x1 - o.stepPosition;
-    const Math::Vector2D K = o.MovePointBackward(J, s);
-    Motion m;
-    m.start = o.stepPosition + K;
-    Math::Vector2D e = K - J;
-    m.length = e.Length();
-    e.Normalize();
-    m.direction = e;
-    return m;
-}
-
 SideRecorder MovingSide(DynamicObject& a, DynamicObject& b, float& best, bool& hit)
 {
-    SideRecorder side;
-    side.slot = &a.results.geometricResults[size_t(a.results.currentDGEO_CNumber)];
-    side.best = &best;
-    side.hit = &hit;
-    side.partner = &b.results.geometricResults[size_t(b.results.currentDGEO_CNumber)];
-    return side;
+    return SideRecorder(CurrentSlot(a), best, hit, &CurrentSlot(b));
 }
 
 } // namespace
@@ -89,7 +64,7 @@ bool DynamicObject::CheckLineSegmentsVsRestingCircles(DynamicObject& B, uint8_t,
             Math::Point2D f;
             const float dist = C.DistanceToLine(A1, dir, f);
             if (r > dist && Math::Dot(B1 - f, A1 - f) < 0.0f) {
-                const Motion m = BodyMotion(*this, f, s);
+                const BackPath m = BackPathOf(*this, f, s);
                 if (!(Math::Dot(nf, m.direction) <= 0.0f) || !Sweeps(m.length))
                     continue;
                 Math::Point2D q, other;
@@ -109,7 +84,7 @@ bool DynamicObject::CheckLineSegmentsVsRestingCircles(DynamicObject& B, uint8_t,
                     const Math::Classification where = ends[k].ClassifyToCircle(circle);
                     if (where == Math::OUTSIDE)
                         continue;
-                    const Motion m = BodyMotion(*this, ends[k], s);
+                    const BackPath m = BackPathOf(*this, ends[k], s);
                     d[k] = m.length;
                     if (!(Math::Dot(nf, m.direction) <= 0.0f) || !Sweeps(m.length))
                         continue;
@@ -131,7 +106,7 @@ bool DynamicObject::CheckLineSegmentsVsRestingCircles(DynamicObject& B, uint8_t,
                 else
                     overlap(Math::Dot(q[k] - ends[k], Unit(q[k] - C)), q[k], ends[k]);
             } else if (r == dist && Math::Dot(A1 - f, B1 - f) <= 0.0f) {
-                const Motion m = BodyMotion(*this, f, s);
+                const BackPath m = BackPathOf(*this, f, s);
                 if (Math::Dot(nf, m.direction) <= 0.0f)
                     record(1.0f, f, f);
             }
@@ -211,7 +186,7 @@ bool DynamicObject::CheckCirclesVsRestingLineSegments(DynamicObject& B, uint8_t,
             // segment's end points against the circle.
             const Math::Point2D ends[2] = {seg.A, seg.B};
             float I[2] = {kNoCrossing, kNoCrossing};
-            Motion w[2];
+            BackPath w[2];
             for (int k = 0; k < 2; ++k) {
                 const Math::Vector2D E = ends[k] - stepPosition;
                 Math::Vector2D wk = MovePointBackward(E, s) - E;

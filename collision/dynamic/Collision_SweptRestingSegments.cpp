@@ -39,12 +39,8 @@ bool DynamicObject::CheckLineSegmentsVsRestingLineSegments(DynamicObject& B, uin
     float bound = collisionThickness;
 
     bool hitFlag = false;
-    SideRecorder side;
-    side.slot = &results.geometricResults[size_t(results.currentDGEO_CNumber)];
-    side.best = &tA;
-    side.hit = &hitFlag;
-    DGEO_C& slotB = B.results.geometricResults[size_t(B.results.currentDGEO_CNumber)];
-    side.partner = &slotB;
+    DGEO_C& slotB = CurrentSlot(B);
+    SideRecorder side(CurrentSlot(*this), tA, hitFlag, &slotB);
 
     auto carry = [&](const Math::Point2D& x, float k) { return p0 + MovePointForward(x - p0, k); };
 

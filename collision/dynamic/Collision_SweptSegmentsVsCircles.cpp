@@ -14,27 +14,6 @@ using namespace Swept;
 
 namespace {
 
-// The way a point of an object took over the sub-step, followed back from
-// where it is at the sub-step's end.
-struct BackPath {
-    Math::Point2D start;     // where the point was at the sub-step's start
-    Math::Vector2D direction;
-    float length;
-};
-
-BackPath BackPathOf(const DynamicObject& o, const Math::Point2D& p, float s)
-{
-    const Math::Vector2D offset = p - o.stepPosition;
-    const Math::Vector2D q = o.MovePointBackward(offset, s);
-    BackPath b;
-    b.start = o.stepPosition + q;
-    Math::Vector2D v = q - offset;
-    b.length = v.Length();
-    v.Normalize();
-    b.direction = v;
-    return b;
-}
-
 bool SingleExit(const Math::Ray2D& ray, const Math::Circle2D& circle, Math::Point2D& exit)
 {
     Math::Point2D second;
@@ -55,13 +34,7 @@ void DynamicObject::CheckLineSegmentsVsCircles(DynamicObject& B, uint8_t, float 
     B.stepPosition = B.PositionAt(t1);
     const float toFrameEnd = s * (float(n) - i);
 
-    SideRecorder sideA, sideB;
-    sideA.slot = &results.geometricResults[size_t(results.currentDGEO_CNumber)];
-    sideA.best = &tA;
-    sideA.hit = &hitA;
-    sideB.slot = &B.results.geometricResults[size_t(B.results.currentDGEO_CNumber)];
-    sideB.best = &tB;
-    sideB.hit = &hitB;
+    SideRecorder sideA(CurrentSlot(*this), tA, hitA), sideB(CurrentSlot(B), tB, hitB);
 
     // Where a point of A at the sub-step's end gets by the frame's end.
     auto frameEnd = [&](const Math::Point2D& p) {

@@ -226,13 +226,7 @@ void DynamicObject::CheckLineSegmentsVsLineSegments(DynamicObject& B, uint8_t, f
     B.stepPosition = B.PositionAt(t1);
     const float kEnd = s * (float(n) - i + 1.0f);
 
-    SideRecorder sideA, sideB;
-    sideA.slot = &results.geometricResults[size_t(results.currentDGEO_CNumber)];
-    sideA.best = &tA;
-    sideA.hit = &hitA;
-    sideB.slot = &B.results.geometricResults[size_t(B.results.currentDGEO_CNumber)];
-    sideB.best = &tB;
-    sideB.hit = &hitB;
+    SideRecorder sideA(CurrentSlot(*this), tA, hitA), sideB(CurrentSlot(B), tB, hitB);
 
     for (size_t a = 0; a < lineSegmentCount; ++a) {
         const Math::LineSegment2D startA = StartSegment(a, i, t0);

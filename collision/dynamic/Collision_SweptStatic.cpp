@@ -31,6 +31,18 @@ struct Crossed {
     Math::Point2D point;
 };
 
+// The static shape's side of a contact found at fraction tc of the frame.
+void FillStaticHeader(const DynamicObject& o, StaticRecorder& rec, float tc, uint32_t id,
+                      int32_t userId, Quillworks::GameObject* owner)
+{
+    ShapeContact_C& r = *rec.record;
+    r.id = id;
+    r.contactPosition = o.PositionAt(tc);
+    r.contactOrientation = o.OrientationAt(tc);
+    r.userId = uint32_t(userId);
+    r.owner = owner;
+}
+
 } // namespace
 
 void DynamicObject::CheckStaticLineSegment(StaticCollisionLineSegment& segment, uint8_t layerId)
@@ -294,14 +306,10 @@ void DynamicObject::CheckStaticLineSegment(StaticCollisionLineSegment& segment, 
     if (!rec.found || !(rec.best <= 1.0f))
         return;
 
-    const float tc = float(k - 1) * h + rec.best * h;
-    ShapeContact_C& r = *rec.record;
-    r.id = EncodeCollisionId(kStaticLineSegmentBase + segment.GetId(), layerId,
-                             segment.GetZCollision());
-    r.contactPosition = PositionAt(tc);
-    r.contactOrientation = OrientationAt(tc);
-    r.userId = uint32_t(segment.GetUserId());
-    r.owner = segment.GetOwner();
+    FillStaticHeader(*this, rec, float(k - 1) * h + rec.best * h,
+                     EncodeCollisionId(kStaticLineSegmentBase + segment.GetId(), layerId,
+                                       segment.GetZCollision()),
+                     segment.GetUserId(), segment.GetOwner());
     results.NextLNS_C();
 }
 
@@ -475,14 +483,10 @@ void DynamicObject::CheckStaticCircle(StaticCollisionCircle& staticCircle, uint8
     if (!rec.found || !(rec.best <= 1.0f))
         return;
 
-    const float tc = float(k - 1) * h + rec.best * h;
-    ShapeContact_C& r = *rec.record;
-    r.id = EncodeCollisionId(kStaticCircleBase + staticCircle.GetId(), layerId,
-                             staticCircle.GetZCollision());
-    r.contactPosition = PositionAt(tc);
-    r.contactOrientation = OrientationAt(tc);
-    r.userId = uint32_t(staticCircle.GetUserId());
-    r.owner = staticCircle.GetOwner();
+    FillStaticHeader(*this, rec, float(k - 1) * h + rec.best * h,
+                     EncodeCollisionId(kStaticCircleBase + staticCircle.GetId(), layerId,
+                                       staticCircle.GetZCollision()),
+                     staticCircle.GetUserId(), staticCircle.GetOwner());
     results.NextCIR_C();
 }
 
