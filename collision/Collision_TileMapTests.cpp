@@ -93,7 +93,6 @@ bool TileMap::TestWithBoundingRectangle(DynamicObjectBase* object)
     const QuillRect& A = object->oldBoundingRectangle;
     const QuillRect& B = object->currentBoundingRectangle;
     const Math::Point2D& P = object->position;
-    const float s = float(dimension);
 
     const int32_t aR = ColumnOf(A.right), aT = RowOf(A.top), aL = ColumnOf(A.left), aB = RowOf(A.bottom);
     const int32_t bL = ColumnOf(B.left), bR = ColumnOf(B.right), bT = RowOf(B.top), bB = RowOf(B.bottom);
@@ -122,8 +121,6 @@ bool TileMap::TestWithBoundingRectangle(DynamicObjectBase* object)
             AddNewEntry(rec, c, r, side, Math::Point2D(P.x, y), NormalOfSide(side), 0.0f, 0, hit);
         }
     };
-    (void)s;
-
     switch (d) {
     case 1: column(SIDE_RIGHT, bR, bB, bT); break;
     case 2: column(SIDE_LEFT, bL, bB, bT); break;
