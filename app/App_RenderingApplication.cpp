@@ -1,7 +1,6 @@
 #include "app/App_RenderingApplication.h"
 
 #include "engine/Engine_TextureFolder.h"
-#include "pal/PAL_MessageBox.h"
 #include "pal/PAL_Thread.h"
 #include "renderer/Internal_OGLRenderer.h"
 #include "renderer/Renderer_DisplayParameters.h"
@@ -22,8 +21,7 @@ RenderingApplication::RenderingApplication(const ApplicationSettings& settings)
     g_renderingApplication = this;
     FontCache::SetInstance(&m_fonts);
 
-    // Headless runs stay in a window: no display-mode switch.
-    const bool fullScreen = settings.fullScreen != 0 && !PAL::IsHeadless();
+    const bool fullScreen = settings.fullScreen != 0;
     if (fullScreen) {
         m_window.SetFrame(false);
         m_window.SetPosition(0, 0);

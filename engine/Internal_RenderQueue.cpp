@@ -157,7 +157,7 @@ void RenderQueue::Render()
         return;
     Renderer::IRenderer& renderer = *m_renderer;
 
-    if (!m_viewportObjects.empty()) {
+    {
         const Renderer::ViewportRect viewport = renderer.GetViewport();
         const Math::Matrix4 savedView = renderer.GetViewMatrix();
         const Math::Matrix4 savedProjection = renderer.GetProjectionMatrix();
@@ -169,6 +169,7 @@ void RenderQueue::Render()
             m_viewportObjects.size(), [this](std::size_t i) -> ScreenObject& { return m_viewportObjects[i]; }, false);
         renderer.SetViewMatrix(savedView);
         renderer.SetProjectionMatrix(savedProjection);
+        // Every view starts with an identity texture matrix, backgrounds or not.
         renderer.SetTextureMatrix(0, Math::Matrix4());
     }
 
@@ -329,6 +330,11 @@ std::size_t RenderQueue::RenderSpriteRun(const std::vector<RenderItem>& items, c
     m_unitQuad->UnbindArrays(renderer);
     technique.End();
     renderer.SetTexture(0, Core::Pointer<Renderer::ITexture>());
+    // Drawn one by one, the last sprite's matrices would stay set (the
+    // technique restores states, not matrices): leave the same behind.
+    const RenderItem& last = items[order ? (*order)[end - 1] : end - 1];
+    renderer.SetWorldMatrix(last.world);
+    renderer.SetTextureMatrix(0, last.textureMatrix);
     return count;
 }
 

@@ -119,7 +119,7 @@ Core::Pointer<Engine::Application> CreateGame(const char* commandLine)
 {
     (void)commandLine;
     Engine::ApplicationSettings settings(64, 48);
-    settings.fullScreen = 1;  // headless runs stay windowed
+    settings.fullScreen = 1;
     settings.verticalSync = 0;
     return Core::Pointer<Engine::Application>(new CountingGame(settings));
 }
