@@ -12,15 +12,6 @@ using namespace DynamicTest;
 
 namespace {
 
-class MaximumGuard {
-public:
-    MaximumGuard() : saved(CollisionEngine::GetMaximumInterpolationValue()) {}
-    ~MaximumGuard() { CollisionEngine::SetMaximumInterpolationValue(saved); }
-
-private:
-    int32_t saved;
-};
-
 std::vector<unsigned char> Bytes(const DynamicObject& o)
 {
     Core::MemoryFile file;

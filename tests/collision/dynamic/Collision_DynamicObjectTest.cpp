@@ -11,16 +11,6 @@ using namespace DynamicTest;
 
 namespace {
 
-// Restores the engine-wide sub-step bound that some tests change.
-class MaximumGuard {
-public:
-    MaximumGuard() : saved(CollisionEngine::GetMaximumInterpolationValue()) {}
-    ~MaximumGuard() { CollisionEngine::SetMaximumInterpolationValue(saved); }
-
-private:
-    int32_t saved;
-};
-
 void ExpectRect(const QuillRect& r, float top, float left, float right, float bottom)
 {
     EXPECT_NEAR(r.top, top, 1e-3f);

@@ -15,12 +15,6 @@ struct Call {
     bool hitA = false, hitB = false;
 };
 
-void ExpectPoint(const Math::Vector2D& p, float x, float y)
-{
-    EXPECT_NEAR(p.x, x, 1e-4f);
-    EXPECT_NEAR(p.y, y, 1e-4f);
-}
-
 } // namespace
 
 // ---- the earliest-contact rule ----
@@ -41,10 +35,7 @@ TEST(EarliestContactRule, EarlierTimesReplaceEqualTimesJoin)
         DGEO_C slot;
         float best = 2.0f;
         bool hit = false;
-        Swept::SideRecorder side;
-        side.slot = &slot;
-        side.best = &best;
-        side.hit = &hit;
+        Swept::SideRecorder side(slot, best, hit);
         const Math::Point2D p;
         const Math::Vector2D n(0, 1);
         for (size_t k = 0; k < c.times.size(); ++k)
@@ -62,10 +53,7 @@ TEST(EarliestContactRule, TimesOutsideTheSubStepAreNeverRecorded)
         DGEO_C slot;
         float best = 2.0f;
         bool hit = false;
-        Swept::SideRecorder side;
-        side.slot = &slot;
-        side.best = &best;
-        side.hit = &hit;
+        Swept::SideRecorder side(slot, best, hit);
         const Math::Point2D p;
         const Math::Vector2D n(0, 1);
         side.Record(t, true, 1, &p, &n, 0.0f, 1, 2, true);

@@ -8,12 +8,6 @@ using namespace DynamicTest;
 
 namespace {
 
-void ExpectPoint(const Math::Vector2D& p, float x, float y)
-{
-    EXPECT_NEAR(p.x, x, 1e-4f);
-    EXPECT_NEAR(p.y, y, 1e-4f);
-}
-
 // A moves (translation only) over one sub-step; B rests at the origin.
 struct OneStep {
     Actor actorA, actorB;

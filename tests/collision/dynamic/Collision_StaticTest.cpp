@@ -9,12 +9,6 @@ using namespace DynamicTest;
 
 namespace {
 
-void ExpectPoint(const Math::Vector2D& p, float x, float y)
-{
-    EXPECT_NEAR(p.x, x, 1e-3f);
-    EXPECT_NEAR(p.y, y, 1e-3f);
-}
-
 struct StaticSegment {
     StaticCollisionLineSegment shape;
     StaticSegment(float ax, float ay, float bx, float by, uint32_t id = 5, int32_t userId = 77)

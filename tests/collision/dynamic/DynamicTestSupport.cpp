@@ -1,5 +1,7 @@
 #include "DynamicTestSupport.h"
 
+#include "collision/Collision_Engine.h"
+
 using namespace Collision2D;
 
 namespace DynamicTest {
@@ -62,6 +64,13 @@ void Move(DynamicObject& o, float x0, float y0, float x1, float y1, float a0, fl
 DGEO_C& Slot(DynamicObject& o, int32_t k)
 {
     return o.results.geometricResults[size_t(k)];
+}
+
+MaximumGuard::MaximumGuard() : saved(CollisionEngine::GetMaximumInterpolationValue()) {}
+
+MaximumGuard::~MaximumGuard()
+{
+    CollisionEngine::SetMaximumInterpolationValue(saved);
 }
 
 } // namespace DynamicTest

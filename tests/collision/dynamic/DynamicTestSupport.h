@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "collision/Collision_Actor.h"
 #include "collision/Collision_Frame.h"
 #include "collision/dynamic/Collision_DynamicObject.h"
@@ -42,5 +44,23 @@ void Move(Collision2D::DynamicObject& o, float x0, float y0, float x1, float y1,
           float a1 = 0.0f);
 
 Collision2D::DGEO_C& Slot(Collision2D::DynamicObject& o, int32_t k = 0);
+
+inline void ExpectPoint(const Math::Vector2D& p, float x, float y)
+{
+    EXPECT_NEAR(p.x, x, 1e-4f);
+    EXPECT_NEAR(p.y, y, 1e-4f);
+}
+
+// Restores the engine-wide sub-step bound that a test changes.
+class MaximumGuard {
+public:
+    MaximumGuard();
+    ~MaximumGuard();
+    MaximumGuard(const MaximumGuard&) = delete;
+    MaximumGuard& operator=(const MaximumGuard&) = delete;
+
+private:
+    int32_t saved;
+};
 
 } // namespace DynamicTest
