@@ -134,7 +134,6 @@ inline void MirrorContact(const ShapeContact_C& src, bool srcOwnIsSegment, Shape
 // Contacts of one side within one call of a pair test: the side's slot, its
 // best time and hit flag, and the last contact recorded for it.
 struct SideRecorder {
-    SideRecorder() = default;
     SideRecorder(DGEO_C& s, float& b, bool& h, DGEO_C* p = nullptr)
         : slot(&s), best(&b), hit(&h), partner(p)
     {
