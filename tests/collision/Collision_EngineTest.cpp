@@ -83,6 +83,22 @@ TEST_F(EngineTest, IdsAndLayersAfterClear)
     EXPECT_EQ(id & 0xFFFF, kDynamicObjectBase + 1);
 }
 
+TEST_F(EngineTest, LayerIdsStopAtTheLastByte)
+{
+    // A 257th layer would share its id byte with layer 0; the last layer
+    // is handed out again instead.
+    for (uint32_t k = 0; k < 256; ++k)
+        ASSERT_EQ(engine.AddLayer(), k);
+    EXPECT_EQ(engine.AddLayer(), 255u);
+    EXPECT_EQ(engine.GetLayerCount(), 256u);
+    const CollisionId first = engine.AddObject(Make(), 0, Math::Point2D(0, 0));
+    const CollisionId last = engine.AddObject(Make(), 255, Math::Point2D(0, 0));
+    EXPECT_EQ(engine.GetObjectLayer(first), 0);
+    EXPECT_EQ(engine.GetObjectLayer(last), 255);
+    EXPECT_NE(engine.GetDynamicObject(first), engine.GetDynamicObject(last));
+    EXPECT_EQ(engine.GetLayer(255)->GetDynamicObject(1), engine.GetDynamicObject(last));
+}
+
 TEST_F(EngineTest, IdsThatNameNoObject)
 {
     engine.AddLayer();
