@@ -34,6 +34,11 @@ public:
         settings.fullScreen = 0;
         settings.verticalSync = 0;
         s_app = new Core::Pointer<TestApplication>(new TestApplication(settings));
+        // Taken before any test changes them, whatever order the tests run in.
+        s_fresh.desired = App().GetDesiredFrameRate();
+        s_fresh.frameTime = App().GetFrameTime();
+        s_fresh.current = App().GetCurrentFrameRate();
+        s_fresh.locked = App().IsFrameRateLocked();
     }
     static void TearDownTestSuite()
     {
@@ -60,14 +65,23 @@ protected:
         return MsSince(start);
     }
 
+    struct Defaults {
+        double desired, frameTime, current;
+        bool locked;
+    };
     static Core::Pointer<TestApplication>* s_app;
+    static Defaults s_fresh;
 };
 
 Core::Pointer<TestApplication>* Pacing::s_app = nullptr;
+Pacing::Defaults Pacing::s_fresh = {0.0, 0.0, -1.0, true};
 
 TEST_F(Pacing, DesiredRateGivesTheFrameTime)
 {
-    EXPECT_EQ(App().GetDesiredFrameRate(), 1000.0);
+    EXPECT_EQ(s_fresh.desired, 1000.0);
+    EXPECT_EQ(s_fresh.frameTime, 1.0);
+    EXPECT_EQ(s_fresh.current, 0.0);
+    EXPECT_FALSE(s_fresh.locked);
     App().SetDesiredFrameRate(60.0);
     EXPECT_NEAR(App().GetFrameTime(), 16.6667, 0.001);
     EXPECT_EQ(App().GetDesiredFrameRate(), 60.0);
@@ -138,6 +152,30 @@ TEST_F(Pacing, FontCacheSharesFontsByExactName)
     EXPECT_NE(a.Get(), c.Get()) << "names are compared exactly";
     Core::Pointer<Engine::BitmapFont> fallback = Engine::GetBitmapFont("");
     EXPECT_EQ(fallback->GetPath(), Engine::BitmapFont::GetDefaultPath());
+}
+
+// The game's own settings on a 1024 x 768 display: the window loses its
+// frame, sits at the top-left corner with the full client size, and the
+// renderer runs full screen.
+TEST(FullScreenApplication, TakesTheWholeDisplay)
+{
+    if (std::getenv("DISPLAY") == nullptr || !PAL::InitVideo())
+        GTEST_SKIP() << "no display";
+    Engine::ApplicationSettings settings(1024, 768);
+    settings.fullScreen = 1;
+    settings.verticalSync = 0;
+    Core::Pointer<TestApplication> app(new TestApplication(settings));
+    ASSERT_TRUE(app->GetRenderer());
+    EXPECT_TRUE(app->IsFullScreen());
+    int x = -1, y = -1, w = 0, h = 0;
+    app->GetWindow().GetPosition(x, y);
+    app->GetWindow().GetClientSize(w, h);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+    EXPECT_EQ(w, 1024);
+    EXPECT_EQ(h, 768);
+    app->ToggleFullScreen(true);
+    EXPECT_TRUE(app->IsFullScreen()) << "asking for the current state changes nothing";
 }
 
 } // namespace

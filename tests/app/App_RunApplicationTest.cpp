@@ -2,6 +2,7 @@
 // executable started headless.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,11 +16,15 @@
 #include "core/Core_Startup.h"
 #include "math/Math_BoundingBox.h"
 #include "pal/PAL_Executable.h"
+#include "pal/PAL_MessagePump.h"
 
 namespace {
 
 std::vector<std::string> g_calls;
 int g_destroyed = 0;
+// When set, the second frame closes the window instead of the third
+// frame calling Exit.
+bool g_closeWindow = false;
 
 class CountingGame : public Engine::RenderingApplication {
 public:
@@ -35,9 +40,16 @@ public:
         g_calls.push_back("frame");
         EXPECT_NE(Math::GetScratchBoxes(), nullptr) << "scratch boxes exist while the game runs";
         EXPECT_GT(Core::GetCoreStartCount(), 0);
-        // The third frame asks to quit, as a window close would.
-        if (++m_frames == 3)
+        ++m_frames;
+        if (g_closeWindow && m_frames == 2) {
+            SDL_Event e{};
+            e.type = SDL_WINDOWEVENT;
+            e.window.windowID = SDL_GetWindowID(GetWindow().GetHandle());
+            e.window.event = SDL_WINDOWEVENT_CLOSE;
+            SDL_PushEvent(&e);
+        } else if (!g_closeWindow && m_frames == 3) {
             Engine::Application::Exit();
+        }
     }
     void EndFrame() override
     {
@@ -93,6 +105,27 @@ TEST(RunApplication, RunsFramesInOrderUntilQuitThenShutsDownOnce)
     EXPECT_EQ(Engine::Application::GetInstance(), nullptr);
     EXPECT_EQ(Math::GetScratchBoxes(), nullptr);
     EXPECT_EQ(Core::GetCoreStartCount(), 0);
+}
+
+TEST(RunApplication, ClosingTheWindowEndsTheLoopAfterThatPassAndStillShutsDown)
+{
+    if (!HaveDisplay())
+        GTEST_SKIP() << "no display";
+    setenv("KELMIR_HEADLESS", "1", 1);
+    g_calls.clear();
+    g_destroyed = 0;
+    g_closeWindow = true;
+    EXPECT_EQ(Engine::RunApplication(""), 0);
+    g_closeWindow = false;
+    // The close is handled by the pump that opens the third pass; that pass
+    // runs to its end and the loop stops before a fourth.
+    const std::vector<std::string> expected = {"begin", "frame", "end", "begin", "frame", "end",
+                                               "begin", "frame", "end", "shutdown"};
+    EXPECT_EQ(g_calls, expected);
+    EXPECT_EQ(g_destroyed, 1);
+    // Quit messages the close left behind must not end a later loop.
+    while (!PAL::PumpMessages()) {
+    }
 }
 
 TEST(GameExecutable, RunsHeadlessForSomeFramesAndExitsCleanly)
