@@ -8,21 +8,10 @@ namespace Engine {
 
 QUILL_REGISTER_CLASS(Engine::Sprite, "Engine::Sprite")
 
-Sprite::Sprite()
-    : m_color(0.0f, 0.0f, 0.0f, 1.0f),
-      m_opacity(1.0f),
-      m_frameTimer(0.0f),
-      m_animationSpeed(1.0f),
-      m_currentFrame(0),
-      m_currentAnimation(0),
-      m_endOfAnimation(0),
-      m_loop(1),
-      m_playing(0),
-      m_paused(0),
-      m_flipHorizontal(0),
-      m_flipVertical(0)
+// Built by the class registry before Load fills it in.
+Sprite::Sprite() : Sprite(std::vector<Core::Pointer<SpriteAnimation>>())
 {
-    SetSpriteBox();
+    m_color = Math::Color(0.0f, 0.0f, 0.0f, 1.0f);
 }
 
 Sprite::Sprite(const std::vector<Core::Pointer<SpriteAnimation>>& animations)

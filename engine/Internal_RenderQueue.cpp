@@ -16,6 +16,38 @@ namespace Engine {
 namespace {
 RenderQueue* g_instance = nullptr;
 
+// The passes drawn once per frame cover the whole window: scissoring off and
+// the viewport over the window, the previous state given back by Restore.
+struct WholeWindow {
+    explicit WholeWindow(Renderer::IRenderer& renderer_) : renderer(renderer_)
+    {
+        const Renderer::DisplayParameters parameters = renderer.GetDisplayParameters();
+        width = parameters.width;
+        height = parameters.height;
+        renderer.GetScissor(savedScissor);
+        Renderer::ScissorState full;
+        full.x = 0;
+        full.y = 0;
+        full.width = width;
+        full.height = height;
+        full.enabled = false;
+        renderer.SetScissor(full);
+        savedViewport = renderer.GetViewport();
+        renderer.SetViewport(Renderer::ViewportRect(0, 0, width, height, 0.0f, 1.0f));
+    }
+    void Restore()
+    {
+        renderer.SetViewport(savedViewport);
+        renderer.SetScissor(savedScissor);
+    }
+
+    Renderer::IRenderer& renderer;
+    int width = 0;
+    int height = 0;
+    Renderer::ScissorState savedScissor;
+    Renderer::ViewportRect savedViewport;
+};
+
 // Any fixed order of identity; null first.
 template <class T>
 int CompareIdentity(const T* a, const T* b)
@@ -343,21 +375,9 @@ void RenderQueue::RenderScreenSpace()
     if (m_screenSpaceItems.empty())
         return;
     Renderer::IRenderer& renderer = *m_renderer;
-    const Renderer::DisplayParameters parameters = renderer.GetDisplayParameters();
-    const int w = parameters.width;
-    const int h = parameters.height;
-
-    Renderer::ScissorState savedScissor;
-    renderer.GetScissor(savedScissor);
-    Renderer::ScissorState fullScissor;
-    fullScissor.x = 0;
-    fullScissor.y = 0;
-    fullScissor.width = w;
-    fullScissor.height = h;
-    fullScissor.enabled = false;
-    renderer.SetScissor(fullScissor);
-    const Renderer::ViewportRect savedViewport = renderer.GetViewport();
-    renderer.SetViewport(Renderer::ViewportRect(0, 0, w, h, 0.0f, 1.0f));
+    WholeWindow window(renderer);
+    const int w = window.width;
+    const int h = window.height;
 
     SortByDepth(m_screenSpaceItems);
 
@@ -373,8 +393,7 @@ void RenderQueue::RenderScreenSpace()
 
     renderer.SetViewMatrix(savedView);
     renderer.SetProjectionMatrix(savedProjection);
-    renderer.SetViewport(savedViewport);
-    renderer.SetScissor(savedScissor);
+    window.Restore();
 }
 
 template <class Get>
@@ -452,20 +471,9 @@ void RenderQueue::RenderGuiObjects()
                      [](const Core::Pointer<ScreenObject>& a, const Core::Pointer<ScreenObject>& b) {
                          return a->GetDepth() < b->GetDepth();
                      });
-    const Renderer::DisplayParameters parameters = renderer.GetDisplayParameters();
-    const int w = parameters.width;
-    const int h = parameters.height;
-    Renderer::ScissorState savedScissor;
-    renderer.GetScissor(savedScissor);
-    Renderer::ScissorState fullScissor;
-    fullScissor.x = 0;
-    fullScissor.y = 0;
-    fullScissor.width = w;
-    fullScissor.height = h;
-    fullScissor.enabled = false;
-    renderer.SetScissor(fullScissor);
-    const Renderer::ViewportRect savedViewport = renderer.GetViewport();
-    renderer.SetViewport(Renderer::ViewportRect(0, 0, w, h, 0.0f, 1.0f));
+    WholeWindow window(renderer);
+    const int w = window.width;
+    const int h = window.height;
     const Math::Matrix4 savedView = renderer.GetViewMatrix();
     renderer.SetViewMatrix(Math::Matrix4());
     const Math::Matrix4 savedProjection = renderer.GetProjectionMatrix();
@@ -478,8 +486,7 @@ void RenderQueue::RenderGuiObjects()
     renderer.SetTextureMatrix(0, Math::Matrix4());
     renderer.SetProjectionMatrix(savedProjection);
     renderer.SetViewMatrix(savedView);
-    renderer.SetViewport(savedViewport);
-    renderer.SetScissor(savedScissor);
+    window.Restore();
     m_guiObjects.clear();
 }
 
