@@ -45,7 +45,8 @@ public:
     const Core::Pointer<Renderer::IRenderer>& GetRenderer() const { return m_renderer; }
     const Core::Pointer<Input::Keyboard>& GetKeyboard() const { return m_keyboard; }
     const Core::Pointer<Input::Mouse>& GetMouse() const { return m_mouse; }
-    FontCache& GetFontCache() { return m_fonts; }
+    // The font table the bitmap-font cache keeps its fonts in.
+    FontCache& GetFontMap() { return m_fonts; }
 
     // Folder that loaded animations take their textures from.
     static void SetTextureFolder(const Core::String& folder);

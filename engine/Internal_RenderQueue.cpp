@@ -164,6 +164,11 @@ void RenderQueue::AddScreenObject(const TextRenderContext& object)
     m_viewportObjects.back().effect = m_screenObjectEffect;
 }
 
+bool RenderQueue::CompareGuiDepth(const Core::Pointer<ScreenObject>& a, const Core::Pointer<ScreenObject>& b)
+{
+    return a->GetDepth() < b->GetDepth();
+}
+
 void RenderQueue::AddGuiObject(const Core::Pointer<ScreenObject>& object)
 {
     if (object && object->HasEffect())
@@ -467,10 +472,7 @@ void RenderQueue::RenderGuiObjects()
         return;
     }
     Renderer::IRenderer& renderer = *m_renderer;
-    std::stable_sort(m_guiObjects.begin(), m_guiObjects.end(),
-                     [](const Core::Pointer<ScreenObject>& a, const Core::Pointer<ScreenObject>& b) {
-                         return a->GetDepth() < b->GetDepth();
-                     });
+    std::stable_sort(m_guiObjects.begin(), m_guiObjects.end(), &RenderQueue::CompareGuiDepth);
     WholeWindow window(renderer);
     const int w = window.width;
     const int h = window.height;

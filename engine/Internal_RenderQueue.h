@@ -72,6 +72,8 @@ public:
     void Clear();
 
     void AddGuiObject(const Core::Pointer<ScreenObject>& object);
+    // Ascending depth: the GUI list's drawing order.
+    static bool CompareGuiDepth(const Core::Pointer<ScreenObject>& a, const Core::Pointer<ScreenObject>& b);
     void RenderGuiObjects();
     void ClearGuiObjects() { m_guiObjects.clear(); }
 

@@ -144,7 +144,7 @@ TEST_F(Pacing, VSyncSwitchIsForwardedToTheRenderer)
 TEST_F(Pacing, FontCacheSharesFontsByExactName)
 {
     Engine::FontCache* cache = Engine::FontCache::GetInstance();
-    ASSERT_EQ(cache, &App().GetFontCache());
+    ASSERT_EQ(cache, &App().GetFontMap());
     Core::Pointer<Engine::BitmapFont> a = Engine::GetBitmapFont("/nonexistent/x");
     Core::Pointer<Engine::BitmapFont> b = Engine::GetBitmapFont("/nonexistent/x");
     Core::Pointer<Engine::BitmapFont> c = Engine::GetBitmapFont("/nonexistent/X");

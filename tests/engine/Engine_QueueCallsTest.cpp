@@ -5,6 +5,7 @@
 
 #include "engine/Engine_Mesh.h"
 #include "engine/Engine_SceneGraph.h"
+#include "engine/Engine_TextRenderContext.h"
 #include "engine/Internal_RenderQueue.h"
 
 #include <map>
@@ -196,6 +197,34 @@ TEST_F(QueueCalls, DrawOrderTable)
     for (const Math::Matrix4& world : fake->worlds)
         order.push_back(world.m[14]);
     EXPECT_EQ(order, (std::vector<float>{-10.0f, -3.0f, 0.5f, 2.0f, 5.0f}));
+}
+
+// GUI objects go by ascending depth; a run sharing one effect and texture
+// opens and closes the technique once and binds the texture once.
+TEST_F(QueueCalls, GuiObjectsByDepthWithSharedStatesPerRun)
+{
+    const Pointer<Renderer::Effect> shared = Renderer::CreateScreenObjectEffect();
+    const Pointer<Renderer::Effect> other = Renderer::CreateScreenObjectEffect();
+    struct Spec {
+        float depth;
+        const Pointer<Renderer::Effect>* effect;
+    };
+    const Spec specs[] = {{3.0f, &shared}, {1.0f, &shared}, {2.0f, &shared}, {0.5f, &other}};
+    for (size_t i = 0; i < 4; ++i) {
+        Pointer<Engine::TextRenderContext> object(new Engine::TextRenderContext());
+        object->effect = *specs[i].effect;
+        object->depth = specs[i].depth;
+        object->worldMatrix = Math::Matrix4::Translation(static_cast<float>(i), 0.0f, 0.0f);
+        Queue().AddGuiObject(object);
+    }
+    Queue().RenderGuiObjects();
+    std::vector<float> order;
+    for (const Math::Matrix4& world : fake->worlds)
+        order.push_back(world.m[12]);
+    EXPECT_EQ(order, (std::vector<float>{3.0f, 1.0f, 2.0f, 0.0f})) << "depths 0.5, 1, 2, 3";
+    // Two techniques: each applies its pass once and restores once.
+    EXPECT_EQ(std::count(fake->calls.begin(), fake->calls.end(), "SetDepthBuffer"), 4);
+    EXPECT_TRUE(Queue().GetGuiObjects().empty());
 }
 
 } // namespace
