@@ -14,7 +14,7 @@ namespace Engine {
 // view and owns the frustum drawable nodes are culled against.
 class Camera : public Node {
 public:
-    Camera(float fieldOfView = 45.0f, float zNear = 1.0f, float zFar = 10000.0f);
+    Camera(float fieldOfView, float zNear, float zFar);
     Camera(const Camera& other);
     ~Camera() override;
 

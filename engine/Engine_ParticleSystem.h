@@ -38,7 +38,9 @@ public:
     void SetBlendSource(int factor) { m_blendSource = factor; }
     void SetBlendDestination(int factor) { m_blendDestination = factor; }
 
-    std::vector<ParticleQuad>& GetParticles() { return m_particles; }
+    // The records the owner writes; their number is fixed at construction.
+    ParticleQuad* GetParticles() { return m_particles.data(); }
+    unsigned int GetParticlesCount() const { return static_cast<unsigned int>(m_particles.size()); }
     const Core::Pointer<Mesh>& GetMesh() const { return m_mesh; }
     const Core::Pointer<Renderer::ITexture>& GetTexture() const { return m_texture; }
 

@@ -17,7 +17,7 @@ class Viewport;
 // frame, rendered once per view through a camera into a viewport.
 class SceneGraph : public Group {
 public:
-    explicit SceneGraph(Renderer::IRenderer* renderer = nullptr);
+    explicit SceneGraph(Renderer::IRenderer* renderer);
     SceneGraph(const SceneGraph& other);
     ~SceneGraph() override;
 

@@ -136,7 +136,8 @@ TEST_F(GLScene, ParticleQuadsFaceTheCameraInTheirColour)
     const std::string path = EngineTest::WritePng("particle.png", 8, 8, white);
     Pointer<Engine::ParticleSystem> particles(new Engine::ParticleSystem(Renderer::CreateTexture(path.c_str(), true), 2));
     particles->SetBoundingSize(200.0f);
-    std::vector<Engine::ParticleQuad>& p = particles->GetParticles();
+    Engine::ParticleQuad* p = particles->GetParticles();
+    ASSERT_EQ(particles->GetParticlesCount(), 2u);
     p[0] = Engine::ParticleQuad{-10.0f, 10.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 1.0f};
     p[1] = Engine::ParticleQuad{10.0f, 10.0f, 0.0f, 2.0f, 0.5f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f};
     Mount(5.0f, 0.0f)->AddChild(particles);
