@@ -70,25 +70,85 @@ Math::Point2D* GetPoint(Core::File& file)
     return new Math::Point2D(x, y);
 }
 
+// The four flip variants of one shape kind, in FlipVariant order, with the
+// way one variant goes to and comes from a file.
+template <class S, class T>
+struct Variants {
+    T* S::*slot[4];
+    void (*put)(Core::File&, const T*);
+    T* (*get)(Core::File&);
+
+    void Release(S& s) const
+    {
+        for (auto m : slot)
+            DeleteAndClear(s.*m);
+    }
+
+    // A copy always owns all four variants, even where the source had none.
+    void Copy(S& to, const S& from) const
+    {
+        for (auto m : slot)
+            to.*m = CopyOf(from.*m);
+    }
+
+    T* Get(const S& s, int flip) const
+    {
+        return s.*slot[flip == HVFlip || flip == HFlip || flip == VFlip ? flip : NoFlip];
+    }
+
+    void Write(Core::File& file, const S& s) const
+    {
+        for (auto m : slot)
+            put(file, s.*m);
+    }
+
+    // Reads all four before looking at any, as the file lays them out.
+    bool Read(Core::File& file, S& s) const
+    {
+        for (auto m : slot)
+            s.*m = get(file);
+        for (auto m : slot)
+            if (!(s.*m))
+                return false;
+        return true;
+    }
+};
+
+const Variants<DynamicCollisionCircle, Math::Circle2D> kCircles{
+    {&DynamicCollisionCircle::circleNoFlip, &DynamicCollisionCircle::circleHVFlip,
+     &DynamicCollisionCircle::circleHFlip, &DynamicCollisionCircle::circleVFlip},
+    PutCircle,
+    GetCircle};
+
+const Variants<DynamicCollisionLineSegment, Math::LineSegment2D> kLineSegments{
+    {&DynamicCollisionLineSegment::lineSegmentNoFlip,
+     &DynamicCollisionLineSegment::lineSegmentHVFlip,
+     &DynamicCollisionLineSegment::lineSegmentHFlip,
+     &DynamicCollisionLineSegment::lineSegmentVFlip},
+    PutSegment,
+    GetSegment};
+
+const Variants<DynamicCollisionHotSpot, Math::Point2D> kHotSpots{
+    {&DynamicCollisionHotSpot::hotSpotNoFlip, &DynamicCollisionHotSpot::hotSpotHVFlip,
+     &DynamicCollisionHotSpot::hotSpotHFlip, &DynamicCollisionHotSpot::hotSpotVFlip},
+    PutPoint,
+    GetPoint};
+
 } // namespace
 
 // ---- circle ----
 
 DynamicCollisionCircle::DynamicCollisionCircle(const DynamicCollisionCircle& other)
-    : Core::Base(), circleNoFlip(CopyOf(other.circleNoFlip)),
-      circleHVFlip(CopyOf(other.circleHVFlip)), circleHFlip(CopyOf(other.circleHFlip)),
-      circleVFlip(CopyOf(other.circleVFlip)), userId(other.userId)
+    : Core::Base(), userId(other.userId)
 {
+    kCircles.Copy(*this, other);
 }
 
 DynamicCollisionCircle& DynamicCollisionCircle::operator=(const DynamicCollisionCircle& other)
 {
     if (this != &other) {
         Release();
-        circleNoFlip = CopyOf(other.circleNoFlip);
-        circleHVFlip = CopyOf(other.circleHVFlip);
-        circleHFlip = CopyOf(other.circleHFlip);
-        circleVFlip = CopyOf(other.circleVFlip);
+        kCircles.Copy(*this, other);
         userId = other.userId;
     }
     return *this;
@@ -96,41 +156,20 @@ DynamicCollisionCircle& DynamicCollisionCircle::operator=(const DynamicCollision
 
 DynamicCollisionCircle::~DynamicCollisionCircle() { Release(); }
 
-void DynamicCollisionCircle::Release()
-{
-    DeleteAndClear(circleNoFlip);
-    DeleteAndClear(circleHVFlip);
-    DeleteAndClear(circleHFlip);
-    DeleteAndClear(circleVFlip);
-}
+void DynamicCollisionCircle::Release() { kCircles.Release(*this); }
 
-Math::Circle2D* DynamicCollisionCircle::Variant(int flip) const
-{
-    switch (flip) {
-    case HVFlip: return circleHVFlip;
-    case HFlip: return circleHFlip;
-    case VFlip: return circleVFlip;
-    default: return circleNoFlip;
-    }
-}
+Math::Circle2D* DynamicCollisionCircle::Variant(int flip) const { return kCircles.Get(*this, flip); }
 
 void DynamicCollisionCircle::Write(Core::File& file) const
 {
-    PutCircle(file, circleNoFlip);
-    PutCircle(file, circleHVFlip);
-    PutCircle(file, circleHFlip);
-    PutCircle(file, circleVFlip);
+    kCircles.Write(file, *this);
     PutI32(file, userId);
 }
 
 bool DynamicCollisionCircle::Read(Core::File& file)
 {
     Release();
-    circleNoFlip = GetCircle(file);
-    circleHVFlip = GetCircle(file);
-    circleHFlip = GetCircle(file);
-    circleVFlip = GetCircle(file);
-    if (!circleNoFlip || !circleHVFlip || !circleHFlip || !circleVFlip || !GetI32(file, userId)) {
+    if (!kCircles.Read(file, *this) || !GetI32(file, userId)) {
         Release();
         return false;
     }
@@ -140,11 +179,9 @@ bool DynamicCollisionCircle::Read(Core::File& file)
 // ---- line segment ----
 
 DynamicCollisionLineSegment::DynamicCollisionLineSegment(const DynamicCollisionLineSegment& other)
-    : Core::Base(), lineSegmentNoFlip(CopyOf(other.lineSegmentNoFlip)),
-      lineSegmentHVFlip(CopyOf(other.lineSegmentHVFlip)),
-      lineSegmentHFlip(CopyOf(other.lineSegmentHFlip)),
-      lineSegmentVFlip(CopyOf(other.lineSegmentVFlip)), userId(other.userId)
+    : Core::Base(), userId(other.userId)
 {
+    kLineSegments.Copy(*this, other);
 }
 
 DynamicCollisionLineSegment& DynamicCollisionLineSegment::operator=(
@@ -152,10 +189,7 @@ DynamicCollisionLineSegment& DynamicCollisionLineSegment::operator=(
 {
     if (this != &other) {
         Release();
-        lineSegmentNoFlip = CopyOf(other.lineSegmentNoFlip);
-        lineSegmentHVFlip = CopyOf(other.lineSegmentHVFlip);
-        lineSegmentHFlip = CopyOf(other.lineSegmentHFlip);
-        lineSegmentVFlip = CopyOf(other.lineSegmentVFlip);
+        kLineSegments.Copy(*this, other);
         userId = other.userId;
     }
     return *this;
@@ -163,42 +197,23 @@ DynamicCollisionLineSegment& DynamicCollisionLineSegment::operator=(
 
 DynamicCollisionLineSegment::~DynamicCollisionLineSegment() { Release(); }
 
-void DynamicCollisionLineSegment::Release()
-{
-    DeleteAndClear(lineSegmentNoFlip);
-    DeleteAndClear(lineSegmentHVFlip);
-    DeleteAndClear(lineSegmentHFlip);
-    DeleteAndClear(lineSegmentVFlip);
-}
+void DynamicCollisionLineSegment::Release() { kLineSegments.Release(*this); }
 
 Math::LineSegment2D* DynamicCollisionLineSegment::Variant(int flip) const
 {
-    switch (flip) {
-    case HVFlip: return lineSegmentHVFlip;
-    case HFlip: return lineSegmentHFlip;
-    case VFlip: return lineSegmentVFlip;
-    default: return lineSegmentNoFlip;
-    }
+    return kLineSegments.Get(*this, flip);
 }
 
 void DynamicCollisionLineSegment::Write(Core::File& file) const
 {
-    PutSegment(file, lineSegmentNoFlip);
-    PutSegment(file, lineSegmentHVFlip);
-    PutSegment(file, lineSegmentHFlip);
-    PutSegment(file, lineSegmentVFlip);
+    kLineSegments.Write(file, *this);
     PutI32(file, userId);
 }
 
 bool DynamicCollisionLineSegment::Read(Core::File& file)
 {
     Release();
-    lineSegmentNoFlip = GetSegment(file);
-    lineSegmentHVFlip = GetSegment(file);
-    lineSegmentHFlip = GetSegment(file);
-    lineSegmentVFlip = GetSegment(file);
-    if (!lineSegmentNoFlip || !lineSegmentHVFlip || !lineSegmentHFlip || !lineSegmentVFlip ||
-        !GetI32(file, userId)) {
+    if (!kLineSegments.Read(file, *this) || !GetI32(file, userId)) {
         Release();
         return false;
     }
@@ -208,60 +223,32 @@ bool DynamicCollisionLineSegment::Read(Core::File& file)
 // ---- hot spot ----
 
 DynamicCollisionHotSpot::DynamicCollisionHotSpot(const DynamicCollisionHotSpot& other)
-    : Core::Base(), hotSpotNoFlip(CopyOf(other.hotSpotNoFlip)),
-      hotSpotHVFlip(CopyOf(other.hotSpotHVFlip)), hotSpotHFlip(CopyOf(other.hotSpotHFlip)),
-      hotSpotVFlip(CopyOf(other.hotSpotVFlip))
+    : Core::Base()
 {
+    kHotSpots.Copy(*this, other);
 }
 
 DynamicCollisionHotSpot& DynamicCollisionHotSpot::operator=(const DynamicCollisionHotSpot& other)
 {
     if (this != &other) {
         Release();
-        hotSpotNoFlip = CopyOf(other.hotSpotNoFlip);
-        hotSpotHVFlip = CopyOf(other.hotSpotHVFlip);
-        hotSpotHFlip = CopyOf(other.hotSpotHFlip);
-        hotSpotVFlip = CopyOf(other.hotSpotVFlip);
+        kHotSpots.Copy(*this, other);
     }
     return *this;
 }
 
 DynamicCollisionHotSpot::~DynamicCollisionHotSpot() { Release(); }
 
-void DynamicCollisionHotSpot::Release()
-{
-    DeleteAndClear(hotSpotNoFlip);
-    DeleteAndClear(hotSpotHVFlip);
-    DeleteAndClear(hotSpotHFlip);
-    DeleteAndClear(hotSpotVFlip);
-}
+void DynamicCollisionHotSpot::Release() { kHotSpots.Release(*this); }
 
-Math::Point2D* DynamicCollisionHotSpot::Variant(int flip) const
-{
-    switch (flip) {
-    case HVFlip: return hotSpotHVFlip;
-    case HFlip: return hotSpotHFlip;
-    case VFlip: return hotSpotVFlip;
-    default: return hotSpotNoFlip;
-    }
-}
+Math::Point2D* DynamicCollisionHotSpot::Variant(int flip) const { return kHotSpots.Get(*this, flip); }
 
-void DynamicCollisionHotSpot::Write(Core::File& file) const
-{
-    PutPoint(file, hotSpotNoFlip);
-    PutPoint(file, hotSpotHVFlip);
-    PutPoint(file, hotSpotHFlip);
-    PutPoint(file, hotSpotVFlip);
-}
+void DynamicCollisionHotSpot::Write(Core::File& file) const { kHotSpots.Write(file, *this); }
 
 bool DynamicCollisionHotSpot::Read(Core::File& file)
 {
     Release();
-    hotSpotNoFlip = GetPoint(file);
-    hotSpotHVFlip = GetPoint(file);
-    hotSpotHFlip = GetPoint(file);
-    hotSpotVFlip = GetPoint(file);
-    if (!hotSpotNoFlip || !hotSpotHVFlip || !hotSpotHFlip || !hotSpotVFlip) {
+    if (!kHotSpots.Read(file, *this)) {
         Release();
         return false;
     }
