@@ -83,9 +83,7 @@ void DynamicObject::CheckStaticLineSegmentIdle(StaticCollisionLineSegment& segme
         return;
     const Math::LineSegment2D& S = *segment.GetLineSegment();
     const Math::Vector2D nS = FrontNormal(S);
-    StaticRecorder rec;
-    rec.record = &results.staticLineSegmentResults[size_t(results.currentLNS_CNumber)];
-    rec.record->numberOfIntersectedPoints = 0;
+    StaticRecorder rec(results.staticLineSegmentResults[size_t(results.currentLNS_CNumber)]);
     for (size_t k = 0; k < lineSegmentCount; ++k) {
         Math::Point2D point, pts[2];
         Math::LineSegment2D overlap;
@@ -112,9 +110,7 @@ void DynamicObject::CheckStaticCircleIdle(StaticCollisionCircle& circle, uint8_t
     if (!currentCollisionFrame || !circle.GetCircle())
         return;
     const Math::Circle2D& S = *circle.GetCircle();
-    StaticRecorder rec;
-    rec.record = &results.staticCircleResults[size_t(results.currentCIR_CNumber)];
-    rec.record->numberOfIntersectedPoints = 0;
+    StaticRecorder rec(results.staticCircleResults[size_t(results.currentCIR_CNumber)]);
     for (size_t k = 0; k < lineSegmentCount; ++k) {
         const Math::LineSegment2D& seg = *oldLineSegments[k];
         const Math::Vector2D u = Unit(seg.B - seg.A);

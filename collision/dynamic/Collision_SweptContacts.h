@@ -225,7 +225,13 @@ inline void AppendMirror(const SideRecorder& from, DGEO_C& to)
 // The contact record that a static-shape test fills, with up to four points.
 // Keeps the best time and the add rules of those tests.
 struct StaticRecorder {
-    ShapeContact_C* record = nullptr;
+    // Starts the record in `slot` with no points.
+    explicit StaticRecorder(ShapeContact_C& slot) : record(&slot)
+    {
+        slot.numberOfIntersectedPoints = 0;
+    }
+
+    ShapeContact_C* record;
     float best = kNoTime;
     bool found = false;
 

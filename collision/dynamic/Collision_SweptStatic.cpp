@@ -58,9 +58,7 @@ void DynamicObject::CheckStaticLineSegment(StaticCollisionLineSegment& segment, 
     const float h = 1.0f / float(N);
     float bound = collisionThickness;
 
-    StaticRecorder rec;
-    rec.record = &results.staticLineSegmentResults[size_t(results.currentLNS_CNumber)];
-    rec.record->numberOfIntersectedPoints = 0;
+    StaticRecorder rec(results.staticLineSegmentResults[size_t(results.currentLNS_CNumber)]);
     int32_t k = 1;
     for (; k <= N; ++k) {
         const float t0 = float(k - 1) * h;
@@ -324,9 +322,7 @@ void DynamicObject::CheckStaticCircle(StaticCollisionCircle& staticCircle, uint8
     const float h = 1.0f / float(N);
     float bound = collisionThickness;
 
-    StaticRecorder rec;
-    rec.record = &results.staticCircleResults[size_t(results.currentCIR_CNumber)];
-    rec.record->numberOfIntersectedPoints = 0;
+    StaticRecorder rec(results.staticCircleResults[size_t(results.currentCIR_CNumber)]);
     int32_t k = 1;
     for (; k <= N; ++k) {
         const float t0 = float(k - 1) * h;
