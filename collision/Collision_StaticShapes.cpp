@@ -6,33 +6,59 @@ namespace Collision2D {
 
 using namespace FileIO;
 
-uint32_t StaticCollisionCircle::idCounter = 1;
-uint32_t StaticCollisionLineSegment::idCounter = 1;
+namespace {
+
+template <class T>
+T* CopyOrNull(const T* source)
+{
+    return source ? new T(*source) : nullptr;
+}
+
+template <class T>
+void Replace(T*& owned, T* value)
+{
+    if (value != owned)
+        delete owned;
+    owned = value;
+}
+
+} // namespace
+
+template <CollisionKind Kind>
+void StaticCollisionShape<Kind>::WriteIds(Core::File& file) const
+{
+    PutU32(file, idCounter);
+    PutU32(file, id);
+    PutI32(file, userId);
+    PutU8(file, zCollision);
+    PutBool(file, testedThisFrame);
+}
+
+template <CollisionKind Kind>
+bool StaticCollisionShape<Kind>::ReadIds(Core::File& file, uint32_t& counter)
+{
+    return GetU32(file, counter) && GetU32(file, id) && GetI32(file, userId) &&
+           GetU8(file, zCollision) && GetBool(file, testedThisFrame);
+}
+
+template class StaticCollisionShape<KIND_STATIC_CIRCLE>;
+template class StaticCollisionShape<KIND_STATIC_LINE_SEGMENT>;
 
 // ---- circle ----
 
-StaticCollisionCircle::StaticCollisionCircle()
-    : circle(nullptr), id(idCounter++), userId(0), zCollision(0), testedThisFrame(false)
-{
-    kind = KIND_STATIC_CIRCLE;
-}
+StaticCollisionCircle::StaticCollisionCircle() : circle(nullptr) {}
 
 StaticCollisionCircle::StaticCollisionCircle(const StaticCollisionCircle& other)
-    : MainCollisionObject(other),
-      circle(other.circle ? new Math::Circle2D(*other.circle) : nullptr), id(idCounter++),
-      userId(other.userId), zCollision(other.zCollision), testedThisFrame(other.testedThisFrame)
+    : StaticCollisionShape(other), circle(CopyOrNull(other.circle))
 {
 }
 
 StaticCollisionCircle& StaticCollisionCircle::operator=(const StaticCollisionCircle& other)
 {
     if (this != &other) {
-        MainCollisionObject::operator=(other);
-        zCollision = other.zCollision;
-        userId = other.userId;
+        StaticCollisionShape::operator=(other);
         delete circle;
-        circle = other.circle ? new Math::Circle2D(*other.circle) : nullptr;
-        testedThisFrame = other.testedThisFrame;
+        circle = CopyOrNull(other.circle);
     }
     return *this;
 }
@@ -43,12 +69,7 @@ StaticCollisionCircle::~StaticCollisionCircle()
     circle = nullptr;
 }
 
-void StaticCollisionCircle::SetCircle(Math::Circle2D* c)
-{
-    if (c != circle)
-        delete circle;
-    circle = c;
-}
+void StaticCollisionCircle::SetCircle(Math::Circle2D* c) { Replace(circle, c); }
 
 void StaticCollisionCircle::Write(Core::File& file) const
 {
@@ -56,11 +77,7 @@ void StaticCollisionCircle::Write(Core::File& file) const
     PutF32(file, circle ? circle->center.x : 0.0f);
     PutF32(file, circle ? circle->center.y : 0.0f);
     PutF32(file, circle ? circle->radius : 0.0f);
-    PutU32(file, idCounter);
-    PutU32(file, id);
-    PutI32(file, userId);
-    PutU8(file, zCollision);
-    PutBool(file, testedThisFrame);
+    WriteIds(file);
 }
 
 bool StaticCollisionCircle::Read(Core::File& file)
@@ -68,8 +85,7 @@ bool StaticCollisionCircle::Read(Core::File& file)
     float x = 0, y = 0, r = 0;
     uint32_t counter = 0;
     if (!MainCollisionObject::Read(file) || !GetF32(file, x) || !GetF32(file, y) ||
-        !GetF32(file, r) || !GetU32(file, counter) || !GetU32(file, id) ||
-        !GetI32(file, userId) || !GetU8(file, zCollision) || !GetBool(file, testedThisFrame))
+        !GetF32(file, r) || !ReadIds(file, counter))
         return false;
     if (kind != KIND_STATIC_CIRCLE)
         return false;
@@ -80,17 +96,10 @@ bool StaticCollisionCircle::Read(Core::File& file)
 
 // ---- line segment ----
 
-StaticCollisionLineSegment::StaticCollisionLineSegment()
-    : lineSegment(nullptr), id(idCounter++), userId(0), zCollision(0), testedThisFrame(false)
-{
-    kind = KIND_STATIC_LINE_SEGMENT;
-}
+StaticCollisionLineSegment::StaticCollisionLineSegment() : lineSegment(nullptr) {}
 
 StaticCollisionLineSegment::StaticCollisionLineSegment(const StaticCollisionLineSegment& other)
-    : MainCollisionObject(other),
-      lineSegment(other.lineSegment ? new Math::LineSegment2D(*other.lineSegment) : nullptr),
-      id(idCounter++), userId(other.userId), zCollision(other.zCollision),
-      testedThisFrame(other.testedThisFrame)
+    : StaticCollisionShape(other), lineSegment(CopyOrNull(other.lineSegment))
 {
 }
 
@@ -98,12 +107,9 @@ StaticCollisionLineSegment& StaticCollisionLineSegment::operator=(
     const StaticCollisionLineSegment& other)
 {
     if (this != &other) {
-        MainCollisionObject::operator=(other);
-        zCollision = other.zCollision;
-        userId = other.userId;
+        StaticCollisionShape::operator=(other);
         delete lineSegment;
-        lineSegment = other.lineSegment ? new Math::LineSegment2D(*other.lineSegment) : nullptr;
-        testedThisFrame = other.testedThisFrame;
+        lineSegment = CopyOrNull(other.lineSegment);
     }
     return *this;
 }
@@ -114,12 +120,7 @@ StaticCollisionLineSegment::~StaticCollisionLineSegment()
     lineSegment = nullptr;
 }
 
-void StaticCollisionLineSegment::SetLineSegment(Math::LineSegment2D* s)
-{
-    if (s != lineSegment)
-        delete lineSegment;
-    lineSegment = s;
-}
+void StaticCollisionLineSegment::SetLineSegment(Math::LineSegment2D* s) { Replace(lineSegment, s); }
 
 void StaticCollisionLineSegment::Write(Core::File& file) const
 {
@@ -128,11 +129,7 @@ void StaticCollisionLineSegment::Write(Core::File& file) const
     PutF32(file, lineSegment ? lineSegment->A.y : 0.0f);
     PutF32(file, lineSegment ? lineSegment->B.x : 0.0f);
     PutF32(file, lineSegment ? lineSegment->B.y : 0.0f);
-    PutU32(file, idCounter);
-    PutU32(file, id);
-    PutI32(file, userId);
-    PutU8(file, zCollision);
-    PutBool(file, testedThisFrame);
+    WriteIds(file);
 }
 
 bool StaticCollisionLineSegment::Read(Core::File& file)
@@ -140,8 +137,7 @@ bool StaticCollisionLineSegment::Read(Core::File& file)
     float ax = 0, ay = 0, bx = 0, by = 0;
     uint32_t counter = 0;
     if (!MainCollisionObject::Read(file) || !GetF32(file, ax) || !GetF32(file, ay) ||
-        !GetF32(file, bx) || !GetF32(file, by) || !GetU32(file, counter) || !GetU32(file, id) ||
-        !GetI32(file, userId) || !GetU8(file, zCollision) || !GetBool(file, testedThisFrame))
+        !GetF32(file, bx) || !GetF32(file, by) || !ReadIds(file, counter))
         return false;
     if (kind != KIND_STATIC_LINE_SEGMENT)
         return false;

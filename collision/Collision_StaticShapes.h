@@ -13,8 +13,58 @@ class File;
 
 namespace Collision2D {
 
+// What every static shape of the level carries besides its geometry. Each
+// kind hands out its own ids.
+template <CollisionKind Kind>
+class StaticCollisionShape : public MainCollisionObject {
+public:
+    uint32_t GetId() const { return id; }
+    // The layer gives a shape its slot as id, so that result ids and the ids
+    // the engine hands out name the same shape.
+    void SetId(uint32_t value) { id = value; }
+    void SetUserId(int32_t value) { userId = value; }
+    int32_t GetUserId() const { return userId; }
+    void SetZCollision(uint8_t z) { zCollision = z; }
+    uint8_t GetZCollision() const { return zCollision; }
+
+    static void ResetIdCounter() { idCounter = 1; }
+    static uint32_t GetIdCounter() { return idCounter; }
+
+    uint32_t id;
+    int32_t userId;
+    uint8_t zCollision;
+    bool testedThisFrame;
+
+protected:
+    StaticCollisionShape() : id(idCounter++), userId(0), zCollision(0), testedThisFrame(false)
+    {
+        kind = Kind;
+    }
+    // A copy gets an id of its own.
+    StaticCollisionShape(const StaticCollisionShape& other)
+        : MainCollisionObject(other), id(idCounter++), userId(other.userId),
+          zCollision(other.zCollision), testedThisFrame(other.testedThisFrame)
+    {
+    }
+    StaticCollisionShape& operator=(const StaticCollisionShape& other)
+    {
+        MainCollisionObject::operator=(other);
+        zCollision = other.zCollision;
+        userId = other.userId;
+        testedThisFrame = other.testedThisFrame;
+        return *this;
+    }
+    ~StaticCollisionShape() = default;
+
+    // The fields that follow the geometry in the file form.
+    void WriteIds(Core::File& file) const;
+    bool ReadIds(Core::File& file, uint32_t& counter);
+
+    static inline uint32_t idCounter = 1;
+};
+
 // A circle of the level, in world coordinates, stored in a collision layer.
-class StaticCollisionCircle : public MainCollisionObject {
+class StaticCollisionCircle : public StaticCollisionShape<KIND_STATIC_CIRCLE> {
 public:
     StaticCollisionCircle();
     StaticCollisionCircle(const StaticCollisionCircle& other);
@@ -25,33 +75,15 @@ public:
     // Takes ownership; meant for a shape that has no geometry yet.
     void SetCircle(Math::Circle2D* c);
     Math::Circle2D* GetCircle() const { return circle; }
-    uint32_t GetId() const { return id; }
-    // The layer gives a shape its slot as id, so that result ids and the ids
-    // the engine hands out name the same shape.
-    void SetId(uint32_t value) { id = value; }
-    void SetUserId(int32_t value) { userId = value; }
-    int32_t GetUserId() const { return userId; }
-    void SetZCollision(uint8_t z) { zCollision = z; }
-    uint8_t GetZCollision() const { return zCollision; }
 
     void Write(Core::File& file) const;
     bool Read(Core::File& file);
 
-    static void ResetIdCounter() { idCounter = 1; }
-    static uint32_t GetIdCounter() { return idCounter; }
-
     Math::Circle2D* circle;
-    uint32_t id;
-    int32_t userId;
-    uint8_t zCollision;
-    bool testedThisFrame;
-
-private:
-    static uint32_t idCounter;
 };
 
 // A line segment of the level, in world coordinates, stored in a collision layer.
-class StaticCollisionLineSegment : public MainCollisionObject {
+class StaticCollisionLineSegment : public StaticCollisionShape<KIND_STATIC_LINE_SEGMENT> {
 public:
     StaticCollisionLineSegment();
     StaticCollisionLineSegment(const StaticCollisionLineSegment& other);
@@ -61,27 +93,11 @@ public:
 
     void SetLineSegment(Math::LineSegment2D* s);
     Math::LineSegment2D* GetLineSegment() const { return lineSegment; }
-    uint32_t GetId() const { return id; }
-    void SetId(uint32_t value) { id = value; }
-    void SetUserId(int32_t value) { userId = value; }
-    int32_t GetUserId() const { return userId; }
-    void SetZCollision(uint8_t z) { zCollision = z; }
-    uint8_t GetZCollision() const { return zCollision; }
 
     void Write(Core::File& file) const;
     bool Read(Core::File& file);
 
-    static void ResetIdCounter() { idCounter = 1; }
-    static uint32_t GetIdCounter() { return idCounter; }
-
     Math::LineSegment2D* lineSegment;
-    uint32_t id;
-    int32_t userId;
-    uint8_t zCollision;
-    bool testedThisFrame;
-
-private:
-    static uint32_t idCounter;
 };
 
 } // namespace Collision2D
