@@ -325,16 +325,11 @@ TEST_F(GLScene, ScreenSpaceSpriteIsDrawnOnceInWindowPixelsAfterTheLastView)
     Pointer<Engine::Sprite> hud = MakeSprite(sheet, 1);
     hud->SetHUDObject(true);
     Mount(-20.0f, 0.0f)->AddChild(hud);
-    Pointer<Engine::Viewport> left(new Engine::Viewport(0, 0, kSize / 2, kSize, 0));
-    Pointer<Engine::Viewport> right(new Engine::Viewport(kSize / 2, 0, kSize / 2, kSize, 0));
 
-    scene->SetViewCount(2);
     scene->UpdateScene(0.0f);
-    scene->SetCurrentView(0);
-    scene->RenderView(camera, left);
+    RenderHalf(0, camera);
     EXPECT_TRUE(Near(At(-20, 0), 0, 0, 0)) << "not during the first view";
-    scene->SetCurrentView(1);
-    scene->RenderView(camera, right);
+    RenderHalf(1, camera);
     EXPECT_TRUE(Near(At(-20, 0), 0, 255, 0)) << "over the whole window, origin at its centre";
     EXPECT_TRUE(Near(At(-20, 6), 0, 0, 0)) << "8 window pixels high";
     EXPECT_TRUE(scene->GetRenderQueue().GetScreenSpaceItems().empty());

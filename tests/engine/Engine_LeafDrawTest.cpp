@@ -258,15 +258,10 @@ TEST_F(LeafDraw, EachViewCullsAgainstItsOwnCamera)
     secondMount->SetLocalMatrix(Math::Matrix4::Translation(300.0f, 0.0f, kSize / 2.0f));
     secondMount->AddChild(second);
     scene->AddChild(secondMount);
-    Pointer<Engine::Viewport> left(new Engine::Viewport(0, 0, kSize / 2, kSize, 0));
-    Pointer<Engine::Viewport> right(new Engine::Viewport(kSize / 2, 0, kSize / 2, kSize, 0));
 
-    scene->SetViewCount(2);
     scene->UpdateScene(0.0f);
-    scene->SetCurrentView(0);
-    scene->RenderView(camera, left);
-    scene->SetCurrentView(1);
-    scene->RenderView(second, right);
+    RenderHalf(0, camera);
+    RenderHalf(1, second);
     // The right half's centre is a quarter of the window right of its centre.
     EXPECT_TRUE(Near(At(kSize / 4 - 2, 0), 255, 0, 0)) << "seen by the second view";
     EXPECT_TRUE(Near(At(kSize / 4 + 2, 0), 0, 255, 0));

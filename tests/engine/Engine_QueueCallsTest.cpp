@@ -1,6 +1,8 @@
 // What meshes and the render queue ask of the renderer, call by call.
 #include <gtest/gtest.h>
 
+#include "Engine_TestSupport.h"
+
 #include "Engine_FakeRenderer.h"
 
 #include "engine/Engine_Mesh.h"
@@ -13,6 +15,7 @@
 namespace {
 
 using Core::Pointer;
+using EngineTest::QuadMesh;
 using Engine::RenderItem;
 using EngineTest::FakeRenderer;
 using Strings = std::vector<std::string>;
@@ -38,17 +41,6 @@ protected:
     Pointer<Engine::SceneGraph> scene;
 };
 
-Pointer<Engine::Mesh> Quad(bool blended)
-{
-    Pointer<Engine::Mesh> mesh(new Engine::Mesh());
-    for (int i = 0; i < 6; ++i) {
-        mesh->AddVertex(Math::Vector3D());
-        mesh->AddIndex(static_cast<uint32_t>(i));
-    }
-    mesh->AddPrimitiveGroup(Engine::PrimitiveGroup(0, 5, -1, blended));
-    return mesh;
-}
-
 TEST_F(QueueCalls, MeshBindsOnlyWhatItHasAndDrawsGroupsAsRanges)
 {
     Pointer<Engine::Mesh> fresh(new Engine::Mesh());
@@ -58,7 +50,7 @@ TEST_F(QueueCalls, MeshBindsOnlyWhatItHasAndDrawsGroupsAsRanges)
         << "no positions or indices: their bindings stay";
     fake->Forget();
 
-    Pointer<Engine::Mesh> quad = Quad(true);
+    Pointer<Engine::Mesh> quad = QuadMesh(true);
     quad->BindArrays(*fake);
     EXPECT_EQ(fake->calls[0], "SetVertexArray(set)");
     EXPECT_EQ(fake->calls[1], "SetIndexArray32(set)");
@@ -101,7 +93,7 @@ TEST_F(QueueCalls, MeshlessLinesAreDrawnWithTheLineEffectWhateverTheyCarry)
 TEST_F(QueueCalls, EveryItemOpensAndClosesItsOwnTechnique)
 {
     const Pointer<Renderer::Effect> effect = Renderer::CreateTextEffect();
-    const Pointer<Engine::Mesh> mesh = Quad(false);
+    const Pointer<Engine::Mesh> mesh = QuadMesh(false);
     for (int i = 0; i < 3; ++i) {
         RenderItem item;
         item.effect = effect;
@@ -124,7 +116,7 @@ TEST_F(QueueCalls, EveryItemOpensAndClosesItsOwnTechnique)
 TEST_F(QueueCalls, DrawOrderTable)
 {
     const Pointer<Renderer::Effect> effects[2] = {Renderer::CreateTextEffect(), Renderer::CreateTextEffect()};
-    const Pointer<Engine::Mesh> meshes[2] = {Quad(false), Quad(false)};
+    const Pointer<Engine::Mesh> meshes[2] = {QuadMesh(false), QuadMesh(false)};
     for (const Pointer<Engine::Mesh>& mesh : meshes)
         mesh->AddPrimitiveGroup(Engine::PrimitiveGroup(0, 2, -1, false));
     struct Spec {
@@ -186,7 +178,7 @@ TEST_F(QueueCalls, DrawOrderTable)
     for (size_t i = 0; i < 5; ++i) {
         RenderItem item;
         item.effect = effects[i % 2];
-        item.mesh = Quad(true);
+        item.mesh = QuadMesh(true);
         item.group = 0;
         item.world = Math::Matrix4::Translation(static_cast<float>(i), 0.0f, depths[i]);
         Queue().Add(item);

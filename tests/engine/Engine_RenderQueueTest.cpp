@@ -1,6 +1,8 @@
 // Routing of render items into the queue's lists; no device needed.
 #include <gtest/gtest.h>
 
+#include "Engine_TestSupport.h"
+
 #include "engine/Engine_Circle.h"
 #include "engine/Engine_Lines.h"
 #include "engine/Engine_Mesh.h"
@@ -11,19 +13,9 @@
 namespace {
 
 using Core::Pointer;
+using EngineTest::QuadMesh;
 using Engine::RenderItem;
 using Engine::RenderQueue;
-
-Pointer<Engine::Mesh> QuadMesh(bool blended)
-{
-    Pointer<Engine::Mesh> mesh(new Engine::Mesh());
-    for (int i = 0; i < 6; ++i) {
-        mesh->AddVertex(Math::Vector3D());
-        mesh->AddIndex(static_cast<uint32_t>(i));
-    }
-    mesh->AddPrimitiveGroup(Engine::PrimitiveGroup(0, 5, -1, blended));
-    return mesh;
-}
 
 class RenderQueueRouting : public ::testing::Test {
 protected:

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/Engine_Camera.h"
+#include "engine/Engine_Mesh.h"
 #include "engine/Engine_SceneGraph.h"
 #include "engine/Engine_TransformationGroup.h"
 #include "engine/Engine_Viewport.h"
@@ -99,6 +100,18 @@ inline std::vector<uint8_t> MakeFbf(const std::vector<int32_t>& header, const st
     return b.data;
 }
 
+// A mesh of six indexed vertices in one group.
+inline Core::Pointer<Engine::Mesh> QuadMesh(bool blended)
+{
+    Core::Pointer<Engine::Mesh> mesh(new Engine::Mesh());
+    for (int i = 0; i < 6; ++i) {
+        mesh->AddVertex(Math::Vector3D());
+        mesh->AddIndex(static_cast<uint32_t>(i));
+    }
+    mesh->AddPrimitiveGroup(Engine::PrimitiveGroup(0, 5, -1, blended));
+    return mesh;
+}
+
 // The scratch boxes box unions use, made once for the test program.
 class ScratchBoxes : public ::testing::Environment {
 public:
@@ -166,6 +179,16 @@ protected:
     {
         scene->UpdateScene(0.0f);
         scene->RenderView(camera, viewport);
+    }
+
+    // View `view` of a frame of two: through the camera into the left
+    // (view 0) or the right (view 1) half of the window.
+    void RenderHalf(int view, const Core::Pointer<Engine::Camera>& through)
+    {
+        scene->SetViewCount(2);
+        scene->SetCurrentView(view);
+        Core::Pointer<Engine::Viewport> half(new Engine::Viewport(view == 0 ? 0 : kSize / 2, 0, kSize / 2, kSize, 0));
+        scene->RenderView(through, half);
     }
 
     static Renderer::OGLRenderer& R() { return *s_renderer->Get(); }
