@@ -9,6 +9,9 @@
 #include "engine/Engine_SceneGraph.h"
 #include "engine/Engine_TextRenderContext.h"
 #include "engine/Internal_RenderQueue.h"
+#include "renderer/Renderer_DepthBufferState.h"
+#include "renderer/Renderer_Pass.h"
+#include "renderer/Renderer_Technique.h"
 
 namespace {
 
@@ -173,6 +176,22 @@ TEST(Mesh, CopiesOwnTheirEffectsAndDrawGroupsAsRanges)
     Pointer<Engine::Mesh> copy(mesh->Clone());
     ASSERT_EQ(copy->GetEffects().size(), 1u);
     EXPECT_NE(copy->GetEffects()[0].Get(), mesh->GetEffects()[0].Get());
+    // Same states, but the copy's own: changing one leaves the source's alone.
+    const Pointer<Renderer::Pass> sourcePass = mesh->GetEffects()[0]->GetTechnique(0)->GetPass(0);
+    const Pointer<Renderer::Pass> copyPass = copy->GetEffects()[0]->GetTechnique(0)->GetPass(0);
+    ASSERT_EQ(copyPass->GetStateCount(), sourcePass->GetStateCount());
+    Renderer::DepthBufferState* copyDepth = nullptr;
+    Renderer::DepthBufferState* sourceDepth = nullptr;
+    for (size_t i = 0; i < copyPass->GetStateCount(); ++i) {
+        if (Renderer::DepthBufferState* d = dynamic_cast<Renderer::DepthBufferState*>(copyPass->GetState(i).Get()))
+            copyDepth = d;
+        if (Renderer::DepthBufferState* d = dynamic_cast<Renderer::DepthBufferState*>(sourcePass->GetState(i).Get()))
+            sourceDepth = d;
+    }
+    ASSERT_TRUE(copyDepth && sourceDepth);
+    EXPECT_NE(copyDepth, sourceDepth);
+    copyDepth->writeEnabled = !sourceDepth->writeEnabled;
+    EXPECT_NE(copyDepth->writeEnabled, sourceDepth->writeEnabled);
     EXPECT_EQ(copy->GetIndices(), mesh->GetIndices());
     EXPECT_THROW(mesh->SetVertex(6, Math::Vector3D()), std::out_of_range);
     mesh->SetPrimitiveType(1);
