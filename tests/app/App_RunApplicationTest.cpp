@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,8 @@ int g_destroyed = 0;
 // When set, the second frame closes the window instead of the third
 // frame calling Exit.
 bool g_closeWindow = false;
+// When set, the second frame throws.
+bool g_throw = false;
 
 class CountingGame : public Engine::RenderingApplication {
 public:
@@ -41,6 +45,8 @@ public:
         EXPECT_NE(Math::GetScratchBoxes(), nullptr) << "scratch boxes exist while the game runs";
         EXPECT_GT(Core::GetCoreStartCount(), 0);
         ++m_frames;
+        if (g_throw && m_frames == 2)
+            throw std::runtime_error("frame failed");
         if (g_closeWindow && m_frames == 2) {
             SDL_Event e{};
             e.type = SDL_WINDOWEVENT;
@@ -126,6 +132,22 @@ TEST(RunApplication, ClosingTheWindowEndsTheLoopAfterThatPassAndStillShutsDown)
     // Quit messages the close left behind must not end a later loop.
     while (!PAL::PumpMessages()) {
     }
+}
+
+TEST(RunApplication, AnExceptionFromAFrameStillReleasesTheGameAndShutsTheCoreDown)
+{
+    if (!HaveDisplay())
+        GTEST_SKIP() << "no display";
+    setenv("KELMIR_HEADLESS", "1", 1);
+    g_calls.clear();
+    g_destroyed = 0;
+    g_throw = true;
+    EXPECT_THROW(Engine::RunApplication(""), std::runtime_error);
+    g_throw = false;
+    EXPECT_EQ(g_destroyed, 1);
+    EXPECT_EQ(Math::GetScratchBoxes(), nullptr);
+    EXPECT_EQ(Core::GetCoreStartCount(), 0);
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "shutdown"), 0) << "shutdown belongs to a normal end";
 }
 
 TEST(GameExecutable, RunsHeadlessForSomeFramesAndExitsCleanly)
