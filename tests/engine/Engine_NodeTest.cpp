@@ -228,3 +228,45 @@ TEST(BoundingVolume, MergeMatchesTheBoxUnion)
 }
 
 } // namespace
+
+namespace {
+
+// Records what a node does with its controllers.
+class CountingController : public Engine::Controller {
+public:
+    Core::Object* Clone() const override { return new CountingController(*this); }
+    void OnAttach(Engine::Node* owner) override { attached.push_back(owner); }
+    void Update(float dt) override { updated += dt; }
+
+    std::vector<Engine::Node*> attached;
+    float updated = 0.0f;
+};
+
+TEST(Node, ControllersAreAttachedOnceUpdatedClonedAndDetached)
+{
+    Pointer<CountingController> controller(new CountingController());
+    Pointer<Group> root(new Group());
+    Pointer<TransformationGroup> node(new TransformationGroup());
+    root->AddChild(node);
+    node->AddController(controller);
+    node->AddController(controller);
+    ASSERT_EQ(node->GetControllers().size(), 1u) << "the same controller is kept once";
+    EXPECT_EQ(controller->GetOwner(), node.Get());
+    EXPECT_EQ(controller->attached, std::vector<Engine::Node*>{node.Get()});
+
+    root->Update(0.25f);
+    EXPECT_EQ(controller->updated, 0.25f) << "a group update runs its controllers";
+
+    Pointer<TransformationGroup> copy(static_cast<TransformationGroup*>(node->Clone()));
+    ASSERT_EQ(copy->GetControllers().size(), 1u);
+    CountingController* cloned = static_cast<CountingController*>(copy->GetControllers()[0].Get());
+    EXPECT_NE(cloned, controller.Get()) << "a copy gets its own controller";
+    EXPECT_EQ(cloned->GetOwner(), copy.Get());
+
+    root->RemoveAllChildren();
+    node.Reset();
+    EXPECT_EQ(controller->GetOwner(), nullptr) << "a node going away lets its controllers go";
+    EXPECT_EQ(controller->attached.back(), nullptr);
+}
+
+} // namespace
