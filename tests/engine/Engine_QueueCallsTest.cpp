@@ -119,7 +119,7 @@ TEST_F(QueueCalls, DrawOrderTable)
     const Pointer<Engine::Mesh> meshes[2] = {QuadMesh(false), QuadMesh(false)};
     for (const Pointer<Engine::Mesh>& mesh : meshes)
         mesh->AddPrimitiveGroup(Engine::PrimitiveGroup(0, 2, -1, false));
-    struct Spec {
+    struct Entry {
         int effect;
         int mesh;
         int group;
@@ -127,7 +127,7 @@ TEST_F(QueueCalls, DrawOrderTable)
     };
     struct Case {
         const char* what;
-        std::vector<Spec> items;
+        std::vector<Entry> items;
     };
     const Case cases[] = {
         {"effects A, B, A", {{0, 0, 0, 0}, {1, 0, 0, 0}, {0, 0, 0, 0}}},
@@ -138,7 +138,7 @@ TEST_F(QueueCalls, DrawOrderTable)
     for (const Case& c : cases) {
         fake->Forget();
         for (size_t i = 0; i < c.items.size(); ++i) {
-            const Spec& s = c.items[i];
+            const Entry& s = c.items[i];
             RenderItem item;
             item.effect = effects[s.effect];
             item.mesh = meshes[s.mesh];
@@ -149,7 +149,7 @@ TEST_F(QueueCalls, DrawOrderTable)
         Queue().Render();
         Queue().Clear();
         ASSERT_EQ(fake->worlds.size(), c.items.size()) << c.what;
-        std::vector<Spec> drawn;
+        std::vector<Entry> drawn;
         for (const Math::Matrix4& world : fake->worlds)
             drawn.push_back(c.items.at(static_cast<size_t>(world.m[12])));
         // Once an effect (or, within it, a mesh) is left, it does not come back;
@@ -157,11 +157,11 @@ TEST_F(QueueCalls, DrawOrderTable)
         std::map<int, bool> effectDone;
         std::map<std::pair<int, int>, bool> meshDone;
         for (size_t i = 0; i < drawn.size(); ++i) {
-            const Spec& s = drawn[i];
+            const Entry& s = drawn[i];
             EXPECT_FALSE(effectDone[s.effect]) << c.what << ": effect " << s.effect << " split at " << i;
             EXPECT_FALSE((meshDone[{s.effect, s.mesh}])) << c.what << ": mesh split at " << i;
             if (i + 1 < drawn.size()) {
-                const Spec& n = drawn[i + 1];
+                const Entry& n = drawn[i + 1];
                 if (n.effect != s.effect)
                     effectDone[s.effect] = true;
                 if (n.effect != s.effect || n.mesh != s.mesh)
@@ -197,15 +197,15 @@ TEST_F(QueueCalls, GuiObjectsByDepthWithSharedStatesPerRun)
 {
     const Pointer<Renderer::Effect> shared = Renderer::CreateScreenObjectEffect();
     const Pointer<Renderer::Effect> other = Renderer::CreateScreenObjectEffect();
-    struct Spec {
+    struct Entry {
         float depth;
         const Pointer<Renderer::Effect>* effect;
     };
-    const Spec specs[] = {{3.0f, &shared}, {1.0f, &shared}, {2.0f, &shared}, {0.5f, &other}};
+    const Entry entries[] = {{3.0f, &shared}, {1.0f, &shared}, {2.0f, &shared}, {0.5f, &other}};
     for (size_t i = 0; i < 4; ++i) {
         Pointer<Engine::TextRenderContext> object(new Engine::TextRenderContext());
-        object->effect = *specs[i].effect;
-        object->depth = specs[i].depth;
+        object->effect = *entries[i].effect;
+        object->depth = entries[i].depth;
         object->worldMatrix = Math::Matrix4::Translation(static_cast<float>(i), 0.0f, 0.0f);
         Queue().AddGuiObject(object);
     }
