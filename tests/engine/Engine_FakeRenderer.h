@@ -24,6 +24,14 @@ public:
     Core::Pointer<ITexture> texture;
 
     void Log(const std::string& call) { calls.push_back(call); }
+    void LogArray(const char* name, const void* array)
+    {
+        Log(std::string(name) + "(" + (array ? "set" : "null") + ")");
+    }
+    void LogUnit(const char* name, int unit, const void* what)
+    {
+        Log(std::string(name) + "(" + std::to_string(unit) + ", " + (what ? "set" : "null") + ")");
+    }
     void Forget()
     {
         calls.clear();
@@ -40,109 +48,135 @@ public:
         return run;
     }
 
-    void SetMaterial(const Material& state) override { (void)state; Log("SetMaterial"); }
-    void SetNormalizeNormals(const NormalizeNormalsState& state) override { (void)state; Log("SetNormalizeNormals"); }
-    void SetLighting(const LightingState& state) override { (void)state; Log("SetLighting"); }
-    void SetTextureUnit7(const TextureUnit7State& state) override { (void)state; Log("SetTextureUnit7"); }
-    void SetTextureUnit6(const TextureUnit6State& state) override { (void)state; Log("SetTextureUnit6"); }
-    void SetTextureUnit5(const TextureUnit5State& state) override { (void)state; Log("SetTextureUnit5"); }
-    void SetTextureUnit4(const TextureUnit4State& state) override { (void)state; Log("SetTextureUnit4"); }
-    void SetTextureUnit3(const TextureUnit3State& state) override { (void)state; Log("SetTextureUnit3"); }
-    void SetTextureUnit2(const TextureUnit2State& state) override { (void)state; Log("SetTextureUnit2"); }
-    void SetTextureUnit1(const TextureUnit1State& state) override { (void)state; Log("SetTextureUnit1"); }
-    void SetTextureUnit0(const TextureUnit0State& state) override { (void)state; Log("SetTextureUnit0"); }
-    void SetLine(const LineState& state) override { (void)state; Log("SetLine"); }
-    void SetPoint(const PointState& state) override { (void)state; Log("SetPoint"); }
-    void SetDithering(const DitheringState& state) override { (void)state; Log("SetDithering"); }
-    void SetTriangleOffset(const TriangleOffsetState& state) override { (void)state; Log("SetTriangleOffset"); }
-    void SetStencilBuffer(const StencilBufferState& state) override { (void)state; Log("SetStencilBuffer"); }
-    void SetDepthBuffer(const DepthBufferState& state) override { (void)state; Log("SetDepthBuffer"); }
-    void SetShading(const ShadingState& state) override { (void)state; Log("SetShading"); }
-    void SetFilling(const FillingState& state) override { (void)state; Log("SetFilling"); }
-    void SetFog(const FogState& state) override { (void)state; Log("SetFog"); }
-    void SetCulling(const CullingState& state) override { (void)state; Log("SetCulling"); }
-    void SetAlphaTesting(const AlphaTestingState& state) override { (void)state; Log("SetAlphaTesting"); }
-    void SetAlphaBlending(const AlphaBlendingState& state) override { (void)state; Log("SetAlphaBlending"); }
+    void SetMaterial(const Material&) override { Log("SetMaterial"); }
+    void SetNormalizeNormals(const NormalizeNormalsState&) override { Log("SetNormalizeNormals"); }
+    void SetLighting(const LightingState&) override { Log("SetLighting"); }
+    void SetTextureUnit7(const TextureUnit7State&) override { Log("SetTextureUnit7"); }
+    void SetTextureUnit6(const TextureUnit6State&) override { Log("SetTextureUnit6"); }
+    void SetTextureUnit5(const TextureUnit5State&) override { Log("SetTextureUnit5"); }
+    void SetTextureUnit4(const TextureUnit4State&) override { Log("SetTextureUnit4"); }
+    void SetTextureUnit3(const TextureUnit3State&) override { Log("SetTextureUnit3"); }
+    void SetTextureUnit2(const TextureUnit2State&) override { Log("SetTextureUnit2"); }
+    void SetTextureUnit1(const TextureUnit1State&) override { Log("SetTextureUnit1"); }
+    void SetTextureUnit0(const TextureUnit0State&) override { Log("SetTextureUnit0"); }
+    void SetLine(const LineState&) override { Log("SetLine"); }
+    void SetPoint(const PointState&) override { Log("SetPoint"); }
+    void SetDithering(const DitheringState&) override { Log("SetDithering"); }
+    void SetTriangleOffset(const TriangleOffsetState&) override { Log("SetTriangleOffset"); }
+    void SetStencilBuffer(const StencilBufferState&) override { Log("SetStencilBuffer"); }
+    void SetDepthBuffer(const DepthBufferState&) override { Log("SetDepthBuffer"); }
+    void SetShading(const ShadingState&) override { Log("SetShading"); }
+    void SetFilling(const FillingState&) override { Log("SetFilling"); }
+    void SetFog(const FogState&) override { Log("SetFog"); }
+    void SetCulling(const CullingState&) override { Log("SetCulling"); }
+    void SetAlphaTesting(const AlphaTestingState&) override { Log("SetAlphaTesting"); }
+    void SetAlphaBlending(const AlphaBlendingState&) override { Log("SetAlphaBlending"); }
     void SetScissor(const ScissorState& state) override { scissor = state; Log("SetScissor"); }
-    void SetColorMask(const ColorMaskState& state) override { (void)state; Log("SetColorMask"); }
-    void GetMaterial(Material& state) const override { (void)state; }
-    void GetNormalizeNormals(NormalizeNormalsState& state) const override { (void)state; }
-    void GetLighting(LightingState& state) const override { (void)state; }
-    void GetTextureUnit7(TextureUnit7State& state) const override { (void)state; }
-    void GetTextureUnit6(TextureUnit6State& state) const override { (void)state; }
-    void GetTextureUnit5(TextureUnit5State& state) const override { (void)state; }
-    void GetTextureUnit4(TextureUnit4State& state) const override { (void)state; }
-    void GetTextureUnit3(TextureUnit3State& state) const override { (void)state; }
-    void GetTextureUnit2(TextureUnit2State& state) const override { (void)state; }
-    void GetTextureUnit1(TextureUnit1State& state) const override { (void)state; }
-    void GetTextureUnit0(TextureUnit0State& state) const override { (void)state; }
-    void GetLine(LineState& state) const override { (void)state; }
-    void GetPoint(PointState& state) const override { (void)state; }
-    void GetDithering(DitheringState& state) const override { (void)state; }
-    void GetTriangleOffset(TriangleOffsetState& state) const override { (void)state; }
-    void GetStencilBuffer(StencilBufferState& state) const override { (void)state; }
-    void GetDepthBuffer(DepthBufferState& state) const override { (void)state; }
-    void GetShading(ShadingState& state) const override { (void)state; }
-    void GetFilling(FillingState& state) const override { (void)state; }
-    void GetFog(FogState& state) const override { (void)state; }
-    void GetCulling(CullingState& state) const override { (void)state; }
-    void GetAlphaTesting(AlphaTestingState& state) const override { (void)state; }
-    void GetAlphaBlending(AlphaBlendingState& state) const override { (void)state; }
+    void SetColorMask(const ColorMaskState&) override { Log("SetColorMask"); }
+    void GetMaterial(Material&) const override {}
+    void GetNormalizeNormals(NormalizeNormalsState&) const override {}
+    void GetLighting(LightingState&) const override {}
+    void GetTextureUnit7(TextureUnit7State&) const override {}
+    void GetTextureUnit6(TextureUnit6State&) const override {}
+    void GetTextureUnit5(TextureUnit5State&) const override {}
+    void GetTextureUnit4(TextureUnit4State&) const override {}
+    void GetTextureUnit3(TextureUnit3State&) const override {}
+    void GetTextureUnit2(TextureUnit2State&) const override {}
+    void GetTextureUnit1(TextureUnit1State&) const override {}
+    void GetTextureUnit0(TextureUnit0State&) const override {}
+    void GetLine(LineState&) const override {}
+    void GetPoint(PointState&) const override {}
+    void GetDithering(DitheringState&) const override {}
+    void GetTriangleOffset(TriangleOffsetState&) const override {}
+    void GetStencilBuffer(StencilBufferState&) const override {}
+    void GetDepthBuffer(DepthBufferState&) const override {}
+    void GetShading(ShadingState&) const override {}
+    void GetFilling(FillingState&) const override {}
+    void GetFog(FogState&) const override {}
+    void GetCulling(CullingState&) const override {}
+    void GetAlphaTesting(AlphaTestingState&) const override {}
+    void GetAlphaBlending(AlphaBlendingState&) const override {}
     void GetScissor(ScissorState& state) const override { state = scissor; }
-    void GetColorMask(ColorMaskState& state) const override { (void)state; }
-    void SetTexture(int unit, const Core::Pointer<ITexture>& value) override { texture = value; Log("SetTexture(" + std::to_string(unit) + ", " + (value ? "set" : "null") + ")"); }
-    Core::Pointer<ITexture> GetTexture(int unit) const override { (void)unit; return texture; }
-    void SetLight(int index, const Core::Pointer<Light>& light) override { (void)index; (void)light; }
-    Core::Pointer<Light> GetLight(int index) const override { (void)index; return {}; }
-    void SetTextureGenerationPlane(const Math::Vector4D& plane) override { (void)plane; }
+    void GetColorMask(ColorMaskState&) const override {}
+    void SetTexture(int unit, const Core::Pointer<ITexture>& value) override
+    {
+        texture = value;
+        LogUnit("SetTexture", unit, value.Get());
+    }
+    Core::Pointer<ITexture> GetTexture(int) const override { return texture; }
+    void SetLight(int, const Core::Pointer<Light>&) override {}
+    Core::Pointer<Light> GetLight(int) const override { return {}; }
+    void SetTextureGenerationPlane(const Math::Vector4D&) override {}
     void SetCurrentColor(const Math::Color& color) override { currentColor = color; Log("SetCurrentColor"); }
     Math::Color GetCurrentColor() const override { return currentColor; }
-    void SetVertexArray(const void* positions) override { Log(std::string("SetVertexArray(") + (positions ? "set" : "null") + ")"); }
-    void SetNormalArray(const void* normals) override { Log(std::string("SetNormalArray(") + (normals ? "set" : "null") + ")"); }
-    void SetColorArray(const Math::Color* colors) override { Log(std::string("SetColorArray(") + (colors ? "set" : "null") + ")"); }
-    void SetSecondaryColorArray(const Math::Color* colors) override { Log(std::string("SetSecondaryColorArray(") + (colors ? "set" : "null") + ")"); }
-    void SetTexCoordArray(int unit, const void* coordinates) override { Log("SetTexCoordArray(" + std::to_string(unit) + ", " + (coordinates ? "set" : "null") + ")"); }
-    void SetIndexArray32(const uint32_t* indices) override { Log(std::string("SetIndexArray32(") + (indices ? "set" : "null") + ")"); }
-    void SetIndexArray16(const uint16_t* indices) override { Log(std::string("SetIndexArray16(") + (indices ? "set" : "null") + ")"); }
-    void SetPrimitiveType(int type) override { primitiveType = type; Log("SetPrimitiveType(" + std::to_string(type) + ")"); }
+    void SetVertexArray(const void* positions) override { LogArray("SetVertexArray", positions); }
+    void SetNormalArray(const void* normals) override { LogArray("SetNormalArray", normals); }
+    void SetColorArray(const Math::Color* colors) override { LogArray("SetColorArray", colors); }
+    void SetSecondaryColorArray(const Math::Color* colors) override { LogArray("SetSecondaryColorArray", colors); }
+    void SetTexCoordArray(int unit, const void* coordinates) override
+    {
+        LogUnit("SetTexCoordArray", unit, coordinates);
+    }
+    void SetIndexArray32(const uint32_t* indices) override { LogArray("SetIndexArray32", indices); }
+    void SetIndexArray16(const uint16_t* indices) override { LogArray("SetIndexArray16", indices); }
+    void SetPrimitiveType(int type) override
+    {
+        primitiveType = type;
+        Log("SetPrimitiveType(" + std::to_string(type) + ")");
+    }
     int GetPrimitiveType() const override { return primitiveType; }
-    void DrawRange(int first, int last) override { Log("DrawRange(" + std::to_string(first) + ", " + std::to_string(last) + ")"); }
+    void DrawRange(int first, int last) override
+    {
+        Log("DrawRange(" + std::to_string(first) + ", " + std::to_string(last) + ")");
+    }
     void Draw(int count) override { Log("Draw(" + std::to_string(count) + ")"); }
-    void DrawPrimitives(int type, int firstVertex, int primitiveCount) override { (void)type; (void)firstVertex; (void)primitiveCount; }
-    void DrawIndexedPrimitives(int type, int firstIndex, int primitiveCount) override { (void)type; (void)firstIndex; (void)primitiveCount; }
-    void SetVertexBuffer(int stream, const Core::Pointer<IBufferObject>& buffer) override { (void)stream; (void)buffer; }
-    void SetIndexBuffer(const Core::Pointer<IBufferObject>& buffer) override { (void)buffer; }
-    void DrawSurface(const Core::Pointer<Surface>& surface, int x, int y, int sourceX, int sourceY, int width, int height, bool flipHorizontally, bool flipVertically) override { (void)surface; (void)x; (void)y; (void)sourceX; (void)sourceY; (void)width; (void)height; (void)flipHorizontally; (void)flipVertically; }
-    void DrawRect(float x1, float y1, float x2, float y2) override { (void)x1; (void)y1; (void)x2; (void)y2; }
-    void EnableLineStipple(bool enable) override { (void)enable; }
+    void DrawPrimitives(int, int, int) override {}
+    void DrawIndexedPrimitives(int, int, int) override {}
+    void SetVertexBuffer(int, const Core::Pointer<IBufferObject>&) override {}
+    void SetIndexBuffer(const Core::Pointer<IBufferObject>&) override {}
+    void DrawSurface(const Core::Pointer<Surface>&, int, int, int, int, int, int, bool, bool) override {}
+    void DrawRect(float, float, float, float) override {}
+    void EnableLineStipple(bool) override {}
     bool IsLineStippleEnabled() const override { return {}; }
-    void SetLineStipplePattern(uint16_t pattern) override { (void)pattern; }
+    void SetLineStipplePattern(uint16_t) override {}
     uint16_t GetLineStipplePattern() const override { return {}; }
-    void SetLineStippleFactor(int factor) override { (void)factor; }
+    void SetLineStippleFactor(int) override {}
     int GetLineStippleFactor() const override { return {}; }
-    void Present() override {  }
+    void Present() override {}
     void SetViewport(const ViewportRect& value) override { viewport = value; Log("SetViewport"); }
     ViewportRect GetViewport() const override { return viewport; }
-    void SetWorldMatrix(const Math::Matrix4& matrix) override { world = matrix; worlds.push_back(matrix); Log("SetWorldMatrix"); }
+    void SetWorldMatrix(const Math::Matrix4& matrix) override
+    {
+        world = matrix;
+        worlds.push_back(matrix);
+        Log("SetWorldMatrix");
+    }
     Math::Matrix4 GetWorldMatrix() const override { return world; }
     void SetViewMatrix(const Math::Matrix4& matrix) override { view = matrix; Log("SetViewMatrix"); }
     Math::Matrix4 GetViewMatrix() const override { return view; }
     void SetProjectionMatrix(const Math::Matrix4& matrix) override { projection = matrix; Log("SetProjectionMatrix"); }
     Math::Matrix4 GetProjectionMatrix() const override { return projection; }
-    void SetTextureMatrix(int unit, const Math::Matrix4& matrix) override { textureMatrix = matrix; Log("SetTextureMatrix(" + std::to_string(unit) + ")"); }
-    Math::Matrix4 GetTextureMatrix(int unit) const override { (void)unit; return textureMatrix; }
-    bool Project(Math::Vector3D& window, const Math::Vector3D& object) const override { (void)window; (void)object; return {}; }
-    bool Unproject(Math::Vector3D& object, const Math::Vector3D& window) const override { (void)object; (void)window; return {}; }
-    void ClearColor(const Math::Color& color) override { (void)color; }
-    void ClearDepth(float depth) override { (void)depth; }
-    void ClearStencil(int value) override { (void)value; }
-    void ClearAll(const Math::Color& color, float depth, int stencil) override { (void)color; (void)depth; (void)stencil; }
-    void ReadPixels(std::vector<uint8_t>& bytes) override { (void)bytes; }
-    void SetDisplayParameters(const DisplayParameters& parameters) override { (void)parameters; }
-    DisplayParameters GetDisplayParameters() const override { return DisplayParameters(viewport.width, viewport.height); }
+    void SetTextureMatrix(int unit, const Math::Matrix4& matrix) override
+    {
+        textureMatrix = matrix;
+        Log("SetTextureMatrix(" + std::to_string(unit) + ")");
+    }
+    Math::Matrix4 GetTextureMatrix(int) const override { return textureMatrix; }
+    bool Project(Math::Vector3D&, const Math::Vector3D&) const override { return {}; }
+    bool Unproject(Math::Vector3D&, const Math::Vector3D&) const override { return {}; }
+    void ClearColor(const Math::Color&) override {}
+    void ClearDepth(float) override {}
+    void ClearStencil(int) override {}
+    void ClearAll(const Math::Color&, float, int) override {}
+    void ReadPixels(std::vector<uint8_t>&) override {}
+    void SetDisplayParameters(const DisplayParameters&) override {}
+    DisplayParameters GetDisplayParameters() const override
+    {
+        return DisplayParameters(viewport.width, viewport.height);
+    }
     FeatureSet GetFeatureSet() const override { return {}; }
-    void ToggleFullScreen() override {  }
-    void EnableVSync(bool enable) override { (void)enable; }
+    void ToggleFullScreen() override {}
+    void EnableVSync(bool) override {}
     bool IsVSyncEnabled() const override { return {}; }
 };
 

@@ -60,7 +60,8 @@ TEST_F(QueueCalls, MeshBindsOnlyWhatItHasAndDrawsGroupsAsRanges)
     fake->Forget();
     quad->UnbindArrays(*fake);
     EXPECT_EQ(fake->calls, (Strings{"SetVertexArray(null)", "SetIndexArray32(null)", "SetNormalArray(null)",
-                                    "SetColorArray(null)", "SetSecondaryColorArray(null)", "SetTexCoordArray(0, null)"}))
+                                    "SetColorArray(null)", "SetSecondaryColorArray(null)",
+                                    "SetTexCoordArray(0, null)"}))
         << "the primitive type is not reset";
     fake->Forget();
 
@@ -87,7 +88,8 @@ TEST_F(QueueCalls, MeshlessLinesAreDrawnWithTheLineEffectWhateverTheyCarry)
     EXPECT_FALSE(fake->Called("SetTextureUnit0"));
     EXPECT_TRUE(fake->Called("SetLighting")) << "the line effect's states";
     EXPECT_EQ(fake->From("SetVertexArray(set)", 5),
-              (Strings{"SetVertexArray(set)", "SetCurrentColor", "Draw(2)", "SetVertexArray(null)", "SetColorArray(null)"}));
+              (Strings{"SetVertexArray(set)", "SetCurrentColor", "Draw(2)", "SetVertexArray(null)",
+                       "SetColorArray(null)"}));
 }
 
 TEST_F(QueueCalls, EveryItemOpensAndClosesItsOwnTechnique)

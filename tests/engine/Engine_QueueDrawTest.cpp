@@ -62,8 +62,8 @@ protected:
         item.color = q.color;
         item.world = Math::Matrix4::Translation(q.x, q.y, q.z) * Math::Matrix4::RotationZ(q.angle) *
                      Math::Matrix4::Scale(q.w, q.h, 1.0f);
-        item.textureMatrix =
-            Math::Matrix4::Translation(0.5f * static_cast<float>(q.cell), 0.0f, 0.0f) * Math::Matrix4::Scale(0.5f, 1.0f, 1.0f);
+        const float u = 0.5f * static_cast<float>(q.cell);
+        item.textureMatrix = Math::Matrix4::Translation(u, 0.0f, 0.0f) * Math::Matrix4::Scale(0.5f, 1.0f, 1.0f);
         return item;
     }
 
