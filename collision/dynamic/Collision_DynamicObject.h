@@ -157,6 +157,11 @@ private:
     // Start of sub-step i (fraction t0): the old world shape in sub-step 1.
     Math::LineSegment2D StartSegment(size_t k, float i, float t0) const;
     Math::Point2D StartCenter(size_t k, float i, float t0) const;
+    // Places circle k where it is at the end of sub-step i (fraction t1) in
+    // stepCircles; gives its centre at the start and end of the sub-step and
+    // returns its radius.
+    float StepCircle(size_t k, float i, float t0, float t1, Math::Point2D& start,
+                     Math::Point2D& end);
     Math::LineSegment2D PlaceSegment(size_t k, float t) const;
 };
 

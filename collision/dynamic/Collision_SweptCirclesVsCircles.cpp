@@ -106,19 +106,13 @@ void DynamicObject::CheckCirclesVsCircles(DynamicObject& B, uint8_t, float s, fl
 
     for (size_t a = 0; a < circleCount; ++a) {
         const Math::Point2D localA = localCircles[a]->center;
-        const Math::Point2D cA0 = StartCenter(a, i, t0);
-        const float rA = Radius(a);
-        const Math::Point2D cA1 = InterpolatePoint(localA, t1);
-        stepCircles[a]->center = cA1;
-        stepCircles[a]->radius = rA;
+        Math::Point2D cA0, cA1;
+        const float rA = StepCircle(a, i, t0, t1, cA0, cA1);
         const int32_t idA = CircleUserId(a);
         for (size_t b = 0; b < B.circleCount; ++b) {
             const Math::Point2D localB = B.localCircles[b]->center;
-            const Math::Point2D cB0 = B.StartCenter(b, i, t0);
-            const float rB = B.Radius(b);
-            const Math::Point2D cB1 = B.InterpolatePoint(localB, t1);
-            B.stepCircles[b]->center = cB1;
-            B.stepCircles[b]->radius = rB;
+            Math::Point2D cB0, cB1;
+            const float rB = B.StepCircle(b, i, t0, t1, cB0, cB1);
             const int32_t idB = B.CircleUserId(b);
             Found f;
 

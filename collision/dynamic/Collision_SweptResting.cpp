@@ -129,11 +129,8 @@ bool DynamicObject::CheckCirclesVsRestingLineSegments(DynamicObject& B, uint8_t,
 
     for (size_t a = 0; a < circleCount; ++a) {
         const Math::Point2D local = localCircles[a]->center;
-        const Math::Point2D c0 = StartCenter(a, i, t0);
-        const float r = Radius(a);
-        const Math::Point2D c1 = InterpolatePoint(local, t1);
-        stepCircles[a]->center = c1;
-        stepCircles[a]->radius = r;
+        Math::Point2D c0, c1;
+        const float r = StepCircle(a, i, t0, t1, c0, c1);
         const Math::Point2D ce = InterpolatePoint(local, 1.0f);
         const Math::Circle2D start(c0, r);
         const int32_t idA = CircleUserId(a);
@@ -238,11 +235,8 @@ bool DynamicObject::CheckCirclesVsRestingCircles(DynamicObject& B, uint8_t, floa
 
     for (size_t a = 0; a < circleCount; ++a) {
         const Math::Point2D local = localCircles[a]->center;
-        const Math::Point2D c0 = StartCenter(a, i, t0);
-        const float r1 = Radius(a);
-        const Math::Point2D c1 = InterpolatePoint(local, t1);
-        stepCircles[a]->center = c1;
-        stepCircles[a]->radius = r1;
+        Math::Point2D c0, c1;
+        const float r1 = StepCircle(a, i, t0, t1, c0, c1);
         const Math::Point2D end = InterpolatePoint(local, 1.0f);
         const Math::Point2D old = oldCircles[a]->center;
         const int32_t idA = CircleUserId(a);
