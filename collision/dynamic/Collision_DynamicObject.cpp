@@ -256,6 +256,17 @@ Math::Point2D DynamicObject::StartCenter(size_t k, float i, float t0) const
     return InterpolatePoint(localCircles[k]->center, t0);
 }
 
+float DynamicObject::StepCircle(size_t k, float i, float t0, float t1, Math::Point2D& start,
+                                Math::Point2D& end)
+{
+    start = StartCenter(k, i, t0);
+    const float r = Radius(k);
+    end = InterpolatePoint(localCircles[k]->center, t1);
+    stepCircles[k]->center = end;
+    stepCircles[k]->radius = r;
+    return r;
+}
+
 Math::LineSegment2D DynamicObject::PlaceSegment(size_t k, float t) const
 {
     const Math::LineSegment2D& local = *localLineSegments[k];
