@@ -74,24 +74,24 @@ void CollisionGrid::Clamp(int32_t& column, int32_t& row) const
     if (row < 0) row = 0;
 }
 
-void CollisionGrid::AddStaticCircle(int32_t column, int32_t row, int32_t slot)
+void CollisionGrid::AddStatic(int32_t column, int32_t row, SlotList GridCell::*list, int32_t slot)
 {
     if (cells.empty())
         return;
     Clamp(column, row);
-    SlotList& list = Cell(column, row).staticCircles;
-    if (!list.Contains(slot))
-        list.Append(slot);
+    SlotList& slots = Cell(column, row).*list;
+    if (!slots.Contains(slot))
+        slots.Append(slot);
+}
+
+void CollisionGrid::AddStaticCircle(int32_t column, int32_t row, int32_t slot)
+{
+    AddStatic(column, row, &GridCell::staticCircles, slot);
 }
 
 void CollisionGrid::AddStaticLineSegment(int32_t column, int32_t row, int32_t slot)
 {
-    if (cells.empty())
-        return;
-    Clamp(column, row);
-    SlotList& list = Cell(column, row).staticLineSegments;
-    if (!list.Contains(slot))
-        list.Append(slot);
+    AddStatic(column, row, &GridCell::staticLineSegments, slot);
 }
 
 void CollisionGrid::Write(Core::File& file) const

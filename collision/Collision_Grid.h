@@ -56,6 +56,7 @@ public:
 
 private:
     void Clamp(int32_t& column, int32_t& row) const;
+    void AddStatic(int32_t column, int32_t row, SlotList GridCell::*list, int32_t slot);
 
     Math::Point2D origin;
     int32_t width = 0;
