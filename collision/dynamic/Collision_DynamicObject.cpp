@@ -153,13 +153,8 @@ void DynamicObject::AddCollisionData(CollisionActor* actor, uint32_t animation, 
 
 void DynamicObject::SetCollisionActor(CollisionActor* actor, int32_t animation, int32_t frame)
 {
-    DeleteWorldShapes();
     // Entries of the local lists may point into the former actor's frames.
-    localLineSegments.clear();
-    localCircles.clear();
-    localHotSpots.clear();
-    lineSegmentCount = circleCount = hotSpotCount = 0;
-    currentCollisionFrame = nullptr;
+    ReleaseCollisionData();
     if (animation < 0 || frame < 0) {
         collisionActor = actor;
         return;
