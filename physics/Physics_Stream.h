@@ -27,21 +27,17 @@ inline void WriteVector(Core::File* f, const Math::Vector2D& v) {
     WriteFloat(f, v.y);
 }
 
-inline float ReadFloat(Core::File* f) {
-    float v = 0.0f;
+// One four-byte number, read raw.
+template <class T>
+T ReadWord(Core::File* f) {
+    static_assert(sizeof(T) == 4, "a record word is four bytes");
+    T v = 0;
     f->Read(&v, 4);
     return v;
 }
-inline int32_t ReadInt(Core::File* f) {
-    int32_t v = 0;
-    f->Read(&v, 4);
-    return v;
-}
-inline uint32_t ReadUInt(Core::File* f) {
-    uint32_t v = 0;
-    f->Read(&v, 4);
-    return v;
-}
+inline float ReadFloat(Core::File* f) { return ReadWord<float>(f); }
+inline int32_t ReadInt(Core::File* f) { return ReadWord<int32_t>(f); }
+inline uint32_t ReadUInt(Core::File* f) { return ReadWord<uint32_t>(f); }
 inline bool ReadBool(Core::File* f) {
     uint8_t b = 0;
     f->Read(&b, 1);
