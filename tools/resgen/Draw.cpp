@@ -119,6 +119,17 @@ void linearFill(cairo_t* cr, double x0, double y0, const Rgb& c0, double x1, dou
   cairo_new_path(cr);
 }
 
+void linearFillStroke(cairo_t* cr, double x0, double y0, const Rgb& c0, double x1, double y1,
+                      const Rgb& c1, const Rgb& stroke, double lineWidth) {
+  cairo_path_t* p = cairo_copy_path(cr);
+  linearFill(cr, x0, y0, c0, x1, y1, c1);
+  cairo_append_path(cr, p);
+  cairo_path_destroy(p);
+  setColor(cr, stroke);
+  cairo_set_line_width(cr, lineWidth);
+  cairo_stroke(cr);
+}
+
 void starPath(cairo_t* cr, double x, double y, double rOuter, double rInner, int points,
               double rotation) {
   cairo_new_sub_path(cr);

@@ -27,6 +27,9 @@ void ringCircle(cairo_t* cr, double x, double y, double r, const Rgb& color, dou
 void glow(cairo_t* cr, double x, double y, double r, const Rgb& inner);
 void linearFill(cairo_t* cr, double x0, double y0, const Rgb& c0, double x1, double y1,
                 const Rgb& c1);
+// linearFill, then an outline of the same path.
+void linearFillStroke(cairo_t* cr, double x0, double y0, const Rgb& c0, double x1, double y1,
+                      const Rgb& c1, const Rgb& stroke, double lineWidth);
 void starPath(cairo_t* cr, double x, double y, double rOuter, double rInner, int points,
               double rotation);
 void polygonPath(cairo_t* cr, double x, double y, double r, int sides, double rotation);

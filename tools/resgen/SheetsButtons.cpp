@@ -43,13 +43,8 @@ void button(Output& out, const char* name, int w, int h, const std::string& capt
       cairo_fill(cr);
     }
     roundRect(cr, m, y0, w - 2 * m, h - 2 * m - 3, h * 0.25);
-    cairo_path_t* p = cairo_copy_path(cr);
-    linearFill(cr, 0, y0, look.top, 0, y0 + h - 2 * m, look.bottom);
-    cairo_append_path(cr, p);
-    cairo_path_destroy(p);
-    setColor(cr, look.border);
-    cairo_set_line_width(cr, state == 1 ? 3 : 2);
-    cairo_stroke(cr);
+    linearFillStroke(cr, 0, y0, look.top, 0, y0 + h - 2 * m, look.bottom, look.border,
+                     state == 1 ? 3 : 2);
     roundRect(cr, m + 4, y0 + 3, w - 2 * m - 8, (h - 2 * m) * 0.35, h * 0.15);
     setColor(cr, Rgb(1, 1, 1, state == 2 ? 0.35 : 0.15));
     cairo_fill(cr);

@@ -88,13 +88,7 @@ void pointer(Output& out, const char* name, const char* label, const Rgb& c) {
     cairo_line_to(cr, 18, 32);
     cairo_line_to(cr, 4, 32);
     cairo_close_path(cr);
-    cairo_path_t* p = cairo_copy_path(cr);
-    linearFill(cr, 0, 3, c.lighter(0.4), 0, 52, c.darker(0.2));
-    cairo_append_path(cr, p);
-    cairo_path_destroy(p);
-    setColor(cr, pal::ink);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
+    linearFillStroke(cr, 0, 3, c.lighter(0.4), 0, 52, c.darker(0.2), pal::ink, 3);
     roundRect(cr, 4, 56, 46, 30, 8);
     fillStroke(cr, pal::ink, c, 3);
     TextStyle st;

@@ -62,13 +62,7 @@ void drawGate(cairo_t* cr, double cx, double cy, double size, Gate g, const Rgb&
     cairo_stroke(cr);
   }
   gateBody(cr, g);
-  cairo_path_t* p = cairo_copy_path(cr);
-  linearFill(cr, 0, -0.7, c.lighter(0.35), 0, 0.7, c.darker(0.25));
-  cairo_append_path(cr, p);
-  cairo_path_destroy(p);
-  setColor(cr, pal::ink);
-  cairo_set_line_width(cr, lw * 1.8);
-  cairo_stroke(cr);
+  linearFillStroke(cr, 0, -0.7, c.lighter(0.35), 0, 0.7, c.darker(0.25), pal::ink, lw * 1.8);
   if (inverted) {
     circlePath(cr, g == Gate::Nand ? 0.95 : 1.02, 0, 0.22);
     fillStroke(cr, pal::white, pal::ink, lw * 1.6);
@@ -218,13 +212,8 @@ void quad(cairo_t* cr, double size, int state) {
     if (state == 2) cairo_rotate(cr, 0.4 * sx * sy);
     roundRect(cr, -9, -9, 18, 18, 3);
     cairo_restore(cr);
-    cairo_path_t* p = cairo_copy_path(cr);
-    linearFill(cr, px - 9, py - 9, body.lighter(0.35), px + 9, py + 9, body.darker(0.1));
-    cairo_append_path(cr, p);
-    cairo_path_destroy(p);
-    setColor(cr, pal::ink);
-    cairo_set_line_width(cr, 1.6);
-    cairo_stroke(cr);
+    linearFillStroke(cr, px - 9, py - 9, body.lighter(0.35), px + 9, py + 9, body.darker(0.1),
+                     pal::ink, 1.6);
     fillCircle(cr, px - sx * 5, py - sy * 5, 1.3, pal::ink);
   }
   // The eye in the middle
@@ -282,13 +271,7 @@ void troll(cairo_t* cr, double w, bool mirrored) {
   cairo_curve_to(cr, 28, 34, 8, 34, 5, 28);
   cairo_curve_to(cr, 3, 22, 5, 14, 10, 9);
   cairo_close_path(cr);
-  cairo_path_t* p = cairo_copy_path(cr);
-  linearFill(cr, 0, 3, skin.lighter(0.25), 0, 34, skin.darker(0.35));
-  cairo_append_path(cr, p);
-  cairo_path_destroy(p);
-  setColor(cr, pal::ink);
-  cairo_set_line_width(cr, 1.6);
-  cairo_stroke(cr);
+  linearFillStroke(cr, 0, 3, skin.lighter(0.25), 0, 34, skin.darker(0.35), pal::ink, 1.6);
   // Warts
   fillCircle(cr, 9, 21, 1.1, skin.darker(0.3));
   fillCircle(cr, 27.5, 11, 0.9, skin.darker(0.3));
@@ -408,21 +391,11 @@ void boss2(cairo_t* cr, double size, int mode, int phase) {
   const double spin = mode == 2 ? phase * M_PI / 6 : 0;
   if (mode != 0) glow(cr, c, c, c, Rgb(0.8, 0.4, 1.0, mode == 1 ? 0.6 : 0.35 + 0.25 * phase));
   starPath(cr, c, c, r + 13, r - 8, 6, spin);
-  cairo_path_t* p = cairo_copy_path(cr);
-  linearFill(cr, c, c - r, pal::boss2.lighter(0.3), c, c + r, pal::boss2.darker(0.35));
-  cairo_append_path(cr, p);
-  cairo_path_destroy(p);
-  setColor(cr, pal::ink);
-  cairo_set_line_width(cr, 2.5);
-  cairo_stroke(cr);
+  linearFillStroke(cr, c, c - r, pal::boss2.lighter(0.3), c, c + r, pal::boss2.darker(0.35),
+                   pal::ink, 2.5);
   circlePath(cr, c, c, r - 10);
-  cairo_path_t* face = cairo_copy_path(cr);
-  linearFill(cr, c, c - r, pal::boss2.lighter(0.45), c, c + r, pal::boss2.darker(0.1));
-  cairo_append_path(cr, face);
-  cairo_path_destroy(face);
-  setColor(cr, pal::ink);
-  cairo_set_line_width(cr, 2);
-  cairo_stroke(cr);
+  linearFillStroke(cr, c, c - r, pal::boss2.lighter(0.45), c, c + r, pal::boss2.darker(0.1),
+                   pal::ink, 2);
   for (int i = 0; i < 6; ++i) {
     const double a = spin + i * M_PI / 3 - M_PI / 2;
     circlePath(cr, c + (r + 3) * std::cos(a), c + (r + 3) * std::sin(a), 3.5);

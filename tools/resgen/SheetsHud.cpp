@@ -22,13 +22,7 @@ void heart(cairo_t* cr, double x, double y, double s) {
 
 void barFill(cairo_t* cr, double w, double h, const Rgb& c) {
   roundRect(cr, 0.5, 0.5, w - 1, h - 1, h / 2.5);
-  cairo_path_t* p = cairo_copy_path(cr);
-  linearFill(cr, 0, 0, c.lighter(0.35), 0, h, c.darker(0.3));
-  cairo_append_path(cr, p);
-  cairo_path_destroy(p);
-  setColor(cr, c.darker(0.55));
-  cairo_set_line_width(cr, 1);
-  cairo_stroke(cr);
+  linearFillStroke(cr, 0, 0, c.lighter(0.35), 0, h, c.darker(0.3), c.darker(0.55), 1);
   if (h >= 6) {
     roundRect(cr, 3, 2, w - 6, h * 0.3, h * 0.15);
     setColor(cr, Rgb(1, 1, 1, 0.35));
@@ -116,13 +110,8 @@ void generateHudSheets(Output& out) {
   singleImage(out, "PLAYERBAR", 370, 170, [](cairo_t* cr) {
     cairo_translate(cr, 55, 0);
     roundRect(cr, 4, 8, 252, 150, 24);
-    cairo_path_t* p = cairo_copy_path(cr);
-    linearFill(cr, 0, 8, pal::slate.withAlpha(0.92), 0, 158, pal::night.withAlpha(0.92));
-    cairo_append_path(cr, p);
-    cairo_path_destroy(p);
-    setColor(cr, pal::gold);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
+    linearFillStroke(cr, 0, 8, pal::slate.withAlpha(0.92), 0, 158, pal::night.withAlpha(0.92),
+                     pal::gold, 3);
     circlePath(cr, 55, 57, 36);
     fillStroke(cr, pal::night, pal::gold, 3);
     ringCircle(cr, 55, 57, 31, pal::steel.withAlpha(0.6), 1.5);

@@ -144,13 +144,8 @@ void quill(cairo_t* cr, double x, double y, double s, const Rgb& c) {
 
 void panel(cairo_t* cr, double x, double y, double w, double h, const Rgb& border, double alpha) {
   roundRect(cr, x, y, w, h, 18);
-  cairo_path_t* p = cairo_copy_path(cr);
-  linearFill(cr, 0, y, pal::slate.withAlpha(alpha), 0, y + h, pal::night.withAlpha(alpha));
-  cairo_append_path(cr, p);
-  cairo_path_destroy(p);
-  setColor(cr, border);
-  cairo_set_line_width(cr, 4);
-  cairo_stroke(cr);
+  linearFillStroke(cr, 0, y, pal::slate.withAlpha(alpha), 0, y + h, pal::night.withAlpha(alpha),
+                   border, 4);
 }
 
 TextStyle heading(double size, const Rgb& fill) {

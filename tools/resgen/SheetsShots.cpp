@@ -56,14 +56,9 @@ void flame(cairo_t* cr, double s, const char* digit, bool hot) {
   cairo_curve_to(cr, c + s * 0.35, s * 0.35, c + s * 0.42, s * 0.75, c, s * 0.94);
   cairo_curve_to(cr, c - s * 0.42, s * 0.75, c - s * 0.35, s * 0.35, c, s * 0.06);
   cairo_close_path(cr);
-  cairo_path_t* p = cairo_copy_path(cr);
-  linearFill(cr, 0, 0, hot ? Rgb(1, 1, 1) : Rgb(1, 0.95, 0.4), 0, s,
-             hot ? Rgb(0.3, 0.6, 1) : Rgb(1, 0.3, 0.05));
-  cairo_append_path(cr, p);
-  cairo_path_destroy(p);
-  setColor(cr, hot ? Rgb(0.1, 0.2, 0.6) : Rgb(0.6, 0.1, 0.0));
-  cairo_set_line_width(cr, s * 0.06);
-  cairo_stroke(cr);
+  linearFillStroke(cr, 0, 0, hot ? Rgb(1, 1, 1) : Rgb(1, 0.95, 0.4), 0, s,
+                   hot ? Rgb(0.3, 0.6, 1) : Rgb(1, 0.3, 0.05),
+                   hot ? Rgb(0.1, 0.2, 0.6) : Rgb(0.6, 0.1, 0.0), s * 0.06);
   TextStyle st;
   st.face = Face::MonoBold;
   st.size = s * 0.55;
