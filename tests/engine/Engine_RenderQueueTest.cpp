@@ -251,3 +251,32 @@ TEST(Lines, SegmentsAreConsecutivePointPairs)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SceneGraph, ACopyBecomesTheCurrentSceneGraphWithItsOwnQueue)
+{
+    Pointer<Engine::SceneGraph> source(new Engine::SceneGraph(nullptr));
+    source->SetViewCount(3);
+    source->SetCurrentView(2);
+    Pointer<Engine::Lines> child(new Engine::Lines());
+    source->AddChild(child);
+
+    Pointer<Engine::SceneGraph> copy(static_cast<Engine::SceneGraph*>(source->Clone()));
+    EXPECT_EQ(Engine::SceneGraph::GetCurrent(), copy.Get());
+    EXPECT_EQ(RenderQueue::GetInstance(), &copy->GetRenderQueue());
+    EXPECT_EQ(copy->GetViewCount(), 3);
+    EXPECT_EQ(copy->GetCurrentView(), 2);
+    EXPECT_STREQ(copy->GetClassName(), "Engine::Group");
+    ASSERT_EQ(copy->GetChildCount(), 1u);
+    EXPECT_NE(copy->GetChild(0).Get(), child.Get());
+    EXPECT_EQ(copy->GetChild(0)->GetParent(), copy.Get());
+    EXPECT_EQ(child->GetParent(), source.Get());
+
+    // Going away, the current scene graph and its queue are no longer reachable.
+    copy.Reset();
+    EXPECT_EQ(Engine::SceneGraph::GetCurrent(), nullptr);
+    EXPECT_EQ(RenderQueue::GetInstance(), nullptr);
+}
+
+} // namespace
