@@ -29,6 +29,46 @@ inline bool Sweeps(float length) { return length >= Math::kEpsilon; }
 // A time of contact a record may carry: finite and inside the sub-step.
 inline bool ValidTime(float t) { return t >= 0.0f && t <= 1.0f; }
 
+// The end crossings a segment pair may have in a sub-step: an end of the
+// moving segment crossing the held one, or an end of the held segment
+// crossing the moving one.
+enum EndCrossing { kMovingA, kMovingB, kHeldA, kHeldB };
+
+// Which end crossings make the contact of a segment pair. The moving ends
+// come first, then the held ends; of two crossings the nearer one is
+// recorded alone by one(k), and two at the same distance together by
+// two(first, second), the first giving the time.
+template <class Mark, class One, class Two>
+void PickEndCrossings(const Mark& movingA, const Mark& movingB, const Mark& heldA,
+                      const Mark& heldB, One one, Two two)
+{
+    const Mark* mark[4] = {&movingA, &movingB, &heldA, &heldB};
+    auto nearer = [&](EndCrossing first, EndCrossing second) {
+        if (Math::IsNear(mark[first]->distance, mark[second]->distance, Math::kEpsilon))
+            two(first, second);
+        else if (mark[second]->distance > mark[first]->distance)
+            one(first);
+        else
+            one(second);
+    };
+    if (movingA.set && movingB.set)
+        nearer(kMovingA, kMovingB);
+    else if (movingA.set && heldA.set)
+        nearer(kMovingA, kHeldA);
+    else if (movingA.set)
+        one(kMovingA);
+    else if (movingB.set && heldB.set)
+        nearer(kMovingB, kHeldB);
+    else if (movingB.set)
+        one(kMovingB);
+    else if (heldA.set && heldB.set)
+        nearer(kHeldA, kHeldB);
+    else if (heldA.set)
+        one(kHeldA);
+    else if (heldB.set)
+        one(kHeldB);
+}
+
 inline Math::Vector2D Unit(const Math::Vector2D& v)
 {
     Math::Vector2D u = v;

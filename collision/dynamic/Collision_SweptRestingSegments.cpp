@@ -13,7 +13,7 @@ using namespace Swept;
 namespace {
 
 struct Probe {
-    bool hit = false;
+    bool set = false;
     float distance = 0.0f;
     float length = 0.0f;
     Math::Point2D point;
@@ -87,7 +87,7 @@ bool DynamicObject::CheckLineSegmentsVsRestingLineSegments(DynamicObject& B, uin
                 if (c == Math::INTERSECTING) {
                     const float d = (x - X0).Length();
                     if (d <= len) {
-                        probe.hit = true;
+                        probe.set = true;
                         probe.distance = d;
                         probe.length = len;
                         probe.point = x;
@@ -120,14 +120,14 @@ bool DynamicObject::CheckLineSegmentsVsRestingLineSegments(DynamicObject& B, uin
                         if (along == 1.0f || along == -1.0f) {
                             recordAtEnd(carry(r, s), -nA, Math::Dot(carry(r, kEnd) - Y, nA));
                         } else {
-                            probe.hit = true;
+                            probe.set = true;
                             probe.distance = d;
                             probe.length = len;
                             probe.point = r;
                         }
                     }
                 }
-                if (probe.hit || !(Math::Dot(nB, w) >= 0.0f) || !sideOk)
+                if (probe.set || !(Math::Dot(nB, w) >= 0.0f) || !sideOk)
                     return;
                 if (Crossing(S0, Y, nA, r)) {
                     const float d = (r - Y).Length();
@@ -141,53 +141,34 @@ bool DynamicObject::CheckLineSegmentsVsRestingLineSegments(DynamicObject& B, uin
             Probe pP, pQ, pM, pN;
             moverProbe(S0.A, S1.A, Pend, M, pP);
             moverProbe(S0.B, S1.B, Qend, N, pQ);
-            if (!pP.hit)
+            if (!pP.set)
                 heldProbe(N, Math::Dot(uB, S0.B - N) < 0.0f, pN);
-            if (!pQ.hit)
+            if (!pQ.set)
                 heldProbe(M, Math::Dot(uB, S0.A - M) > 0.0f, pM);
 
             // Contacts of single probes, and of a pair of probes.
-            auto single = [&](char which) {
-                switch (which) {
-                case 'P': record(pP.distance / pP.length, pP.point, nB, Math::Dot(Pend - pP.point, -nB)); break;
-                case 'Q': record(pQ.distance / pQ.length, pQ.point, nB, Math::Dot(Qend - pQ.point, -nB)); break;
-                case 'M': record(pM.distance / pM.length, M, -nA, Math::Dot(carry(pM.point, kEnd) - M, nA)); break;
-                default: record(pN.distance / pN.length, N, -nA, Math::Dot(carry(pN.point, kEnd) - N, nA)); break;
-                }
+            const Probe* mark[4] = {&pP, &pQ, &pM, &pN};
+            // Where each probe touches.
+            const Math::Point2D at[4] = {pP.point, pQ.point, M, N};
+            auto one = [&](EndCrossing k) {
+                const Probe& f = *mark[k];
+                if (k == kMovingA || k == kMovingB)
+                    record(f.distance / f.length, f.point, nB,
+                           Math::Dot((k == kMovingA ? Pend : Qend) - f.point, -nB));
+                else
+                    record(f.distance / f.length, at[k], -nA,
+                           Math::Dot(carry(f.point, kEnd) - at[k], nA));
             };
-            auto pair = [&](char first, const Probe& f, char second, const Probe& g,
-                            const Math::Point2D& p0, const Math::Point2D& p1, float penetration) {
-                if (Math::IsNear(f.distance, g.distance, Math::kEpsilon)) {
-                    const Math::Point2D p[2] = {p0, p1};
-                    const Math::Vector2D n[2] = {nB, nB};
-                    side.Record(f.distance / f.length, false, 2, p, n, penetration, idB, idA, true);
-                } else if (g.distance > f.distance) {
-                    single(first);
-                } else {
-                    single(second);
-                }
+            auto two = [&](EndCrossing first, EndCrossing second) {
+                const Probe& f = *mark[first];
+                const float penetration =
+                    first == kHeldA ? Math::Dot(carry(f.point, kEnd) - M, -nB)
+                                    : Math::Dot((first == kMovingA ? Pend : Qend) - f.point, -nB);
+                const Math::Point2D p[2] = {at[first], at[second]};
+                const Math::Vector2D n[2] = {nB, nB};
+                side.Record(f.distance / f.length, false, 2, p, n, penetration, idB, idA, true);
             };
-            if (pP.hit) {
-                const float penetration = Math::Dot(Pend - pP.point, -nB);
-                if (pQ.hit)
-                    pair('P', pP, 'Q', pQ, pP.point, pQ.point, penetration);
-                else if (pM.hit)
-                    pair('P', pP, 'M', pM, pP.point, M, penetration);
-                else
-                    single('P');
-            } else if (pQ.hit) {
-                if (pN.hit)
-                    pair('Q', pQ, 'N', pN, pQ.point, N, Math::Dot(Qend - pQ.point, -nB));
-                else
-                    single('Q');
-            } else if (pM.hit) {
-                if (pN.hit)
-                    pair('M', pM, 'N', pN, M, N, Math::Dot(carry(pM.point, kEnd) - M, -nB));
-                else
-                    single('M');
-            } else if (pN.hit) {
-                single('N');
-            }
+            PickEndCrossings(pP, pQ, pM, pN, one, two);
         }
     }
 

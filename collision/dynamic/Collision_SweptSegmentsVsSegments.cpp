@@ -167,47 +167,23 @@ struct Pass {
         if (!moverB.set)
             HeldPoint(true, heldA);
 
-        if (moverA.set && moverB.set) {
-            if (Math::IsNear(moverA.distance, moverB.distance, Math::kEpsilon))
-                TwoPoints(moverA.distance / moverA.length, moverA.point, moverB.point,
-                          Math::Dot(moverA.point - End(true), nH));
-            else if (moverB.distance > moverA.distance)
-                MoverContact(true, moverA);
+        const Mark* mark[4] = {&moverA, &moverB, &heldA, &heldB};
+        // Where each crossing touches.
+        const Math::Point2D at[4] = {moverA.point, moverB.point, SH.A, SH.B};
+        auto one = [&](EndCrossing k) {
+            if (k == kMovingA || k == kMovingB)
+                MoverContact(k == kMovingA, *mark[k]);
             else
-                MoverContact(false, moverB);
-        } else if (moverA.set && heldA.set) {
-            if (Math::IsNear(moverA.distance, heldA.distance, Math::kEpsilon))
-                TwoPoints(moverA.distance / moverA.length, moverA.point, SH.A,
-                          Math::Dot(moverA.point - End(true), nH));
-            else if (heldA.distance > moverA.distance)
-                MoverContact(true, moverA);
-            else
-                HeldContact(true, heldA);
-        } else if (moverA.set) {
-            MoverContact(true, moverA);
-        } else if (moverB.set && heldB.set) {
-            if (Math::IsNear(moverB.distance, heldB.distance, Math::kEpsilon))
-                TwoPoints(moverB.distance / moverB.length, moverB.point, SH.B,
-                          Math::Dot(moverB.point - End(false), nH));
-            else if (heldB.distance > moverB.distance)
-                MoverContact(false, moverB);
-            else
-                HeldContact(false, heldB);
-        } else if (moverB.set) {
-            MoverContact(false, moverB);
-        } else if (heldA.set && heldB.set) {
-            if (Math::IsNear(heldA.distance, heldB.distance, Math::kEpsilon))
-                TwoPoints(heldA.distance / heldA.length, SH.A, SH.B,
-                          Math::Dot(SH.A - Carry(heldA.point, kEnd), nH));
-            else if (heldB.distance > heldA.distance)
-                HeldContact(true, heldA);
-            else
-                HeldContact(false, heldB);
-        } else if (heldA.set) {
-            HeldContact(true, heldA);
-        } else if (heldB.set) {
-            HeldContact(false, heldB);
-        }
+                HeldContact(k == kHeldA, *mark[k]);
+        };
+        auto two = [&](EndCrossing first, EndCrossing second) {
+            const Mark& m = *mark[first];
+            const float penetration = first == kHeldA
+                                          ? Math::Dot(SH.A - Carry(m.point, kEnd), nH)
+                                          : Math::Dot(m.point - End(first == kMovingA), nH);
+            TwoPoints(m.distance / m.length, at[first], at[second], penetration);
+        };
+        PickEndCrossings(moverA, moverB, heldA, heldB, one, two);
     }
 };
 

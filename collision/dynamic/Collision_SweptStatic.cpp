@@ -175,50 +175,26 @@ void DynamicObject::CheckStaticLineSegment(StaticCollisionLineSegment& segment, 
             auto staticContact = [&](const Crossed& c, const Math::Point2D& Q) {
                 add(c.distance / c.length, Q, -nM, Math::Dot(carryToEnd(c.point) - Q, nM));
             };
-            auto two = [&](const Crossed& c, const Math::Point2D& p0, const Math::Point2D& p1,
-                           float pen) {
-                const Math::Point2D p[2] = {p0, p1};
+            const Crossed* mark[4] = {&endA, &endB, &staticA, &staticB};
+            // Where each crossing touches.
+            const Math::Point2D at[4] = {endA.point, endB.point, SA, SB};
+            auto one = [&](EndCrossing k) {
+                if (k == kMovingA)
+                    endContact(endA, Aend);
+                else if (k == kMovingB)
+                    endContact(endB, Bend);
+                else
+                    staticContact(*mark[k], at[k]);
+            };
+            auto two = [&](EndCrossing first, EndCrossing second) {
+                const Crossed& c = *mark[first];
+                const float pen = first == kMovingA   ? Math::Dot(Aend - endA.point, -nS)
+                                  : first == kMovingB ? Math::Dot(Bend - endB.point, -nS)
+                                                      : Math::Dot(carryToEnd(c.point) - SA, -nS);
+                const Math::Point2D p[2] = {at[first], at[second]};
                 rec.Add(c.distance / c.length, 2, p, nS, pen, id, true);
             };
-            const float penA = Math::Dot(Aend - endA.point, -nS);
-            const float penB = Math::Dot(Bend - endB.point, -nS);
-            if (endA.set && endB.set) {
-                if (Math::IsNear(endA.distance, endB.distance, Math::kEpsilon))
-                    two(endA, endA.point, endB.point, penA);
-                else if (endB.distance > endA.distance)
-                    endContact(endA, Aend);
-                else
-                    endContact(endB, Bend);
-            } else if (endA.set && staticA.set) {
-                if (Math::IsNear(endA.distance, staticA.distance, Math::kEpsilon))
-                    two(endA, endA.point, SA, penA);
-                else if (staticA.distance > endA.distance)
-                    endContact(endA, Aend);
-                else
-                    staticContact(staticA, SA);
-            } else if (endA.set) {
-                endContact(endA, Aend);
-            } else if (endB.set && staticB.set) {
-                if (Math::IsNear(endB.distance, staticB.distance, Math::kEpsilon))
-                    two(endB, endB.point, SB, penB);
-                else if (staticB.distance > endB.distance)
-                    endContact(endB, Bend);
-                else
-                    staticContact(staticB, SB);
-            } else if (endB.set) {
-                endContact(endB, Bend);
-            } else if (staticA.set && staticB.set) {
-                if (Math::IsNear(staticA.distance, staticB.distance, Math::kEpsilon))
-                    two(staticA, SA, SB, Math::Dot(carryToEnd(staticA.point) - SA, -nS));
-                else if (staticB.distance > staticA.distance)
-                    staticContact(staticA, SA);
-                else
-                    staticContact(staticB, SB);
-            } else if (staticA.set) {
-                staticContact(staticA, SA);
-            } else if (staticB.set) {
-                staticContact(staticB, SB);
-            }
+            PickEndCrossings(endA, endB, staticA, staticB, one, two);
         }
 
         for (size_t j = 0; j < circleCount; ++j) {
