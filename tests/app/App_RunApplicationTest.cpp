@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -155,7 +156,13 @@ TEST(GameExecutable, RunsHeadlessForSomeFramesAndExitsCleanly)
     if (!HaveDisplay())
         GTEST_SKIP() << "no display";
     ASSERT_EQ(access(GamePath().c_str(), X_OK), 0) << GamePath();
-    EXPECT_EQ(RunProgram(GamePath(), {"KELMIR_HEADLESS=1", "KELMIR_EXIT_AFTER_FRAMES=20"}, {}), 0);
+    const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    EXPECT_EQ(RunProgram(GamePath(), {"KELMIR_HEADLESS=1", "KELMIR_EXIT_AFTER_FRAMES=60"}, {}), 0);
+    // Locked at 60 frames a second, 60 frames cannot end in under 59 frame times
+    // (starting the program alone takes far less).
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(ms, 59.0 * 1000.0 / 60.0);
 }
 
 TEST(GameExecutable, WithoutADisplayExitsWithAnError)
