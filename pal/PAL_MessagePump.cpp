@@ -27,6 +27,11 @@ void PostQuit()
 {
     if (!InitEvents())
         return;
+    // Closing the window posts a quit and so may its close handler: one
+    // waiting quit is enough, a second would end the next loop at once.
+    SDL_PumpEvents();
+    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0)
+        return;
     SDL_Event event{};
     event.type = SDL_QUIT;
     SDL_PushEvent(&event);

@@ -122,6 +122,14 @@ TEST(MessagePump, PostQuitStopsThePump)
     EXPECT_TRUE(PAL::PumpMessages());
 }
 
+TEST(MessagePump, QuitPostedTwiceEndsOneLoopOnly)
+{
+    PAL::PostQuit();
+    PAL::PostQuit();
+    EXPECT_FALSE(PAL::PumpMessages());
+    EXPECT_TRUE(PAL::PumpMessages());
+}
+
 TEST_F(WindowTest, EventsReachTheirCallbacks)
 {
     Seen seen;
