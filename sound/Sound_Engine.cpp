@@ -594,32 +594,32 @@ SoundVoice* SoundEngine::FindVoiceById(int id)
     return FindVoiceByIdLocked(id);
 }
 
-bool SoundEngine::StopVoiceById(int id)
+template <class Ask>
+bool SoundEngine::AskVoiceById(int id, Ask ask)
 {
     VoiceLock lock(*this);
     SoundVoice* voice = lock.Failed() ? nullptr : FindVoiceByIdLocked(id);
-    return voice && voice->Stop();
+    return voice && ask(*voice);
+}
+
+bool SoundEngine::StopVoiceById(int id)
+{
+    return AskVoiceById(id, [](SoundVoice& v) { return v.Stop(); });
 }
 
 bool SoundEngine::RewindVoiceById(int id)
 {
-    VoiceLock lock(*this);
-    SoundVoice* voice = lock.Failed() ? nullptr : FindVoiceByIdLocked(id);
-    return voice && voice->Rewind();
+    return AskVoiceById(id, [](SoundVoice& v) { return v.Rewind(); });
 }
 
 bool SoundEngine::IsVoicePlayingById(int id)
 {
-    VoiceLock lock(*this);
-    SoundVoice* voice = lock.Failed() ? nullptr : FindVoiceByIdLocked(id);
-    return voice && voice->IsPlaying();
+    return AskVoiceById(id, [](SoundVoice& v) { return v.IsPlaying(); });
 }
 
 bool SoundEngine::IsVoiceActiveById(int id)
 {
-    VoiceLock lock(*this);
-    SoundVoice* voice = lock.Failed() ? nullptr : FindVoiceByIdLocked(id);
-    return voice && voice->IsActive();
+    return AskVoiceById(id, [](SoundVoice& v) { return v.IsActive(); });
 }
 
 size_t SoundEngine::GetPersistentVoiceCount()

@@ -144,6 +144,10 @@ private:
     bool PlayOneShotVoice(SoundData* sound, int* id, bool looping,
                           const std::function<bool(SoundVoice&)>& apply);
     SoundVoice* FindVoiceByIdLocked(int id);
+    // Asks the voice with this id under the voice lock; false when the lock
+    // fails or no voice has the id.
+    template <class Ask>
+    bool AskVoiceById(int id, Ask ask);
 
     bool initialised = false;
     PAL::ThreadManager threadManager;
