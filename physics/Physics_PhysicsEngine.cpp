@@ -9,6 +9,19 @@
 
 namespace Physics2D {
 
+namespace {
+
+// Runs `use` on the body with this id; false when there is none.
+template <class Use>
+bool WithBody(const PhysicsEngine& engine, int32_t id, Use use) {
+    RigidBody* b = engine.GetRigidBody(id).Get();
+    if (!b) return false;
+    use(*b);
+    return true;
+}
+
+} // namespace
+
 PhysicsEngine::PhysicsEngine()
     : contactListUpdate(nullptr),
       contactListUpdateData(nullptr),
@@ -134,87 +147,51 @@ void PhysicsEngine::RemoveContact(Contact* contact) {
 }
 
 bool PhysicsEngine::SetMassProperties(int32_t id, const MassProperties& m) {
-    RigidBody* b = GetRigidBody(id).Get();
-    if (!b) return false;
-    b->SetMassProperties(m);
-    return true;
+    return WithBody(*this, id, [&](RigidBody& b) { b.SetMassProperties(m); });
 }
 
 bool PhysicsEngine::GetMassProperties(int32_t id, MassProperties& out) const {
-    RigidBody* b = GetRigidBody(id).Get();
-    if (!b) return false;
-    out = b->GetMassProperties();
-    return true;
+    return WithBody(*this, id, [&](RigidBody& b) { out = b.GetMassProperties(); });
 }
 
 bool PhysicsEngine::SetRigidBodyPosition(int32_t id, const Math::Vector2D& p) {
-    RigidBody* b = GetRigidBody(id).Get();
-    if (!b) return false;
-    b->SetPosition(p);
-    return true;
+    return WithBody(*this, id, [&](RigidBody& b) { b.SetPosition(p); });
 }
 
 bool PhysicsEngine::GetRigidBodyPosition(int32_t id, Math::Point2D& out) const {
-    RigidBody* b = GetRigidBody(id).Get();
-    if (!b) return false;
-    out = b->GetPosition();
-    return true;
+    return WithBody(*this, id, [&](RigidBody& b) { out = b.GetPosition(); });
 }
 
 bool PhysicsEngine::SetRigidBodyOrientation(int32_t id, float degrees) {
-    RigidBody* b = GetRigidBody(id).Get();
-    if (!b) return false;
-    b->SetOrientation(degrees);
-    return true;
+    return WithBody(*this, id, [&](RigidBody& b) { b.SetOrientation(degrees); });
 }
 
 bool PhysicsEngine::GetRigidBodyOrientation(int32_t id, float& out) const {
-    RigidBody* b = GetRigidBody(id).Get();
-    if (!b) return false;
-    out = b->GetOrientation();
-    return true;
+    return WithBody(*this, id, [&](RigidBody& b) { out = b.GetOrientation(); });
 }
 
 bool PhysicsEngine::SetRigidBodyVelocity(int32_t id, const Math::Vector2D& v) {
-    RigidBody* b = GetRigidBody(id).Get();
-    if (!b) return false;
-    b->SetVelocity(v * scale);
-    return true;
+    return WithBody(*this, id, [&](RigidBody& b) { b.SetVelocity(v * scale); });
 }
 
 bool PhysicsEngine::GetRigidBodyVelocity(int32_t id, Math::Vector2D& out) const {
-    RigidBody* b = GetRigidBody(id).Get();
-    if (!b) return false;
-    out = b->GetVelocity() / scale;
-    return true;
+    return WithBody(*this, id, [&](RigidBody& b) { out = b.GetVelocity() / scale; });
 }
 
 bool PhysicsEngine::SetRigidBodyAngularVelocity(int32_t id, float degreesPerSecond) {
-    RigidBody* b = GetRigidBody(id).Get();
-    if (!b) return false;
-    b->SetAngularVelocity(degreesPerSecond);
-    return true;
+    return WithBody(*this, id, [&](RigidBody& b) { b.SetAngularVelocity(degreesPerSecond); });
 }
 
 bool PhysicsEngine::GetRigidBodyAngularVelocity(int32_t id, float& out) const {
-    RigidBody* b = GetRigidBody(id).Get();
-    if (!b) return false;
-    out = b->GetAngularVelocity();
-    return true;
+    return WithBody(*this, id, [&](RigidBody& b) { out = b.GetAngularVelocity(); });
 }
 
 bool PhysicsEngine::GetRigidBodyCenterOfMass(int32_t id, Math::Point2D& out) const {
-    RigidBody* b = GetRigidBody(id).Get();
-    if (!b) return false;
-    out = b->GetCenterOfMass();
-    return true;
+    return WithBody(*this, id, [&](RigidBody& b) { out = b.GetCenterOfMass(); });
 }
 
 bool PhysicsEngine::AddRigidBodyForce(int32_t id, const Core::Pointer<Force>& force, int32_t& index) {
-    RigidBody* b = GetRigidBody(id).Get();
-    if (!b) return false;
-    index = b->AddForce(force);
-    return true;
+    return WithBody(*this, id, [&](RigidBody& b) { index = b.AddForce(force); });
 }
 
 bool PhysicsEngine::RemoveRigidBodyForce(int32_t id, int32_t index) {
