@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "collision/Collision_Actor.h"
+
 namespace Collision2D {
 
 DynamicObjectBase::ReadFactory DynamicObjectBase::readFactory = nullptr;
@@ -69,6 +71,19 @@ void DynamicObjectBase::DeleteWorldShapes()
     DeleteAll(oldHotSpots);
     DeleteAll(currentHotSpots);
     DeleteAll(stepHotSpots);
+}
+
+bool DynamicObjectBase::StartUpdate()
+{
+    currentCollisionFrame =
+        collisionActor ? collisionActor->GetFrame(animationIndex, frameIndex) : nullptr;
+    if (!currentCollisionFrame)
+        return false;
+    results.Clear();
+    moving = position != oldPosition || orientation != oldOrientation;
+    positionDelta = position - oldPosition;
+    orientationDelta = orientation - oldOrientation;
+    return true;
 }
 
 void DynamicObjectBase::SetReadFactory(ReadFactory factory)

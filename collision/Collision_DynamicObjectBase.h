@@ -121,6 +121,10 @@ public:
 
     // Deletes the shapes of the nine world lists and empties them.
     void DeleteWorldShapes();
+    // The start of every Update: selects the current frame and, when there
+    // is one, clears the results and takes this frame's motion. False when
+    // the object has no frame and so no part in the pass.
+    bool StartUpdate();
 
     // ---- state (names as the layer, the engine and the tile maps use them) ----
 

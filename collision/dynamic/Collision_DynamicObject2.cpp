@@ -40,15 +40,8 @@ size_t Smaller(size_t a, size_t b)
 
 void DynamicObject::Update()
 {
-    currentCollisionFrame =
-        collisionActor ? collisionActor->GetFrame(animationIndex, frameIndex) : nullptr;
-    if (!currentCollisionFrame)
+    if (!StartUpdate())
         return;
-    results.Clear();
-
-    moving = position != oldPosition || orientation != oldOrientation;
-    positionDelta = position - oldPosition;
-    orientationDelta = orientation - oldOrientation;
 
     // One sub-step per unit moved or degree turned, rounded half up, 1 to the
     // engine-wide maximum. A motion that is not a number gets one sub-step.

@@ -37,13 +37,8 @@ void FakeDynamicObject::Attach(CollisionActor* actor)
 
 void FakeDynamicObject::Update()
 {
-    currentCollisionFrame = collisionActor ? collisionActor->GetFrame(animationIndex, frameIndex) : nullptr;
-    if (!currentCollisionFrame)
+    if (!StartUpdate())
         return;
-    results.Clear();
-    moving = position != oldPosition || orientation != oldOrientation;
-    positionDelta = position - oldPosition;
-    orientationDelta = orientation - oldOrientation;
     const int flip = FlipVariantOf(flipH, flipV);
     boundingRectangle = currentCollisionFrame->Rectangle(flip);
     TransformRect(boundingRectangle, oldBoundingRectangle, oldPosition.x, oldPosition.y, oldOrientation);
