@@ -129,35 +129,25 @@ void CollisionLayer::StaticStep(DynamicObjectBase& o, bool moving)
     markedLineSegments.clear();
 
     const bool tests = o.collisionType != 0;
+    // A shape listed in several cells is tested once per walk.
+    auto testOnce = [&](auto* shape, auto movingTest, auto idleTest, auto& marked) {
+        if (!shape || shape->testedThisFrame || !o.GetCanCollid(shape->zCollision))
+            return;
+        if (tests)
+            (o.*(moving ? movingTest : idleTest))(*shape, id);
+        shape->testedThisFrame = true;
+        marked.push_back(shape);
+    };
     for (int32_t c = o.firstCellColumn; c <= o.lastCellColumn; ++c)
         for (int32_t r = o.firstCellRow; r <= o.lastCellRow; ++r) {
             const GridCell& cell = grid.Cell(c, r);
-            for (int32_t k = 0; k < cell.staticCircles.Count(); ++k) {
-                StaticCollisionCircle* sc = GetStaticCircle(cell.staticCircles[k]);
-                if (!sc || sc->testedThisFrame || !o.GetCanCollid(sc->zCollision))
-                    continue;
-                if (tests) {
-                    if (moving)
-                        o.CheckStaticCircle(*sc, id);
-                    else
-                        o.CheckStaticCircleIdle(*sc, id);
-                }
-                sc->testedThisFrame = true;
-                markedCircles.push_back(sc);
-            }
-            for (int32_t k = 0; k < cell.staticLineSegments.Count(); ++k) {
-                StaticCollisionLineSegment* sl = GetStaticLineSegment(cell.staticLineSegments[k]);
-                if (!sl || sl->testedThisFrame || !o.GetCanCollid(sl->zCollision))
-                    continue;
-                if (tests) {
-                    if (moving)
-                        o.CheckStaticLineSegment(*sl, id);
-                    else
-                        o.CheckStaticLineSegmentIdle(*sl, id);
-                }
-                sl->testedThisFrame = true;
-                markedLineSegments.push_back(sl);
-            }
+            for (int32_t k = 0; k < cell.staticCircles.Count(); ++k)
+                testOnce(GetStaticCircle(cell.staticCircles[k]), &DynamicObjectBase::CheckStaticCircle,
+                         &DynamicObjectBase::CheckStaticCircleIdle, markedCircles);
+            for (int32_t k = 0; k < cell.staticLineSegments.Count(); ++k)
+                testOnce(GetStaticLineSegment(cell.staticLineSegments[k]),
+                         &DynamicObjectBase::CheckStaticLineSegment,
+                         &DynamicObjectBase::CheckStaticLineSegmentIdle, markedLineSegments);
         }
 }
 
