@@ -50,6 +50,46 @@ T* SlotOf(const std::vector<T*>& array, int32_t count, int32_t slot)
     return array[size_t(slot)];
 }
 
+template <class T>
+void DeleteEach(std::vector<T*>& array)
+{
+    for (T*& p : array) {
+        delete p;
+        p = nullptr;
+    }
+}
+
+// Deletes the object in `slot` and puts the slot on the free list.
+template <class T>
+void FreeSlot(std::vector<T*>& array, int32_t slot, std::vector<int32_t>& freeSlots)
+{
+    delete array[size_t(slot)];
+    array[size_t(slot)] = nullptr;
+    freeSlots.push_back(slot);
+}
+
+// Deletes every shape of one static kind. No array and no slots are left, so
+// the destructor and any later walk find nothing to delete twice.
+template <class T>
+void DeleteKind(std::vector<T*>& array, int32_t& count, std::vector<int32_t>& freeSlots,
+                std::vector<T*>& marked)
+{
+    DeleteEach(array);
+    std::vector<T*>().swap(array);
+    count = 1;
+    freeSlots.clear();
+    marked.clear();
+}
+
+// Empties one list of every cell, so the grid forgets the old slots.
+void ClearEveryCell(CollisionGrid& grid, void (CollisionGrid::*clear)(int32_t, int32_t))
+{
+    if (grid.HasCells())
+        for (int32_t c = 0; c < grid.GetColumns(); ++c)
+            for (int32_t r = 0; r < grid.GetRows(); ++r)
+                (grid.*clear)(c, r);
+}
+
 } // namespace
 
 CollisionLayer::CollisionLayer()
@@ -74,22 +114,10 @@ CollisionLayer::~CollisionLayer()
 
 void CollisionLayer::DeleteAll()
 {
-    for (DynamicObjectBase*& o : dynamicObjectArray) {
-        delete o;
-        o = nullptr;
-    }
-    for (StaticCollisionCircle*& c : staticCircleArray) {
-        delete c;
-        c = nullptr;
-    }
-    for (StaticCollisionLineSegment*& s : staticLineSegmentArray) {
-        delete s;
-        s = nullptr;
-    }
-    for (TileMap*& m : tileMapArray) {
-        delete m;
-        m = nullptr;
-    }
+    DeleteEach(dynamicObjectArray);
+    DeleteEach(staticCircleArray);
+    DeleteEach(staticLineSegmentArray);
+    DeleteEach(tileMapArray);
     markedCircles.clear();
     markedLineSegments.clear();
 }
@@ -265,12 +293,8 @@ CollisionId CollisionLayer::CloneObject(uint32_t indexPart, const Math::Point2D&
 
 void CollisionLayer::RemoveDynamicObject(int32_t slot)
 {
-    DynamicObjectBase* o = GetDynamicObject(slot);
-    if (!o)
-        return;
-    delete o;
-    dynamicObjectArray[size_t(slot)] = nullptr;
-    freeDynamicObjectSlots.push_back(slot);
+    if (GetDynamicObject(slot))
+        FreeSlot(dynamicObjectArray, slot, freeDynamicObjectSlots);
 }
 
 void CollisionLayer::RemoveStaticCircle(int32_t slot)
@@ -279,9 +303,7 @@ void CollisionLayer::RemoveStaticCircle(int32_t slot)
     if (!c)
         return;
     markedCircles.erase(std::remove(markedCircles.begin(), markedCircles.end(), c), markedCircles.end());
-    delete c;
-    staticCircleArray[size_t(slot)] = nullptr;
-    freeStaticCircleSlots.push_back(slot);
+    FreeSlot(staticCircleArray, slot, freeStaticCircleSlots);
 }
 
 void CollisionLayer::RemoveStaticLineSegment(int32_t slot)
@@ -291,53 +313,26 @@ void CollisionLayer::RemoveStaticLineSegment(int32_t slot)
         return;
     markedLineSegments.erase(std::remove(markedLineSegments.begin(), markedLineSegments.end(), s),
                              markedLineSegments.end());
-    delete s;
-    staticLineSegmentArray[size_t(slot)] = nullptr;
-    freeStaticLineSegmentSlots.push_back(slot);
+    FreeSlot(staticLineSegmentArray, slot, freeStaticLineSegmentSlots);
 }
 
 void CollisionLayer::RemoveTileMap(int32_t slot)
 {
-    TileMap* m = GetTileMap(slot);
-    if (!m)
-        return;
-    delete m;
-    tileMapArray[size_t(slot)] = nullptr;
-    freeTileMapSlots.push_back(slot);
+    if (GetTileMap(slot))
+        FreeSlot(tileMapArray, slot, freeTileMapSlots);
 }
 
 void CollisionLayer::RemoveStaticCircles()
 {
-    for (StaticCollisionCircle*& c : staticCircleArray) {
-        delete c;
-        c = nullptr;
-    }
-    // No array and no slots left, so the destructor and any later walk find
-    // nothing to delete twice; the grid forgets the old slots.
-    std::vector<StaticCollisionCircle*>().swap(staticCircleArray);
-    staticCircleCount = 1;
-    freeStaticCircleSlots.clear();
-    markedCircles.clear();
-    if (grid.HasCells())
-        for (int32_t c = 0; c < grid.GetColumns(); ++c)
-            for (int32_t r = 0; r < grid.GetRows(); ++r)
-                grid.ClearStaticCircles(c, r);
+    DeleteKind(staticCircleArray, staticCircleCount, freeStaticCircleSlots, markedCircles);
+    ClearEveryCell(grid, &CollisionGrid::ClearStaticCircles);
 }
 
 void CollisionLayer::RemoveStaticLineSegments()
 {
-    for (StaticCollisionLineSegment*& s : staticLineSegmentArray) {
-        delete s;
-        s = nullptr;
-    }
-    std::vector<StaticCollisionLineSegment*>().swap(staticLineSegmentArray);
-    staticLineSegmentCount = 1;
-    freeStaticLineSegmentSlots.clear();
-    markedLineSegments.clear();
-    if (grid.HasCells())
-        for (int32_t c = 0; c < grid.GetColumns(); ++c)
-            for (int32_t r = 0; r < grid.GetRows(); ++r)
-                grid.ClearStaticLineSegments(c, r);
+    DeleteKind(staticLineSegmentArray, staticLineSegmentCount, freeStaticLineSegmentSlots,
+               markedLineSegments);
+    ClearEveryCell(grid, &CollisionGrid::ClearStaticLineSegments);
 }
 
 void CollisionLayer::SetGrid(const Math::Point2D& origin, int32_t width, int32_t height,
