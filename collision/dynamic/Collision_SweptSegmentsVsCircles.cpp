@@ -51,11 +51,8 @@ void DynamicObject::CheckLineSegmentsVsCircles(DynamicObject& B, uint8_t, float 
         const int32_t segId = LineSegmentUserId(a);
 
         for (size_t c = 0; c < B.circleCount; ++c) {
-            const Math::Point2D C0 = B.StartCenter(c, i, t0);
-            const float r = B.Radius(c);
-            const Math::Point2D C1 = B.InterpolatePoint(B.localCircles[c]->center, t1);
-            B.stepCircles[c]->center = C1;
-            B.stepCircles[c]->radius = r;
+            Math::Point2D C0, C1;
+            const float r = B.StepCircle(c, i, t0, t1, C0, C1);
             const Math::Circle2D K0(C0, r);
             const int32_t circleId = B.CircleUserId(c);
             auto recordA = [&](float t, const Math::Point2D& p, const Math::Vector2D& normal,

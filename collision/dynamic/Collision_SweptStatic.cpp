@@ -199,11 +199,8 @@ void DynamicObject::CheckStaticLineSegment(StaticCollisionLineSegment& segment, 
 
         for (size_t j = 0; j < circleCount; ++j) {
             const Math::Point2D local = localCircles[j]->center;
-            const Math::Point2D C0 = StartCenter(j, fi, t0);
-            const float r = Radius(j);
-            const Math::Point2D C1 = InterpolatePoint(local, t1);
-            stepCircles[j]->center = C1;
-            stepCircles[j]->radius = r;
+            Math::Point2D C0, C1;
+            const float r = StepCircle(j, fi, t0, t1, C0, C1);
             const Math::Point2D Cend = InterpolatePoint(local, 1.0f);
             const Math::Point2D Lend = Cend - nS * r;
             const int32_t id = CircleUserId(j);
@@ -402,11 +399,8 @@ void DynamicObject::CheckStaticCircle(StaticCollisionCircle& staticCircle, uint8
 
         for (size_t j = 0; j < circleCount; ++j) {
             const Math::Point2D local = localCircles[j]->center;
-            const Math::Point2D C0 = StartCenter(j, fi, t0);
-            const float r = Radius(j);
-            const Math::Point2D C1 = InterpolatePoint(local, t1);
-            stepCircles[j]->center = C1;
-            stepCircles[j]->radius = r;
+            Math::Point2D C0, C1;
+            const float r = StepCircle(j, fi, t0, t1, C0, C1);
             const int32_t id = CircleUserId(j);
             Math::Vector2D o = S - C0;
             const float dist0 = o.Length();
