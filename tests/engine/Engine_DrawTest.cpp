@@ -105,10 +105,8 @@ TEST_F(GLScene, TextInASmallFontDrawsItsGlyphCell)
             p[0] = p[1] = p[2] = p[3] = 255;
         }
     }
-    EngineTest::WritePng("tiny.png", 128, 128, pixels);
     std::vector<EngineTest::Glyph> glyphs(96, EngineTest::Glyph{8, 8, 8, 0, 0, 0});
-    EngineTest::WriteBytes(EngineTest::TempPath("tiny.fbf"), EngineTest::MakeFbf({0, 0, 0, 8, 0, 0, 10, 0}, glyphs));
-    Pointer<Engine::BitmapFont> font(new Engine::BitmapFont(EngineTest::TempPath("tiny")));
+    Pointer<Engine::BitmapFont> font = EngineTest::WriteFont("tiny", 128, pixels, {0, 0, 0, 8, 0, 0, 10, 0}, glyphs);
     ASSERT_EQ(font->GetCellSize(), 8);
 
     Pointer<Engine::Text> text(new Engine::Text("A A", false));
@@ -191,12 +189,9 @@ TEST_F(GLScene, ViewportClearsOnlyItsRectangleAndRestoresTheRenderer)
 TEST_F(GLScene, FontGridAndMetricsFromTheFile)
 {
     std::vector<uint8_t> blank(512 * 512 * 4, 0);
-    EngineTest::WritePng("grid.png", 512, 512, blank);
     std::vector<EngineTest::Glyph> glyphs(96, EngineTest::Glyph{10, 12, 14, 1, 2, 3});
     glyphs[0] = EngineTest::Glyph{6, 7, 1, 0, 0, 0};
-    EngineTest::WriteBytes(EngineTest::TempPath("grid.fbf"),
-                           EngineTest::MakeFbf({1, 2, 3, 32, 5, 6, 40, 8}, glyphs, 3));
-    Pointer<Engine::BitmapFont> font(new Engine::BitmapFont(EngineTest::TempPath("grid")));
+    Pointer<Engine::BitmapFont> font = EngineTest::WriteFont("grid", 512, blank, {1, 2, 3, 32, 5, 6, 40, 8}, glyphs, 3);
 
     EXPECT_EQ(font->GetCellSize(), 32);
     EXPECT_FLOAT_EQ(font->GetLineHeight(), 40.0f);
@@ -231,13 +226,10 @@ TEST_F(GLScene, FontGridAndMetricsFromTheFile)
 TEST_F(GLScene, TextExtentFollowsTheLayoutRules)
 {
     std::vector<uint8_t> blank(128 * 128 * 4, 0);
-    EngineTest::WritePng("metrics.png", 128, 128, blank);
     // Space advance 5; every glyph 6 wide, 9 high, advance 8, spacing 1.
     std::vector<EngineTest::Glyph> glyphs(96, EngineTest::Glyph{6, 8, 9, 0, 1, 0});
     glyphs[0] = EngineTest::Glyph{0, 5, 0, 0, 0, 0};
-    EngineTest::WriteBytes(EngineTest::TempPath("metrics.fbf"),
-                           EngineTest::MakeFbf({0, 0, 0, 16, 0, 0, 20, 0}, glyphs));
-    Pointer<Engine::BitmapFont> font(new Engine::BitmapFont(EngineTest::TempPath("metrics")));
+    Pointer<Engine::BitmapFont> font = EngineTest::WriteFont("metrics", 128, blank, {0, 0, 0, 16, 0, 0, 20, 0}, glyphs);
 
     struct Case {
         const char* text;
@@ -288,10 +280,9 @@ TEST_F(GLScene, LoadedTextureAndFontNamesStayInsideTheirFolders)
     // A text saved with a font from anywhere loads the font of that name
     // from the fonts folder beside the executable.
     std::vector<EngineTest::Glyph> glyphs(96, EngineTest::Glyph{8, 8, 8, 0, 0, 0});
-    EngineTest::WriteBytes(EngineTest::TempPath("saved.fbf"), EngineTest::MakeFbf({0, 0, 0, 8, 0, 0, 10, 0}, glyphs));
-    EngineTest::WritePng("saved.png", 128, 128, std::vector<uint8_t>(128 * 128 * 4, 0));
     Pointer<Engine::Text> text(new Engine::Text("hi", false));
-    text->SetFont(Pointer<Engine::BitmapFont>(new Engine::BitmapFont(EngineTest::TempPath("saved"))));
+    text->SetFont(EngineTest::WriteFont("saved", 128, std::vector<uint8_t>(128 * 128 * 4, 0), {0, 0, 0, 8, 0, 0, 10, 0},
+                                        glyphs));
     Core::MemoryFile saved;
     saved.WriteObject(text.Get());
     Pointer<Engine::Text> loaded(saved.ReadObjectAs<Engine::Text>());

@@ -40,12 +40,10 @@ protected:
 // glyph advancing 8 with x offset 2 and spacing 3.
 Pointer<Engine::BitmapFont> LayoutFont()
 {
-    EngineTest::WritePng("layout.png", 128, 128, std::vector<uint8_t>(128 * 128 * 4, 255));
     std::vector<EngineTest::Glyph> glyphs(96, EngineTest::Glyph{8, 8, 8, 2, 3, 0});
     glyphs[0] = EngineTest::Glyph{0, 5, 0, 0, 0, 0};
-    EngineTest::WriteBytes(EngineTest::TempPath("layout.fbf"),
-                           EngineTest::MakeFbf({0, 0, 0, 8, 0, 0, 10, 0}, glyphs));
-    return Pointer<Engine::BitmapFont>(new Engine::BitmapFont(EngineTest::TempPath("layout")));
+    return EngineTest::WriteFont("layout", 128, std::vector<uint8_t>(128 * 128 * 4, 255), {0, 0, 0, 8, 0, 0, 10, 0},
+                                 glyphs);
 }
 
 TEST_F(LeafDraw, TextLayoutTable)

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Engine_BitmapFont.h"
 #include "engine/Engine_Camera.h"
 #include "engine/Engine_Mesh.h"
 #include "engine/Engine_SceneGraph.h"
@@ -98,6 +99,17 @@ inline std::vector<uint8_t> MakeFbf(const std::vector<int32_t>& header, const st
         b.I32(g.xOffset).I32(g.spacing).I32(g.yOffset);
     }
     return b.data;
+}
+
+// Writes <name>.png (size x size RGBA pixels) and its metrics file
+// <name>.fbf beside it, then loads the pair as a font.
+inline Core::Pointer<Engine::BitmapFont> WriteFont(const std::string& name, int size, const std::vector<uint8_t>& rgba,
+                                                   const std::vector<int32_t>& header, const std::vector<Glyph>& glyphs,
+                                                   uint32_t skippedValues = 0)
+{
+    WritePng(name + ".png", size, size, rgba);
+    WriteBytes(TempPath(name + ".fbf"), MakeFbf(header, glyphs, skippedValues));
+    return Core::Pointer<Engine::BitmapFont>(new Engine::BitmapFont(TempPath(name)));
 }
 
 // A mesh of six indexed vertices in one group.
