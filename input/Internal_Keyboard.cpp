@@ -142,10 +142,10 @@ bool KeyboardImp::AnyKey()
     return false;
 }
 
-bool KeyboardImp::GetPressed(int& code)
+bool KeyboardImp::FirstKeyWith(unsigned char KeyRecord::*flag, int& code) const
 {
     for (int k = 6; k < KEY_CODE_COUNT; ++k) {
-        if (records[KeyTable[k]].pressed) {
+        if (records[KeyTable[k]].*flag) {
             code = k;
             return true;
         }
@@ -153,15 +153,14 @@ bool KeyboardImp::GetPressed(int& code)
     return false;
 }
 
+bool KeyboardImp::GetPressed(int& code)
+{
+    return FirstKeyWith(&KeyRecord::pressed, code);
+}
+
 bool KeyboardImp::GetTriggered(int& code)
 {
-    for (int k = 6; k < KEY_CODE_COUNT; ++k) {
-        if (records[KeyTable[k]].triggered) {
-            code = k;
-            return true;
-        }
-    }
-    return false;
+    return FirstKeyWith(&KeyRecord::triggered, code);
 }
 
 char KeyboardImp::GetKeyAsChar(int code)

@@ -45,6 +45,8 @@ private:
     KeyboardSource& Source();
     // The record of an engine key code, null for a code that does not exist.
     const KeyRecord* RecordOf(int code) const;
+    // The lowest key code past the mouse buttons whose record has `flag` set.
+    bool FirstKeyWith(unsigned char KeyRecord::*flag, int& code) const;
 
     KeyRecord records[256];
     int mode;
