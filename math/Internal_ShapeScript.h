@@ -166,6 +166,17 @@ int OnePoint(lua_State* L) {
     return PushResults(L, code, point);
 }
 
+// (shape) -> code, point: the other shape's view of this one.
+template <class Shape, class Other, Classification (Other::*Classify)(const Shape&, Point2D&) const>
+int OnePointSeenFrom(lua_State* L) {
+    Shape* self = Self<Shape>(L);
+    Other* other = ShapeAt<Other>(L, 2);
+    if (!self || !other) return 0;
+    Point2D point;
+    const Classification code = (other->*Classify)(*self, point);
+    return PushResults(L, code, point);
+}
+
 // (shape) -> code, point 1, point 2
 template <class Shape, class Other, Classification (Shape::*Classify)(const Other&, Point2D&, Point2D&) const>
 int TwoPoints(lua_State* L) {

@@ -13,16 +13,6 @@ int SetDirection(lua_State* L) {
     return 0;
 }
 
-// (segment) -> code, point: the segment's view of this line.
-int ClassifyToLineSegment(lua_State* L) {
-    Line2D* self = Self<Line2D>(L);
-    LineSegment2D* segment = ShapeAt<LineSegment2D>(L, 2);
-    if (!self || !segment) return 0;
-    Point2D point;
-    const Classification code = segment->ClassifyToLine(*self, point);
-    return PushResults(L, code, point);
-}
-
 const luaL_Reg kMethods[] = {
     {"GetPoint", GetFirstPoint<Line2D, &Line2D::point>},
     {"SetPoint", SetFirstPoint<Line2D, &Line2D::point>},
@@ -35,7 +25,7 @@ const luaL_Reg kMethods[] = {
     {"ClassifyToCircle", TwoPoints<Line2D, Circle2D, &Line2D::ClassifyToCircle>},
     {"Tangent", Tangent<Line2D>},
     {"ClassifyToRay", OnePoint<Line2D, Ray2D, &Line2D::ClassifyToRay>},
-    {"ClassifyToLineSegment", ClassifyToLineSegment},
+    {"ClassifyToLineSegment", OnePointSeenFrom<Line2D, LineSegment2D, &LineSegment2D::ClassifyToLine>},
     {nullptr, nullptr},
 };
 

@@ -37,16 +37,6 @@ int ClassifyToLineSegment(lua_State* L) {
     return SegmentAgainstRay(L, *segment, *self);
 }
 
-// (line) -> code, point: the line's view of this ray.
-int ClassifyToLine(lua_State* L) {
-    Ray2D* self = Self<Ray2D>(L);
-    Line2D* line = ShapeAt<Line2D>(L, 2);
-    if (!self || !line) return 0;
-    Point2D point;
-    const Classification code = line->ClassifyToRay(*self, point);
-    return PushResults(L, code, point);
-}
-
 const luaL_Reg kMethods[] = {
     {"GetOrigin", GetFirstPoint<Ray2D, &Ray2D::origin>},
     {"SetOrigin", SetFirstPoint<Ray2D, &Ray2D::origin>},
@@ -59,7 +49,7 @@ const luaL_Reg kMethods[] = {
     {"ClassifyToCircle", TwoPoints<Ray2D, Circle2D, &Ray2D::ClassifyToCircle>},
     {"Tangent", Tangent<Ray2D>},
     {"ClassifyToLineSegment", ClassifyToLineSegment},
-    {"ClassifyToLine", ClassifyToLine},
+    {"ClassifyToLine", OnePointSeenFrom<Ray2D, Line2D, &Line2D::ClassifyToRay>},
     {nullptr, nullptr},
 };
 
