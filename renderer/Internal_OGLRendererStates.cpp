@@ -31,6 +31,17 @@ void Enable(GLenum capability, bool on) {
     glDisable(capability);
 }
 
+// Turns a client array on when there is data for it, off otherwise; true
+// when the caller should point it at the data.
+bool ClientArray(GLenum array, const void* data) {
+  if (data == nullptr) {
+    glDisableClientState(array);
+    return false;
+  }
+  glEnableClientState(array);
+  return true;
+}
+
 void ColorToFloats(const Math::Color& c, float* out) {
   out[0] = c.r;
   out[1] = c.g;
@@ -382,43 +393,24 @@ Math::Color OGLRenderer::GetCurrentColor() const { return m_currentColor; }
 
 void OGLRenderer::SetVertexArray(const void* positions) {
   m_vertexArray = positions;
-  if (positions == nullptr) {
-    glDisableClientState(GL_VERTEX_ARRAY);
-    return;
-  }
-  glEnableClientState(GL_VERTEX_ARRAY);
-  glVertexPointer(3, GL_FLOAT, 0, positions);
+  if (ClientArray(GL_VERTEX_ARRAY, positions)) glVertexPointer(3, GL_FLOAT, 0, positions);
 }
 
 void OGLRenderer::SetNormalArray(const void* normals) {
   m_normalArray = normals;
-  if (normals == nullptr) {
-    glDisableClientState(GL_NORMAL_ARRAY);
-    return;
-  }
-  glEnableClientState(GL_NORMAL_ARRAY);
-  glNormalPointer(GL_FLOAT, 0, normals);
+  if (ClientArray(GL_NORMAL_ARRAY, normals)) glNormalPointer(GL_FLOAT, 0, normals);
 }
 
 void OGLRenderer::SetColorArray(const Math::Color* colors) {
   m_colorArray = colors;
-  if (colors == nullptr) {
-    glDisableClientState(GL_COLOR_ARRAY);
-    return;
-  }
-  glEnableClientState(GL_COLOR_ARRAY);
-  glColorPointer(4, GL_FLOAT, 0, colors);
+  if (ClientArray(GL_COLOR_ARRAY, colors)) glColorPointer(4, GL_FLOAT, 0, colors);
 }
 
 void OGLRenderer::SetSecondaryColorArray(const Math::Color* colors) {
   m_secondaryColorArray = colors;
   GLEntryPoints& ep = GetGLEntryPoints();
-  if (colors == nullptr || ep.glSecondaryColorPointerEXT == nullptr) {
-    glDisableClientState(GL_SECONDARY_COLOR_ARRAY);
-    return;
-  }
-  glEnableClientState(GL_SECONDARY_COLOR_ARRAY);
-  ep.glSecondaryColorPointerEXT(3, GL_FLOAT, sizeof(Math::Color), colors);
+  if (ClientArray(GL_SECONDARY_COLOR_ARRAY, ep.glSecondaryColorPointerEXT != nullptr ? colors : nullptr))
+    ep.glSecondaryColorPointerEXT(3, GL_FLOAT, sizeof(Math::Color), colors);
 }
 
 void OGLRenderer::SetTexCoordArray(int unit, const void* coordinates) {
@@ -426,12 +418,7 @@ void OGLRenderer::SetTexCoordArray(int unit, const void* coordinates) {
   m_texCoordArray = coordinates;
   GLEntryPoints& ep = GetGLEntryPoints();
   if (m_multitexture && unit < m_textureUnits) ep.glClientActiveTextureARB(GL_TEXTURE0_ARB + unit);
-  if (coordinates == nullptr) {
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    return;
-  }
-  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-  glTexCoordPointer(2, GL_FLOAT, 0, coordinates);
+  if (ClientArray(GL_TEXTURE_COORD_ARRAY, coordinates)) glTexCoordPointer(2, GL_FLOAT, 0, coordinates);
 }
 
 void OGLRenderer::SetIndexArray32(const uint32_t* indices) {
