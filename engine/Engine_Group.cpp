@@ -47,22 +47,13 @@ int Group::GetSize() const
 void Group::Save(Core::File* file)
 {
     Node::Save(file);
-    *file << static_cast<unsigned int>(m_children.size());
-    for (const Core::Pointer<Node>& child : m_children)
-        file->WriteObject(child.Get());
+    *file << m_children;
 }
 
 void Group::Load(Core::File* file)
 {
     Node::Load(file);
-    std::uint32_t count = 0;
-    if (!file->ReadCount(count, 1))
-        return;
-    for (std::uint32_t i = 0; i < count && !file->Failed(); ++i) {
-        Node* child = file->ReadObjectAs<Node>();
-        if (child)
-            m_children.push_back(Core::Pointer<Node>(child));
-    }
+    ReadObjects(file, m_children);
 }
 
 int Group::GetNodeType() const

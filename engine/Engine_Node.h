@@ -1,4 +1,5 @@
 #pragma once
+#include "core/Core_File.h"
 #include "core/Core_Object.h"
 #include "core/Core_Pointer.h"
 #include "core/Core_String.h"
@@ -88,6 +89,21 @@ protected:
     void SubmitDebugBox(const Core::Pointer<Renderer::Effect>& effect);
     // The culling frustum of the current scene graph says the box is out.
     static bool IsCulled(const Math::BoundingBox& box);
+    // Appends the objects of a list saved with `file << list`, leaving out
+    // empty references. False when the count cannot be read.
+    template <class T>
+    static bool ReadObjects(Core::File* file, std::vector<Core::Pointer<T>>& list)
+    {
+        std::uint32_t count = 0;
+        if (!file->ReadCount(count, 1))
+            return false;
+        for (std::uint32_t i = 0; i < count && !file->Failed(); ++i) {
+            T* object = file->ReadObjectAs<T>();
+            if (object)
+                list.push_back(Core::Pointer<T>(object));
+        }
+        return true;
+    }
 
     Math::Matrix4 m_worldMatrix;
     Node* m_parent;

@@ -68,9 +68,7 @@ int Sprite::GetSize() const
 void Sprite::Save(Core::File* file)
 {
     Node::Save(file);
-    *file << static_cast<unsigned int>(m_animations.size());
-    for (const Core::Pointer<SpriteAnimation>& animation : m_animations)
-        file->WriteObject(animation.Get());
+    *file << m_animations;
     *file << m_color << m_opacity << m_frameTimer << m_animationSpeed;
     *file << m_currentFrame << m_currentAnimation;
     *file << m_endOfAnimation << m_loop << m_playing << m_paused << m_flipHorizontal << m_flipVertical;
@@ -79,14 +77,8 @@ void Sprite::Save(Core::File* file)
 void Sprite::Load(Core::File* file)
 {
     Node::Load(file);
-    std::uint32_t count = 0;
-    if (!file->ReadCount(count, 1))
+    if (!ReadObjects(file, m_animations))
         return;
-    for (std::uint32_t i = 0; i < count && !file->Failed(); ++i) {
-        SpriteAnimation* animation = file->ReadObjectAs<SpriteAnimation>();
-        if (animation)
-            m_animations.push_back(Core::Pointer<SpriteAnimation>(animation));
-    }
     *file >> m_color >> m_opacity >> m_frameTimer >> m_animationSpeed;
     *file >> m_currentFrame >> m_currentAnimation;
     *file >> m_endOfAnimation >> m_loop >> m_playing >> m_paused >> m_flipHorizontal >> m_flipVertical;
