@@ -574,6 +574,9 @@ bool SoundEngine::IsVoicePlaying(SoundVoice* voice)
 
 bool SoundEngine::IsVoiceActive(SoundVoice* voice)
 {
+    // The streaming thread ends voices under the lock; without it a reader
+    // could see a voice inactive while its stream is still being rewound.
+    VoiceLock lock(*this);
     return voice && voice->IsActive();
 }
 

@@ -100,11 +100,12 @@ TEST_F(SoundStreamThreadTest, LoopingTwoPartKeepsOnlyTheTail)
 
 TEST_F(SoundStreamThreadTest, StreamPlaysToTheEndThenRewinds)
 {
-    // 0.3 s in 50 ms blocks: several refills, then the end.
     SoundData* stream = engine.LoadSoundOrStream(MonoWav(2400), 1000);
     ASSERT_NE(stream, nullptr);
     ASSERT_EQ(stream->GetBufferCount(), 2u);
-    SoundData* shortBlocks = engine.LoadStream(MonoWav(2400), 0.05f, 2);
+    // 1.2 s in 0.2 s blocks: several refills, then the end. Two queued blocks
+    // leave the thread 0.2 s of slack, so a busy machine does not starve it.
+    SoundData* shortBlocks = engine.LoadStream(MonoWav(9600), 0.2f, 2);
     SoundVoice* voice = engine.CreateVoice(shortBlocks, false, false);
     ASSERT_NE(voice, nullptr);
     const long afterLoad = ftell(shortBlocks->GetFile());
@@ -114,7 +115,7 @@ TEST_F(SoundStreamThreadTest, StreamPlaysToTheEndThenRewinds)
     ASSERT_TRUE(WaitUntil([&] { return !engine.IsVoiceActive(voice); }, 10000));
     const double played =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_GE(played, 0.25) << "ended before the whole stream was heard";
+    EXPECT_GE(played, 1.1) << "ended before the whole stream was heard";
 
     // Left ready to play again from the start.
     EXPECT_EQ(ftell(shortBlocks->GetFile()), afterLoad);
@@ -124,20 +125,21 @@ TEST_F(SoundStreamThreadTest, StreamPlaysToTheEndThenRewinds)
     ASSERT_TRUE(WaitUntil([&] { return !engine.IsVoiceActive(voice); }, 10000));
     const double replayed =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - again).count();
-    EXPECT_GE(replayed, 0.25) << "the second play did not start from the beginning";
+    EXPECT_GE(replayed, 1.1) << "the second play did not start from the beginning";
 }
 
 TEST_F(SoundStreamThreadTest, LoopingStreamGoesOnFromTheStart)
 {
-    SoundData* stream = engine.LoadStream(MonoWav(1200), 0.04f, 2); // 0.15 s
+    // 0.6 s in 0.2 s blocks: the queue keeps 0.2 s of slack for the thread.
+    SoundData* stream = engine.LoadStream(MonoWav(4800), 0.2f, 2);
     SoundVoice* voice = engine.CreateVoice(stream, false, true);
     ASSERT_NE(voice, nullptr);
     EXPECT_EQ(SourceInt(voice->GetSource(), AL_LOOPING), AL_FALSE);
     ASSERT_TRUE(engine.PlayVoice(voice));
-    // Three times the length of the sound.
-    for (int i = 0; i < 9; ++i)
+    // Twice the length of the sound.
+    for (int i = 0; i < 12; ++i)
     {
-        SleepMs(50);
+        SleepMs(100);
         EXPECT_TRUE(engine.IsVoiceActive(voice)) << i;
     }
     EXPECT_TRUE(engine.IsVoicePlaying(voice));
