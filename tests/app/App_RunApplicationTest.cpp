@@ -97,51 +97,49 @@ std::string GamePath()
     return std::string(PAL::GetExecutableDirectory()) + "/kelmir";
 }
 
-TEST(RunApplication, RunsFramesInOrderUntilQuitThenShutsDownOnce)
-{
-    if (!HaveDisplay())
-        GTEST_SKIP() << "no display";
-    setenv("KELMIR_HEADLESS", "1", 1);
-    g_calls.clear();
-    g_destroyed = 0;
-    EXPECT_EQ(Engine::RunApplication(""), 0);
-    const std::vector<std::string> expected = {"begin", "frame", "end", "begin", "frame", "end",
+// The counting game runs headless from a fresh call record.
+class RunApplication : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!HaveDisplay())
+            GTEST_SKIP() << "no display";
+        setenv("KELMIR_HEADLESS", "1", 1);
+        g_calls.clear();
+        g_destroyed = 0;
+    }
+};
+
+// Three passes of the loop, then the game's shutdown.
+const std::vector<std::string> kThreePasses = {"begin", "frame", "end", "begin", "frame", "end",
                                                "begin", "frame", "end", "shutdown"};
-    EXPECT_EQ(g_calls, expected);
+
+TEST_F(RunApplication, RunsFramesInOrderUntilQuitThenShutsDownOnce)
+{
+    EXPECT_EQ(Engine::RunApplication(""), 0);
+    EXPECT_EQ(g_calls, kThreePasses);
     EXPECT_EQ(g_destroyed, 1) << "the last reference is released";
     EXPECT_EQ(Engine::Application::GetInstance(), nullptr);
     EXPECT_EQ(Math::GetScratchBoxes(), nullptr);
     EXPECT_EQ(Core::GetCoreStartCount(), 0);
 }
 
-TEST(RunApplication, ClosingTheWindowEndsTheLoopAfterThatPassAndStillShutsDown)
+TEST_F(RunApplication, ClosingTheWindowEndsTheLoopAfterThatPassAndStillShutsDown)
 {
-    if (!HaveDisplay())
-        GTEST_SKIP() << "no display";
-    setenv("KELMIR_HEADLESS", "1", 1);
-    g_calls.clear();
-    g_destroyed = 0;
     g_closeWindow = true;
     EXPECT_EQ(Engine::RunApplication(""), 0);
     g_closeWindow = false;
     // The close is handled by the pump that opens the third pass; that pass
     // runs to its end and the loop stops before a fourth.
-    const std::vector<std::string> expected = {"begin", "frame", "end", "begin", "frame", "end",
-                                               "begin", "frame", "end", "shutdown"};
-    EXPECT_EQ(g_calls, expected);
+    EXPECT_EQ(g_calls, kThreePasses);
     EXPECT_EQ(g_destroyed, 1);
     // Quit messages the close left behind must not end a later loop.
     while (!PAL::PumpMessages()) {
     }
 }
 
-TEST(RunApplication, AnExceptionFromAFrameStillReleasesTheGameAndShutsTheCoreDown)
+TEST_F(RunApplication, AnExceptionFromAFrameStillReleasesTheGameAndShutsTheCoreDown)
 {
-    if (!HaveDisplay())
-        GTEST_SKIP() << "no display";
-    setenv("KELMIR_HEADLESS", "1", 1);
-    g_calls.clear();
-    g_destroyed = 0;
     g_throw = true;
     EXPECT_THROW(Engine::RunApplication(""), std::runtime_error);
     g_throw = false;
