@@ -23,6 +23,7 @@
 #include "pal/PAL_Video.h"
 #include "pal/PAL_Window.h"
 #include "renderer/Internal_OGLRenderer.h"
+#include "renderer/Renderer_GLWindow.h"
 
 namespace EngineTest {
 
@@ -135,25 +136,8 @@ class GLScene : public ::testing::Test {
 public:
     static constexpr int kSize = 64;
 
-    static void SetUpTestSuite()
-    {
-        if (std::getenv("DISPLAY") == nullptr || !PAL::InitVideo())
-            return;
-        s_window = new PAL::Window(kSize, kSize);
-        Renderer::DisplayParameters parameters(kSize, kSize);
-        parameters.window = s_window;
-        parameters.fullScreen = false;
-        parameters.verticalSync = false;
-        s_renderer = new Core::Pointer<Renderer::OGLRenderer>(Renderer::OGLRenderer::Create(parameters));
-    }
-
-    static void TearDownTestSuite()
-    {
-        delete s_renderer;
-        s_renderer = nullptr;
-        delete s_window;
-        s_window = nullptr;
-    }
+    static void SetUpTestSuite() { RendererTest::OpenGLWindow(kSize, kSize, s_window, s_renderer); }
+    static void TearDownTestSuite() { RendererTest::CloseGLWindow(s_window, s_renderer); }
 
 protected:
     void SetUp() override

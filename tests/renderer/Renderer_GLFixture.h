@@ -6,9 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "pal/PAL_Video.h"
-#include "pal/PAL_Window.h"
-#include "renderer/Internal_OGLRenderer.h"
+#include "Renderer_GLWindow.h"
 
 namespace RendererTest {
 
@@ -18,22 +16,8 @@ class GLTest : public ::testing::Test {
   static constexpr int kWidth = 62;
   static constexpr int kHeight = 40;
 
-  static void SetUpTestSuite() {
-    if (std::getenv("DISPLAY") == nullptr || !PAL::InitVideo()) return;
-    s_window = new PAL::Window(kWidth, kHeight);
-    Renderer::DisplayParameters parameters(kWidth, kHeight);
-    parameters.window = s_window;
-    parameters.fullScreen = false;
-    parameters.verticalSync = false;
-    s_renderer = new Core::Pointer<Renderer::OGLRenderer>(Renderer::OGLRenderer::Create(parameters));
-  }
-
-  static void TearDownTestSuite() {
-    delete s_renderer;
-    s_renderer = nullptr;
-    delete s_window;
-    s_window = nullptr;
-  }
+  static void SetUpTestSuite() { OpenGLWindow(kWidth, kHeight, s_window, s_renderer); }
+  static void TearDownTestSuite() { CloseGLWindow(s_window, s_renderer); }
 
  protected:
   void SetUp() override {
