@@ -13,27 +13,6 @@ Keyboard* Self(lua_State* L)
     return dynamic_cast<Keyboard*>(ScriptObjectAt(L, 1, "KeyboardImp"));
 }
 
-// Methods taking a key code return nothing when called without one.
-template <bool (Keyboard::*Query)(int)>
-int KeyQuery(lua_State* L)
-{
-    Keyboard* kb = Self(L);
-    if (!kb || lua_gettop(L) < 2)
-        return 0;
-    const int code = static_cast<int>(luaL_checkinteger(L, 2));
-    lua_pushboolean(L, (kb->*Query)(code));
-    return 1;
-}
-
-int AnyKey(lua_State* L)
-{
-    Keyboard* kb = Self(L);
-    if (!kb)
-        return 0;
-    lua_pushboolean(L, kb->AnyKey());
-    return 1;
-}
-
 template <bool (Keyboard::*Find)(int&)>
 int FindKey(lua_State* L)
 {
@@ -56,11 +35,11 @@ int GetKeyAsChar(lua_State* L)
 }
 
 const luaL_Reg kMethods[] = {
-    {"IsPressed", KeyQuery<&Keyboard::IsPressed>},
-    {"IsTriggered", KeyQuery<&Keyboard::IsTriggered>},
-    {"IsDown", KeyQuery<&Keyboard::IsDown>},
-    {"IsUp", KeyQuery<&Keyboard::IsUp>},
-    {"AnyKey", AnyKey},
+    {"IsPressed", QueryMethod<Keyboard, Self, &Keyboard::IsPressed>},
+    {"IsTriggered", QueryMethod<Keyboard, Self, &Keyboard::IsTriggered>},
+    {"IsDown", QueryMethod<Keyboard, Self, &Keyboard::IsDown>},
+    {"IsUp", QueryMethod<Keyboard, Self, &Keyboard::IsUp>},
+    {"AnyKey", FlagMethod<Keyboard, Self, &Keyboard::AnyKey>},
     {"GetPressed", FindKey<&Keyboard::GetPressed>},
     {"GetTriggered", FindKey<&Keyboard::GetTriggered>},
     {"GetKeyAsChar", GetKeyAsChar},

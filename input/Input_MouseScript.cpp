@@ -40,39 +40,17 @@ int Number(lua_State* L)
     return 1;
 }
 
-template <bool (Mouse::*Get)()>
-int Flag(lua_State* L)
-{
-    Mouse* mouse = Self(L);
-    if (!mouse)
-        return 0;
-    lua_pushboolean(L, (mouse->*Get)());
-    return 1;
-}
-
-// Methods taking a button return nothing when called without one.
-template <bool (Mouse::*Query)(int)>
-int ButtonQuery(lua_State* L)
-{
-    Mouse* mouse = Self(L);
-    if (!mouse || lua_gettop(L) < 2)
-        return 0;
-    const int button = static_cast<int>(luaL_checkinteger(L, 2));
-    lua_pushboolean(L, (mouse->*Query)(button));
-    return 1;
-}
-
 const luaL_Reg kMethods[] = {
     {"GetPosition", GetPosition},
     {"GetPositionX", Number<&Mouse::GetPositionX>},
     {"GetPositionY", Number<&Mouse::GetPositionY>},
-    {"IsInWindow", Flag<&Mouse::IsInWindow>},
-    {"IsMoved", Flag<&Mouse::IsMoved>},
-    {"IsPressed", ButtonQuery<&Mouse::IsPressed>},
-    {"IsTriggered", ButtonQuery<&Mouse::IsTriggered>},
-    {"IsDown", ButtonQuery<&Mouse::IsDown>},
-    {"IsUp", ButtonQuery<&Mouse::IsUp>},
-    {"IsCursorVisible", Flag<&Mouse::IsCursorVisible>},
+    {"IsInWindow", FlagMethod<Mouse, Self, &Mouse::IsInWindow>},
+    {"IsMoved", FlagMethod<Mouse, Self, &Mouse::IsMoved>},
+    {"IsPressed", QueryMethod<Mouse, Self, &Mouse::IsPressed>},
+    {"IsTriggered", QueryMethod<Mouse, Self, &Mouse::IsTriggered>},
+    {"IsDown", QueryMethod<Mouse, Self, &Mouse::IsDown>},
+    {"IsUp", QueryMethod<Mouse, Self, &Mouse::IsUp>},
+    {"IsCursorVisible", FlagMethod<Mouse, Self, &Mouse::IsCursorVisible>},
     {nullptr, nullptr},
 };
 
