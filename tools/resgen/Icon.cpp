@@ -36,7 +36,7 @@ void generateIcon(Output& out) {
   for (int size : sizes) {
     cairo_surface_t* s = iconImage(size);
     pngs.push_back(Output::encodePng(s));
-    if (size == 256) out.png("GameIcon/GameIcon.png", s);
+    if (size == sizes[0]) out.thumbnail("GameIcon/GameIcon.ico", s);
     cairo_surface_destroy(s);
   }
   Bytes b;

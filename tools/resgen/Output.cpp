@@ -38,8 +38,12 @@ void Output::png(const std::string& rel, cairo_surface_t* surface) {
   const std::string path = prepare(rel);
   if (cairo_surface_write_to_png(surface, path.c_str()) != CAIRO_STATUS_SUCCESS)
     throw std::runtime_error("cannot write " + path);
+  thumbnail(rel, surface);
+}
 
-  // Thumbnail at most 180 x 140, kept for the contact sheet.
+void Output::thumbnail(const std::string& name, cairo_surface_t* surface) {
+  // At most 180 x 140, kept for the contact sheet.
+  cairo_surface_flush(surface);
   const int w = cairo_image_surface_get_width(surface);
   const int h = cairo_image_surface_get_height(surface);
   const double scale = std::min(1.0, std::min(180.0 / w, 140.0 / h));
@@ -51,7 +55,7 @@ void Output::png(const std::string& rel, cairo_surface_t* surface) {
   cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
   cairo_paint(cr);
   cairo_destroy(cr);
-  thumbs_.push_back(Thumbnail{rel, w, h, thumb});
+  thumbs_.push_back(Thumbnail{name, w, h, thumb});
 }
 
 namespace {

@@ -26,6 +26,9 @@ class Output {
   void bytes(const std::string& rel, const std::vector<uint8_t>& data);
   void text(const std::string& rel, const std::string& data);
   void png(const std::string& rel, cairo_surface_t* surface);
+  // Shows a picture on the contact sheet under `name` without writing it
+  // (an image stored inside another file).
+  void thumbnail(const std::string& name, cairo_surface_t* surface);
   // PNG bytes of a surface, for containers such as the icon.
   static std::vector<uint8_t> encodePng(cairo_surface_t* surface);
 
