@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
   if (root.empty()) return usage();
 
   try {
-    resgen::Output out(root);
+    resgen::Output out(root, !contact.empty());
     resgen::generateFonts(out);
     resgen::generateCharacterSheets(out);
     resgen::generateEnemySheets(out);

@@ -9,7 +9,10 @@ namespace resgen {
 
 namespace fs = std::filesystem;
 
-Output::Output(std::string root) : root_(std::move(root)) { fs::create_directories(root_); }
+Output::Output(std::string root, bool keepThumbnails)
+    : root_(std::move(root)), keepThumbnails_(keepThumbnails) {
+  fs::create_directories(root_);
+}
 
 Output::~Output() {
   for (auto& t : thumbs_) cairo_surface_destroy(t.image);
@@ -42,6 +45,7 @@ void Output::png(const std::string& rel, cairo_surface_t* surface) {
 }
 
 void Output::thumbnail(const std::string& name, cairo_surface_t* surface) {
+  if (!keepThumbnails_) return;
   // At most 180 x 140, kept for the contact sheet.
   cairo_surface_flush(surface);
   const int w = cairo_image_surface_get_width(surface);

@@ -1,7 +1,7 @@
 #pragma once
 // Writes files under the Resources root and remembers what was written:
-// the manifest lists every file, and pictures keep a thumbnail for the
-// contact sheet.
+// the manifest lists every file, and, when a contact sheet is wanted,
+// pictures keep a thumbnail for it.
 #include <cairo.h>
 
 #include <cstdint>
@@ -18,7 +18,7 @@ struct Thumbnail {
 
 class Output {
  public:
-  explicit Output(std::string root);
+  Output(std::string root, bool keepThumbnails);
   ~Output();
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
@@ -34,12 +34,12 @@ class Output {
 
   const std::vector<std::string>& files() const { return files_; }
   const std::vector<Thumbnail>& thumbnails() const { return thumbs_; }
-  const std::string& root() const { return root_; }
 
  private:
   std::string prepare(const std::string& rel);
 
   std::string root_;
+  bool keepThumbnails_;
   std::vector<std::string> files_;
   std::vector<Thumbnail> thumbs_;
 };
