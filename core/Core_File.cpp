@@ -18,7 +18,6 @@ bool File::Failed() const { return m_failed; }
 
 void File::ClearObjectTable()
 {
-    m_objects.clear();
     m_idsByObject.clear();
     m_objectsById.clear();
     m_lastCreated = nullptr;
@@ -38,7 +37,6 @@ void File::WriteObject(Object* object)
         return;
     }
     ++m_nextId;
-    m_objects.push_back(Entry{m_nextId, object});
     m_idsByObject.emplace(object, m_nextId);
     *this << object->GetClassName() << static_cast<unsigned int>(m_nextId);
     object->Save(this);
@@ -75,7 +73,6 @@ Object* File::ReadObject()
         return nullptr;
     }
     Object* object = CreateObject(className.c_str());
-    m_objects.push_back(Entry{id, object});
     m_objectsById.emplace(id, object);
     if (!object) {
         // The unknown body cannot be skipped: the rest of the stream is
@@ -95,10 +92,6 @@ void File::RejectObject(Object* object)
     SetFailed();
     if (object != m_lastCreated || object->GetRefCount() != 0)
         return;
-    for (Entry& entry : m_objects) {
-        if (entry.object == object)
-            entry.object = nullptr;
-    }
     for (auto& byId : m_objectsById) {
         if (byId.second == object)
             byId.second = nullptr;

@@ -101,12 +101,6 @@ private:
         return *this;
     }
 
-    struct Entry {
-        std::uint32_t id;
-        Object* object;
-    };
-
-    std::vector<Entry> m_objects;
     std::unordered_map<const Object*, std::uint32_t> m_idsByObject;
     std::unordered_map<std::uint32_t, Object*> m_objectsById;
     Object* m_lastCreated;
