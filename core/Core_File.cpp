@@ -129,30 +129,17 @@ File& File::operator<<(bool value)
     return WriteRaw(byte);
 }
 
-File& File::operator<<(const String& text)
+File& File::WriteText(const char* text, std::size_t length)
 {
-    *this << static_cast<unsigned int>(text.size());
-    if (!text.empty())
-        Write(text.data(), text.size());
-    return *this;
-}
-
-File& File::operator<<(const std::string& text)
-{
-    *this << static_cast<unsigned int>(text.size());
-    if (!text.empty())
-        Write(text.data(), text.size());
-    return *this;
-}
-
-File& File::operator<<(const char* text)
-{
-    std::size_t length = text ? std::strlen(text) : 0;
     *this << static_cast<unsigned int>(length);
     if (length)
         Write(text, length);
     return *this;
 }
+
+File& File::operator<<(const String& text) { return WriteText(text.data(), text.size()); }
+File& File::operator<<(const std::string& text) { return WriteText(text.data(), text.size()); }
+File& File::operator<<(const char* text) { return WriteText(text, text ? std::strlen(text) : 0); }
 
 File& File::operator<<(const std::vector<float>& values)
 {

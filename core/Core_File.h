@@ -87,6 +87,8 @@ protected:
     void ClearObjectTable();
 
 private:
+    // A u32 length and the bytes, no terminator.
+    File& WriteText(const char* text, std::size_t length);
     bool ReadText(std::string& text);
     template <class V>
     File& WriteRaw(const V& value)
