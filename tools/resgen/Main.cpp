@@ -1,9 +1,8 @@
 // resgen: writes the game's Resources tree.
 //   resgen OUTPUT_DIR [--manifest FILE] [--contact-sheet FILE.png]
 #include <cstdio>
-#include <cstring>
-#include <exception>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 
 #include "tools/resgen/Generators.h"

@@ -1,5 +1,6 @@
 #include "tools/resgen/Output.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -73,7 +74,8 @@ cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned in
 std::vector<uint8_t> Output::encodePng(cairo_surface_t* surface) {
   std::vector<uint8_t> out;
   cairo_surface_flush(surface);
-  cairo_surface_write_to_png_stream(surface, appendBytes, &out);
+  if (cairo_surface_write_to_png_stream(surface, appendBytes, &out) != CAIRO_STATUS_SUCCESS)
+    throw std::runtime_error("cannot encode a PNG image");
   return out;
 }
 
