@@ -52,7 +52,7 @@ void headgearBack(cairo_t* cr, double cx, double cy, double r, Hero hero) {
   }
 }
 
-void headgearFront(cairo_t* cr, double cx, double cy, double r, Hero hero, bool side) {
+void headgearFront(cairo_t* cr, double cx, double cy, double r, Hero hero) {
   const double lw = std::max(1.2, r * 0.07);
   if (hero == Hero::Zub) {
     // Pointed hat with a star.
@@ -69,7 +69,6 @@ void headgearFront(cairo_t* cr, double cx, double cy, double r, Hero hero, bool 
     fillStroke(cr, pal::gold, pal::gold, 0);
     roundRect(cr, cx - r * 0.9, brimY - r * 0.08, r * 1.8, r * 0.18, r * 0.09);
     fillStroke(cr, Rgb(0.25, 0.32, 0.70), pal::ink, lw * 0.8);
-    (void)side;
   } else if (hero == Hero::Torvin) {
     // A tilted beret with a stalk, and paint freckles.
     cairo_save(cr);
@@ -135,10 +134,6 @@ void hurtEye(cairo_t* cr, double x, double y, double er, bool left) {
   cairo_stroke(cr);
 }
 
-void muzzle(cairo_t* cr, double x, double y, double r, Hero hero) {
-  drawWeaponEmblem(cr, x, y, r, hero);
-}
-
 }  // namespace
 
 void drawWeaponEmblem(cairo_t* cr, double cx, double cy, double r, Hero hero) {
@@ -178,7 +173,6 @@ void drawWeaponEmblem(cairo_t* cr, double cx, double cy, double r, Hero hero) {
       break;
     }
     case Hero::Torvin: {
-      Rng rng(7);
       const Rgb paints[] = {Rgb(1, 0.3, 0.5), Rgb(1, 0.85, 0.2), Rgb(0.3, 0.8, 1),
                             Rgb(0.5, 1, 0.4)};
       for (int i = 0; i < 4; ++i) {
@@ -188,7 +182,6 @@ void drawWeaponEmblem(cairo_t* cr, double cx, double cy, double r, Hero hero) {
       }
       circlePath(cr, cx, cy, r * 0.35);
       fillStroke(cr, pal::white, pal::ink, lw * 0.6);
-      (void)rng;
       break;
     }
   }
@@ -203,7 +196,7 @@ void drawHero(cairo_t* cr, double cx, double cy, double r, Hero hero, Pose pose)
   const double lw = std::max(1.2, r * 0.07);
 
   headgearBack(cr, cx, cy, r, hero);
-  if (firing && side) muzzle(cr, cx + r * 0.98, cy + r * 0.15, r * 0.3, hero);
+  if (firing && side) drawWeaponEmblem(cr, cx + r * 0.98, cy + r * 0.15, r * 0.3, hero);
   body(cr, cx, cy, r, c, hurt);
 
   // Face: in side poses it sits toward +x.
@@ -227,8 +220,8 @@ void drawHero(cairo_t* cr, double cx, double cy, double r, Hero hero, Pose pose)
     for (int s = -1; s <= 1; s += 2) {
       const double bx = fx + s * gap / 2;
       const double tilt = firing ? 0.35 : 0.12;
-      cairo_move_to(cr, bx - er * 1.1, eyeY - er * 1.45 - s * tilt * er * -1);
-      cairo_line_to(cr, bx + er * 1.1, eyeY - er * 1.45 + s * tilt * er * -1);
+      cairo_move_to(cr, bx - er * 1.1, eyeY - er * 1.45 + s * tilt * er);
+      cairo_line_to(cr, bx + er * 1.1, eyeY - er * 1.45 - s * tilt * er);
       setColor(cr, pal::ink);
       cairo_set_line_width(cr, std::max(1.2, r * (hero == Hero::Uldra ? 0.12 : 0.08)));
       cairo_stroke(cr);
@@ -274,8 +267,8 @@ void drawHero(cairo_t* cr, double cx, double cy, double r, Hero hero, Pose pose)
       fillCircle(cr, fx - gap * 0.75 + i * r * 0.07, my - r * 0.1 + i * r * 0.08, r * 0.06,
                  dots[i]);
   }
-  headgearFront(cr, cx, cy, r, hero, side);
-  if (firing && !side) muzzle(cr, cx + r * 0.95, cy + r * 0.55, r * 0.4, hero);
+  headgearFront(cr, cx, cy, r, hero);
+  if (firing && !side) drawWeaponEmblem(cr, cx + r * 0.95, cy + r * 0.55, r * 0.4, hero);
 }
 
 }  // namespace resgen
