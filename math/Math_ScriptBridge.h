@@ -1,13 +1,8 @@
 #pragma once
 
-// Userdata of the shapes. The point and vector table readers and writers
-// below are defined by the script binding.
-
-#include "math/Math_Point2D.h"
-#include "math/Math_Vector2D.h"
+// Userdata of the shapes.
 
 struct lua_State;
-class LuaScript;
 
 namespace Math {
 
@@ -23,13 +18,6 @@ void* UserdataPointerAt(lua_State* state, int index, const char* metatable);
 
 } // namespace Math
 
-// Table {X, Y} at index as a point or vector; a value that is not a table reads as (0, 0).
-Math::Point2D ReadPoint2D(lua_State* state, int index);
-Math::Vector2D ReadVector2D(lua_State* state, int index);
-// Build a table through the script globals "CreatePoint" / "CreateVector"
-// and return its stack index.
-int PushPoint2D(lua_State* state, const Math::Point2D& point);
-int PushVector2D(lua_State* state, const Math::Vector2D& vector);
 // The object pointer held in the userdata at index; null when the value is
 // not a userdata that holds a pointer.
 void* ReadUserdataPointer(lua_State* state, int index);
