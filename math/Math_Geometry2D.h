@@ -66,7 +66,7 @@ inline float AngleBetweenDirections(const Vector2D& a, const Vector2D& b) {
     float cosine = Dot(p, q) / lengths;
     if (cosine > 1.0f) cosine = 1.0f;
     if (cosine < -1.0f) cosine = -1.0f;
-    return static_cast<float>(std::acos(static_cast<double>(cosine))) * 57.29578f;
+    return RadToDeg(static_cast<float>(std::acos(static_cast<double>(cosine))));
 }
 
 } // namespace Geometry2D

@@ -53,7 +53,7 @@ Matrix3 Matrix3::Translation(float tx, float ty) {
 Matrix3 Matrix3::Translation(const Vector2D& t) { return Translation(t.x, t.y); }
 
 Matrix3 Matrix3::Rotation(float degrees) {
-    const float r = degrees * 0.017453292f;
+    const float r = DegToRad(degrees);
     const float c = static_cast<float>(std::cos(static_cast<double>(r)));
     const float s = static_cast<float>(std::sin(static_cast<double>(r)));
     Matrix3 out;

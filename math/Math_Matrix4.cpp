@@ -5,6 +5,7 @@
 #include "core/Core_File.h"
 
 #include "math/Math_Classification.h"
+#include "math/Math_Vector2D.h"
 #include "math/Math_Vector3D.h"
 #include "math/Math_Vector4D.h"
 
@@ -12,7 +13,6 @@ namespace Math {
 
 namespace {
 
-constexpr float kDegToRad = 0.017453292f;
 constexpr double kDegToRadExact = 0.017453292519943295;
 
 inline float At(const Matrix4& a, int row, int col) { return a.m[col * 4 + row]; }
@@ -127,7 +127,7 @@ Matrix4 Matrix4::RotationZ(float degrees) {
 }
 
 void Matrix4::MakeRotationZ(Matrix4& out, float degrees) {
-    const float r = degrees * kDegToRad;
+    const float r = DegToRad(degrees);
     const float c = static_cast<float>(std::cos(static_cast<double>(r)));
     const float s = static_cast<float>(std::sin(static_cast<double>(r)));
     SetZero(out);

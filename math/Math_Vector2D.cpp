@@ -102,7 +102,7 @@ Core::File& operator>>(Core::File& file, Vector2D& v) {
 
 Vector2D Rotate(const Vector2D& v, float degrees) {
     const float length = v.Length();
-    const float angle = std::atan2(v.y, v.x) + degrees * 0.017453292f;
+    const float angle = std::atan2(v.y, v.x) + DegToRad(degrees);
     return Vector2D(length * std::cos(angle), length * std::sin(angle));
 }
 
