@@ -1,6 +1,8 @@
 #pragma once
 // Every family of generated resources; Main runs them in order.
 
+#include <cairo.h>
+
 namespace resgen {
 
 class Output;
@@ -20,5 +22,10 @@ void generateSounds(Output& out);
 void generateMusic(Output& out);
 
 void writeContactSheet(const Output& out, const char* file);
+
+// Enemy pictures of width w (facing +x, or -x when mirrored), drawn by the
+// enemy sheets and again for the particles' evasion after-images.
+void drawTrollPicture(cairo_t* cr, double w, bool mirrored);
+void drawNandPicture(cairo_t* cr, double w, bool mirrored);
 
 }  // namespace resgen

@@ -8,9 +8,6 @@
 
 namespace resgen {
 
-void drawTrollPicture(cairo_t* cr, double w, bool mirrored);
-void drawNandPicture(cairo_t* cr, double w, bool mirrored);
-
 namespace {
 void digit(cairo_t* cr, const char* d, double s) {
   glow(cr, s / 2, s / 2, s / 2, Rgb(1, 1, 1, 0.5));

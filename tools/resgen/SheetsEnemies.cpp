@@ -245,71 +245,6 @@ void quad(cairo_t* cr, double size, int state) {
   }
 }
 
-void troll(cairo_t* cr, double w, bool mirrored) {
-  cairo_save(cr);
-  if (mirrored) {
-    cairo_translate(cr, w, 0);
-    cairo_scale(cr, -1, 1);
-  }
-  cairo_scale(cr, w / 36, w / 36);
-  // A stone troll's head: pointed ears, a heavy brow over small red eyes, a
-  // lumpy nose and tusks jutting from an underbite. The pupils look toward +x,
-  // the way it moves.
-  const Rgb skin = pal::troll;
-  for (int side = -1; side <= 1; side += 2) {  // ears behind the head
-    const double bx = 18 + side * 11;
-    cairo_move_to(cr, bx, 11);
-    cairo_line_to(cr, 18 + side * (side > 0 ? 16.5 : 17.5), side > 0 ? 6.5 : 5);
-    cairo_line_to(cr, bx + side * 1.5, 17);
-    cairo_close_path(cr);
-    fillStroke(cr, skin.darker(0.15), pal::ink, 1.3);
-  }
-  // Head: narrow crown, broad jaw.
-  cairo_move_to(cr, 10, 9);
-  cairo_curve_to(cr, 13, 3, 23, 3, 26, 9);
-  cairo_curve_to(cr, 31, 14, 33, 22, 31, 28);
-  cairo_curve_to(cr, 28, 34, 8, 34, 5, 28);
-  cairo_curve_to(cr, 3, 22, 5, 14, 10, 9);
-  cairo_close_path(cr);
-  linearFillStroke(cr, 0, 3, skin.lighter(0.25), 0, 34, skin.darker(0.35), pal::ink, 1.6);
-  // Warts
-  fillCircle(cr, 9, 21, 1.1, skin.darker(0.3));
-  fillCircle(cr, 27.5, 11, 0.9, skin.darker(0.3));
-  // Brow ridge
-  cairo_move_to(cr, 8, 14.5);
-  cairo_curve_to(cr, 12, 10.5, 16, 11, 18, 13.5);
-  cairo_curve_to(cr, 20, 11, 25, 10.5, 29, 14);
-  cairo_line_to(cr, 28, 15.5);
-  cairo_curve_to(cr, 24, 13.5, 20.5, 14, 18, 16);
-  cairo_curve_to(cr, 15.5, 14, 12, 13.5, 9, 16);
-  cairo_close_path(cr);
-  fillStroke(cr, skin.darker(0.45), pal::ink, 0.9);
-  // Small glowing eyes under the brow
-  for (double ex : {13.2, 23.2}) {
-    fillCircle(cr, ex, 17.2, 2.0, Rgb(1.0, 0.85, 0.3));
-    fillCircle(cr, ex + 0.7, 17.4, 1.1, pal::danger.darker(0.2));
-  }
-  // Nose
-  cairo_move_to(cr, 16.5, 16.5);
-  cairo_curve_to(cr, 14.5, 21, 15, 24, 18.5, 24);
-  cairo_curve_to(cr, 22, 24, 22, 21, 20, 16.5);
-  fillStroke(cr, skin.darker(0.1), pal::ink, 1.1);
-  // Underbite: a wide dark mouth, the lower lip over it, two tusks.
-  cairo_move_to(cr, 9.5, 26);
-  cairo_curve_to(cr, 14, 28.5, 23, 28.5, 27.5, 26);
-  cairo_curve_to(cr, 24, 31.5, 13, 31.5, 9.5, 26);
-  cairo_close_path(cr);
-  fillStroke(cr, Rgb(0.25, 0.05, 0.08), pal::ink, 1.1);
-  for (double tx : {12.5, 24.0}) {
-    cairo_move_to(cr, tx - 1.6, 29.5);
-    cairo_line_to(cr, tx + (tx < 18 ? -0.6 : 0.6), 23.0);
-    cairo_line_to(cr, tx + 1.6, 29.5);
-    cairo_close_path(cr);
-    fillStroke(cr, pal::cream, pal::ink, 0.9);
-  }
-  cairo_restore(cr);
-}
-
 // Boss one: a crimson spiked core with one huge eye.
 void boss(cairo_t* cr, double size, int mode, int phase) {
   // mode 0 default, 1 special (phase 0..2), 2 base, 3 attack
@@ -455,7 +390,7 @@ void generateEnemySheets(Output& out) {
   singleImage(out, "QUAD_DEAD", 64, 64, [](cairo_t* cr) { quad(cr, 64, 2); });
   singleImage(out, "QUAD_ATTACK", 54, 54, [](cairo_t* cr) { quad(cr, 54, 3); });
 
-  singleImage(out, "TROLL", 36, 36, [](cairo_t* cr) { troll(cr, 36, false); });
+  singleImage(out, "TROLL", 36, 36, [](cairo_t* cr) { drawTrollPicture(cr, 36, false); });
 
   singleImage(out, "BOSS_DEFAULT", 120, 120, [](cairo_t* cr) { boss(cr, 120, 0, 0); });
   {
@@ -475,8 +410,71 @@ void generateEnemySheets(Output& out) {
   }
 }
 
-// Shared with the particle textures: the evasion after-images.
-void drawTrollPicture(cairo_t* cr, double w, bool mirrored) { troll(cr, w, mirrored); }
+void drawTrollPicture(cairo_t* cr, double w, bool mirrored) {
+  cairo_save(cr);
+  if (mirrored) {
+    cairo_translate(cr, w, 0);
+    cairo_scale(cr, -1, 1);
+  }
+  cairo_scale(cr, w / 36, w / 36);
+  // A stone troll's head: pointed ears, a heavy brow over small red eyes, a
+  // lumpy nose and tusks jutting from an underbite. The pupils look toward +x,
+  // the way it moves.
+  const Rgb skin = pal::troll;
+  for (int side = -1; side <= 1; side += 2) {  // ears behind the head
+    const double bx = 18 + side * 11;
+    cairo_move_to(cr, bx, 11);
+    cairo_line_to(cr, 18 + side * (side > 0 ? 16.5 : 17.5), side > 0 ? 6.5 : 5);
+    cairo_line_to(cr, bx + side * 1.5, 17);
+    cairo_close_path(cr);
+    fillStroke(cr, skin.darker(0.15), pal::ink, 1.3);
+  }
+  // Head: narrow crown, broad jaw.
+  cairo_move_to(cr, 10, 9);
+  cairo_curve_to(cr, 13, 3, 23, 3, 26, 9);
+  cairo_curve_to(cr, 31, 14, 33, 22, 31, 28);
+  cairo_curve_to(cr, 28, 34, 8, 34, 5, 28);
+  cairo_curve_to(cr, 3, 22, 5, 14, 10, 9);
+  cairo_close_path(cr);
+  linearFillStroke(cr, 0, 3, skin.lighter(0.25), 0, 34, skin.darker(0.35), pal::ink, 1.6);
+  // Warts
+  fillCircle(cr, 9, 21, 1.1, skin.darker(0.3));
+  fillCircle(cr, 27.5, 11, 0.9, skin.darker(0.3));
+  // Brow ridge
+  cairo_move_to(cr, 8, 14.5);
+  cairo_curve_to(cr, 12, 10.5, 16, 11, 18, 13.5);
+  cairo_curve_to(cr, 20, 11, 25, 10.5, 29, 14);
+  cairo_line_to(cr, 28, 15.5);
+  cairo_curve_to(cr, 24, 13.5, 20.5, 14, 18, 16);
+  cairo_curve_to(cr, 15.5, 14, 12, 13.5, 9, 16);
+  cairo_close_path(cr);
+  fillStroke(cr, skin.darker(0.45), pal::ink, 0.9);
+  // Small glowing eyes under the brow
+  for (double ex : {13.2, 23.2}) {
+    fillCircle(cr, ex, 17.2, 2.0, Rgb(1.0, 0.85, 0.3));
+    fillCircle(cr, ex + 0.7, 17.4, 1.1, pal::danger.darker(0.2));
+  }
+  // Nose
+  cairo_move_to(cr, 16.5, 16.5);
+  cairo_curve_to(cr, 14.5, 21, 15, 24, 18.5, 24);
+  cairo_curve_to(cr, 22, 24, 22, 21, 20, 16.5);
+  fillStroke(cr, skin.darker(0.1), pal::ink, 1.1);
+  // Underbite: a wide dark mouth, the lower lip over it, two tusks.
+  cairo_move_to(cr, 9.5, 26);
+  cairo_curve_to(cr, 14, 28.5, 23, 28.5, 27.5, 26);
+  cairo_curve_to(cr, 24, 31.5, 13, 31.5, 9.5, 26);
+  cairo_close_path(cr);
+  fillStroke(cr, Rgb(0.25, 0.05, 0.08), pal::ink, 1.1);
+  for (double tx : {12.5, 24.0}) {
+    cairo_move_to(cr, tx - 1.6, 29.5);
+    cairo_line_to(cr, tx + (tx < 18 ? -0.6 : 0.6), 23.0);
+    cairo_line_to(cr, tx + 1.6, 29.5);
+    cairo_close_path(cr);
+    fillStroke(cr, pal::cream, pal::ink, 0.9);
+  }
+  cairo_restore(cr);
+}
+
 void drawNandPicture(cairo_t* cr, double w, bool mirrored) {
   cairo_save(cr);
   if (mirrored) {
