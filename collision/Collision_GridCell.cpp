@@ -1,21 +1,21 @@
 #include "collision/Collision_GridCell.h"
 
 #include "collision/Collision_FileIO.h"
+#include "core/Core_File.h"
 
 namespace Collision2D {
 
 void SlotList::Append(int32_t slot)
 {
-    if (count >= Capacity())
-        items.resize(items.size() + 10, 0);
-    items[size_t(count)] = slot;
-    ++count;
+    if (Count() >= capacity)
+        capacity += 10;
+    items.push_back(slot);
 }
 
 bool SlotList::Contains(int32_t slot) const
 {
-    for (int32_t i = 0; i < count; ++i)
-        if (items[size_t(i)] == slot)
+    for (int32_t s : items)
+        if (s == slot)
             return true;
     return false;
 }
@@ -23,25 +23,25 @@ bool SlotList::Contains(int32_t slot) const
 void SlotList::Free()
 {
     std::vector<int32_t>().swap(items);
-    count = 0;
+    capacity = 0;
 }
 
 void SlotList::Write(Core::File& file) const
 {
-    FileIO::PutU32(file, uint32_t(Capacity()));
-    FileIO::PutU32(file, uint32_t(count));
-    for (int32_t i = 0; i < count; ++i)
-        FileIO::PutU32(file, uint32_t(items[size_t(i)]));
+    FileIO::PutU32(file, uint32_t(capacity));
+    FileIO::PutU32(file, uint32_t(items.size()));
+    for (int32_t s : items)
+        FileIO::PutU32(file, uint32_t(s));
 }
 
 bool SlotList::Read(Core::File& file)
 {
-    uint32_t capacity = 0, n = 0;
-    if (!FileIO::GetU32(file, capacity) || !FileIO::GetU32(file, n))
+    uint32_t cap = 0, n = 0;
+    if (!FileIO::GetU32(file, cap) || !FileIO::GetU32(file, n))
         return false;
-    if (capacity > FileIO::kMaxCount || n > capacity)
+    if (cap > FileIO::kMaxCount || n > cap || uint64_t(n) * 4 > file.GetRemaining())
         return false;
-    std::vector<int32_t> read(capacity, 0);
+    std::vector<int32_t> read(n, 0);
     for (uint32_t i = 0; i < n; ++i) {
         uint32_t v = 0;
         if (!FileIO::GetU32(file, v))
@@ -49,7 +49,7 @@ bool SlotList::Read(Core::File& file)
         read[i] = int32_t(v);
     }
     items.swap(read);
-    count = int32_t(n);
+    capacity = int32_t(cap);
     return true;
 }
 

@@ -12,25 +12,26 @@ class File;
 
 namespace Collision2D {
 
-// A list of layer slots that grows by 10 entries and never shrinks.
+// A list of layer slots whose capacity grows by 10 entries and never shrinks.
 class SlotList {
 public:
-    int32_t Capacity() const { return int32_t(items.size()); }
-    int32_t Count() const { return count; }
+    int32_t Capacity() const { return capacity; }
+    int32_t Count() const { return int32_t(items.size()); }
     int32_t operator[](int32_t i) const { return items[size_t(i)]; }
-    const int32_t* Data() const { return items.data(); }
 
     void Append(int32_t slot);
     bool Contains(int32_t slot) const;
-    void Clear() { count = 0; }
+    void Clear() { items.clear(); }
     void Free();
 
     void Write(Core::File& file) const;
     bool Read(Core::File& file);
 
 private:
-    std::vector<int32_t> items; // its size is the capacity
-    int32_t count = 0;
+    // Only the listed slots are stored: a capacity read from a file is a
+    // number, never an allocation a damaged file could make huge.
+    std::vector<int32_t> items;
+    int32_t capacity = 0;
 };
 
 // One cell of a collision grid: the slots of the objects that reach it and
