@@ -46,13 +46,8 @@ float Point2D::DistanceToLine(const Point2D& q, const Vector2D& v, Point2D& foot
 
 float Point2D::DistanceToLine(const Line2D& line, Point2D& foot) const {
     const Vector2D& v = line.direction;
-    const Point2D& q = line.point;
-    const float d2 = v.x * v.x + v.y * v.y;
-    if (d2 != 0.0f) {
-        const float t = v.x * (x - q.x) + v.y * (y - q.y);
-        foot = Point2D(v.x / d2 * t + q.x, v.y / d2 * t + q.y);
-    }
-    return Distance(foot);
+    if (v.x * v.x + v.y * v.y == 0.0f) return Distance(foot);
+    return DistanceToLine(line.point, v, foot);
 }
 
 void Point2D::Save(Core::File* file) const { *file << x << y; }
