@@ -14,11 +14,6 @@ bool g_lastSeenValid = false;
 int g_lastSeenX = 0;
 int g_lastSeenY = 0;
 
-void ClearRecord(KeyRecord& r)
-{
-    std::memset(&r, 0, sizeof r);
-}
-
 } // namespace
 
 Core::Pointer<Mouse> CreateMouse()
@@ -312,8 +307,7 @@ void MouseImp::SetChangedButtons(const MouseMotionRecord& motion,
     moved = (cursorX != previousX || cursorY != previousY) ? 1 : 0;
     previousX = cursorX;
     previousY = cursorY;
-    for (KeyRecord& r : buttons)
-        ClearRecord(r);
+    std::memset(buttons, 0, sizeof buttons);
     // Lists of different lengths come from damaged replay data.
     if (indices.size() != records.size())
         return;
