@@ -60,8 +60,6 @@ void Quaternion::ToMatrix(Matrix4& out) const {
 }
 
 void Quaternion::FromAxisAngle(Vector3D& axis, float degrees) {
-    w = 1.0f;
-    x = y = z = 0.0f;
     const float half = degrees * 0.008726646f;
     const float s = static_cast<float>(std::sin(static_cast<double>(half)));
     axis.Normalize();
