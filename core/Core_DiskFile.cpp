@@ -88,6 +88,6 @@ std::uint64_t DiskFile::GetRemaining() const
     return m_size - m_position;
 }
 
-bool DiskFile::Failed() const { return !m_stream.is_open() || m_stream.fail() || m_stream.bad() || m_stream.eof() || File::Failed(); }
+bool DiskFile::Failed() const { return !m_stream.is_open() || !m_stream.good() || File::Failed(); }
 
 } // namespace Core
