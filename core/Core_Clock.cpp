@@ -4,19 +4,13 @@
 
 namespace Core {
 
-namespace {
+void SelectTimeSource() {}
 
-double MonotonicMs()
+double GetTimeMs()
 {
     timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1000000.0;
 }
-
-} // namespace
-
-void SelectTimeSource() {}
-
-double GetTimeMs() { return MonotonicMs(); }
 
 } // namespace Core
