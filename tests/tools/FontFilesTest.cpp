@@ -73,6 +73,31 @@ Font parse(const std::vector<uint8_t>& b) {
   return f;
 }
 
+// Walks a text as the engine lays it out and calls visit(glyph index, pen x
+// of its left edge, line number) for each visible character; a space only
+// advances the pen and a new line sends it back to 0.
+template <class Visit>
+void layOut(const Font& f, const std::string& text, Visit visit) {
+  int pen = 0, row = 0;
+  for (char c : text) {
+    if (c == '\n') {
+      pen = 0;
+      ++row;
+      continue;
+    }
+    if (c == ' ') {
+      pen += f.glyphs[0].advance;
+      continue;
+    }
+    const int i = c - 32;
+    const Glyph& g = f.glyphs[i];
+    if (pen != 0) pen += g.spacing;
+    visit(i, pen, row);
+    pen += g.advance;
+    if (pen != 0) pen -= g.spacing;
+  }
+}
+
 void PrintTo(const FontUse& f, std::ostream* os) { *os << f.font; }
 
 class FontTest : public ::testing::TestWithParam<FontUse> {};
@@ -225,29 +250,15 @@ TEST_P(PlacedTextTest, StaysInsideItsPicture) {
     panelWidth = panel.width;
   }
   const double lo = p.panelX - panelWidth / 2 + p.inset, hi = p.panelX + panelWidth / 2 - p.inset;
-  int pen = 0;
   double inkLeft = 1e9, inkRight = -1e9;
-  for (const char* c = p.text; *c; ++c) {
-    if (*c == '\n') {
-      pen = 0;
-      continue;
-    }
-    const Glyph& g = f.glyphs[*c - 32];
-    if (*c == ' ') {
-      pen += f.glyphs[0].advance;
-      continue;
-    }
-    if (pen != 0) pen += g.spacing;
-    const int left = pen;
-    pen += g.advance;
-    if (pen != 0) pen -= g.spacing;
-    const int i = *c - 32, x0 = (i % 10) * f.cell, y0 = (i / 10) * f.cell;
+  layOut(f, p.text, [&](int i, int left, int) {
+    const int x0 = (i % 10) * f.cell, y0 = (i / 10) * f.cell;
     for (int k = 0; k < f.cell; ++k)
       if (atlas.inkIn(x0 + k, y0, 1, f.cell) > 0) {
-        inkLeft = std::min(inkLeft, p.x + left - g.xOffset + k);
-        inkRight = std::max(inkRight, p.x + left - g.xOffset + k + 1);
+        inkLeft = std::min(inkLeft, p.x + left - f.glyphs[i].xOffset + k);
+        inkRight = std::max(inkRight, p.x + left - f.glyphs[i].xOffset + k + 1);
       }
-  }
+  });
   EXPECT_GE(inkLeft, lo) << p.text;
   EXPECT_LE(inkRight, hi) << p.text;
 }
@@ -270,29 +281,14 @@ struct Frame {
 
 int inkOffLight(const Font& f, const restest::Image& atlas, const std::string& text, double tx, double ty,
                 const Frame& fr) {
-  int pen = 0, row = 0, off = 0;
-  for (char c : text) {
-    if (c == '\n') {
-      pen = 0;
-      ++row;
-      continue;
-    }
-    if (c == ' ') {
-      pen += f.glyphs[0].advance;
-      continue;
-    }
-    const int i = c - 32;
-    const Glyph& g = f.glyphs[i];
-    if (pen != 0) pen += g.spacing;
-    const int left = pen;
-    pen += g.advance;
-    if (pen != 0) pen -= g.spacing;
+  int off = 0;
+  layOut(f, text, [&](int i, int left, int row) {
     const int ax = (i % 10) * f.cell, ay = (i / 10) * f.cell;
     for (int y = 0; y < f.cell; ++y)
       for (int x = 0; x < f.cell; ++x) {
         if (atlas.alpha(ax + x, ay + y) < 128) continue;
         // The cell is drawn with its bottom edge on the line.
-        const double wx = tx + left - g.xOffset + x + 0.5;
+        const double wx = tx + left - f.glyphs[i].xOffset + x + 0.5;
         const double wy = ty - row * f.lineHeight + (f.cell - y - 0.5);
         const double dx = (wx - fr.x) * (fr.mirrored ? -1 : 1);
         const int px = int(std::floor(fr.fw / 2.0 + dx)), py = int(std::floor(fr.fh / 2.0 - (wy - fr.y)));
@@ -304,7 +300,7 @@ int inkOffLight(const Font& f, const restest::Image& atlas, const std::string& t
             &fr.picture->rgba[(size_t(fr.cellY + py) * fr.picture->width + fr.cellX + px) * 4];
         if (rgba[3] < 250 || rgba[0] + rgba[1] + rgba[2] < 600) ++off;
       }
-  }
+  });
   return off;
 }
 
