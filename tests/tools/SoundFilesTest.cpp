@@ -133,17 +133,16 @@ TEST(Music, IsStreamedAndLoopsSmoothly) {
     EXPECT_GE(w.dataBytes, kStreamThreshold) << path;
     EXPECT_LT(w.dataBytes, 6u * 1024 * 1024) << path;
     // The jump from the last sample back to the first is no bigger than the
-    // largest step inside the track.
-    int maxStep = 0;
-    for (size_t i = 1; i < w.samples.size(); ++i)
-      maxStep = std::max(maxStep, std::abs(w.samples[i] - w.samples[i - 1]));
-    EXPECT_LE(std::abs(w.samples.front() - w.samples.back()), maxStep) << path;
-    // Drum hits make the largest step big; the wrap must also be no bigger
-    // than an ordinary step of the music.
+    // largest step inside the track and, as drum hits make the largest step
+    // big, no bigger than an ordinary one either.
+    ASSERT_GE(w.samples.size(), 2u) << path;
     std::vector<int> steps;
     for (size_t i = 1; i < w.samples.size(); ++i) steps.push_back(std::abs(w.samples[i] - w.samples[i - 1]));
-    std::nth_element(steps.begin(), steps.begin() + steps.size() * 99 / 100, steps.end());
-    EXPECT_LE(std::abs(w.samples.front() - w.samples.back()), steps[steps.size() * 99 / 100]) << path;
+    const int wrap = std::abs(w.samples.front() - w.samples.back());
+    EXPECT_LE(wrap, *std::max_element(steps.begin(), steps.end())) << path;
+    const auto ordinary = steps.begin() + steps.size() * 99 / 100;
+    std::nth_element(steps.begin(), ordinary, steps.end());
+    EXPECT_LE(wrap, *ordinary) << path;
     EXPECT_GT(w.samples.size(), size_t(w.rate) * 20) << path << " loops too often";
   }
 }
