@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -176,5 +177,7 @@ private:
     SoundVoice* musicVoice = nullptr;
     std::list<SoundVoice> persistentVoices;
     std::list<SoundVoice> oneShotVoices;
-    int updatePeriod = 1;
+    // Atomic: the streaming thread reads it as it starts, while the main
+    // thread may already be setting it.
+    std::atomic<int> updatePeriod{1};
 };

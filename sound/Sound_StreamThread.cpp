@@ -5,7 +5,8 @@
 void SoundEngine::StreamThread(PAL::Thread* thread)
 {
     SoundEngine* engine = static_cast<SoundEngine*>(thread->GetData());
-    const int period = engine->updatePeriod > 0 ? engine->updatePeriod : 1;
+    const int requested = engine->updatePeriod;
+    const int period = requested > 0 ? requested : 1;
     PAL::ThreadManager& manager = engine->threadManager;
 
     while (PAL::Thread::IsRunning(thread))
