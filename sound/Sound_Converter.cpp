@@ -1,7 +1,5 @@
 #include "sound/Sound_Converter.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <bitset>
 #include <cstdio>
@@ -65,15 +63,6 @@ void ChannelOrder(uint32_t mask, unsigned channels, std::vector<unsigned>& order
         order = {0, 2, 1, 3, 4};
     else if (mask == 63 && channels == 6)
         order = {0, 2, 1, 4, 5, 3};
-}
-
-bool DataFitsFile(const SoundData& reader)
-{
-    struct stat info;
-    if (fstat(fileno(reader.GetFile()), &info) != 0)
-        return false;
-    return static_cast<uint64_t>(reader.GetDataOffset()) + reader.GetDataSize() <=
-           static_cast<uint64_t>(info.st_size);
 }
 } // namespace
 
@@ -141,7 +130,7 @@ bool ConvertWavToOggFile(const Core::String& wavName, const Core::String& oggNam
         std::bitset<32>(mask).count() != reader.GetChannels())
         return false;
     // A file cut short would be reported as converted in full.
-    if (!DataFitsFile(reader))
+    if (!reader.WavDataFitsFile())
         return false;
 
     FILE* out = OpenSoundFile(oggName, "wb");

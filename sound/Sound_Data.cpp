@@ -357,8 +357,10 @@ int SoundData::LoadAll(const Core::String& name)
     return result;
 }
 
-bool SoundData::WavDataFitsFile()
+bool SoundData::WavDataFitsFile() const
 {
+    if (!file)
+        return false;
     struct stat info;
     if (fstat(fileno(file), &info) != 0)
         return false;

@@ -74,6 +74,8 @@ public:
     float GetSplit() const { return split; }
     bool IsOpen() const { return file != nullptr || vorbisInfo != nullptr; }
     FILE* GetFile() const { return file; }
+    // True when the open WAV file holds all the data its header claims.
+    bool WavDataFitsFile() const;
 
 private:
     friend class SoundEngine;
@@ -89,7 +91,6 @@ private:
     void CloseVorbis();
     int LoadAllWav();
     int LoadAllVorbis();
-    bool WavDataFitsFile();
 
     // Uploads whole frames of pcmData into one OpenAL buffer; false on an
     // OpenAL error.
