@@ -15,59 +15,37 @@ T* CopyOf(const T* source)
 }
 
 template <class T>
+T Zero()
+{
+    return T();
+}
+
+template <>
+Math::Circle2D Zero<Math::Circle2D>()
+{
+    return Math::Circle2D(Math::Point2D(), 0.0f);
+}
+
+template <class T>
 void DeleteAndClear(T*& p)
 {
     delete p;
     p = nullptr;
 }
 
-void PutCircle(Core::File& file, const Math::Circle2D* c)
+// One owned variant to and from a file; a missing variant is written as
+// the zero shape.
+template <class T, auto Put>
+void PutOwned(Core::File& file, const T* v)
 {
-    const Math::Circle2D zero(Math::Point2D(), 0.0f);
-    const Math::Circle2D& v = c ? *c : zero;
-    PutF32(file, v.center.x);
-    PutF32(file, v.center.y);
-    PutF32(file, v.radius);
+    Put(file, v ? *v : Zero<T>());
 }
 
-Math::Circle2D* GetCircle(Core::File& file)
+template <class T, auto Get>
+T* GetOwned(Core::File& file)
 {
-    float x = 0, y = 0, r = 0;
-    if (!GetF32(file, x) || !GetF32(file, y) || !GetF32(file, r))
-        return nullptr;
-    return new Math::Circle2D(Math::Point2D(x, y), r);
-}
-
-void PutSegment(Core::File& file, const Math::LineSegment2D* s)
-{
-    const Math::LineSegment2D zero;
-    const Math::LineSegment2D& v = s ? *s : zero;
-    PutF32(file, v.A.x);
-    PutF32(file, v.A.y);
-    PutF32(file, v.B.x);
-    PutF32(file, v.B.y);
-}
-
-Math::LineSegment2D* GetSegment(Core::File& file)
-{
-    float ax = 0, ay = 0, bx = 0, by = 0;
-    if (!GetF32(file, ax) || !GetF32(file, ay) || !GetF32(file, bx) || !GetF32(file, by))
-        return nullptr;
-    return new Math::LineSegment2D(Math::Point2D(ax, ay), Math::Point2D(bx, by));
-}
-
-void PutPoint(Core::File& file, const Math::Point2D* p)
-{
-    PutF32(file, p ? p->x : 0.0f);
-    PutF32(file, p ? p->y : 0.0f);
-}
-
-Math::Point2D* GetPoint(Core::File& file)
-{
-    float x = 0, y = 0;
-    if (!GetF32(file, x) || !GetF32(file, y))
-        return nullptr;
-    return new Math::Point2D(x, y);
+    T v = Zero<T>();
+    return Get(file, v) ? new T(v) : nullptr;
 }
 
 // The four flip variants of one shape kind, in FlipVariant order, with the
@@ -117,22 +95,22 @@ struct Variants {
 const Variants<DynamicCollisionCircle, Math::Circle2D> kCircles{
     {&DynamicCollisionCircle::circleNoFlip, &DynamicCollisionCircle::circleHVFlip,
      &DynamicCollisionCircle::circleHFlip, &DynamicCollisionCircle::circleVFlip},
-    PutCircle,
-    GetCircle};
+    PutOwned<Math::Circle2D, PutCircle>,
+    GetOwned<Math::Circle2D, GetCircle>};
 
 const Variants<DynamicCollisionLineSegment, Math::LineSegment2D> kLineSegments{
     {&DynamicCollisionLineSegment::lineSegmentNoFlip,
      &DynamicCollisionLineSegment::lineSegmentHVFlip,
      &DynamicCollisionLineSegment::lineSegmentHFlip,
      &DynamicCollisionLineSegment::lineSegmentVFlip},
-    PutSegment,
-    GetSegment};
+    PutOwned<Math::LineSegment2D, PutSegment>,
+    GetOwned<Math::LineSegment2D, GetSegment>};
 
 const Variants<DynamicCollisionHotSpot, Math::Point2D> kHotSpots{
     {&DynamicCollisionHotSpot::hotSpotNoFlip, &DynamicCollisionHotSpot::hotSpotHVFlip,
      &DynamicCollisionHotSpot::hotSpotHFlip, &DynamicCollisionHotSpot::hotSpotVFlip},
-    PutPoint,
-    GetPoint};
+    PutOwned<Math::Point2D, PutPoint>,
+    GetOwned<Math::Point2D, GetPoint>};
 
 } // namespace
 

@@ -1,6 +1,8 @@
 #include "collision/Collision_FileIO.h"
 
 #include "core/Core_File.h"
+#include "math/Math_Circle2D.h"
+#include "math/Math_LineSegment2D.h"
 
 namespace Collision2D {
 namespace FileIO {
@@ -23,6 +25,39 @@ bool GetBool(Core::File& file, bool& value)
         return false;
     value = b != 0;
     return true;
+}
+
+void PutPoint(Core::File& file, const Math::Vector2D& p)
+{
+    PutF32(file, p.x);
+    PutF32(file, p.y);
+}
+
+void PutSegment(Core::File& file, const Math::LineSegment2D& s)
+{
+    PutPoint(file, s.A);
+    PutPoint(file, s.B);
+}
+
+void PutCircle(Core::File& file, const Math::Circle2D& c)
+{
+    PutPoint(file, c.center);
+    PutF32(file, c.radius);
+}
+
+bool GetPoint(Core::File& file, Math::Vector2D& p)
+{
+    return GetF32(file, p.x) && GetF32(file, p.y);
+}
+
+bool GetSegment(Core::File& file, Math::LineSegment2D& s)
+{
+    return GetPoint(file, s.A) && GetPoint(file, s.B);
+}
+
+bool GetCircle(Core::File& file, Math::Circle2D& c)
+{
+    return GetPoint(file, c.center) && GetF32(file, c.radius);
 }
 
 bool GetCount(Core::File& file, uint32_t& count, uint32_t minElementBytes)

@@ -6,6 +6,11 @@
 namespace Core {
 class File;
 }
+namespace Math {
+class Vector2D;
+class LineSegment2D;
+class Circle2D;
+}
 
 namespace Collision2D {
 
@@ -25,6 +30,14 @@ bool GetI32(Core::File& file, int32_t& value);
 bool GetF32(Core::File& file, float& value);
 bool GetU8(Core::File& file, uint8_t& value);
 bool GetBool(Core::File& file, bool& value);
+
+// Shapes as their floats in order: x, y; A, B; center, radius.
+void PutPoint(Core::File& file, const Math::Vector2D& p);
+void PutSegment(Core::File& file, const Math::LineSegment2D& s);
+void PutCircle(Core::File& file, const Math::Circle2D& c);
+bool GetPoint(Core::File& file, Math::Vector2D& p);
+bool GetSegment(Core::File& file, Math::LineSegment2D& s);
+bool GetCircle(Core::File& file, Math::Circle2D& c);
 // A count of elements that each take at least minElementBytes of what is
 // left in the file; false when the file cannot hold them.
 bool GetCount(Core::File& file, uint32_t& count, uint32_t minElementBytes);

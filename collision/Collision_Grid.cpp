@@ -96,8 +96,7 @@ void CollisionGrid::AddStaticLineSegment(int32_t column, int32_t row, int32_t sl
 
 void CollisionGrid::Write(Core::File& file) const
 {
-    FileIO::PutF32(file, origin.x);
-    FileIO::PutF32(file, origin.y);
+    FileIO::PutPoint(file, origin);
     FileIO::PutU32(file, uint32_t(width));
     FileIO::PutU32(file, uint32_t(height));
     FileIO::PutU32(file, uint32_t(rows));
@@ -109,20 +108,21 @@ void CollisionGrid::Write(Core::File& file) const
 
 bool CollisionGrid::Read(Core::File& file)
 {
-    float ox = 0, oy = 0, size = 0;
+    Math::Point2D o;
+    float size = 0;
     uint32_t w = 0, h = 0, r = 0, c = 0;
-    if (!FileIO::GetF32(file, ox) || !FileIO::GetF32(file, oy) || !FileIO::GetU32(file, w) ||
+    if (!FileIO::GetPoint(file, o) || !FileIO::GetU32(file, w) ||
         !FileIO::GetU32(file, h) || !FileIO::GetU32(file, r) || !FileIO::GetU32(file, c) ||
         !FileIO::GetF32(file, size))
         return false;
     if (r < 1 || c < 1 || uint64_t(r) * uint64_t(c) > kMaxCells || !(size > 0.0f) ||
-        !std::isfinite(size) || !std::isfinite(ox) || !std::isfinite(oy))
+        !std::isfinite(size) || !std::isfinite(o.x) || !std::isfinite(o.y))
         return false;
     std::vector<GridCell> read(size_t(r) * size_t(c));
     for (GridCell& cell : read)
         if (!cell.Read(file))
             return false;
-    origin = Math::Point2D(ox, oy);
+    origin = o;
     width = int32_t(w);
     height = int32_t(h);
     rows = int32_t(r);

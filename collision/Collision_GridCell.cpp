@@ -70,41 +70,23 @@ void GridCell::FreeLists()
     staticLineSegments.Free();
 }
 
-namespace {
-
-void PutSegment(Core::File& file, const Math::LineSegment2D& s)
-{
-    FileIO::PutF32(file, s.A.x);
-    FileIO::PutF32(file, s.A.y);
-    FileIO::PutF32(file, s.B.x);
-    FileIO::PutF32(file, s.B.y);
-}
-
-bool GetSegment(Core::File& file, Math::LineSegment2D& s)
-{
-    return FileIO::GetF32(file, s.A.x) && FileIO::GetF32(file, s.A.y) &&
-           FileIO::GetF32(file, s.B.x) && FileIO::GetF32(file, s.B.y);
-}
-
-} // namespace
-
 void GridCell::Write(Core::File& file) const
 {
     dynamicObjects.Write(file);
     staticCircles.Write(file);
     staticLineSegments.Write(file);
-    PutSegment(file, topEdge);
-    PutSegment(file, leftEdge);
-    PutSegment(file, rightEdge);
-    PutSegment(file, bottomEdge);
+    FileIO::PutSegment(file, topEdge);
+    FileIO::PutSegment(file, leftEdge);
+    FileIO::PutSegment(file, rightEdge);
+    FileIO::PutSegment(file, bottomEdge);
 }
 
 bool GridCell::Read(Core::File& file)
 {
     return dynamicObjects.Read(file) && staticCircles.Read(file) &&
-           staticLineSegments.Read(file) && GetSegment(file, topEdge) &&
-           GetSegment(file, leftEdge) && GetSegment(file, rightEdge) &&
-           GetSegment(file, bottomEdge);
+           staticLineSegments.Read(file) && FileIO::GetSegment(file, topEdge) &&
+           FileIO::GetSegment(file, leftEdge) && FileIO::GetSegment(file, rightEdge) &&
+           FileIO::GetSegment(file, bottomEdge);
 }
 
 } // namespace Collision2D

@@ -115,8 +115,7 @@ void CollisionLayer::Write(Core::File& file) const
     PutU8(file, layerIdCounter);
     PutU8(file, id);
     layerRectangle.Write(file);
-    PutF32(file, layerPoint.x);
-    PutF32(file, layerPoint.y);
+    PutPoint(file, layerPoint);
     grid.Write(file);
 }
 
@@ -158,12 +157,10 @@ bool CollisionLayer::Read(Core::File& file)
         return false;
 
     uint8_t counter = 0;
-    float px = 0, py = 0;
     if (!GetU8(file, counter) || !GetU8(file, id) || !layerRectangle.Read(file) ||
-        !GetF32(file, px) || !GetF32(file, py))
+        !GetPoint(file, layerPoint))
         return false;
     layerIdCounter = counter;
-    layerPoint = Math::Point2D(px, py);
     return grid.Read(file);
 }
 

@@ -8,17 +8,6 @@ using namespace FileIO;
 
 namespace {
 
-void PutPoint(Core::File& file, const Math::Vector2D& p)
-{
-    PutF32(file, p.x);
-    PutF32(file, p.y);
-}
-
-bool GetPoint(Core::File& file, Math::Vector2D& p)
-{
-    return GetF32(file, p.x) && GetF32(file, p.y);
-}
-
 // A list header read from a file: the buffer must exceed the used count and
 // both must stay within what a real pass produces.
 bool ValidListHeader(int32_t buffer, int32_t count)

@@ -74,22 +74,19 @@ void StaticCollisionCircle::SetCircle(Math::Circle2D* c) { Replace(circle, c); }
 void StaticCollisionCircle::Write(Core::File& file) const
 {
     MainCollisionObject::Write(file);
-    PutF32(file, circle ? circle->center.x : 0.0f);
-    PutF32(file, circle ? circle->center.y : 0.0f);
-    PutF32(file, circle ? circle->radius : 0.0f);
+    PutCircle(file, circle ? *circle : Math::Circle2D(Math::Point2D(), 0.0f));
     WriteIds(file);
 }
 
 bool StaticCollisionCircle::Read(Core::File& file)
 {
-    float x = 0, y = 0, r = 0;
+    Math::Circle2D c;
     uint32_t counter = 0;
-    if (!MainCollisionObject::Read(file) || !GetF32(file, x) || !GetF32(file, y) ||
-        !GetF32(file, r) || !ReadIds(file, counter))
+    if (!MainCollisionObject::Read(file) || !FileIO::GetCircle(file, c) || !ReadIds(file, counter))
         return false;
     if (kind != KIND_STATIC_CIRCLE)
         return false;
-    SetCircle(new Math::Circle2D(Math::Point2D(x, y), r));
+    SetCircle(new Math::Circle2D(c));
     idCounter = counter;
     return true;
 }
@@ -125,23 +122,19 @@ void StaticCollisionLineSegment::SetLineSegment(Math::LineSegment2D* s) { Replac
 void StaticCollisionLineSegment::Write(Core::File& file) const
 {
     MainCollisionObject::Write(file);
-    PutF32(file, lineSegment ? lineSegment->A.x : 0.0f);
-    PutF32(file, lineSegment ? lineSegment->A.y : 0.0f);
-    PutF32(file, lineSegment ? lineSegment->B.x : 0.0f);
-    PutF32(file, lineSegment ? lineSegment->B.y : 0.0f);
+    PutSegment(file, lineSegment ? *lineSegment : Math::LineSegment2D());
     WriteIds(file);
 }
 
 bool StaticCollisionLineSegment::Read(Core::File& file)
 {
-    float ax = 0, ay = 0, bx = 0, by = 0;
+    Math::LineSegment2D s;
     uint32_t counter = 0;
-    if (!MainCollisionObject::Read(file) || !GetF32(file, ax) || !GetF32(file, ay) ||
-        !GetF32(file, bx) || !GetF32(file, by) || !ReadIds(file, counter))
+    if (!MainCollisionObject::Read(file) || !GetSegment(file, s) || !ReadIds(file, counter))
         return false;
     if (kind != KIND_STATIC_LINE_SEGMENT)
         return false;
-    SetLineSegment(new Math::LineSegment2D(Math::Point2D(ax, ay), Math::Point2D(bx, by)));
+    SetLineSegment(new Math::LineSegment2D(s));
     idCounter = counter;
     return true;
 }

@@ -114,8 +114,7 @@ void TileMap::Write(Core::File& file) const
     PutI32(file, nextTileMapIndex);
     PutI32(file, index);
     boundingRectangle.Write(file);
-    PutF32(file, position.x);
-    PutF32(file, position.y);
+    PutPoint(file, position);
     PutU8(file, zCollision);
     PutU32(file, uint32_t(dimension));
     PutU32(file, uint32_t(width));
@@ -134,11 +133,11 @@ bool TileMap::Read(Core::File& file)
 {
     int32_t counter = 0, idx = 0;
     QuillRect rect;
-    float px = 0, py = 0;
+    Math::Point2D pos;
     uint8_t z = 0;
     int32_t dim = 0, w = 0, h = 0, rows = 0, cols = 0, ntiles = 0;
     if (!MainCollisionObject::Read(file) || !GetI32(file, counter) || !GetI32(file, idx) ||
-        !rect.Read(file) || !GetF32(file, px) || !GetF32(file, py) || !GetU8(file, z) ||
+        !rect.Read(file) || !GetPoint(file, pos) || !GetU8(file, z) ||
         !GetI32(file, dim) || !GetI32(file, w) || !GetI32(file, h) || !GetI32(file, rows) ||
         !GetI32(file, cols) || !GetI32(file, ntiles))
         return false;
@@ -165,7 +164,7 @@ bool TileMap::Read(Core::File& file)
     nextTileMapIndex = counter;
     index = idx;
     boundingRectangle = rect;
-    position = Math::Point2D(px, py);
+    position = pos;
     center = Math::Point2D();
     zCollision = z;
     dimension = dim;

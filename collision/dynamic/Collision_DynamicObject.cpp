@@ -387,20 +387,14 @@ bool Finite(float v)
     return std::isfinite(v);
 }
 
-bool GetPoint(Core::File& file, Math::Vector2D& p)
+bool GetFinitePoint(Core::File& file, Math::Vector2D& p)
 {
-    return FileIO::GetF32(file, p.x) && FileIO::GetF32(file, p.y) && Finite(p.x) && Finite(p.y);
+    return FileIO::GetPoint(file, p) && Finite(p.x) && Finite(p.y);
 }
 
 bool GetFiniteF32(Core::File& file, float& v)
 {
     return FileIO::GetF32(file, v) && Finite(v);
-}
-
-void PutPoint(Core::File& file, const Math::Vector2D& p)
-{
-    FileIO::PutF32(file, p.x);
-    FileIO::PutF32(file, p.y);
 }
 
 } // namespace
@@ -461,11 +455,11 @@ bool DynamicObject::Read(Core::File& file)
         return false;
     if (zCollision > 254)
         return false;
-    if (!GetPoint(file, oldPosition) || !GetPoint(file, position) ||
-        !GetPoint(file, stepPosition) || !GetFiniteF32(file, oldOrientation) ||
-        !GetFiniteF32(file, orientation) || !GetPoint(file, spareVector) ||
-        !GetF32(file, spareValue) || !GetPoint(file, positionDelta) ||
-        !GetFiniteF32(file, orientationDelta) || !GetPoint(file, stepPositionDelta) ||
+    if (!GetFinitePoint(file, oldPosition) || !GetFinitePoint(file, position) ||
+        !GetFinitePoint(file, stepPosition) || !GetFiniteF32(file, oldOrientation) ||
+        !GetFiniteF32(file, orientation) || !GetFinitePoint(file, spareVector) ||
+        !GetF32(file, spareValue) || !GetFinitePoint(file, positionDelta) ||
+        !GetFiniteF32(file, orientationDelta) || !GetFinitePoint(file, stepPositionDelta) ||
         !GetFiniteF32(file, stepOrientationDelta) || !GetBool(file, updateOnIdle))
         return false;
 
