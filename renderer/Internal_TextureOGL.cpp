@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "core/Core_Path.h"
 #include "renderer/Internal_OGLRenderer.h"
 #include "renderer/Internal_TextureCache.h"
 #include "renderer/Renderer_ImageDecoding.h"
@@ -87,18 +86,15 @@ void TextureOGL::Load(const char* fileName, bool mipmaps) {
   m_mipmapsRequested = mipmaps;
   m_mipmapped = mipmaps;
   if (LoadWithGdiPlus(fileName, mipmaps, nonPowerOfTwo, maxSize)) return;
-  UploadSurface(Core::Pointer<Surface>(new Surface(fileName)), mipmaps);
+  UploadSurface(Surface(fileName), mipmaps, nonPowerOfTwo, maxSize);
 }
 
 bool TextureOGL::LoadWithGdiPlus(const char* fileName, bool mipmaps, bool nonPowerOfTwo, int maxSize) {
   m_width = 0;
   m_height = 0;
   m_format = 0;
-  if (!HasDecodableEnding(fileName)) return false;
-  std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(Core::ToNativePath(fileName), bytes)) return false;
   DecodedImage source;
-  if (!DecodeImage(bytes.data(), bytes.size(), source)) return false;
+  if (!DecodeImageFile(fileName, source)) return false;
   m_width = source.width;
   m_height = source.height;
 
@@ -136,9 +132,9 @@ void TextureOGL::UploadLevels(const std::vector<Core::Pointer<Surface>>& surface
   glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
 }
 
-void TextureOGL::UploadSurface(const Core::Pointer<Surface>& surface, bool mipmaps) {
-  m_width = surface->GetWidth();
-  m_height = surface->GetHeight();
+void TextureOGL::UploadSurface(const Surface& surface, bool mipmaps, bool nonPowerOfTwo, int maxSize) {
+  m_width = surface.GetWidth();
+  m_height = surface.GetHeight();
   m_format = 0;
   GLint alignment = 4;
   glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
@@ -147,7 +143,7 @@ void TextureOGL::UploadSurface(const Core::Pointer<Surface>& surface, bool mipma
   glBindTexture(GL_TEXTURE_2D, m_name);
   if (mipmaps) {
     m_mipmapped = true;
-    gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGBA, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, surface->GetPixels());
+    gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGBA, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, surface.GetPixels());
     GLint w = 0, h = 0;
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
@@ -157,14 +153,14 @@ void TextureOGL::UploadSurface(const Core::Pointer<Surface>& surface, bool mipma
     for (int s = std::max(w, h); s > 0; s >>= 1) ++m_levels;
   } else {
     m_mipmapped = false;
-    const LevelSize size = SurfaceUploadSize(m_width, m_height, NonPowerOfTwoSupported(), MaxTextureSize());
+    const LevelSize size = SurfaceUploadSize(m_width, m_height, nonPowerOfTwo, maxSize);
     if (size.width != m_width || size.height != m_height) {
       std::vector<uint8_t> buffer(static_cast<size_t>(size.width) * size.height * 4);
-      gluScaleImage(GL_RGBA, m_width, m_height, GL_UNSIGNED_BYTE, surface->GetPixels(), size.width, size.height,
+      gluScaleImage(GL_RGBA, m_width, m_height, GL_UNSIGNED_BYTE, surface.GetPixels(), size.width, size.height,
                     GL_UNSIGNED_BYTE, buffer.data());
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size.width, size.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, buffer.data());
     } else {
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_width, m_height, 0, GL_RGBA, GL_UNSIGNED_BYTE, surface->GetPixels());
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_width, m_height, 0, GL_RGBA, GL_UNSIGNED_BYTE, surface.GetPixels());
     }
     m_uploadedWidth = size.width;
     m_uploadedHeight = size.height;

@@ -51,7 +51,7 @@ class TextureOGL : public ITexture {
   void Load(const char* fileName, bool mipmaps);
   bool LoadWithGdiPlus(const char* fileName, bool mipmaps, bool nonPowerOfTwo, int maxSize);
   void UploadLevels(const std::vector<Core::Pointer<Surface>>& surfaces);
-  void UploadSurface(const Core::Pointer<Surface>& surface, bool mipmaps);
+  void UploadSurface(const Surface& surface, bool mipmaps, bool nonPowerOfTwo, int maxSize);
 
   int m_width = 0;
   int m_height = 0;

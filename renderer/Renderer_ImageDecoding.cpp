@@ -1,5 +1,7 @@
 #include "renderer/Renderer_ImageDecoding.h"
 
+#include "core/Core_Path.h"
+
 #include <stb_image.h>
 
 #include <algorithm>
@@ -44,6 +46,12 @@ bool DecodeImage(const uint8_t* data, size_t size, DecodedImage& out) {
   out.pixels.assign(pixels, pixels + static_cast<size_t>(w) * h * 4);
   stbi_image_free(pixels);
   return true;
+}
+
+bool DecodeImageFile(const char* fileName, DecodedImage& out) {
+  if (!HasDecodableEnding(fileName)) return false;
+  std::vector<uint8_t> bytes;
+  return ReadWholeFile(Core::ToNativePath(fileName), bytes) && DecodeImage(bytes.data(), bytes.size(), out);
 }
 
 namespace {

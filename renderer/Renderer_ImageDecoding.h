@@ -23,6 +23,10 @@ bool ReadWholeFile(const std::string& nativePath, std::vector<uint8_t>& bytes);
 // Decodes PNG, BMP or JPEG data; false when the data is not such an image.
 bool DecodeImage(const uint8_t* data, size_t size, DecodedImage& out);
 
+// Reads and decodes an image file named by an engine path; false when the
+// name has no image ending, or the file cannot be read or does not decode.
+bool DecodeImageFile(const char* fileName, DecodedImage& out);
+
 // Surface layout: bottom row first; every fully transparent pixel takes the
 // average colour of its visible neighbours in the source (alpha stays 0).
 void ConvertToSurfacePixels(const DecodedImage& image, std::vector<uint8_t>& out);

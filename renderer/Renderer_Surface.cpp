@@ -61,16 +61,9 @@ void Surface::MakeFallbackPattern() {
 }
 
 bool Surface::LoadWithGdiPlus(const char* fileName) {
-  if (!HasDecodableEnding(fileName)) return false;
-  std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(Core::ToNativePath(fileName), bytes)) return false;
   DecodedImage image;
-  if (!DecodeImage(bytes.data(), bytes.size(), image)) return false;
-  m_format = 0;
-  m_width = image.width;
-  m_height = image.height;
-  m_pitch = image.width * 4;
-  ConvertToSurfacePixels(image, m_pixels);
+  if (!DecodeImageFile(fileName, image)) return false;
+  *this = Surface(image);
   return true;
 }
 
