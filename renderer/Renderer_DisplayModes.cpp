@@ -45,7 +45,6 @@ DisplayMode DisplayModes::GetCurrentDisplayMode() {
 
 void DisplayModes::Group() {
   m_depths.clear();
-  for (const DisplayMode& m : m_modes) m_depths[m.colorBits];
   for (const DisplayMode& m : m_modes)
     m_depths[m.colorBits][Resolution(m.width, m.height)].insert(m.refreshRate);
 }
@@ -114,14 +113,6 @@ std::string DisplayModes::FormatModeList() const {
     }
   }
   return text;
-}
-
-void DisplayModes::WriteModeList(const std::string& nativePath) const {
-  std::FILE* file = std::fopen(nativePath.c_str(), "wb");
-  if (file == nullptr) return;
-  std::string text = FormatModeList();
-  std::fwrite(text.data(), 1, text.size(), file);
-  std::fclose(file);
 }
 
 }  // namespace Renderer

@@ -33,9 +33,6 @@ class DisplayModes {
 
   // The text of the mode list file, lines ending in CR LF.
   std::string FormatModeList() const;
-  // Writes FormatModeList() to the given native path; nothing when it cannot
-  // be opened.
-  void WriteModeList(const std::string& nativePath) const;
 
  private:
   void Group();
