@@ -43,8 +43,6 @@ public:
     const Core::String& GetPath() const { return m_path; }
     float GetLineHeight() const { return static_cast<float>(m_header[6]); }
     int GetCellSize() const { return m_header[3]; }
-    // Header word n (1 to 8) of the metrics file.
-    int GetHeaderWord(int n) const { return m_header[n - 1]; }
     // Characters outside 32 to 127 give the space.
     GlyphMetrics GetGlyph(char c) const;
     const GlyphTexCoords& GetGlyphTexCoords(char c) const;

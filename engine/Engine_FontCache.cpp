@@ -8,12 +8,10 @@ FontCache* g_instance = nullptr;
 
 Core::Pointer<BitmapFont> FontCache::GetBitmapFont(const Core::String& name)
 {
-    std::map<Core::String, Core::Pointer<BitmapFont>>::iterator it = m_fonts.find(name);
-    if (it != m_fonts.end())
+    std::map<Core::String, Core::Pointer<BitmapFont>>::iterator it = m_fonts.lower_bound(name);
+    if (it != m_fonts.end() && it->first == name)
         return it->second;
-    Core::Pointer<BitmapFont> font(new BitmapFont(name));
-    m_fonts[name] = font;
-    return font;
+    return m_fonts.emplace_hint(it, name, Core::Pointer<BitmapFont>(new BitmapFont(name)))->second;
 }
 
 FontCache* FontCache::GetInstance()

@@ -75,7 +75,6 @@ public:
     void SetParent(Node* parent) { m_parent = parent; }
 
     const Math::Matrix4& GetStoredWorldMatrix() const { return m_worldMatrix; }
-    void SetStoredWorldMatrix(const Math::Matrix4& matrix) { m_worldMatrix = matrix; }
     BoundingVolume& GetBoundingVolume() { return m_boundingVolume; }
     const BoundingVolume& GetBoundingVolume() const { return m_boundingVolume; }
 

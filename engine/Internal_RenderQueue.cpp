@@ -184,7 +184,7 @@ void RenderQueue::SortByDepth(std::vector<RenderItem>& items)
         m_order[i] = static_cast<std::uint32_t>(i);
     }
     std::stable_sort(m_order.begin(), m_order.end(), [&items](std::uint32_t a, std::uint32_t b) {
-        return items[a].depth < items[b].depth;
+        return RenderItem::CompareDepth(items[a], items[b]);
     });
 }
 
