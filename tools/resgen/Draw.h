@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tools/resgen/Palette.h"
+#include "tools/resgen/Rng.h"
 
 namespace resgen {
 
@@ -53,20 +54,5 @@ double textWidth(cairo_t* cr, const std::string& text, const TextStyle& st);
 // Two cartoon eyes looking along (dx, dy) (unit-ish direction).
 void eyes(cairo_t* cr, double cx, double cy, double spacing, double r, double dx, double dy,
           const Rgb& white, const Rgb& pupil);
-
-// Deterministic pseudo random numbers for textures and noise.
-class Rng {
- public:
-  explicit Rng(unsigned seed) : state_(seed * 2654435761u + 12345u) {}
-  unsigned next() {
-    state_ = state_ * 1664525u + 1013904223u;
-    return state_ >> 8;
-  }
-  double uniform() { return (next() & 0xFFFFFF) / double(0x1000000); }
-  double range(double a, double b) { return a + (b - a) * uniform(); }
-
- private:
-  unsigned state_;
-};
 
 }  // namespace resgen

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tools/resgen/Draw.h"
+#include "tools/resgen/Rng.h"
 
 namespace resgen {
 
