@@ -19,14 +19,7 @@ int GetPosition(lua_State* L)
     Mouse* mouse = Self(L);
     if (!mouse)
         return 0;
-    int x = 0, y = 0;
-    mouse->GetPosition(x, y);
-    lua_getglobal(L, "CreatePoint");
-    lua_call(L, 0, 1);
-    lua_pushnumber(L, x);
-    lua_setfield(L, -2, "X");
-    lua_pushnumber(L, y);
-    lua_setfield(L, -2, "Y");
+    Math::PushPoint(L, mouse->GetPosition());
     return 1;
 }
 

@@ -66,20 +66,6 @@ inline Vector2D ReadXY(lua_State* L, int index) {
 
 inline Point2D ReadPoint(lua_State* L, int index) { return Point2D(ReadXY(L, index)); }
 
-// A table made by the script global `maker` ("CreatePoint" or
-// "CreateVector") with X and Y set.
-inline void PushXY(lua_State* L, const Vector2D& v, const char* maker) {
-    lua_getglobal(L, maker);
-    lua_call(L, 0, 1);
-    lua_pushnumber(L, v.x);
-    lua_setfield(L, -2, "X");
-    lua_pushnumber(L, v.y);
-    lua_setfield(L, -2, "Y");
-}
-
-inline void PushPoint(lua_State* L, const Point2D& p) { PushXY(L, p, "CreatePoint"); }
-inline void PushVector(lua_State* L, const Vector2D& v) { PushXY(L, v, "CreateVector"); }
-
 // A new userdata that owns a copy of the shape: the pointer the methods read
 // is followed by the copy itself, so the copy lives as long as the userdata.
 template <class Shape>

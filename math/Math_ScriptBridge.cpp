@@ -1,8 +1,23 @@
 #include "math/Math_ScriptBridge.h"
 
+#include "math/Math_Vector2D.h"
+
 #include <lua.hpp>
 
 namespace Math {
+
+namespace {
+
+void PushXY(lua_State* state, const Vector2D& v, const char* maker) {
+    lua_getglobal(state, maker);
+    lua_call(state, 0, 1);
+    lua_pushnumber(state, v.x);
+    lua_setfield(state, -2, "X");
+    lua_pushnumber(state, v.y);
+    lua_setfield(state, -2, "Y");
+}
+
+} // namespace
 
 void PushUserdata(lua_State* state, void* object, const char* metatable) {
     *static_cast<void**>(lua_newuserdata(state, sizeof(void*))) = object;
@@ -18,6 +33,10 @@ void* UserdataPointerAt(lua_State* state, int index, const char* metatable) {
     lua_pop(state, 2);
     return same ? held : nullptr;
 }
+
+void PushPoint(lua_State* state, const Vector2D& point) { PushXY(state, point, "CreatePoint"); }
+
+void PushVector(lua_State* state, const Vector2D& vector) { PushXY(state, vector, "CreateVector"); }
 
 } // namespace Math
 
