@@ -1,6 +1,6 @@
 #pragma once
 
-#include "math/Math_Vector2D.h"
+#include "math/Math_Geometry2D.h"
 
 namespace Physics2D {
 
@@ -10,6 +10,6 @@ const float kDegreesToRadians = 0.017453292f;
 const float kRadiansToDegrees = 57.29578f;
 
 // The z part of the cross product of two plane vectors.
-inline float Cross(const Math::Vector2D& a, const Math::Vector2D& b) { return a.x * b.y - a.y * b.x; }
+using Math::Geometry2D::Cross;
 
 } // namespace Physics2D
