@@ -7,9 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <sstream>
 #include <stdexcept>
-#include <vector>
 
 namespace resgen {
 
@@ -24,7 +22,6 @@ FT_Library library() {
   }();
   return lib;
 }
-}  // namespace
 
 std::string fontFile(Face face) {
   const char* name = "DejaVuSans.ttf";
@@ -33,14 +30,13 @@ std::string fontFile(Face face) {
     case Face::SansBold: name = "DejaVuSans-Bold.ttf"; break;
     case Face::SansBoldOblique: name = "DejaVuSans-BoldOblique.ttf"; break;
     case Face::SansCondensedBold: name = "DejaVuSansCondensed-Bold.ttf"; break;
-    case Face::Serif: name = "DejaVuSerif.ttf"; break;
     case Face::SerifBold: name = "DejaVuSerif-Bold.ttf"; break;
     case Face::SerifBoldItalic: name = "DejaVuSerif-BoldItalic.ttf"; break;
-    case Face::Mono: name = "DejaVuSansMono.ttf"; break;
     case Face::MonoBold: name = "DejaVuSansMono-Bold.ttf"; break;
   }
   return std::string(kFontDir) + name;
 }
+}  // namespace
 
 cairo_font_face_t* fontFace(Face face) {
   static std::map<Face, cairo_font_face_t*> cache;
@@ -173,15 +169,12 @@ double textWidth(cairo_t* cr, const std::string& text, const TextStyle& st) {
   return ext.x_advance;
 }
 
-double drawText(cairo_t* cr, const std::string& text, double x, double y, const TextStyle& st) {
+void drawText(cairo_t* cr, const std::string& text, double x, double y, const TextStyle& st) {
   cairo_save(cr);
   selectFont(cr, st);
   cairo_text_extents_t ext;
   cairo_text_extents(cr, text.c_str(), &ext);
-  double left = x;
-  if (st.align == Align::Center) left = x - ext.x_advance / 2;
-  if (st.align == Align::Right) left = x - ext.x_advance;
-  cairo_move_to(cr, left, y);
+  cairo_move_to(cr, x - ext.x_advance / 2, y);
   cairo_text_path(cr, text.c_str());
   if (st.outlineWidth > 0) {
     setColor(cr, st.outline);
@@ -192,27 +185,6 @@ double drawText(cairo_t* cr, const std::string& text, double x, double y, const 
   setColor(cr, st.fill);
   cairo_fill(cr);
   cairo_restore(cr);
-  return ext.x_advance;
-}
-
-void drawTextBlock(cairo_t* cr, const std::string& text, double x, double y, double lineHeight,
-                   const TextStyle& st) {
-  std::vector<std::string> lines;
-  std::stringstream ss(text);
-  std::string line;
-  while (std::getline(ss, line)) lines.push_back(line);
-  const double top = y - lineHeight * (lines.size() - 1) / 2.0 + st.size * 0.35;
-  for (size_t i = 0; i < lines.size(); ++i) drawText(cr, lines[i], x, top + i * lineHeight, st);
-}
-
-void eyes(cairo_t* cr, double cx, double cy, double spacing, double r, double dx, double dy,
-          const Rgb& white, const Rgb& pupil) {
-  for (int side = -1; side <= 1; side += 2) {
-    const double ex = cx + side * spacing / 2;
-    fillCircle(cr, ex, cy, r, white);
-    ringCircle(cr, ex, cy, r, pal::ink, std::max(1.0, r * 0.18));
-    fillCircle(cr, ex + dx * r * 0.4, cy + dy * r * 0.4, r * 0.5, pupil);
-  }
 }
 
 }  // namespace resgen

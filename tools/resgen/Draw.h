@@ -10,13 +10,11 @@
 namespace resgen {
 
 enum class Face {
-  Sans, SansBold, SansBoldOblique, SansCondensedBold, Serif, SerifBold,
-  SerifBoldItalic, Mono, MonoBold
+  Sans, SansBold, SansBoldOblique, SansCondensedBold, SerifBold, SerifBoldItalic, MonoBold
 };
 
 // A cairo font face for a DejaVu file; faces live for the whole run.
 cairo_font_face_t* fontFace(Face face);
-std::string fontFile(Face face);
 
 void setColor(cairo_t* cr, const Rgb& c);
 void roundRect(cairo_t* cr, double x, double y, double w, double h, double r);
@@ -35,24 +33,15 @@ void starPath(cairo_t* cr, double x, double y, double rOuter, double rInner, int
               double rotation);
 void polygonPath(cairo_t* cr, double x, double y, double r, int sides, double rotation);
 
-enum class Align { Left, Center, Right };
 struct TextStyle {
   Face face = Face::SansBold;
   double size = 20;
   Rgb fill = pal::white;
   Rgb outline = pal::ink;
   double outlineWidth = 0;  // 0: no outline
-  Align align = Align::Center;
 };
-// Draws one line with its baseline at y; returns the advance width.
-double drawText(cairo_t* cr, const std::string& text, double x, double y, const TextStyle& st);
-// Draws lines centred on (x, y) as a block.
-void drawTextBlock(cairo_t* cr, const std::string& text, double x, double y, double lineHeight,
-                   const TextStyle& st);
+// Draws one line centred on x with its baseline at y.
+void drawText(cairo_t* cr, const std::string& text, double x, double y, const TextStyle& st);
 double textWidth(cairo_t* cr, const std::string& text, const TextStyle& st);
-
-// Two cartoon eyes looking along (dx, dy) (unit-ish direction).
-void eyes(cairo_t* cr, double cx, double cy, double spacing, double r, double dx, double dy,
-          const Rgb& white, const Rgb& pupil);
 
 }  // namespace resgen

@@ -35,9 +35,6 @@ class Sheet {
   // frame's edge never pulls in the neighbouring frame.
   void fillWholeCells() { border_ = 0; }
 
-  int frameWidth() const { return fw_; }
-  int frameHeight() const { return fh_; }
-
  private:
   void drawOne(int cell, const std::function<void(cairo_t*, int)>& draw);
 

@@ -60,15 +60,6 @@ void addToneWrapped(Buffer& buffer, double start, const Tone& tone) {
   for (size_t i = 0; i < b.size(); ++i) buffer[(at + i) % n] += b[i];
 }
 
-void lowpass(Buffer& buffer, double cutoffHz) {
-  const double alpha = 1.0 - std::exp(-2 * M_PI * cutoffHz / kSampleRate);
-  double y = 0;
-  for (float& s : buffer) {
-    y += alpha * (s - y);
-    s = float(y);
-  }
-}
-
 void normalize(Buffer& buffer, double peak) {
   float maxAbs = 0;
   for (float s : buffer) maxAbs = std::max(maxAbs, std::fabs(s));

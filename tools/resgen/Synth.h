@@ -29,7 +29,6 @@ void addTone(Buffer& buffer, double start, const Tone& tone);
 // Adds `tone` at `start`; samples past the end wrap to the front, so the
 // buffer loops without a gap or a click.
 void addToneWrapped(Buffer& buffer, double start, const Tone& tone);
-void lowpass(Buffer& buffer, double cutoffHz);
 void normalize(Buffer& buffer, double peak);
 double midiToHz(double note);
 
