@@ -141,7 +141,10 @@ bool TileMap::Read(Core::File& file)
         !GetI32(file, dim) || !GetI32(file, w) || !GetI32(file, h) || !GetI32(file, rows) ||
         !GetI32(file, cols) || !GetI32(file, ntiles))
         return false;
-    if (kind != KIND_TILE_MAP || rows < 0 || cols < 0 || ntiles < 0 || dim < 0)
+    // A map without rows holds no cells yet still makes one list per column,
+    // so the sides are bounded on their own as well.
+    if (kind != KIND_TILE_MAP || rows < 0 || cols < 0 || rows > kMaxTileMapSide ||
+        cols > kMaxTileMapSide || ntiles < 0 || dim < 0)
         return false;
     // Every tile takes at least 13 bytes and every cell 5: the counts must fit.
     const uint64_t minBytes = uint64_t(ntiles) * 13 + uint64_t(rows) * uint64_t(cols) * 5;

@@ -19,6 +19,9 @@ namespace Collision2D {
 
 class DynamicObjectBase;
 
+// Most rows or columns a tile map may have; a file claiming more is damaged.
+constexpr int32_t kMaxTileMapSide = 1 << 16;
+
 // Sides of a moving object that touch a cell (y up).
 enum CollisionSide : int32_t {
     SIDE_NONE = 0,

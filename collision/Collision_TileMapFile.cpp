@@ -14,7 +14,7 @@ namespace Collision2D {
 namespace {
 
 // Limits that keep a damaged file from allocating without bound.
-constexpr long kMaxSide = 1 << 16;
+constexpr long kMaxSide = kMaxTileMapSide;
 constexpr long kMaxCells = 1 << 24;
 constexpr long kMaxTiles = 1 << 16;
 constexpr long kMaxFrames = 1 << 16;

@@ -126,9 +126,11 @@ TEST(TileMap, ReadRejectsDamagedForms)
     const std::vector<unsigned char> bytes(good.GetBuffer().GetData(),
                                            good.GetBuffer().GetData() + good.GetBuffer().GetSize());
     // Layout: kind 4, counter 4, index 4, rect 16, position 8, z 1, then six sizes.
-    auto patched = [&](size_t offset, int32_t value) {
+    auto patched = [&](size_t offset, int32_t value, size_t offset2 = 0, int32_t value2 = 0) {
         std::vector<unsigned char> copy(bytes);
         std::memcpy(copy.data() + offset, &value, 4);
+        if (offset2 != 0)
+            std::memcpy(copy.data() + offset2, &value2, 4);
         return copy;
     };
     const size_t sizes = 37;
@@ -140,6 +142,7 @@ TEST(TileMap, ReadRejectsDamagedForms)
     const Case cases[] = {
         {"negative rows", patched(sizes + 12, -1)},
         {"huge column count", patched(sizes + 16, 1 << 28)},
+        {"no rows and a huge column count", patched(sizes + 12, 0, sizes + 16, 0x7fffffff)},
         {"more tiles than bytes", patched(sizes + 20, 1000)},
         {"frame count beyond the file", patched(firstTile, 100000)},
         {"cut short", std::vector<unsigned char>(bytes.begin(), bytes.end() - 1)},
