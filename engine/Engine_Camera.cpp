@@ -95,19 +95,22 @@ Math::Vector3D Camera::GetPosition() const
     return GetParentWorldMatrix() * Math::Vector3D(0.0f, 0.0f, 0.0f);
 }
 
-void Camera::ComputeFrustum(Math::Frustum& out, int width, int height) const
+Math::Matrix4 Camera::Projection(int width, int height) const
 {
     const float aspect = height != 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
-    out.SetProjection(Math::Matrix4::Perspective(m_fieldOfView, aspect, m_near, m_far));
+    return Math::Matrix4::Perspective(m_fieldOfView, aspect, m_near, m_far);
+}
+
+void Camera::ComputeFrustum(Math::Frustum& out, int width, int height) const
+{
+    out.SetProjection(Projection(width, height));
     out.Transform(m_worldMatrix);
 }
 
 void Camera::Apply(Renderer::IRenderer& renderer, int width, int height)
 {
-    const float aspect = height != 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
-    const Math::Matrix4 projection = Math::Matrix4::Perspective(m_fieldOfView, aspect, m_near, m_far);
-    m_frustum.SetProjection(projection);
-    m_frustum.Transform(m_worldMatrix);
+    ComputeFrustum(m_frustum, width, height);
+    const Math::Matrix4 projection = Projection(width, height);
     m_savedProjection = renderer.GetProjectionMatrix();
     m_savedView = renderer.GetViewMatrix();
     renderer.SetProjectionMatrix(projection);

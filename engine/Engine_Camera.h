@@ -45,6 +45,9 @@ public:
     const Mesh& GetFrustumMesh() const { return *m_frustumMesh; }
 
 private:
+    // Perspective for a width x height view (aspect 1 for a zero height).
+    Math::Matrix4 Projection(int width, int height) const;
+
     Core::Pointer<Renderer::Effect> m_boundingVolumeEffect;
     float m_fieldOfView;
     Math::Matrix4 m_savedProjection;
