@@ -97,7 +97,6 @@ void makeFont(Output& out, const FontSpec& f) {
     Glyph& g = glyphs[i];
     const cairo_text_extents_t& e = ext[i];
     g.xOffset = pad;
-    g.spacing = 0;
     if (i == 0) {  // the space: advance only
       g.advance = int(std::lround(e.x_advance));
       g.width = g.advance;

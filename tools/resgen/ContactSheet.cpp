@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <stdexcept>
+#include <string>
 
 #include "tools/resgen/Draw.h"
 #include "tools/resgen/Generators.h"
@@ -19,10 +20,11 @@ void writeContactSheet(const Output& out, const char* file) {
   cairo_t* cr = cairo_create(s);
   setColor(cr, Rgb(0.16, 0.16, 0.18));
   cairo_paint(cr);
-  TextStyle label;
-  label.face = Face::SansCondensedBold;
-  label.size = 11;
-  label.fill = pal::white;
+  // The file name, then its folder and pixel size on a smaller second line.
+  TextStyle name, detail;
+  name.face = detail.face = Face::SansCondensedBold;
+  detail.size = 9;
+  detail.fill = pal::mist;
   for (size_t i = 0; i < thumbs.size(); ++i) {
     const Thumbnail& t = thumbs[i];
     const int x = int(i % cols) * cellW, y = int(i / cols) * cellH;
@@ -37,19 +39,14 @@ void writeContactSheet(const Output& out, const char* file) {
       }
     cairo_set_source_surface(cr, t.image, px, py);
     cairo_paint(cr);
-    // The file name, then its folder and pixel size on a second line.
     const size_t slash = t.name.rfind('/');
     const std::string file = slash == std::string::npos ? t.name : t.name.substr(slash + 1);
     const std::string folder = slash == std::string::npos ? "" : t.name.substr(0, slash);
-    label.size = 11;
-    while (label.size > 7 && textWidth(cr, file, label) > cellW - 6) label.size -= 0.5;
-    drawText(cr, file, x + cellW / 2.0, y + 157, label);
-    label.size = 9;
-    label.fill = pal::mist;
+    name.size = 11;
+    while (name.size > 7 && textWidth(cr, file, name) > cellW - 6) name.size -= 0.5;
+    drawText(cr, file, x + cellW / 2.0, y + 157, name);
     drawText(cr, folder + "  " + std::to_string(t.width) + " x " + std::to_string(t.height),
-             x + cellW / 2.0, y + 171, label);
-    label.size = 11;
-    label.fill = pal::white;
+             x + cellW / 2.0, y + 171, detail);
   }
   cairo_destroy(cr);
   cairo_surface_flush(s);
