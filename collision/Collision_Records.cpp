@@ -59,10 +59,7 @@ bool BRECT_C::Read(Core::File& file)
 
 ShapeContact_C::ShapeContact_C()
 {
-    for (int k = 0; k < 4; ++k) {
-        myCircleUserId[k] = NO_USER_ID;
-        myLineSegmentUserId[k] = NO_USER_ID;
-    }
+    ResetUserIds();
 }
 
 void ShapeContact_C::ResetUserIds()
