@@ -52,9 +52,10 @@ TEST(Stopwatch, StartResetAndElapsed)
     EXPECT_EQ(watch.GetElapsedMs(), 0.0);
 
     watch.Start();
-    std::this_thread::sleep_for(std::chrono::milliseconds(15));
+    // Long enough that a busy machine cannot stall the last check past it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
     double first = watch.GetElapsedMs();
-    EXPECT_GE(first, 14.0);
+    EXPECT_GE(first, 149.0);
     // A second Start keeps the original start time.
     watch.Start();
     EXPECT_GE(watch.GetElapsedMs(), first);
