@@ -31,19 +31,19 @@ void Technique::Compile() {
       Core::Pointer<State> restore(pass->GetState(i)->Clone());
       restore->SetDefaults();
       m_restoreStates.push_back(restore);
-      // Sorting by kind keeps the list's order the same for every technique;
-      // the stable sort keeps the first state of a kind in front.
-      std::stable_sort(m_restoreStates.begin(), m_restoreStates.end(),
-                       [](const Core::Pointer<State>& a, const Core::Pointer<State>& b) {
-                         return KindOf(a) < KindOf(b);
-                       });
-      auto last = std::unique(m_restoreStates.begin(), m_restoreStates.end(),
-                              [](const Core::Pointer<State>& a, const Core::Pointer<State>& b) {
-                                return KindOf(a) == KindOf(b);
-                              });
-      m_restoreStates.erase(last, m_restoreStates.end());
     }
   }
+  // Sorting by kind keeps the list's order the same for every technique;
+  // the stable sort keeps the first state of a kind in front.
+  std::stable_sort(m_restoreStates.begin(), m_restoreStates.end(),
+                   [](const Core::Pointer<State>& a, const Core::Pointer<State>& b) {
+                     return KindOf(a) < KindOf(b);
+                   });
+  auto last = std::unique(m_restoreStates.begin(), m_restoreStates.end(),
+                          [](const Core::Pointer<State>& a, const Core::Pointer<State>& b) {
+                            return KindOf(a) == KindOf(b);
+                          });
+  m_restoreStates.erase(last, m_restoreStates.end());
 }
 
 void Technique::Begin() {
