@@ -13,10 +13,9 @@ Sheet::~Sheet() { cairo_surface_destroy(surface_); }
 
 void Sheet::drawOne(int cell, const std::function<void(cairo_t*, int)>& draw) {
   const int col = cell % cols_;
-  const int row = cell / cols_;
-  const int pictureRow = kFramesFromBottom ? rows_ - 1 - row : row;
+  const int rowFromTop = rows_ - 1 - cell / cols_;
   cairo_t* cr = cairo_create(surface_);
-  cairo_translate(cr, col * fw_, pictureRow * fh_);
+  cairo_translate(cr, col * fw_, rowFromTop * fh_);
   cairo_rectangle(cr, border_, border_, fw_ - 2 * border_, fh_ - 2 * border_);
   cairo_clip(cr);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);

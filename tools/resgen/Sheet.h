@@ -3,7 +3,7 @@
 //
 // The engine uploads pictures bottom row first and addresses cell row r from
 // the bottom of the picture, so frame k (column k mod C, row k div C) is drawn
-// that many rows up from the bottom edge. kFramesFromBottom is the one switch.
+// that many rows up from the bottom edge.
 #include <cairo.h>
 
 #include <functional>
@@ -12,8 +12,6 @@
 namespace resgen {
 
 class Output;
-
-constexpr bool kFramesFromBottom = true;
 
 class Sheet {
  public:
