@@ -72,8 +72,6 @@ void Joint::Save(Core::File* f) {
     f->WriteObject(body2.Get());
 }
 
-RigidBody* ReadBodyReference(Core::File* f) { return f->ReadObjectAs<RigidBody>(); }
-
 void Joint::Load(Core::File* f) {
     kind = Stream::ReadUInt(f);
     baseRowCount = Stream::ReadInt(f);
@@ -82,8 +80,8 @@ void Joint::Load(Core::File* f) {
     errorReduction = Stream::ReadFloat(f);
     ConstraintSolver::SetPositionalPassFlag(Stream::ReadBool(f));
     isContact = Stream::ReadBool(f);
-    body1 = ReadBodyReference(f);
-    body2 = ReadBodyReference(f);
+    body1 = f->ReadObjectAs<RigidBody>();
+    body2 = f->ReadObjectAs<RigidBody>();
     if (baseRowCount != KindRowCount()) baseRowCount = 0;
     if (rowCount < 0 || rowCount > baseRowCount + 1) rowCount = 0;
 }

@@ -78,7 +78,4 @@ protected:
     Core::Pointer<RigidBody> body2;
 };
 
-// Shared reading of a body reference from a record.
-RigidBody* ReadBodyReference(Core::File* file);
-
 } // namespace Physics2D
