@@ -5,14 +5,12 @@
 namespace Physics2D {
 
 uint32_t Forces::AddForce(const Core::Pointer<Force>& force) {
+    if (force.Get()) force->SetBody(body);
     if (freeSlots.empty()) {
-        const uint32_t index = static_cast<uint32_t>(forceSlots.size());
-        if (force.Get()) force->SetBody(body);
         forceSlots.push_back(force);
-        return index;
+        return static_cast<uint32_t>(forceSlots.size() - 1);
     }
     const uint32_t index = static_cast<uint32_t>(freeSlots.back());
-    if (force.Get()) force->SetBody(body);
     forceSlots[index] = force;
     freeSlots.pop_back();
     return index;
