@@ -56,6 +56,7 @@ struct Glyph {
 struct Font {
   int cell = 0, lineHeight = 0, prefixCount = 0;
   std::vector<Glyph> glyphs;
+  restest::Image atlas;  // read by loadFont
 };
 
 Font parse(const std::vector<uint8_t>& b) {
@@ -71,6 +72,16 @@ Font parse(const std::vector<uint8_t>& b) {
                              les32(b, at + 22), les32(b, at + 26), les32(b, at + 30)});
   }
   return f;
+}
+
+// Reads a font's metrics file and its atlas, as the game does by name.
+void loadFont(const std::string& name, Font* f) {
+  const std::string base = "Fonts/" + name + "/" + name;
+  const auto b = restest::readFile(base + ".fbf");
+  ASSERT_FALSE(b.empty()) << base << ".fbf is missing";
+  *f = parse(b);
+  f->atlas = restest::loadImage(base + ".png");
+  ASSERT_TRUE(f->atlas.ok()) << base << ".png is missing or not a PNG";
 }
 
 // Walks a text as the engine lays it out and calls visit(glyph index, pen x
@@ -117,24 +128,18 @@ TEST_P(FontTest, MetricsFileHasTheExactLayout) {
 }
 
 TEST_P(FontTest, AtlasIsSquareAndHoldsTheGrid) {
-  const std::string base = std::string("Fonts/") + GetParam().font + "/" + GetParam().font;
-  const auto b = restest::readFile(base + ".fbf");
-  ASSERT_FALSE(b.empty());
-  const Font f = parse(b);
-  const restest::Image atlas = restest::loadImage(base + ".png");
-  ASSERT_TRUE(atlas.ok()) << base << ".png";
+  Font f;
+  ASSERT_NO_FATAL_FAILURE(loadFont(GetParam().font, &f));
+  const restest::Image& atlas = f.atlas;
   EXPECT_EQ(atlas.width, atlas.height);
   EXPECT_GE(atlas.width, 10 * f.cell);
 }
 
 TEST_P(FontTest, EveryCharacterTheContentWritesHasAGlyph) {
   const FontUse& use = GetParam();
-  const std::string base = std::string("Fonts/") + use.font + "/" + use.font;
-  const auto b = restest::readFile(base + ".fbf");
-  ASSERT_FALSE(b.empty());
-  const Font f = parse(b);
-  const restest::Image atlas = restest::loadImage(base + ".png");
-  ASSERT_TRUE(atlas.ok());
+  Font f;
+  ASSERT_NO_FATAL_FAILURE(loadFont(use.font, &f));
+  const restest::Image& atlas = f.atlas;
   std::set<char> chars;
   for (const std::string& t : use.texts) chars.insert(t.begin(), t.end());
   for (char c = 33; c < 127; ++c) chars.insert(c);  // and the rest of printable ASCII
@@ -156,12 +161,9 @@ TEST_P(FontTest, EveryCharacterTheContentWritesHasAGlyph) {
 
 TEST_P(FontTest, GlyphInkStaysInsideItsCell) {
   // Ink touching a cell edge would bleed into the neighbour when filtered.
-  const std::string base = std::string("Fonts/") + GetParam().font + "/" + GetParam().font;
-  const auto b = restest::readFile(base + ".fbf");
-  ASSERT_FALSE(b.empty());
-  const Font f = parse(b);
-  const restest::Image atlas = restest::loadImage(base + ".png");
-  ASSERT_TRUE(atlas.ok());
+  Font f;
+  ASSERT_NO_FATAL_FAILURE(loadFont(GetParam().font, &f));
+  const restest::Image& atlas = f.atlas;
   for (int i = 0; i < 96; ++i) {
     const int x0 = (i % 10) * f.cell, y0 = (i / 10) * f.cell;
     int edge = 0;
@@ -237,12 +239,9 @@ class PlacedTextTest : public ::testing::TestWithParam<Placed> {};
 
 TEST_P(PlacedTextTest, StaysInsideItsPicture) {
   const Placed& p = GetParam();
-  const std::string base = std::string("Fonts/") + p.font + "/" + p.font;
-  const auto b = restest::readFile(base + ".fbf");
-  ASSERT_FALSE(b.empty()) << base;
-  const Font f = parse(b);
-  const restest::Image atlas = restest::loadImage(base + ".png");
-  ASSERT_TRUE(atlas.ok());
+  Font f;
+  ASSERT_NO_FATAL_FAILURE(loadFont(p.font, &f));
+  const restest::Image& atlas = f.atlas;
   double panelWidth = 1024;
   if (p.panel) {
     const restest::Image panel = restest::loadImage(std::string("Animations/") + p.panel + ".png");
@@ -279,8 +278,8 @@ struct Frame {
   bool mirrored;  // drawn flipped horizontally
 };
 
-int inkOffLight(const Font& f, const restest::Image& atlas, const std::string& text, double tx, double ty,
-                const Frame& fr) {
+int inkOffLight(const Font& f, const std::string& text, double tx, double ty, const Frame& fr) {
+  const restest::Image& atlas = f.atlas;
   int off = 0;
   layOut(f, text, [&](int i, int left, int row) {
     const int ax = (i % 10) * f.cell, ay = (i / 10) * f.cell;
@@ -318,18 +317,16 @@ const char* const kSpeechLines[] = {
 };
 
 TEST(SpeechBubble, LinesAreWrittenOnTheBubble) {
-  const auto b = restest::readFile("Fonts/DefaultFont/DefaultFont.fbf");
-  ASSERT_FALSE(b.empty());
-  const Font f = parse(b);
-  const restest::Image atlas = restest::loadImage("Fonts/DefaultFont/DefaultFont.png");
+  Font f;
+  ASSERT_NO_FATAL_FAILURE(loadFont("DefaultFont", &f));
   const restest::Image sheet = restest::loadImage("Animations/SPEECH.png");
-  ASSERT_TRUE(atlas.ok() && sheet.ok());
+  ASSERT_TRUE(sheet.ok());
   const int columns = 3, rows = 2, fw = sheet.width / columns, fh = sheet.height / rows;
   for (int frame = 0; frame < 4; ++frame) {
     // Frame k is cell (k % 3, k / 3), rows counted from the bottom.
     const Frame fr{&sheet, (frame % columns) * fw, (rows - 1 - frame / columns) * fh, fw, fh, 0, 0, false};
     for (const char* line : kSpeechLines)
-      EXPECT_EQ(inkOffLight(f, atlas, line, -30, 15, fr), 0)
+      EXPECT_EQ(inkOffLight(f, line, -30, 15, fr), 0)
           << "frame " << frame << ": \"" << line << "\" leaves the bubble";
   }
 }
@@ -338,12 +335,10 @@ TEST(SpeechBubble, LinesAreWrittenOnTheBubble) {
 // blue or green) must sit on the light name tab of their panels: the first
 // panel at (-375, 290), the second the same picture mirrored at (370, 290).
 TEST(PlayerPanels, InfoTextsSitOnTheNameTab) {
-  const auto b = restest::readFile("Fonts/CHARACTER_FONT/CHARACTER_FONT.fbf");
-  ASSERT_FALSE(b.empty());
-  const Font f = parse(b);
-  const restest::Image atlas = restest::loadImage("Fonts/CHARACTER_FONT/CHARACTER_FONT.png");
+  Font f;
+  ASSERT_NO_FATAL_FAILURE(loadFont("CHARACTER_FONT", &f));
   const restest::Image panel = restest::loadImage("Animations/PLAYERBAR.png");
-  ASSERT_TRUE(atlas.ok() && panel.ok());
+  ASSERT_TRUE(panel.ok());
   const struct {
     double textX, panelX;
     bool mirrored;
@@ -351,7 +346,7 @@ TEST(PlayerPanels, InfoTextsSitOnTheNameTab) {
   for (const auto& p : players)
     for (const char* text : {"Lvl 1 Ul-Dra", "Lvl 99 Zub-Arkwel", "Lvl 10 Tor-Vin"}) {
       const Frame fr{&panel, 0, 0, panel.width, panel.height, p.panelX, 290, p.mirrored};
-      EXPECT_EQ(inkOffLight(f, atlas, text, p.textX, 332, fr), 0) << text << " at x " << p.textX;
+      EXPECT_EQ(inkOffLight(f, text, p.textX, 332, fr), 0) << text << " at x " << p.textX;
     }
 }
 
