@@ -57,7 +57,7 @@ void ConstantForce::Evaluate(float) {
         break;
     case AtPoint:
         evaluatedForce = vector;
-        evaluatedTorque = arm.x * vector.y - arm.y * vector.x;
+        evaluatedTorque = Cross(arm, vector);
         break;
     default:
         break;
