@@ -161,7 +161,10 @@ public:
     uint8_t canCollide[255];
     int32_t firstCellColumn, lastCellColumn, firstCellRow, lastCellRow; // written by the layer
 
-    std::vector<int32_t> candidates;  // its size is buffer_Candidates
+    // Holds at least the used entries; buffer_Candidates is the capacity the
+    // growth rule counts with, stored apart so that a read allocates only
+    // what the file holds.
+    std::vector<int32_t> candidates;
     int32_t buffer_Candidates;
     int32_t currentCandidatesNumber;
 

@@ -491,7 +491,7 @@ bool DynamicObject::Read(Core::File& file)
         return false;
     if (!GetCount(file, count, 4) || count >= capacity)
         return false;
-    candidates.assign(capacity, 0);
+    candidates.assign(count, 0);
     for (uint32_t k = 0; k < count; ++k)
         if (!GetI32(file, candidates[k]))
             return false;
