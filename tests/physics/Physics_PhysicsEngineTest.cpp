@@ -303,6 +303,7 @@ TEST_F(EngineTest, TruncatedFileLoadsWithoutCrashing) {
     for (size_t cut = 0; cut < bytes.size(); cut += 7) {
         Core::MemoryFile in(bytes.data(), cut);
         Core::Pointer<PhysicsEngine> back(in.ReadObjectAs<PhysicsEngine>());
+        EXPECT_TRUE(in.Failed()) << "a file cut at " << cut << " reads as whole";
         if (back.Get()) {
             back->Update(0.02f);
             back->PostCollisionUpdate(0.02f);
