@@ -8,7 +8,6 @@ namespace Renderer {
 
 namespace {
 Adapter* g_shared = nullptr;
-int g_handles = 0;
 
 SDL_Window* NativeWindow(PAL::Window* window) {
   return window != nullptr ? window->GetHandle() : nullptr;
@@ -105,19 +104,6 @@ Core::Pointer<Adapter> GetAdapter() {
 
 void SetAdapter(const Core::Pointer<Adapter>& adapter) { g_shared = adapter.Get(); }
 
-AdapterHandle::AdapterHandle() {
-  ++g_handles;
-  if (g_shared == nullptr) {
-    m_adapter = CreateAdapter();
-    g_shared = m_adapter.Get();
-  } else {
-    m_adapter = g_shared;
-  }
-}
-
-AdapterHandle::~AdapterHandle() {
-  --g_handles;
-  m_adapter.Reset();
-}
+AdapterHandle::AdapterHandle() : m_adapter(GetAdapter()) {}
 
 }  // namespace Renderer

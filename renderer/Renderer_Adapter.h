@@ -73,7 +73,6 @@ class Adapter : public Core::Object {
 class AdapterHandle {
  public:
   AdapterHandle();
-  ~AdapterHandle();
   AdapterHandle(const AdapterHandle&) = delete;
   AdapterHandle& operator=(const AdapterHandle&) = delete;
 
