@@ -81,6 +81,22 @@ void DeleteKind(std::vector<T*>& array, int32_t& count, std::vector<int32_t>& fr
     marked.clear();
 }
 
+// Stores a copy of `source` through `store`; a copy the store refuses is
+// deleted again.
+template <class T, class Store>
+CollisionId StoreCopy(const T* source, Store store)
+{
+    if (!source)
+        return 0;
+    auto* copy = source->Clone();
+    if (!copy)
+        return 0;
+    const CollisionId result = store(copy);
+    if (!result)
+        delete copy;
+    return result;
+}
+
 // Empties one list of every cell, so the grid forgets the old slots.
 void ClearEveryCell(CollisionGrid& grid, void (CollisionGrid::*clear)(int32_t, int32_t))
 {
@@ -239,50 +255,22 @@ CollisionId CollisionLayer::CloneObject(uint32_t indexPart, const Math::Point2D&
 {
     const IndexPartTarget t = ResolveIndexPart(indexPart);
     switch (t.kind) {
-    case KIND_STATIC_CIRCLE: {
-        const StaticCollisionCircle* source = GetStaticCircle(t.slot);
-        if (!source)
-            return 0;
-        StaticCollisionCircle* copy = source->Clone();
-        const CollisionId result = StoreStaticCircle(copy);
-        if (!result)
-            delete copy;
-        return result;
-    }
-    case KIND_STATIC_LINE_SEGMENT: {
-        const StaticCollisionLineSegment* source = GetStaticLineSegment(t.slot);
-        if (!source)
-            return 0;
-        StaticCollisionLineSegment* copy = source->Clone();
-        const CollisionId result = StoreStaticLineSegment(copy);
-        if (!result)
-            delete copy;
-        return result;
-    }
-    case KIND_TILE_MAP: {
-        const TileMap* source = GetTileMap(t.slot);
-        if (!source)
-            return 0;
-        TileMap* copy = source->Clone();
-        copy->SetOwner(owner);
-        const CollisionId result = StoreTileMap(copy, position);
-        if (!result)
-            delete copy;
-        return result;
-    }
-    case KIND_DYNAMIC_OBJECT: {
-        const DynamicObjectBase* source = GetDynamicObject(t.slot);
-        if (!source)
-            return 0;
-        DynamicObjectBase* copy = source->Clone();
-        if (!copy)
-            return 0;
-        copy->SetOwner(owner);
-        const CollisionId result = StoreDynamicObject(copy, position);
-        if (!result)
-            delete copy;
-        return result;
-    }
+    case KIND_STATIC_CIRCLE:
+        return StoreCopy(GetStaticCircle(t.slot),
+                         [&](StaticCollisionCircle* c) { return StoreStaticCircle(c); });
+    case KIND_STATIC_LINE_SEGMENT:
+        return StoreCopy(GetStaticLineSegment(t.slot),
+                         [&](StaticCollisionLineSegment* l) { return StoreStaticLineSegment(l); });
+    case KIND_TILE_MAP:
+        return StoreCopy(GetTileMap(t.slot), [&](TileMap* m) {
+            m->SetOwner(owner);
+            return StoreTileMap(m, position);
+        });
+    case KIND_DYNAMIC_OBJECT:
+        return StoreCopy(GetDynamicObject(t.slot), [&](DynamicObjectBase* o) {
+            o->SetOwner(owner);
+            return StoreDynamicObject(o, position);
+        });
     default:
         // Slot 0, the ranges without objects and the reserved kinds copy nothing.
         return 0;
