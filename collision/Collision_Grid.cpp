@@ -3,20 +3,11 @@
 #include <cmath>
 
 #include "collision/Collision_FileIO.h"
+#include "collision/Collision_Utilities.h"
 
 namespace Collision2D {
 
 namespace {
-
-// Truncation toward zero, kept inside the int range for far-away points.
-int32_t TruncToInt(float v)
-{
-    if (!(v > -2.0e9f))
-        return v != v ? 0 : -2000000000;
-    if (v > 2.0e9f)
-        return 2000000000;
-    return int32_t(v);
-}
 
 constexpr uint32_t kMaxCells = 1u << 22;
 
@@ -54,10 +45,7 @@ void CollisionGrid::WorldToCell(float x, float y, int32_t& column, int32_t& row)
 {
     column = TruncToInt((x - origin.x) / cellSize);
     row = TruncToInt((y - origin.y) / cellSize);
-    if (column < 0) column = 0;
-    if (row < 0) row = 0;
-    if (column >= columns) column = columns - 1;
-    if (row >= rows) row = rows - 1;
+    Clamp(column, row);
 }
 
 void CollisionGrid::ClearAllDynamicObjects()

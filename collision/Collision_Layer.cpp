@@ -6,6 +6,7 @@
 #include "collision/Collision_DynamicObjectBase.h"
 #include "collision/Collision_StaticShapes.h"
 #include "collision/Collision_TileMap.h"
+#include "collision/Collision_Utilities.h"
 
 namespace Collision2D {
 
@@ -15,14 +16,6 @@ namespace {
 
 constexpr int32_t kDynamicStep = 25;
 constexpr int32_t kOtherStep = 10;
-
-// Truncation toward zero, bounded for far-away coordinates.
-int32_t Trunc(float v)
-{
-    if (!(v > -1.0e9f && v < 1.0e9f))
-        return v > 0.0f ? 1000000000 : -1000000000;
-    return int32_t(v);
-}
 
 // Makes room for `slot` in an array that grows by `step`.
 template <class T>
@@ -344,10 +337,10 @@ void CollisionLayer::InsertStaticCircle(StaticCollisionCircle* circle, int32_t s
     // One sample per degree along the rim.
     int guard = 0;
     for (float a = 0.0f; a < 6.2831853f && guard < 400; a += 0.017453292f, ++guard) {
-        const int32_t x = Trunc(cx + std::cos(a) * r + 0.5f);
-        const int32_t column = Trunc(float(x) / s);
-        const int32_t y = Trunc(cy + std::sin(a) * r + 0.5f);
-        const int32_t row = Trunc(float(y) / s);
+        const int32_t x = TruncToInt(cx + std::cos(a) * r + 0.5f);
+        const int32_t column = TruncToInt(float(x) / s);
+        const int32_t y = TruncToInt(cy + std::sin(a) * r + 0.5f);
+        const int32_t row = TruncToInt(float(y) / s);
         if (column != prevColumn || row != prevRow) {
             prevColumn = column;
             prevRow = row;
@@ -364,8 +357,8 @@ void CollisionLayer::InsertStaticLineSegment(StaticCollisionLineSegment* segment
     const Math::Point2D p1(segment->lineSegment->A.x - o.x, segment->lineSegment->A.y - o.y);
     const Math::Point2D p2(segment->lineSegment->B.x - o.x, segment->lineSegment->B.y - o.y);
     const float s = grid.GetCellSize();
-    int32_t c1 = Trunc(p1.x / s), c2 = Trunc(p2.x / s);
-    int32_t r1 = Trunc(p1.y / s), r2 = Trunc(p2.y / s);
+    int32_t c1 = TruncToInt(p1.x / s), c2 = TruncToInt(p2.x / s);
+    int32_t r1 = TruncToInt(p1.y / s), r2 = TruncToInt(p2.y / s);
     if (c1 > c2) std::swap(c1, c2);
     if (r1 > r2) std::swap(r1, r2);
     if (c1 < 0) c1 = 0;

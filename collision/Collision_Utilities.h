@@ -16,6 +16,10 @@ int ComputeOutCode(float x, float y, float xMin, float xMax, float yMin, float y
 int ClipLineSegmentToRectangle(float x1, float y1, float x2, float y2, float xA, float xB,
                                float yA, float yB, Math::Point2D points[2], uint8_t sides[2]);
 
+// Truncation toward zero held inside the int range (NaN gives 0), so that
+// far-away coordinates still give a cell index to clamp.
+int32_t TruncToInt(float v);
+
 // Angle in radians, counter-clockwise from +x, of a unit vector; in [-pi/2, 3pi/2).
 float DirectionAngle(float x, float y);
 
