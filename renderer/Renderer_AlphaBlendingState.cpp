@@ -4,7 +4,7 @@
 
 namespace Renderer {
 
-AlphaBlendingState::AlphaBlendingState() : source(6), destination(7), enabled(false) {}
+AlphaBlendingState::AlphaBlendingState() { AlphaBlendingState::SetDefaults(); }
 
 AlphaBlendingState* AlphaBlendingState::Clone() const { return new (__FILE__, __LINE__) AlphaBlendingState(*this); }
 

@@ -4,7 +4,7 @@
 
 namespace Renderer {
 
-AlphaTestingState::AlphaTestingState() : compareFunction(7), reference(0.0f), enabled(false) {}
+AlphaTestingState::AlphaTestingState() { AlphaTestingState::SetDefaults(); }
 
 AlphaTestingState* AlphaTestingState::Clone() const { return new (__FILE__, __LINE__) AlphaTestingState(*this); }
 

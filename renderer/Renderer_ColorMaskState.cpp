@@ -4,7 +4,7 @@
 
 namespace Renderer {
 
-ColorMaskState::ColorMaskState() : red(true), green(true), blue(true), alpha(true) {}
+ColorMaskState::ColorMaskState() { ColorMaskState::SetDefaults(); }
 
 ColorMaskState* ColorMaskState::Clone() const { return new (__FILE__, __LINE__) ColorMaskState(*this); }
 

@@ -4,7 +4,7 @@
 
 namespace Renderer {
 
-CullingState::CullingState() : face(0), enabled(true) {}
+CullingState::CullingState() { CullingState::SetDefaults(); }
 
 CullingState* CullingState::Clone() const { return new (__FILE__, __LINE__) CullingState(*this); }
 

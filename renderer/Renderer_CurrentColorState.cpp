@@ -4,7 +4,7 @@
 
 namespace Renderer {
 
-CurrentColorState::CurrentColorState() : color(1.0f, 1.0f, 1.0f, 1.0f) {}
+CurrentColorState::CurrentColorState() { CurrentColorState::SetDefaults(); }
 
 CurrentColorState* CurrentColorState::Clone() const { return new (__FILE__, __LINE__) CurrentColorState(*this); }
 

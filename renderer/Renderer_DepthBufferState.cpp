@@ -4,7 +4,7 @@
 
 namespace Renderer {
 
-DepthBufferState::DepthBufferState() : compareFunction(1), testEnabled(true), writeEnabled(true) {}
+DepthBufferState::DepthBufferState() { DepthBufferState::SetDefaults(); }
 
 DepthBufferState* DepthBufferState::Clone() const { return new (__FILE__, __LINE__) DepthBufferState(*this); }
 

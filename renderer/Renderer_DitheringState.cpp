@@ -4,7 +4,7 @@
 
 namespace Renderer {
 
-DitheringState::DitheringState() : enabled(true) {}
+DitheringState::DitheringState() { DitheringState::SetDefaults(); }
 
 DitheringState* DitheringState::Clone() const { return new (__FILE__, __LINE__) DitheringState(*this); }
 

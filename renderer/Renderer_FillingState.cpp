@@ -4,7 +4,7 @@
 
 namespace Renderer {
 
-FillingState::FillingState() : mode(2) {}
+FillingState::FillingState() { FillingState::SetDefaults(); }
 
 FillingState* FillingState::Clone() const { return new (__FILE__, __LINE__) FillingState(*this); }
 

@@ -4,7 +4,7 @@
 
 namespace Renderer {
 
-LightingState::LightingState() : ambient(Math::Color(0.2f, 0.2f, 0.2f, 1.0f)), localViewer(true), enabled(false) {}
+LightingState::LightingState() { LightingState::SetDefaults(); }
 
 LightingState* LightingState::Clone() const { return new (__FILE__, __LINE__) LightingState(*this); }
 

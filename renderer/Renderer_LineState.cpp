@@ -4,7 +4,7 @@
 
 namespace Renderer {
 
-LineState::LineState() : width(1.0f) {}
+LineState::LineState() { LineState::SetDefaults(); }
 
 LineState* LineState::Clone() const { return new (__FILE__, __LINE__) LineState(*this); }
 

@@ -4,7 +4,7 @@
 
 namespace Renderer {
 
-NormalizeNormalsState::NormalizeNormalsState() : enabled(false) {}
+NormalizeNormalsState::NormalizeNormalsState() { NormalizeNormalsState::SetDefaults(); }
 
 NormalizeNormalsState* NormalizeNormalsState::Clone() const { return new (__FILE__, __LINE__) NormalizeNormalsState(*this); }
 

@@ -4,7 +4,7 @@
 
 namespace Renderer {
 
-PointState::PointState() : size(1.0f) {}
+PointState::PointState() { PointState::SetDefaults(); }
 
 PointState* PointState::Clone() const { return new (__FILE__, __LINE__) PointState(*this); }
 

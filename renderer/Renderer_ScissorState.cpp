@@ -4,7 +4,7 @@
 
 namespace Renderer {
 
-ScissorState::ScissorState() : x(0), y(0), width(640), height(480), enabled(false) {}
+ScissorState::ScissorState() { ScissorState::SetDefaults(); }
 
 ScissorState* ScissorState::Clone() const { return new (__FILE__, __LINE__) ScissorState(*this); }
 

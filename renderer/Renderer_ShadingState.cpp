@@ -4,7 +4,7 @@
 
 namespace Renderer {
 
-ShadingState::ShadingState() : mode(1) {}
+ShadingState::ShadingState() { ShadingState::SetDefaults(); }
 
 ShadingState* ShadingState::Clone() const { return new (__FILE__, __LINE__) ShadingState(*this); }
 

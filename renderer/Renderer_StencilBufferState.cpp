@@ -4,7 +4,7 @@
 
 namespace Renderer {
 
-StencilBufferState::StencilBufferState() : compareFunction(7), failOperation(0), depthFailOperation(0), passOperation(0), reference(0), compareMask(0xFFFFFFFFu), writeMask(0xFFFFFFFFu), enabled(false) {}
+StencilBufferState::StencilBufferState() { StencilBufferState::SetDefaults(); }
 
 StencilBufferState* StencilBufferState::Clone() const { return new (__FILE__, __LINE__) StencilBufferState(*this); }
 

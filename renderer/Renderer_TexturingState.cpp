@@ -4,9 +4,9 @@
 
 namespace Renderer {
 
-TexturingState::TexturingState()
-    : mode(1), filter(0), wrapS(0), wrapT(0), extra(0), enabled(false),
-      generateCoordinates(false), oneDimensional(false) {}
+// Coordinate generation and the one-dimensional target are not part of the
+// defaults a technique restores; they start off.
+TexturingState::TexturingState() : generateCoordinates(false), oneDimensional(false) { TexturingState::SetDefaults(); }
 
 void TexturingState::SetDefaults() {
   mode = 1;

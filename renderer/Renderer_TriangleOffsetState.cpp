@@ -4,7 +4,7 @@
 
 namespace Renderer {
 
-TriangleOffsetState::TriangleOffsetState() : factor(0.0f), units(0.0f), enabled(false) {}
+TriangleOffsetState::TriangleOffsetState() { TriangleOffsetState::SetDefaults(); }
 
 TriangleOffsetState* TriangleOffsetState::Clone() const { return new (__FILE__, __LINE__) TriangleOffsetState(*this); }
 
