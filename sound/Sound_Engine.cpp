@@ -95,11 +95,15 @@ bool SoundEngine::Initialize(int deviceIndex, int periodMs)
         DestroyLocks();
         return false;
     }
+    // Voices kept from before a shutdown get the lock before the thread can
+    // service them.
+    LockVoices(voiceMutex);
     threadStopped = false;
     thread = threadManager.CreateThread(&SoundEngine::StreamThread, nullptr, this,
                                         PAL::ThreadManager::GetPriorities().normal, false);
     if (!thread)
     {
+        LockVoices(nullptr);
         DestroyLocks();
         return false;
     }
@@ -118,7 +122,6 @@ bool SoundEngine::Initialize(int deviceIndex, int periodMs)
     bool madeMusicVoice = false;
     if (ok)
     {
-        LockVoices(voiceMutex);
         VoiceLock lock(*this);
         if (lock.Failed())
         {
