@@ -202,10 +202,16 @@ float DynamicObject::OrientationAt(float t) const
     return oldOrientation + orientationDelta * t;
 }
 
+Math::Point2D DynamicObject::Place(const Math::Point2D& p, const Math::Point2D& at,
+                                  float degrees) const
+{
+    const Math::Vector2D offset = Turn(p - Math::Point2D(center), degrees);
+    return at + center + offset;
+}
+
 Math::Point2D DynamicObject::InterpolatePoint(const Math::Point2D& p, float t) const
 {
-    const Math::Vector2D offset = Turn(p - Math::Point2D(center), OrientationAt(t));
-    return PositionAt(t) + center + offset;
+    return Place(p, PositionAt(t), OrientationAt(t));
 }
 
 Math::Point2D DynamicObject::MovePointForward(const Math::Vector2D& v, float k) const

@@ -151,6 +151,9 @@ public:
 private:
     void InitialiseMembers();
     void CopySettings(const DynamicObject& other);
+    // A local point turned by `degrees` about center, at position `at`: the
+    // one placement rule of world shapes and interpolated points.
+    Math::Point2D Place(const Math::Point2D& p, const Math::Point2D& at, float degrees) const;
     float Radius(size_t k) const;
     int32_t LineSegmentUserId(size_t k) const;
     int32_t CircleUserId(size_t k) const;

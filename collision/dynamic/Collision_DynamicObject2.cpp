@@ -76,33 +76,25 @@ void DynamicObject::Update()
     UniteRects(oldBoundingRectangle, currentBoundingRectangle, sweptBoundingRectangle);
 
     // Shapes turn about center. Only this frame's entries are rewritten.
-    const Math::Point2D pivot(center);
-    auto place = [&pivot](const Math::Point2D& p, const Math::Point2D& at, float degrees) {
-        const float rad = degrees * 0.017453292f;
-        const float c = std::cos(rad), s = std::sin(rad);
-        const Math::Vector2D v = p - pivot;
-        return Math::Point2D(at.x + pivot.x + (v.x * c - v.y * s),
-                             at.y + pivot.y + (v.x * s + v.y * c));
-    };
     const Math::Point2D end = oldPosition + positionDelta;
     const float endOrientation = oldOrientation + orientationDelta;
     for (size_t k = 0; k < lineSegmentCount; ++k) {
         const Math::LineSegment2D& s = *localLineSegments[k];
-        oldLineSegments[k]->A = place(s.A, oldPosition, oldOrientation);
-        oldLineSegments[k]->B = place(s.B, oldPosition, oldOrientation);
-        currentLineSegments[k]->A = place(s.A, position, orientation);
-        currentLineSegments[k]->B = place(s.B, position, orientation);
+        oldLineSegments[k]->A = Place(s.A, oldPosition, oldOrientation);
+        oldLineSegments[k]->B = Place(s.B, oldPosition, oldOrientation);
+        currentLineSegments[k]->A = Place(s.A, position, orientation);
+        currentLineSegments[k]->B = Place(s.B, position, orientation);
     }
     for (size_t k = 0; k < circleCount; ++k) {
         const Math::Circle2D& c = *localCircles[k];
-        oldCircles[k]->center = place(c.center, oldPosition, oldOrientation);
+        oldCircles[k]->center = Place(c.center, oldPosition, oldOrientation);
         oldCircles[k]->radius = c.radius;
-        currentCircles[k]->center = place(c.center, position, orientation);
+        currentCircles[k]->center = Place(c.center, position, orientation);
         currentCircles[k]->radius = c.radius;
     }
     for (size_t k = 0; k < hotSpotCount; ++k) {
-        *oldHotSpots[k] = place(*localHotSpots[k], oldPosition, oldOrientation);
-        *currentHotSpots[k] = place(*localHotSpots[k], end, endOrientation);
+        *oldHotSpots[k] = Place(*localHotSpots[k], oldPosition, oldOrientation);
+        *currentHotSpots[k] = Place(*localHotSpots[k], end, endOrientation);
     }
     currentCandidatesNumber = 0;
 }
