@@ -4,7 +4,6 @@
 // camera at the distance set here one world unit is one window pixel and the
 // world origin is the window's centre.
 #include <gtest/gtest.h>
-#include <stb_image_write.h>
 
 #include <cmath>
 #include <cstdint>
@@ -24,31 +23,14 @@
 #include "pal/PAL_Window.h"
 #include "renderer/Internal_OGLRenderer.h"
 #include "renderer/Renderer_GLWindow.h"
+#include "renderer/Renderer_TestImages.h"
 
 namespace EngineTest {
 
-inline const std::string& TempFolder()
-{
-    static std::string folder = [] {
-        char pattern[] = "/tmp/engine_tests_XXXXXX";
-        const char* made = mkdtemp(pattern);
-        return std::string(made != nullptr ? made : "/tmp");
-    }();
-    return folder;
-}
-
-inline std::string TempPath(const std::string& name)
-{
-    return TempFolder() + "/" + name;
-}
-
-// RGBA pixels, top row first.
-inline std::string WritePng(const std::string& name, int w, int h, const std::vector<uint8_t>& rgba)
-{
-    const std::string path = TempPath(name);
-    stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4);
-    return path;
-}
+// The renderer tests' private temporary folder and PNG writer.
+using RendererTest::TempFolder;
+using RendererTest::TempPath;
+using RendererTest::WritePng;
 
 inline void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
 {

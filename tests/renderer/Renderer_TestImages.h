@@ -13,7 +13,7 @@ namespace RendererTest {
 // A folder made once per test program and kept for its run.
 inline const std::string& TempFolder() {
   static std::string folder = [] {
-    char pattern[] = "/tmp/renderer_tests_XXXXXX";
+    char pattern[] = "/tmp/quill_tests_XXXXXX";
     const char* made = mkdtemp(pattern);
     return std::string(made != nullptr ? made : "/tmp");
   }();
