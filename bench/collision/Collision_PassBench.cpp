@@ -27,11 +27,8 @@ public:
     }
     void Update() override
     {
-        currentCollisionFrame = collisionActor->GetFrame(animationIndex, frameIndex);
-        if (!currentCollisionFrame)
+        if (!StartUpdate())
             return;
-        results.Clear();
-        moving = position != oldPosition || orientation != oldOrientation;
         boundingRectangle = currentCollisionFrame->Rectangle(FlipVariantOf(flipH, flipV));
         TransformRect(boundingRectangle, oldBoundingRectangle, oldPosition.x, oldPosition.y, oldOrientation);
         TransformRect(boundingRectangle, currentBoundingRectangle, position.x, position.y, orientation);
