@@ -15,11 +15,6 @@ Viewport::Viewport(int x, int y, int width, int height, int flag)
       m_clearColor(0.0f, 0.0f, 0.0f, 1.0f),
       m_savedViewport(x, y, width, height, 0.0f, 1.0f)
 {
-    m_scissor.x = 0;
-    m_scissor.y = 0;
-    m_scissor.width = 640;
-    m_scissor.height = 480;
-    m_scissor.enabled = false;
 }
 
 void Viewport::SetBackground(const char* fileName)
