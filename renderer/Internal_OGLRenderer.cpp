@@ -25,7 +25,6 @@ OGLRenderer::OGLRenderer(const DisplayParameters& parameters)
       m_materialState(Math::Color(0.2f, 0.2f, 0.2f, 1.0f), Math::Color(0.8f, 0.8f, 0.8f, 1.0f),
                       Math::Color(0.0f, 0.0f, 0.0f, 1.0f), Math::Color(0.0f, 0.0f, 0.0f, 1.0f), 0.0f),
       m_fogState(0, Math::Color(1.0f, 1.0f, 1.0f, 1.0f), 0.0f, 100.0f, 0.0f, false) {
-  m_viewport = ViewportRect(0, 0, m_parameters.width, m_parameters.height, 0.0f, 1.0f);
   if (GetDiagnosticsSwitch()) m_errorLog.Open();
 
   Adapter* adapter = m_adapter.Get();
@@ -120,7 +119,6 @@ void OGLRenderer::FillGLUExtensions() {
 }
 
 void OGLRenderer::FillWGLExtensions() {
-  m_wglExtensions.clear();
   m_wglExtensions = m_context->GetExtensions().wgl;
 }
 
