@@ -284,6 +284,14 @@ bool SoundEngine::UnderVoiceLock(const std::function<bool()>& work)
     return !lock.Unsafe() && work();
 }
 
+void SoundEngine::DeleteBuffersLocked(SoundData& sound)
+{
+    UnderVoiceLock([&] {
+        sound.DeleteBuffers();
+        return true;
+    });
+}
+
 bool SoundEngine::CheckedCall(const std::function<void()>& call)
 {
     return UnderVoiceLock([&] {
@@ -389,7 +397,10 @@ SoundData* SoundEngine::LoadSound(const Core::String& fileName, float split)
                                   sound->dataSize - intro);
     });
     if (!uploaded)
+    {
+        DeleteBuffersLocked(*sound);
         return nullptr;
+    }
     sound->pcmData.reset();
     SoundData* loaded = sound.release();
     loadedSounds.push_back(loaded);
@@ -413,10 +424,6 @@ SoundData* SoundEngine::LoadStream(const Core::String& fileName, float seconds,
     std::unique_ptr<SoundData> sound(new SoundData());
     if (sound->Open(fileName) != SOUND_OK)
         return nullptr;
-    const unsigned count = bufferCount > 1 ? bufferCount : 2;
-    if (!UnderVoiceLock([&] { return sound->MakeBuffers(count); }))
-        return nullptr;
-
     const uint32_t align = sound->blockAlign;
     double block = std::floor(static_cast<double>(seconds) * sound->averageBytesPerSecond);
     // A block of less than one frame would never advance the stream.
@@ -428,8 +435,11 @@ SoundData* SoundEngine::LoadStream(const Core::String& fileName, float seconds,
         block = whole;
     uint32_t blockBytes = static_cast<uint32_t>(block);
     blockBytes -= blockBytes % align;
-    sound->PrepareStreamBlock(blockBytes);
 
+    const unsigned count = bufferCount > 1 ? bufferCount : 2;
+    if (!UnderVoiceLock([&] { return sound->MakeBuffers(count); }))
+        return nullptr;
+    sound->PrepareStreamBlock(blockBytes);
     for (uint32_t i = 0; i < count; ++i)
     {
         int bytes = 0;
@@ -438,7 +448,10 @@ SoundData* SoundEngine::LoadStream(const Core::String& fileName, float seconds,
                 return sound->UploadBlock(sound->bufferIds[i], sound->pcmData.get(),
                                           static_cast<uint32_t>(bytes));
             }))
+        {
+            DeleteBuffersLocked(*sound);
             return nullptr;
+        }
     }
     SoundData* loaded = sound.release();
     loadedSounds.push_back(loaded);

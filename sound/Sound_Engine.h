@@ -142,6 +142,9 @@ private:
     // calls neither raise nor clear an error between a call and its check.
     bool UnderVoiceLock(const std::function<bool()>& work);
     bool CheckedCall(const std::function<void()>& call);
+    // Frees a sound's buffers that failed to load without clearing or
+    // raising an error between the streaming thread's call and its check.
+    void DeleteBuffersLocked(SoundData& sound);
     bool PlayOneShotVoice(SoundData* sound, int* id, bool looping,
                           const std::function<bool(SoundVoice&)>& apply);
     SoundVoice* FindVoiceByIdLocked(int id);
