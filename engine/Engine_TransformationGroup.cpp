@@ -54,7 +54,7 @@ void TransformationGroup::Update(float dt)
 {
     CallUpdateHook(dt);
     UpdateControllers(dt);
-    m_worldMatrix = m_parent ? m_parent->GetStoredWorldMatrix() * m_localMatrix : m_localMatrix;
+    m_worldMatrix = TransformationGroup::GetWorldMatrix();
     UpdateBoxAndChildren(dt);
 }
 
