@@ -19,7 +19,8 @@ struct OpenGLExtensions {
   ExtensionList gl;
   ExtensionList wgl;
 
-  // Fills both lists from the current context.
+  // Empties both lists; only the window-system list would be read here, and
+  // it has no source on this platform.
   void Fill();
 };
 
