@@ -195,7 +195,7 @@ CollisionId CollisionLayer::StoreStaticCircle(StaticCollisionCircle* c)
     c->SetId(uint32_t(slot));
     InsertStaticCircle(c, slot);
     CountStored(staticCircleArray, staticCircleCount, kOtherStep);
-    return EncodeCollisionId(kStaticCircleBase + uint32_t(slot), id, c->zCollision);
+    return c->CollisionIdIn(id);
 }
 
 CollisionId CollisionLayer::StoreStaticLineSegment(StaticCollisionLineSegment* s)
@@ -208,7 +208,7 @@ CollisionId CollisionLayer::StoreStaticLineSegment(StaticCollisionLineSegment* s
     s->SetId(uint32_t(slot));
     InsertStaticLineSegment(s, slot);
     CountStored(staticLineSegmentArray, staticLineSegmentCount, kOtherStep);
-    return EncodeCollisionId(kStaticLineSegmentBase + uint32_t(slot), id, s->zCollision);
+    return s->CollisionIdIn(id);
 }
 
 CollisionId CollisionLayer::StoreTileMap(TileMap* m, const Math::Point2D& p)

@@ -26,6 +26,13 @@ public:
     int32_t GetUserId() const { return userId; }
     void SetZCollision(uint8_t z) { zCollision = z; }
     uint8_t GetZCollision() const { return zCollision; }
+    // The id that names this shape in layer `layer`.
+    CollisionId CollisionIdIn(uint8_t layer) const
+    {
+        const uint32_t base =
+            Kind == KIND_STATIC_CIRCLE ? kStaticCircleBase : kStaticLineSegmentBase;
+        return EncodeCollisionId(base + id, layer, zCollision);
+    }
 
     static void ResetIdCounter() { idCounter = 1; }
     static uint32_t GetIdCounter() { return idCounter; }

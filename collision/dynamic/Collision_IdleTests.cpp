@@ -43,21 +43,6 @@ uint32_t CircleCirclePoints(Math::Classification c)
     return c == Math::TOUCHING_INSIDE || c == Math::TOUCHING_OUTSIDE ? 1 : 0;
 }
 
-void Commit(ShapeContact_C& r, const StaticCollisionCircle* circle,
-            const StaticCollisionLineSegment* segment, uint8_t layerId)
-{
-    if (circle) {
-        r.id = EncodeCollisionId(kStaticCircleBase + circle->GetId(), layerId, circle->GetZCollision());
-        r.userId = uint32_t(circle->GetUserId());
-        r.owner = circle->GetOwner();
-    } else {
-        r.id = EncodeCollisionId(kStaticLineSegmentBase + segment->GetId(), layerId,
-                                 segment->GetZCollision());
-        r.userId = uint32_t(segment->GetUserId());
-        r.owner = segment->GetOwner();
-    }
-}
-
 // One intersecting pair of two resting objects: a record on the testing
 // object and its mirror on the other, both counted at once.
 void RecordPair(DynamicObject& a, DynamicObject& b, bool intoCircles, uint32_t n,
@@ -99,9 +84,7 @@ void DynamicObject::CheckStaticLineSegmentIdle(StaticCollisionLineSegment& segme
     }
     if (!rec.found)
         return;
-    rec.record->contactPosition = oldPosition;
-    rec.record->contactOrientation = oldOrientation;
-    Commit(*rec.record, nullptr, &segment, layerId);
+    rec.Finish(segment, layerId, oldPosition, oldOrientation);
     results.NextLNS_C();
 }
 
@@ -128,9 +111,7 @@ void DynamicObject::CheckStaticCircleIdle(StaticCollisionCircle& circle, uint8_t
     }
     if (!rec.found)
         return;
-    rec.record->contactPosition = oldPosition;
-    rec.record->contactOrientation = oldOrientation;
-    Commit(*rec.record, &circle, nullptr, layerId);
+    rec.Finish(circle, layerId, oldPosition, oldOrientation);
     results.NextCIR_C();
 }
 

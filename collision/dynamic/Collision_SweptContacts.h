@@ -310,6 +310,17 @@ struct StaticRecorder {
         Fill(1, &p, normal, penetration, ownUserId, ownIsSegment);
     }
 
+    // Names the static shape met and the object's pose at the contact.
+    template <class Shape>
+    void Finish(const Shape& shape, uint8_t layerId, const Math::Point2D& at, float orientation)
+    {
+        record->id = shape.CollisionIdIn(layerId);
+        record->userId = uint32_t(shape.GetUserId());
+        record->owner = shape.GetOwner();
+        record->contactPosition = at;
+        record->contactOrientation = orientation;
+    }
+
     // Appends n points with no time (tests of objects at rest).
     void Append(uint32_t n, const Math::Point2D* p, const Math::Vector2D& normal,
                 int32_t ownUserId, bool ownIsSegment)

@@ -31,18 +31,6 @@ struct Crossed {
     Math::Point2D point;
 };
 
-// The static shape's side of a contact found at fraction tc of the frame.
-void FillStaticHeader(const DynamicObject& o, StaticRecorder& rec, float tc, uint32_t id,
-                      int32_t userId, Quillworks::GameObject* owner)
-{
-    ShapeContact_C& r = *rec.record;
-    r.id = id;
-    r.contactPosition = o.PositionAt(tc);
-    r.contactOrientation = o.OrientationAt(tc);
-    r.userId = uint32_t(userId);
-    r.owner = owner;
-}
-
 } // namespace
 
 void DynamicObject::CheckStaticLineSegment(StaticCollisionLineSegment& segment, uint8_t layerId)
@@ -277,10 +265,8 @@ void DynamicObject::CheckStaticLineSegment(StaticCollisionLineSegment& segment, 
     if (!rec.found || !(rec.best <= 1.0f))
         return;
 
-    FillStaticHeader(*this, rec, float(k - 1) * h + rec.best * h,
-                     EncodeCollisionId(kStaticLineSegmentBase + segment.GetId(), layerId,
-                                       segment.GetZCollision()),
-                     segment.GetUserId(), segment.GetOwner());
+    const float tc = float(k - 1) * h + rec.best * h;
+    rec.Finish(segment, layerId, PositionAt(tc), OrientationAt(tc));
     results.NextLNS_C();
 }
 
@@ -449,10 +435,8 @@ void DynamicObject::CheckStaticCircle(StaticCollisionCircle& staticCircle, uint8
     if (!rec.found || !(rec.best <= 1.0f))
         return;
 
-    FillStaticHeader(*this, rec, float(k - 1) * h + rec.best * h,
-                     EncodeCollisionId(kStaticCircleBase + staticCircle.GetId(), layerId,
-                                       staticCircle.GetZCollision()),
-                     staticCircle.GetUserId(), staticCircle.GetOwner());
+    const float tc = float(k - 1) * h + rec.best * h;
+    rec.Finish(staticCircle, layerId, PositionAt(tc), OrientationAt(tc));
     results.NextCIR_C();
 }
 
