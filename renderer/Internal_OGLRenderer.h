@@ -201,7 +201,7 @@ class OGLRenderer : public IRenderer {
   void FillWGLExtensions();
   void DetectCapabilities();
   void ApplyDefaultStates();
-  // Selects the unit when the device has it, else unit 0 without activation.
+  // Selects and activates the unit when the device has it, else unit 0.
   void SelectTextureUnit(int unit);
   void ApplyTextureUnit(const TexturingState& state);
   // Stores a unit's state, selects the unit and applies the state.
