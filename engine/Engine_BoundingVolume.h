@@ -38,10 +38,11 @@ public:
     void Save(Core::File* file) { (void)file; }
     void Load(Core::File* file) { (void)file; }
 
-    // Cube corner order shared by every box-shaped mesh of the engine.
+    // The twelve triangles over a box's eight corners, shared by every
+    // box-shaped mesh of the engine.
     static const unsigned int kCubeIndices[36];
-    // A box with corner i = (sx, sy, sz) of the unit corner signs, scaled
-    // to half-sizes and moved; the centre is set, the planes are not.
+    // The axis-aligned box between the two extremes, corners in the order
+    // the cube indices expect; the centre is set, the planes are not.
     static Math::BoundingBox MakeBox(float minX, float minY, float minZ, float maxX, float maxY, float maxZ);
 
 private:
