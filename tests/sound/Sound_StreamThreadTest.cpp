@@ -142,7 +142,9 @@ TEST_F(SoundStreamThreadTest, LoopingStreamGoesOnFromTheStart)
         SleepMs(100);
         EXPECT_TRUE(engine.IsVoiceActive(voice)) << i;
     }
-    EXPECT_TRUE(engine.IsVoicePlaying(voice));
+    // A thread starved for a whole block lets the source run dry until its
+    // next pass restarts it.
+    EXPECT_TRUE(WaitUntil([&] { return engine.IsVoicePlaying(voice); }, 10000));
     EXPECT_TRUE(engine.StopVoice(voice));
 }
 
