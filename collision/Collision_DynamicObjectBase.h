@@ -93,6 +93,11 @@ public:
     // Stores 254 for 255 (-1): canCollide has no entry for 255.
     void SetZCollision(uint8_t z) { zCollision = z > 254 ? 254 : z; }
     uint8_t GetZCollision() const { return zCollision; }
+    // The id that names this object in layer `layer`.
+    CollisionId CollisionIdIn(uint8_t layer) const
+    {
+        return EncodeCollisionId(kDynamicObjectBase + uint32_t(index), layer, zCollision);
+    }
     void SetPosition(const Math::Point2D& p);
     void SetOldPosition(const Math::Point2D& p);
     void SetOrientation(float degrees) { orientation = degrees; }

@@ -181,7 +181,7 @@ CollisionId CollisionLayer::StoreDynamicObject(DynamicObjectBase* o, const Math:
     }
     o->index = slot;
     o->SetPosition(p);
-    return EncodeCollisionId(kDynamicObjectBase + uint32_t(slot), id, o->zCollision);
+    return o->CollisionIdIn(id);
 }
 
 CollisionId CollisionLayer::StoreStaticCircle(StaticCollisionCircle* c)
@@ -221,7 +221,7 @@ CollisionId CollisionLayer::StoreTileMap(TileMap* m, const Math::Point2D& p)
     m->SetIndex(slot);
     m->SetPosition(p);
     CountStored(tileMapArray, tileMapCount, kOtherStep);
-    return EncodeCollisionId(kTileMapBase + uint32_t(slot), id, m->GetZCollision());
+    return m->CollisionIdIn(id);
 }
 
 CollisionId CollisionLayer::AddObject(MainCollisionObject* object, const Math::Point2D& position)

@@ -69,6 +69,11 @@ public:
     Math::Point2D GetCenter() const { return center; }
     void SetZCollision(uint8_t z) { zCollision = z; }
     uint8_t GetZCollision() const { return zCollision; }
+    // The id that names this map in layer `layer`.
+    CollisionId CollisionIdIn(uint8_t layer) const
+    {
+        return EncodeCollisionId(kTileMapBase + uint32_t(index), layer, zCollision);
+    }
     void SetBoundingRectangle(float top, float left, float right, float bottom);
     QuillRect GetBoundingRectangle() const { return boundingRectangle; }
     QuillRect GetCurrentBoundingRectangle() const { return currentBoundingRectangle; }

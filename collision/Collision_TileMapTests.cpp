@@ -77,7 +77,7 @@ void TileMap::TestDynamicObject(DynamicObjectBase* object, uint8_t layerId)
     const bool hit = object->boundingRectangleCheckingTileMap ? TestWithBoundingRectangle(object)
                                                               : TestWithHotSpots(object);
     if (hit) {
-        CurrentRecord(object).id = EncodeCollisionId(kTileMapBase + uint32_t(index), layerId, zCollision);
+        CurrentRecord(object).id = CollisionIdIn(layerId);
         object->results.NextTMAP_C();
     }
 }

@@ -41,11 +41,11 @@ public:
         if (!IntersectRects(currentBoundingRectangle, other.currentBoundingRectangle, overlap))
             return;
         BRECT_C& r = results.rectangleResults[size_t(results.currentBRECT_CNumber)];
-        r.id = EncodeCollisionId(kDynamicObjectBase + uint32_t(other.index), layerId, other.zCollision);
+        r.id = other.CollisionIdIn(layerId);
         r.rectangleIntersection = overlap;
         results.NextBRECT_C();
         BRECT_C& o = other.results.rectangleResults[size_t(other.results.currentBRECT_CNumber)];
-        o.id = EncodeCollisionId(kDynamicObjectBase + uint32_t(index), layerId, zCollision);
+        o.id = CollisionIdIn(layerId);
         o.rectangleIntersection = overlap;
         other.results.NextBRECT_C();
     }

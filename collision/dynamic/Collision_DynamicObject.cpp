@@ -372,9 +372,9 @@ void DynamicObject::CheckGeometricCollision(DynamicObjectBase& otherBase, uint8_
     if (!contact)
         return;
 
-    slotA.id = EncodeCollisionId(kDynamicObjectBase + uint32_t(B.index), layerId, B.zCollision);
+    slotA.id = B.CollisionIdIn(layerId);
     slotA.owner = B.owner;
-    slotB.id = EncodeCollisionId(kDynamicObjectBase + uint32_t(index), layerId, zCollision);
+    slotB.id = CollisionIdIn(layerId);
     slotB.owner = owner;
     results.NextDGEO_C();
     B.results.NextDGEO_C();

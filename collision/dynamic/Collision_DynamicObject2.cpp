@@ -140,13 +140,13 @@ void DynamicObject::CheckRectangleCollision(DynamicObjectBase& otherBase, uint8_
 
         BRECT_C& a = results.rectangleResults[size_t(results.currentBRECT_CNumber)];
         a.rectangleIntersection = overlap;
-        a.id = EncodeCollisionId(kDynamicObjectBase + uint32_t(B.index), layerId, B.zCollision);
+        a.id = B.CollisionIdIn(layerId);
         a.contactPosition = stepPosition;
         a.contactOrientation = OrientationAt(t);
         a.owner = B.owner;
         BRECT_C& b = B.results.rectangleResults[size_t(B.results.currentBRECT_CNumber)];
         b.rectangleIntersection = overlap;
-        b.id = EncodeCollisionId(kDynamicObjectBase + uint32_t(index), layerId, zCollision);
+        b.id = CollisionIdIn(layerId);
         b.contactPosition = B.stepPosition;
         b.contactOrientation = B.OrientationAt(t);
         b.owner = owner;

@@ -61,13 +61,13 @@ void FakeDynamicObject::CheckRectangleCollision(DynamicObjectBase& other, uint8_
     if (!IntersectRects(currentBoundingRectangle, other.currentBoundingRectangle, overlap))
         return;
     BRECT_C& mine = results.rectangleResults[size_t(results.currentBRECT_CNumber)];
-    mine.id = EncodeCollisionId(kDynamicObjectBase + uint32_t(other.index), layerId, other.zCollision);
+    mine.id = other.CollisionIdIn(layerId);
     mine.owner = other.owner;
     mine.rectangleIntersection = overlap;
     mine.contactPosition = position;
     results.NextBRECT_C();
     BRECT_C& theirs = other.results.rectangleResults[size_t(other.results.currentBRECT_CNumber)];
-    theirs.id = EncodeCollisionId(kDynamicObjectBase + uint32_t(index), layerId, zCollision);
+    theirs.id = CollisionIdIn(layerId);
     theirs.owner = owner;
     theirs.rectangleIntersection = overlap;
     theirs.contactPosition = other.position;
