@@ -101,15 +101,16 @@ TEST_F(Pacing, LockedShortFrameIsStretchedToTheFrameTime)
 
 TEST_F(Pacing, LockedLongFrameWaitsNothing)
 {
-    App().SetDesiredFrameRate(60.0);
+    // A long frame time keeps the check clear of scheduling noise: presenting
+    // a 64 x 48 window takes far less than 100 ms even on a busy machine.
+    App().SetDesiredFrameRate(10.0);
     App().LockFrameRate(true);
     App().BeginFrame();
-    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
     const Clock::time_point endStart = Clock::now();
     App().EndFrame();
-    // Presenting a 64 x 48 window takes far less than a frame time.
-    EXPECT_LT(MsSince(endStart), 16.0);
-    EXPECT_LT(App().GetCurrentFrameRate(), 25.5) << "rate measured over the whole frame";
+    EXPECT_LT(MsSince(endStart), 100.0);
+    EXPECT_LT(App().GetCurrentFrameRate(), 6.7) << "rate measured over the whole frame";
 }
 
 TEST_F(Pacing, UnlockedRateReadsThousandOverTheFrameLength)
