@@ -311,7 +311,10 @@ int SoundData::OpenVorbis(const Core::String& name)
 
     int result = SOUND_OK;
     const ogg_int64_t frames = ov_pcm_total(&vorbisFile, -1);
+    // The bytes per second must fit their field: a rate that wraps it to 0
+    // would have the whole-file read loop forever on empty pieces.
     if (info->channels <= 0 || info->channels > 255 || info->rate <= 0 || info->rate > INT_MAX ||
+        static_cast<uint64_t>(info->channels) * 2 * static_cast<uint64_t>(info->rate) > UINT32_MAX ||
         frames < 0)
         result = SOUND_FORMAT_ERROR;
     if (result == SOUND_OK)

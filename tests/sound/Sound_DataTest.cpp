@@ -324,6 +324,40 @@ TEST(SoundDataVorbis, BadFiles)
     EXPECT_FALSE(sound.IsOpen());
 }
 
+TEST(SoundDataVorbis, RateTooHighForItsByteRateIsRefused)
+{
+    VorbisOn on;
+    const std::string ogg = TempPath("rate.ogg");
+    ASSERT_TRUE(ConvertWavToOggFile(WriteWav(SimpleWav(Sine16(4000, 2, 300, 0.3, 8000), 2, 8000)),
+                                    ogg, 0.4f));
+    std::vector<uint8_t> bytes = ReadFile(ogg);
+
+    // The identification header opens the first page: type, "vorbis", version,
+    // channels, then the rate. 2^30 frames of 4 bytes wrap 32 bits to 0.
+    ASSERT_GE(bytes.size(), 28u);
+    const size_t headerLength = 27 + bytes[26];
+    ogg_page page;
+    page.header = bytes.data();
+    page.header_len = static_cast<long>(headerLength);
+    page.body = bytes.data() + headerLength;
+    page.body_len = 0;
+    for (size_t i = 0; i < bytes[26]; ++i)
+        page.body_len += bytes[27 + i];
+    ASSERT_GE(page.body_len, 16);
+    ASSERT_EQ(std::memcmp(page.body, "\x01vorbis", 7), 0);
+    ASSERT_EQ(page.body[11], 2);
+    const uint8_t rate[4] = {0x00, 0x00, 0x00, 0x40};
+    std::memcpy(page.body + 12, rate, 4);
+    ogg_page_checksum_set(&page);
+    const std::string patched = TempPath("patched.ogg");
+    WriteFile(patched, bytes);
+
+    SoundData sound;
+    ASSERT_EQ(sound.Open(patched), SOUND_FORMAT_ERROR);
+    EXPECT_FALSE(sound.IsOpen());
+    EXPECT_EQ(sound.LoadAll(patched), SOUND_FORMAT_ERROR);
+}
+
 TEST(SoundDataVorbis, WholeAndBlockwiseReadsAgree)
 {
     VorbisOn on;
