@@ -46,7 +46,13 @@ public:
     int GetCurrentFrameIndex() const { return m_currentFrame; }
     int GetCurrentAnimationIndex() const { return m_currentAnimation; }
     int GetAnimationsCount() const { return static_cast<int>(m_animations.size()); }
-    Core::Pointer<SpriteAnimation> GetAnimation(int n) const { return m_animations[static_cast<std::size_t>(n)]; }
+    // Null when n is not below the count.
+    Core::Pointer<SpriteAnimation> GetAnimation(int n) const
+    {
+        if (n < 0 || n >= GetAnimationsCount())
+            return Core::Pointer<SpriteAnimation>();
+        return m_animations[static_cast<std::size_t>(n)];
+    }
     // Null when the sprite has no animation.
     Core::Pointer<SpriteAnimation> GetCurrentAnimation() const;
     Core::String GetCurrentAnimationName() const;

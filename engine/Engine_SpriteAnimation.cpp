@@ -23,6 +23,12 @@ SpriteAnimation::SpriteAnimation(const Core::Pointer<Renderer::ITexture>& textur
 {
 }
 
+const SpriteFrame& SpriteAnimation::GetFrame(int n) const
+{
+    static const SpriteFrame none{0, 0, 0.0f};
+    return HasFrame(n) ? m_frames[static_cast<std::size_t>(n)] : none;
+}
+
 int SpriteAnimation::GetSize() const
 {
     return sizeof(SpriteAnimation);

@@ -33,13 +33,23 @@ public:
     const Core::String& GetName() const { return m_name; }
     int GetFrameWidth() const { return m_frameWidth; }
     int GetFrameHeight() const { return m_frameHeight; }
-    void SetLoopStartingFrame(int frame) { m_loopStart = frame; }
+    // The loop range indexes the frames: a frame that does not exist is refused.
+    void SetLoopStartingFrame(int frame)
+    {
+        if (HasFrame(frame))
+            m_loopStart = frame;
+    }
     int GetLoopStartingFrame() const { return m_loopStart; }
-    void SetLoopEndingFrame(int frame) { m_loopEnd = frame; }
+    void SetLoopEndingFrame(int frame)
+    {
+        if (HasFrame(frame))
+            m_loopEnd = frame;
+    }
     int GetLoopEndingFrame() const { return m_loopEnd; }
     int GetFramesCount() const { return static_cast<int>(m_frames.size()); }
-    // n must be below the frame count.
-    const SpriteFrame& GetFrame(int n) const { return m_frames[static_cast<std::size_t>(n)]; }
+    bool HasFrame(int n) const { return n >= 0 && n < GetFramesCount(); }
+    // A zero frame when n is not below the frame count.
+    const SpriteFrame& GetFrame(int n) const;
     Core::Pointer<Renderer::ITexture> GetTexture() const { return m_texture; }
 
 private:

@@ -107,6 +107,42 @@ TEST(SpriteAnimation, FrameAndAnimationSelection)
     EXPECT_EQ(sprite->GetCurrentFrameIndex(), 3);
 }
 
+TEST(SpriteAnimation, IndicesOutsideTheFramesAreRefused)
+{
+    std::vector<SpriteFrame> frames = {{1, 0, 0.1f}, {2, 0, 0.2f}, {3, 0, 0.3f}};
+    Pointer<SpriteAnimation> animation(new SpriteAnimation(nullptr, 8, 8, frames));
+    Pointer<Sprite> sprite(new Sprite({animation}));
+
+    struct Case {
+        int index;
+        bool exists;
+    };
+    const Case cases[] = {{-1, false}, {0, true}, {2, true}, {3, false}, {1000000, false}};
+    for (const Case& c : cases) {
+        const SpriteFrame& frame = animation->GetFrame(c.index);
+        EXPECT_EQ(frame.column, c.exists ? static_cast<unsigned>(c.index + 1) : 0u) << c.index;
+        EXPECT_EQ(frame.delay, c.exists ? frames[static_cast<size_t>(c.index)].delay : 0.0f) << c.index;
+        EXPECT_EQ(sprite->GetAnimation(c.index).Get(), c.index == 0 ? animation.Get() : nullptr) << c.index;
+
+        animation->SetLoopStartingFrame(0);
+        animation->SetLoopEndingFrame(2);
+        animation->SetLoopStartingFrame(c.index);
+        EXPECT_EQ(animation->GetLoopStartingFrame(), c.exists ? c.index : 0) << c.index;
+        animation->SetLoopEndingFrame(c.index);
+        EXPECT_EQ(animation->GetLoopEndingFrame(), c.exists ? c.index : 2) << c.index;
+    }
+
+    // A refused loop start never becomes the shown frame.
+    animation->SetLoopStartingFrame(0);
+    animation->SetLoopEndingFrame(1);
+    animation->SetLoopStartingFrame(-5);
+    sprite->Play(true);
+    for (int shown : Advance(*sprite, 1.0f, 4)) {
+        EXPECT_GE(shown, 0);
+        EXPECT_LT(shown, 3);
+    }
+}
+
 TEST(Sprite, WithoutAnimationsNothingIsIndexed)
 {
     Pointer<Sprite> sprite(new Sprite(std::vector<Pointer<SpriteAnimation>>()));
