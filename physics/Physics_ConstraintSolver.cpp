@@ -1,5 +1,7 @@
 #include "physics/Physics_ConstraintSolver.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "physics/Physics_PhysicsEngine.h"
@@ -273,10 +275,17 @@ void ConstraintSolver::Save(Core::File* f) const {
     Stream::WriteFloat(f, relaxation);
 }
 
+// A negative count or a non-finite relaxation keeps the current value; a
+// count above kMaximumLoadedIterations is cut to it, so a damaged file cannot
+// stall every frame.
 void ConstraintSolver::Load(Core::File* f) {
-    iterations = static_cast<uint32_t>(Stream::ReadInt(f));
-    warmStart = Stream::ReadBool(f);
-    relaxation = Stream::ReadFloat(f);
+    const int32_t n = Stream::ReadInt(f);
+    const bool w = Stream::ReadBool(f);
+    const float r = Stream::ReadFloat(f);
+    if (f->Failed()) return;
+    if (n >= 0) iterations = std::min(static_cast<uint32_t>(n), kMaximumLoadedIterations);
+    warmStart = w;
+    if (std::isfinite(r)) relaxation = r;
 }
 
 } // namespace Physics2D

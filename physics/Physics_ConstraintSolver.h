@@ -31,6 +31,9 @@ public:
     // would amplify rounding noise into huge impulses.
     static constexpr float kMinimumDiagonal = 1e-9f;
 
+    // The most iterations a saved world may ask for.
+    static constexpr uint32_t kMaximumLoadedIterations = 100000;
+
     ConstraintSolver();
     ~ConstraintSolver();
     ConstraintSolver(const ConstraintSolver&) = delete;

@@ -206,6 +206,48 @@ TEST_F(ConstraintSolverTest, SettingsRecordIsNineBytes) {
     EXPECT_EQ(t.GetRelaxation(), 0.8f);
 }
 
+TEST_F(ConstraintSolverTest, LoadedSettingsStayInTheirDomain) {
+    // Loaded over a solver set to 150 iterations and relaxation 0.8.
+    struct Case {
+        int32_t iterations;
+        float relaxation;
+        uint32_t wantIterations;
+        float wantRelaxation;
+    };
+    const Case cases[] = {
+        {42, 0.9f, 42u, 0.9f},
+        {-1, NAN, 150u, 0.8f},
+        {INT32_MIN, INFINITY, 150u, 0.8f},
+        {0, -INFINITY, 0u, 0.8f},
+        {100000, 1.5f, 100000u, 1.5f},
+        {INT32_MAX, 0.5f, ConstraintSolver::kMaximumLoadedIterations, 0.5f},
+    };
+    for (const Case& c : cases) {
+        Core::MemoryFile out;
+        out.Write(&c.iterations, 4);
+        const unsigned char warm = 1;
+        out.Write(&warm, 1);
+        out.Write(&c.relaxation, 4);
+        Core::MemoryFile in(out.GetBuffer().GetData(), out.GetBuffer().GetSize());
+        ConstraintSolver s;
+        s.SetIterations(150);
+        s.SetRelaxation(0.8f);
+        s.Load(&in);
+        EXPECT_EQ(s.GetIterations(), c.wantIterations) << c.iterations;
+        EXPECT_EQ(s.GetRelaxation(), c.wantRelaxation) << c.relaxation;
+        EXPECT_TRUE(s.GetWarmStart());
+    }
+
+    // A record cut short changes nothing.
+    const unsigned char partial[3] = {5, 0, 0};
+    Core::MemoryFile in(partial, sizeof partial);
+    ConstraintSolver s;
+    s.SetIterations(150);
+    s.Load(&in);
+    EXPECT_EQ(s.GetIterations(), 150u);
+    EXPECT_EQ(s.GetRelaxation(), 1.0f);
+}
+
 TEST_F(ConstraintSolverTest, CouplingToARowOutsideThePassIsIgnored) {
     // The worked example again, with its row coupled to a row that does not
     // exist in this pass: the bounds stay as written.
