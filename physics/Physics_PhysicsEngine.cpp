@@ -263,8 +263,8 @@ void PhysicsEngine::Load(Core::File* f) {
 
     uint32_t bodyCount = 0;
     if (!f->ReadCount(bodyCount, 1)) return;
-    bodies.clear();
-    registered.clear();
+    // The file's world replaces the one in use, joints and contacts included.
+    Reset();
     bodies.resize(bodyCount);
     for (uint32_t i = 0; i < bodyCount && !f->Failed(); ++i) {
         RigidBody* b = f->ReadObjectAs<RigidBody>();

@@ -210,6 +210,30 @@ TEST_F(EngineTest, SaveLoadKeepsHolesFreeIdsJointsAndSettings) {
     EXPECT_EQ(back->AddRigidBody(MakeBody(1, 1, {0, 0})), 2);
 }
 
+TEST_F(EngineTest, LoadIntoAnEngineInUseReplacesItsWorld) {
+    PhysicsEngine saved;
+    saved.AddRigidBody(MakeBody(1, 1, {0, 0}));
+    saved.AddRigidBody(MakeBody(1, 1, {1, 0}));
+    saved.AddJoint(1, 2, Core::Pointer<Joint>(new JointHinge(Math::Point2D(1, 0), 20, 0.3f)));
+    Core::MemoryFile out;
+    saved.Save(&out);
+
+    for (int i = 0; i < 3; ++i) engine.AddRigidBody(MakeBody(1, 1, {float(i), 0}));
+    engine.AddJoint(1, 2, Core::Pointer<Joint>(new JointHinge(Math::Point2D(0, 0), 20, 0.3f)));
+    engine.AddJoint(2, 3, Core::Pointer<Joint>(new JointHinge(Math::Point2D(1, 0), 20, 0.3f)));
+    engine.AddContact(1, 0, Core::Pointer<Contact>(new Contact(Math::Point2D(), Math::Vector2D(0, 1),
+                                                              Math::Point2D(), Math::Point2D(), 0, 0, 0, false)));
+    Core::MemoryFile in(out.GetBuffer().GetData(), out.GetBuffer().GetSize());
+    engine.Load(&in);
+    ASSERT_FALSE(in.Failed());
+    EXPECT_EQ(engine.GetRigidBodyList().size(), 2u);
+    ASSERT_EQ(engine.GetJoints().size(), 1u);
+    EXPECT_EQ(engine.GetJoints()[0]->GetBody1(), engine.GetRigidBody(1).Get());
+    EXPECT_EQ(engine.GetJoints()[0]->GetBody2(), engine.GetRigidBody(2).Get());
+    EXPECT_TRUE(engine.GetContacts().empty());
+    engine.Update(0.01f);
+}
+
 TEST_F(EngineTest, LoadAppliesTheSettersGuards) {
     // Patch the six trailing settings floats: scale 0 and a maximum step of
     // -1 must not reach the world.
