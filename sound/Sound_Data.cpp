@@ -396,7 +396,10 @@ int SoundData::LoadAllVorbis()
         ResetWave();
         return SOUND_VORBIS_DISABLED;
     }
-    const unsigned piece = averageBytesPerSecond;
+    // A second of audio per piece, but the rate comes from the file: at most
+    // 1 MiB of whole frames, so a huge rate cannot reserve gigabytes.
+    const unsigned maxPiece = (1u << 20) / blockAlign * blockAlign;
+    const unsigned piece = std::min<unsigned>(averageBytesPerSecond, maxPiece);
     std::vector<std::unique_ptr<unsigned char[]>> pieces;
     std::vector<unsigned> lengths;
     uint64_t total = 0;

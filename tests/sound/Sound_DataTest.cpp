@@ -1,7 +1,12 @@
 #include "sound/Sound_Data.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 #include <AL/alext.h>
 #include <ogg/ogg.h>
@@ -30,6 +35,51 @@ std::string WriteWav(const std::vector<uint8_t>& bytes, const std::string& name 
 std::vector<uint8_t> Bytes(size_t count, uint8_t value = 0x11)
 {
     return std::vector<uint8_t>(count, value);
+}
+
+// Writes a new rate into the identification header of a stereo Ogg file,
+// which opens its first page: type, "vorbis", version, channels, then the
+// rate. False when the bytes do not look like that.
+bool PatchStereoOggRate(std::vector<uint8_t>& bytes, uint32_t rate)
+{
+    if (bytes.size() < 28)
+        return false;
+    const size_t headerLength = 27 + bytes[26];
+    ogg_page page;
+    page.header = bytes.data();
+    page.header_len = static_cast<long>(headerLength);
+    page.body = bytes.data() + headerLength;
+    page.body_len = 0;
+    for (size_t i = 0; i < bytes[26]; ++i)
+        page.body_len += bytes[27 + i];
+    if (page.body_len < 16 || headerLength + static_cast<size_t>(page.body_len) > bytes.size() ||
+        std::memcmp(page.body, "\x01vorbis", 7) != 0 || page.body[11] != 2)
+        return false;
+    const uint8_t le[4] = {static_cast<uint8_t>(rate), static_cast<uint8_t>(rate >> 8),
+                           static_cast<uint8_t>(rate >> 16), static_cast<uint8_t>(rate >> 24)};
+    std::memcpy(page.body + 12, le, 4);
+    ogg_page_checksum_set(&page);
+    return true;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+size_t AddressSpaceInUse()
+{
+    std::ifstream statm("/proc/self/statm");
+    size_t pages = 0;
+    statm >> pages;
+    return pages * static_cast<size_t>(sysconf(_SC_PAGESIZE));
 }
 } // namespace
 
@@ -331,24 +381,8 @@ TEST(SoundDataVorbis, RateTooHighForItsByteRateIsRefused)
     ASSERT_TRUE(ConvertWavToOggFile(WriteWav(SimpleWav(Sine16(4000, 2, 300, 0.3, 8000), 2, 8000)),
                                     ogg, 0.4f));
     std::vector<uint8_t> bytes = ReadFile(ogg);
-
-    // The identification header opens the first page: type, "vorbis", version,
-    // channels, then the rate. 2^30 frames of 4 bytes wrap 32 bits to 0.
-    ASSERT_GE(bytes.size(), 28u);
-    const size_t headerLength = 27 + bytes[26];
-    ogg_page page;
-    page.header = bytes.data();
-    page.header_len = static_cast<long>(headerLength);
-    page.body = bytes.data() + headerLength;
-    page.body_len = 0;
-    for (size_t i = 0; i < bytes[26]; ++i)
-        page.body_len += bytes[27 + i];
-    ASSERT_GE(page.body_len, 16);
-    ASSERT_EQ(std::memcmp(page.body, "\x01vorbis", 7), 0);
-    ASSERT_EQ(page.body[11], 2);
-    const uint8_t rate[4] = {0x00, 0x00, 0x00, 0x40};
-    std::memcpy(page.body + 12, rate, 4);
-    ogg_page_checksum_set(&page);
+    // 2^30 frames of 4 bytes wrap 32 bits to 0.
+    ASSERT_TRUE(PatchStereoOggRate(bytes, 0x40000000u));
     const std::string patched = TempPath("patched.ogg");
     WriteFile(patched, bytes);
 
@@ -356,6 +390,41 @@ TEST(SoundDataVorbis, RateTooHighForItsByteRateIsRefused)
     ASSERT_EQ(sound.Open(patched), SOUND_FORMAT_ERROR);
     EXPECT_FALSE(sound.IsOpen());
     EXPECT_EQ(sound.LoadAll(patched), SOUND_FORMAT_ERROR);
+}
+
+TEST(SoundDataVorbis, HugeRateIsReadInBoundedPieces)
+{
+    VorbisOn on;
+    const std::string ogg = TempPath("hugerate.ogg");
+    ASSERT_TRUE(ConvertWavToOggFile(WriteWav(SimpleWav(Sine16(4000, 2, 300, 0.3, 8000), 2, 8000)),
+                                    ogg, 0.4f));
+    SoundData plain;
+    ASSERT_EQ(plain.LoadAll(ogg), SOUND_OK);
+    const std::vector<uint8_t> expected(plain.GetPcmData(), plain.GetPcmData() + plain.GetDataSize());
+
+    // 2^29 frames a second of 4 bytes: a second of audio is 2 GiB.
+    std::vector<uint8_t> bytes = ReadFile(ogg);
+    ASSERT_TRUE(PatchStereoOggRate(bytes, 0x20000000u));
+    const std::string patched = TempPath("hugerate-patched.ogg");
+    WriteFile(patched, bytes);
+
+    // Loaded where far less than that is left to allocate; ASan's shadow
+    // memory needs the address space, so there the limit is left off.
+    EXPECT_EXIT(
+        {
+            if (!kAddressSanitizer)
+            {
+                rlimit limit;
+                getrlimit(RLIMIT_AS, &limit);
+                limit.rlim_cur = AddressSpaceInUse() + (512u << 20);
+                setrlimit(RLIMIT_AS, &limit);
+            }
+            SoundData sound;
+            const bool same = sound.LoadAll(patched) == SOUND_OK && sound.GetDataSize() == expected.size() &&
+                              std::memcmp(sound.GetPcmData(), expected.data(), expected.size()) == 0;
+            std::_Exit(same ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(SoundDataVorbis, WholeAndBlockwiseReadsAgree)
