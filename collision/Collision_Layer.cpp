@@ -35,6 +35,23 @@ void CountStored(std::vector<T*>& array, int32_t& count, int32_t step)
         array.resize(array.size() + size_t(step), nullptr);
 }
 
+// Stores a static shape in the next slot of its kind, which becomes its id;
+// `insert` files it in the grid. False when the kind's id range is full.
+template <class Shape, class Insert>
+bool StoreInNextSlot(std::vector<Shape*>& array, int32_t& count, int32_t maxSlot, Shape* shape,
+                     Insert insert)
+{
+    const int32_t slot = count;
+    if (slot > maxSlot)
+        return false;
+    EnsureSlot(array, slot, kOtherStep);
+    array[size_t(slot)] = shape;
+    shape->SetId(uint32_t(slot));
+    insert(slot);
+    CountStored(array, count, kOtherStep);
+    return true;
+}
+
 template <class T>
 T* SlotOf(const std::vector<T*>& array, int32_t count, int32_t slot)
 {
@@ -186,28 +203,18 @@ CollisionId CollisionLayer::StoreDynamicObject(DynamicObjectBase* o, const Math:
 
 CollisionId CollisionLayer::StoreStaticCircle(StaticCollisionCircle* c)
 {
-    const int32_t slot = staticCircleCount;
-    // Beyond this slot the id would name a static line segment.
-    if (slot > kMaxStaticCircleSlot)
+    // Beyond the last slot the id would name a static line segment.
+    if (!StoreInNextSlot(staticCircleArray, staticCircleCount, kMaxStaticCircleSlot, c,
+                         [&](int32_t slot) { InsertStaticCircle(c, slot); }))
         return 0;
-    EnsureSlot(staticCircleArray, slot, kOtherStep);
-    staticCircleArray[size_t(slot)] = c;
-    c->SetId(uint32_t(slot));
-    InsertStaticCircle(c, slot);
-    CountStored(staticCircleArray, staticCircleCount, kOtherStep);
     return c->CollisionIdIn(id);
 }
 
 CollisionId CollisionLayer::StoreStaticLineSegment(StaticCollisionLineSegment* s)
 {
-    const int32_t slot = staticLineSegmentCount;
-    if (slot > kMaxStaticLineSegmentSlot)
+    if (!StoreInNextSlot(staticLineSegmentArray, staticLineSegmentCount, kMaxStaticLineSegmentSlot,
+                         s, [&](int32_t slot) { InsertStaticLineSegment(s, slot); }))
         return 0;
-    EnsureSlot(staticLineSegmentArray, slot, kOtherStep);
-    staticLineSegmentArray[size_t(slot)] = s;
-    s->SetId(uint32_t(slot));
-    InsertStaticLineSegment(s, slot);
-    CountStored(staticLineSegmentArray, staticLineSegmentCount, kOtherStep);
     return s->CollisionIdIn(id);
 }
 
