@@ -1,0 +1,137 @@
+#include "game/KELMIR_GameRecord.h"
+
+namespace {
+const char* const kindNames[GameRecord::KindCount] = {
+    "geometrash", "quadripectoral", "exyour", "exyournot", "and", "andnot", "boss", "boss2", "troll"};
+// Experience slots per player in the order CS, Art, Math; indexed by character.
+const int slotOfCharacter[GameRecord::CharacterCount] = {0, 2, 1};
+} // namespace
+
+void GameRecord::NewGame()
+{
+    twoPlayers = false;
+    difficulty = 1;
+    player1Character = CharacterArt;
+    player2Character = CharacterMath;
+    paused = false;
+    for (int32_t& v : cheatHistory)
+        v = 0;
+    ClearNoContactTable();
+    for (int32_t& v : experience)
+        v = 0;
+    tutorial = false;
+    for (int i = 0; i < KindCount; ++i) {
+        kills[i] = 0;
+        killFlags[i] = 0;
+    }
+    speechLimit = 3;
+    speechCount = 0;
+    achievementTarget = 1200;
+    achievementRecord = 0;
+    checkpoint = 0;
+    endScreen = false;
+}
+
+void GameRecord::ResetProgress()
+{
+    player1Character = CharacterArt;
+    player2Character = CharacterMath;
+    for (int32_t& v : experience)
+        v = 0;
+    for (int i = 0; i < KindCount; ++i) {
+        kills[i] = 0;
+        killFlags[i] = 0;
+    }
+    achievementTarget = 1200;
+    achievementRecord = 0;
+    // A new game starts at difficulty 1 whatever the last one reached.
+    difficulty = 1;
+}
+
+int GameRecord::ExperienceSlot(int player, int character)
+{
+    if (player < 0 || player > 1 || character < 0 || character >= CharacterCount)
+        return -1;
+    return player * 3 + slotOfCharacter[character];
+}
+
+int32_t GameRecord::GetExperience(int player, int character) const
+{
+    const int slot = ExperienceSlot(player, character);
+    return slot < 0 ? 0 : experience[slot];
+}
+
+void GameRecord::SetExperience(int player, int character, int32_t value)
+{
+    const int slot = ExperienceSlot(player, character);
+    if (slot >= 0)
+        experience[slot] = value;
+}
+
+int GameRecord::KindIndex(const std::string& name)
+{
+    for (int i = 0; i < KindCount; ++i)
+        if (name == kindNames[i])
+            return i;
+    return -1;
+}
+
+const char* GameRecord::KindName(int kind)
+{
+    return kind >= 0 && kind < KindCount ? kindNames[kind] : "";
+}
+
+void GameRecord::RecordKill(const std::string& name)
+{
+    const int kind = KindIndex(name);
+    if (kind < 0 || kind >= MinionKindCount)
+        return;
+    ++kills[kind];
+    if (kills[kind] >= 200 && killFlags[kind] == 0)
+        killFlags[kind] = 1;
+}
+
+int GameRecord::AddNoContactObject(int32_t id)
+{
+    for (int i = 0; i < NoContactSize; ++i) {
+        if (noContact[i] == -1) {
+            noContact[i] = id;
+            return i;
+        }
+    }
+    return NoContactSize;
+}
+
+void GameRecord::RemoveNoContactObject(int32_t id)
+{
+    for (int32_t& v : noContact)
+        if (v == id)
+            v = -1;
+}
+
+bool GameRecord::IsNoContactObject(int32_t id) const
+{
+    for (int32_t v : noContact)
+        if (v > 0 && v == id)
+            return true;
+    return false;
+}
+
+void GameRecord::ClearNoContactTable()
+{
+    for (int32_t& v : noContact)
+        v = -1;
+}
+
+int GameRecord::GetCharacter(int player) const
+{
+    const int32_t c = player == 0 ? player1Character : player2Character;
+    return c >= 0 && c < CharacterCount ? c : (player == 0 ? CharacterArt : CharacterMath);
+}
+
+void GameRecord::SetCharacter(int player, int character)
+{
+    if (character < 0 || character >= CharacterCount)
+        return;
+    (player == 0 ? player1Character : player2Character) = character;
+}

@@ -1,0 +1,199 @@
+#include "game/KELMIR_SaveFile.h"
+
+#include "game/KELMIR_GameRecord.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+namespace {
+
+// Fixed forever: files written by one build are read by the next.
+const uint32_t multipliers[SaveFile::FieldCount] = {
+    37, 41, 43, 47, 53, 59, 61, 67, 71, 73, 79, 83, 89, 97,
+    101, 103, 107, 109, 113, 127, 131, 137, 139, 149, 151, 157, 163, 167};
+
+// Largest value whose scrambled form still fits 32 bits.
+uint32_t MaxValue(int position)
+{
+    return UINT32_MAX / multipliers[position] - 1;
+}
+
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Values a loaded record may hold; anything else means a damaged file.
+bool InRange(int position, uint32_t v)
+{
+    if (position < 2)
+        return v < GameRecord::CharacterCount;
+    if (position >= 17 && position < 26)
+        return v <= 1;
+    if (position == 26)
+        return v >= 1;
+    return v <= INT32_MAX;
+}
+
+int32_t ClampToField(int position, int64_t v)
+{
+    if (v < 0)
+        v = 0;
+    if (v > int64_t(MaxValue(position)))
+        v = MaxValue(position);
+    if (v > INT32_MAX)
+        v = INT32_MAX;
+    return int32_t(v);
+}
+
+bool EnsureParentFolder(const std::string& path)
+{
+    const std::string::size_type slash = path.find_last_of('/');
+    if (slash == std::string::npos || slash == 0)
+        return true;
+    const std::string folder = path.substr(0, slash);
+    struct stat st;
+    if (stat(folder.c_str(), &st) == 0)
+        return S_ISDIR(st.st_mode);
+    if (!EnsureParentFolder(folder))
+        return false;
+    return mkdir(folder.c_str(), 0777) == 0 || errno == EEXIST;
+}
+
+} // namespace
+
+const char* SaveFile::DefaultPath()
+{
+    return "Saves/savefile.sav";
+}
+
+uint32_t SaveFile::Multiplier(int position)
+{
+    return position >= 0 && position < FieldCount ? multipliers[position] : 0;
+}
+
+void SaveFile::Collect(const GameRecord& r, uint32_t values[FieldCount])
+{
+    int64_t plain[FieldCount];
+    int n = 0;
+    plain[n++] = r.player1Character;
+    plain[n++] = r.player2Character;
+    for (int i = 0; i < 6; ++i)
+        plain[n++] = r.experience[i];
+    for (int i = 0; i < GameRecord::KindCount; ++i)
+        plain[n++] = r.kills[i];
+    for (int i = 0; i < GameRecord::KindCount; ++i)
+        plain[n++] = r.killFlags[i];
+    plain[n++] = r.achievementTarget;
+    plain[n++] = r.achievementRecord;
+    for (int i = 0; i < FieldCount; ++i)
+        values[i] = uint32_t(ClampToField(i, plain[i]));
+}
+
+std::string SaveFile::Format(const GameRecord& record)
+{
+    uint32_t values[FieldCount];
+    Collect(record, values);
+    std::string text;
+    char group[16];
+    for (int i = 0; i < FieldCount; ++i) {
+        const uint32_t stored = (values[i] + 1u) * multipliers[i];
+        std::snprintf(group, sizeof(group), "%xg", stored);
+        text += group;
+    }
+    return text;
+}
+
+bool SaveFile::Parse(const std::string& text, GameRecord& record)
+{
+    uint32_t values[FieldCount];
+    std::size_t at = 0;
+    for (int i = 0; i < FieldCount; ++i) {
+        while (at < text.size() && IsSpace(text[at]))
+            ++at;
+        uint64_t stored = 0;
+        int digits = 0;
+        for (; at < text.size() && HexDigit(text[at]) >= 0; ++at) {
+            if (++digits > 8)
+                return false;
+            stored = stored * 16 + uint64_t(HexDigit(text[at]));
+        }
+        if (digits == 0 || at >= text.size() || text[at] != 'g')
+            return false;
+        ++at;
+        if (stored < multipliers[i] || stored % multipliers[i] != 0)
+            return false;
+        const uint32_t v = uint32_t(stored / multipliers[i] - 1);
+        if (!InRange(i, v))
+            return false;
+        values[i] = v;
+    }
+    while (at < text.size() && IsSpace(text[at]))
+        ++at;
+    if (at != text.size())
+        return false;
+
+    int n = 0;
+    record.player1Character = int32_t(values[n++]);
+    record.player2Character = int32_t(values[n++]);
+    for (int i = 0; i < 6; ++i)
+        record.experience[i] = int32_t(values[n++]);
+    for (int i = 0; i < GameRecord::KindCount; ++i)
+        record.kills[i] = int32_t(values[n++]);
+    for (int i = 0; i < GameRecord::KindCount; ++i)
+        record.killFlags[i] = int32_t(values[n++]);
+    record.achievementTarget = int32_t(values[n++]);
+    record.achievementRecord = int32_t(values[n++]);
+    return true;
+}
+
+bool SaveFile::Write(const std::string& path, const GameRecord& record)
+{
+    if (!EnsureParentFolder(path))
+        return false;
+    const std::string text = Format(record);
+    const std::string temporary = path + ".tmp";
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (!file)
+        return false;
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool SaveFile::Read(const std::string& path, GameRecord& record)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    // A valid file is at most 28 × 9 bytes; anything much longer is not one.
+    std::string text;
+    char buffer[512];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof(buffer), file)) > 0) {
+        text.append(buffer, got);
+        if (text.size() > 4096)
+            break;
+    }
+    std::fclose(file);
+    if (text.size() > 4096)
+        return false;
+    return Parse(text, record);
+}

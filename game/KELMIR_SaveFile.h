@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class GameRecord;
+
+// The players' progress between runs: 28 numbers, each scrambled with a
+// multiplier of its own and written as lower-case hexadecimal ended by 'g'
+// ("1a3g"), with nothing before, between or after them.
+class SaveFile {
+public:
+    enum { FieldCount = 28 };
+
+    // "Saves/savefile.sav" under the working directory.
+    static const char* DefaultPath();
+
+    // The file's text for a record.
+    static std::string Format(const GameRecord& record);
+    // All or nothing: on success the saved fields of `record` take the file's
+    // values; on a short, garbled, over-long or out-of-range text the record
+    // is left untouched and the result is false.
+    static bool Parse(const std::string& text, GameRecord& record);
+
+    // Writes through a temporary file renamed over the old one, so a failed
+    // write never loses the last save. Creates the file's folder when it is
+    // missing. False when nothing could be written.
+    static bool Write(const std::string& path, const GameRecord& record);
+    // False (record untouched) when the file is missing or not valid.
+    static bool Read(const std::string& path, GameRecord& record);
+
+    static uint32_t Multiplier(int position);
+    // The 28 plain values in file order.
+    static void Collect(const GameRecord& record, uint32_t values[FieldCount]);
+};

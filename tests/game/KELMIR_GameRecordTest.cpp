@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "game/KELMIR_GameRecord.h"
+
+TEST(GameRecord, NewGameValues)
+{
+    GameRecord r;
+    r.difficulty = 9;
+    r.kills[3] = 4;
+    r.noContact[7] = 12;
+    r.NewGame();
+    EXPECT_EQ(r.difficulty, 1);
+    EXPECT_EQ(r.player1Character, 2);
+    EXPECT_EQ(r.player2Character, 1);
+    EXPECT_EQ(r.kills[3], 0);
+    EXPECT_EQ(r.noContact[7], -1);
+    EXPECT_EQ(r.speechLimit, 3);
+    EXPECT_EQ(r.achievementTarget, 1200);
+    EXPECT_FALSE(r.paused || r.twoPlayers || r.tutorial || r.endScreen);
+}
+
+TEST(GameRecord, ResetProgressKeepsFlagsAndCheckpointButStartsDifficultyAgain)
+{
+    GameRecord r;
+    r.twoPlayers = true;
+    r.checkpoint = 5;
+    r.difficulty = 4;
+    r.player1Character = 0;
+    r.experience[4] = 80;
+    r.kills[0] = 3;
+    r.killFlags[1] = 1;
+    r.achievementTarget = 3600;
+    r.achievementRecord = 40;
+    r.AddNoContactObject(17);
+    r.ResetProgress();
+    EXPECT_TRUE(r.twoPlayers);
+    EXPECT_EQ(r.checkpoint, 5);
+    EXPECT_EQ(r.difficulty, 1);
+    EXPECT_EQ(r.player1Character, 2);
+    EXPECT_EQ(r.experience[4], 0);
+    EXPECT_EQ(r.kills[0], 0);
+    EXPECT_EQ(r.killFlags[1], 0);
+    EXPECT_EQ(r.achievementTarget, 1200);
+    EXPECT_EQ(r.achievementRecord, 0);
+    EXPECT_TRUE(r.IsNoContactObject(17));
+}
+
+TEST(GameRecord, ExperienceSlotsFollowTheFileOrderCsArtMath)
+{
+    const struct {
+        int player, character, slot;
+    } cases[] = {{0, 0, 0}, {0, 2, 1}, {0, 1, 2}, {1, 0, 3}, {1, 2, 4}, {1, 1, 5},
+                 {0, 3, -1}, {0, -1, -1}, {2, 0, -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(GameRecord::ExperienceSlot(c.player, c.character), c.slot)
+            << c.player << "/" << c.character;
+    GameRecord r;
+    r.SetExperience(1, 1, 321);
+    EXPECT_EQ(r.experience[5], 321);
+    r.SetExperience(0, 7, 5);
+    EXPECT_EQ(r.GetExperience(0, 7), 0);
+}
+
+TEST(GameRecord, KillCountingAndTheTwoHundredthKill)
+{
+    GameRecord r;
+    r.kills[0] = 198;
+    r.RecordKill("geometrash");
+    EXPECT_EQ(r.killFlags[0], 0);
+    r.RecordKill("geometrash");
+    EXPECT_EQ(r.kills[0], 200);
+    EXPECT_EQ(r.killFlags[0], 1);
+    r.RecordKill("geometrash");
+    EXPECT_EQ(r.killFlags[0], 1);
+    for (const char* boss : {"boss", "boss2", "troll", "dead", ""})
+        r.RecordKill(boss);
+    for (int i = 1; i < GameRecord::KindCount; ++i)
+        EXPECT_EQ(r.kills[i], 0) << i;
+    r.RecordKill("andnot");
+    EXPECT_EQ(r.kills[5], 1);
+}
+
+TEST(GameRecord, NoContactTable)
+{
+    GameRecord r;
+    EXPECT_EQ(r.AddNoContactObject(5), 0);
+    EXPECT_EQ(r.AddNoContactObject(5), 1);
+    EXPECT_EQ(r.AddNoContactObject(0), 2);
+    EXPECT_TRUE(r.IsNoContactObject(5));
+    EXPECT_FALSE(r.IsNoContactObject(0)) << "id 0 is never filtered";
+    r.RemoveNoContactObject(5);
+    EXPECT_FALSE(r.IsNoContactObject(5));
+    EXPECT_EQ(r.AddNoContactObject(8), 0);
+    for (int i = 0; i < 38; ++i)
+        r.AddNoContactObject(100 + i);
+    EXPECT_EQ(r.AddNoContactObject(999), 40);
+    EXPECT_FALSE(r.IsNoContactObject(999));
+    r.ClearNoContactTable();
+    EXPECT_FALSE(r.IsNoContactObject(8));
+}
+
+TEST(GameRecord, CharactersOutsideTheTableNeverComeOut)
+{
+    GameRecord r;
+    r.player1Character = 7;
+    r.player2Character = -1;
+    EXPECT_EQ(r.GetCharacter(0), 2);
+    EXPECT_EQ(r.GetCharacter(1), 1);
+    r.SetCharacter(0, 3);
+    EXPECT_EQ(r.player1Character, 7);
+    r.SetCharacter(0, 0);
+    EXPECT_EQ(r.GetCharacter(0), 0);
+}

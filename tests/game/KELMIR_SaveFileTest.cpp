@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include "game/KELMIR_GameRecord.h"
+#include "game/KELMIR_SaveFile.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+GameRecord SampleRecord()
+{
+    GameRecord r;
+    r.player1Character = 0;
+    r.player2Character = 2;
+    for (int i = 0; i < 6; ++i)
+        r.experience[i] = 100 * i + 7;
+    for (int i = 0; i < GameRecord::KindCount; ++i) {
+        r.kills[i] = 3 * i + 1;
+        r.killFlags[i] = i % 2;
+    }
+    r.achievementTarget = 2400;
+    r.achievementRecord = 1337;
+    return r;
+}
+
+bool SameSaved(const GameRecord& a, const GameRecord& b)
+{
+    uint32_t va[SaveFile::FieldCount], vb[SaveFile::FieldCount];
+    SaveFile::Collect(a, va);
+    SaveFile::Collect(b, vb);
+    for (int i = 0; i < SaveFile::FieldCount; ++i)
+        if (va[i] != vb[i])
+            return false;
+    return true;
+}
+
+// A scratch folder under the system's temporary directory.
+class SaveFileDisk : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/kelmir_save_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override
+    {
+        std::remove((dir + "/Saves/savefile.sav").c_str());
+        rmdir((dir + "/Saves").c_str());
+        rmdir(dir.c_str());
+    }
+    std::string ReadAll(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::string dir;
+};
+
+} // namespace
+
+TEST(SaveFile, FormatIsTwentyEightScrambledHexGroups)
+{
+    GameRecord r;
+    r.NewGame();
+    const std::string text = SaveFile::Format(r);
+    int groups = 0;
+    for (char c : text) {
+        if (c == 'g')
+            ++groups;
+        else
+            EXPECT_TRUE((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')) << c;
+    }
+    EXPECT_EQ(groups, 28);
+    EXPECT_EQ(text.back(), 'g');
+    // First group: player 1's character 2 scrambled as (2 + 1) × m.
+    char first[16];
+    std::snprintf(first, sizeof(first), "%xg", 3u * SaveFile::Multiplier(0));
+    EXPECT_EQ(text.compare(0, std::string(first).size(), first), 0);
+}
+
+TEST(SaveFile, ExactBytesOfAKnownRecord)
+{
+    GameRecord r;
+    r.NewGame();
+    r.player1Character = 1;
+    r.kills[0] = 418;
+    std::string expected;
+    const uint32_t plain[28] = {1, 1, 0, 0, 0, 0, 0, 0, 418, 0, 0, 0, 0, 0, 0, 0, 0,
+                                0, 0, 0, 0, 0, 0, 0, 0, 0, 1200, 0};
+    for (int i = 0; i < 28; ++i) {
+        char g[16];
+        std::snprintf(g, sizeof(g), "%xg", (plain[i] + 1) * SaveFile::Multiplier(i));
+        expected += g;
+    }
+    EXPECT_EQ(SaveFile::Format(r), expected);
+}
+
+TEST(SaveFile, RoundTripKeepsEverySavedField)
+{
+    const GameRecord saved = SampleRecord();
+    GameRecord loaded;
+    ASSERT_TRUE(SaveFile::Parse(SaveFile::Format(saved), loaded));
+    EXPECT_TRUE(SameSaved(saved, loaded));
+    EXPECT_EQ(loaded.experience[5], 507);
+    EXPECT_EQ(loaded.achievementRecord, 1337);
+}
+
+TEST(SaveFile, LoadingChangesOnlyTheSavedFields)
+{
+    GameRecord loaded;
+    loaded.difficulty = 7;
+    loaded.checkpoint = 10;
+    loaded.twoPlayers = true;
+    ASSERT_TRUE(SaveFile::Parse(SaveFile::Format(SampleRecord()), loaded));
+    EXPECT_EQ(loaded.difficulty, 7);
+    EXPECT_EQ(loaded.checkpoint, 10);
+    EXPECT_TRUE(loaded.twoPlayers);
+}
+
+TEST(SaveFile, BadTextsLeaveTheRecordUntouched)
+{
+    const std::string good = SaveFile::Format(SampleRecord());
+    GameRecord scrambledChar;
+    scrambledChar.player1Character = 0;
+    std::string badCharacter;
+    {
+        // Character 5 is well scrambled but no character.
+        char g[16];
+        std::snprintf(g, sizeof(g), "%xg", 6u * SaveFile::Multiplier(0));
+        badCharacter = std::string(g) + good.substr(good.find('g') + 1);
+    }
+    std::string notMultiple = good;
+    notMultiple[0] = notMultiple[0] == '1' ? '2' : '1';
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"empty", ""},
+        {"short by one group", good.substr(0, good.rfind('g', good.size() - 2) + 1)},
+        {"cut inside a group", good.substr(0, good.size() - 2)},
+        {"missing end mark", good.substr(0, good.size() - 1)},
+        {"one group too many", good + "25g"},
+        {"trailing garbage", good + "x"},
+        {"garbled digit", "zz" + good.substr(2)},
+        {"nine hex digits", "1" + std::string(8, '0') + "g" + good.substr(good.find('g') + 1)},
+        {"not a multiple", notMultiple},
+        {"zero stored", "0g" + good.substr(good.find('g') + 1)},
+        {"character out of range", badCharacter},
+    };
+    for (const auto& c : cases) {
+        GameRecord r = SampleRecord();
+        r.achievementRecord = 99;
+        EXPECT_FALSE(SaveFile::Parse(c.text, r)) << c.what;
+        EXPECT_TRUE(SameSaved(r, [] {
+            GameRecord s = SampleRecord();
+            s.achievementRecord = 99;
+            return s;
+        }())) << c.what;
+    }
+}
+
+TEST(SaveFile, WhiteSpaceAroundGroupsIsAccepted)
+{
+    std::string spaced;
+    for (char c : SaveFile::Format(SampleRecord())) {
+        spaced += c;
+        if (c == 'g')
+            spaced += ' ';
+    }
+    spaced += "\n";
+    GameRecord r;
+    EXPECT_TRUE(SaveFile::Parse(spaced, r));
+    EXPECT_TRUE(SameSaved(r, SampleRecord()));
+}
+
+TEST(SaveFile, HugeValuesAreClampedSoTheFileStaysReadable)
+{
+    GameRecord r = SampleRecord();
+    r.kills[0] = 2000000000;
+    r.experience[0] = -5;
+    GameRecord loaded;
+    ASSERT_TRUE(SaveFile::Parse(SaveFile::Format(r), loaded));
+    EXPECT_EQ(loaded.experience[0], 0);
+    EXPECT_GT(loaded.kills[0], 20000000);
+}
+
+TEST_F(SaveFileDisk, WriteCreatesTheFolderAndReadGetsItBack)
+{
+    const std::string path = dir + "/Saves/savefile.sav";
+    ASSERT_TRUE(SaveFile::Write(path, SampleRecord()));
+    EXPECT_EQ(ReadAll(path), SaveFile::Format(SampleRecord()));
+    struct stat st;
+    EXPECT_NE(stat((path + ".tmp").c_str(), &st), 0) << "temporary file left behind";
+    GameRecord r;
+    ASSERT_TRUE(SaveFile::Read(path, r));
+    EXPECT_TRUE(SameSaved(r, SampleRecord()));
+}
+
+TEST_F(SaveFileDisk, MissingOrDamagedFileLeavesTheRecord)
+{
+    const std::string path = dir + "/Saves/savefile.sav";
+    GameRecord r = SampleRecord();
+    EXPECT_FALSE(SaveFile::Read(path, r));
+    ASSERT_TRUE(SaveFile::Write(path, GameRecord()));
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << "1g2g3g";
+    }
+    EXPECT_FALSE(SaveFile::Read(path, r));
+    EXPECT_TRUE(SameSaved(r, SampleRecord()));
+}
+
+TEST_F(SaveFileDisk, FailedWriteKeepsTheOldSave)
+{
+    const std::string path = dir + "/Saves/savefile.sav";
+    ASSERT_TRUE(SaveFile::Write(path, SampleRecord()));
+    // A directory where the temporary file should go makes the write fail.
+    ASSERT_EQ(mkdir((path + ".tmp").c_str(), 0777), 0);
+    EXPECT_FALSE(SaveFile::Write(path, GameRecord()));
+    rmdir((path + ".tmp").c_str());
+    GameRecord r;
+    ASSERT_TRUE(SaveFile::Read(path, r));
+    EXPECT_TRUE(SameSaved(r, SampleRecord()));
+}
