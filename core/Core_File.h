@@ -36,6 +36,9 @@ public:
     // Bytes that can still be read.
     virtual std::uint64_t GetRemaining() const = 0;
     virtual bool Failed() const;
+    // For record readers that find a value the object cannot take (an index
+    // outside its lists): the file fails as if the bytes had run out.
+    void MarkFailed() { SetFailed(); }
 
     // Reads an object reference and checks that it is a T; a reference to
     // an object of another class fails the file and yields null.

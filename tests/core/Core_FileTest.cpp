@@ -285,6 +285,12 @@ TEST(File, MalformedInputFailsTheRead)
              f >> node;
              EXPECT_EQ(node.Get(), nullptr);
          }},
+        {"reader that refuses a value", "05000000" "06000000",
+         [](Core::File& f) {
+             int i = 0;
+             f >> i;
+             f.MarkFailed();
+         }},
         {"node whose body is cut", "01" "0e000000" + HexOf("CoreTest::Node") + "01000000" "0a000000" "6162",
          [](Core::File& f) { Core::Pointer<Node> node; f >> node; }},
     };
