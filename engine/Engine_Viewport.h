@@ -29,6 +29,13 @@ public:
     int GetY() const { return m_y; }
     int GetWidth() const { return m_width; }
     int GetHeight() const { return m_height; }
+    void SetRectangle(int x, int y, int width, int height)
+    {
+        m_x = x;
+        m_y = y;
+        m_width = width;
+        m_height = height;
+    }
 
     void Begin(Renderer::IRenderer& renderer);
     void End(Renderer::IRenderer& renderer);

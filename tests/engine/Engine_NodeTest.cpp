@@ -7,6 +7,7 @@
 #include "engine/Engine_Mesh.h"
 #include "engine/Engine_Node.h"
 #include "engine/Engine_TransformationGroup.h"
+#include "engine/Engine_Viewport.h"
 
 namespace {
 
@@ -270,3 +271,15 @@ TEST(Node, ControllersAreAttachedOnceUpdatedClonedAndDetached)
 }
 
 } // namespace
+
+TEST(Viewport, NewRectangleReplacesAllFourValuesAndKeepsTheClearColour)
+{
+    Pointer<Engine::Viewport> viewport(new Engine::Viewport(1, 2, 3, 4, 0));
+    viewport->SetClearColor(Math::Color(1.0f, 0.5f, 0.25f, 1.0f));
+    viewport->SetRectangle(10, 20, 300, 400);
+    EXPECT_EQ(10, viewport->GetX());
+    EXPECT_EQ(20, viewport->GetY());
+    EXPECT_EQ(300, viewport->GetWidth());
+    EXPECT_EQ(400, viewport->GetHeight());
+    EXPECT_EQ(0.5f, viewport->GetClearColor().g);
+}

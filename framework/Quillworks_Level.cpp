@@ -1,0 +1,267 @@
+#include "framework/Quillworks_Level.h"
+
+#include "core/Core_ClassRegistry.h"
+#include "core/Core_File.h"
+#include "framework/Quillworks_Camera.h"
+#include "framework/Quillworks_Game.h"
+#include "framework/Quillworks_ScriptHost.h"
+#include "math/Math_Vector3D.h"
+#include "sound/Sound_Engine.h"
+
+#include <algorithm>
+
+namespace Quillworks {
+
+QUILL_REGISTER_CLASS(Quillworks::Level, "Quillworks::Level")
+
+Level::Level()
+    : m_script(nullptr), m_clearColor(0.0f, 0.0f, 0.0f, 1.0f), m_cleanedUp(false), m_clearBackBuffer(false)
+{
+}
+
+Level::Level(lua_State* state) : Level()
+{
+    (void)state;
+}
+
+Level::~Level()
+{
+    Cleanup();
+}
+
+LuaScript* Level::GetScript()
+{
+    return m_script;
+}
+
+void Level::PushToScript(lua_State* state)
+{
+    Core::Object::PushUserdata(state, this, "Level");
+}
+
+int Level::GetSize() const
+{
+    return static_cast<int>(sizeof(*this));
+}
+
+bool Level::ScriptReady() const
+{
+    ScriptHost* host = GetScriptHost();
+    return host && m_script && !host->IsWaiting(m_script);
+}
+
+void Level::OnStart()
+{
+    if (ScriptReady())
+        GetScriptHost()->CallHook(m_script, "OnStart");
+}
+
+void Level::OnEnd()
+{
+    if (ScriptReady())
+        GetScriptHost()->CallHook(m_script, "OnEnd");
+}
+
+void Level::ScriptUpdate(float dt)
+{
+    if (ScriptReady())
+        GetScriptHost()->CallHook(m_script, "Update", static_cast<double>(dt));
+}
+
+// ---- layers and viewports ----
+
+void Level::AddLayer(Layer* layer)
+{
+    if (!layer)
+        return;
+    layer->SetIndex(static_cast<int>(m_layers.size()));
+    m_layers.push_back(Core::Pointer<Layer>(layer));
+    Game* game = Game::GetInstance();
+    if (game && game->GetSceneGraph())
+        game->GetSceneGraph()->AddChild(Core::Pointer<Engine::Node>(layer->GetNode().Get()));
+}
+
+Layer* Level::GetLayer(unsigned int index) const
+{
+    return index < m_layers.size() ? m_layers[index].Get() : nullptr;
+}
+
+Layer* Level::GetLayerByName(const Core::String& name) const
+{
+    for (const Core::Pointer<Layer>& layer : m_layers)
+        if (layer->GetName() == name)
+            return layer.Get();
+    return nullptr;
+}
+
+void Level::AddViewport(Viewport* viewport)
+{
+    if (!viewport)
+        return;
+    for (const Core::Pointer<Viewport>& held : m_viewports)
+        if (held.Get() == viewport)
+            return;
+    m_viewports.push_back(Core::Pointer<Viewport>(viewport));
+}
+
+void Level::RemoveViewport(Viewport* viewport)
+{
+    if (!viewport)
+        return;
+    for (std::vector<Core::Pointer<Viewport>>::iterator it = m_viewports.begin(); it != m_viewports.end(); ++it) {
+        if (it->Get() == viewport) {
+            m_viewports.erase(it);
+            return;
+        }
+    }
+}
+
+Viewport* Level::GetViewport(unsigned int index) const
+{
+    return index < m_viewports.size() ? m_viewports[index].Get() : nullptr;
+}
+
+Viewport* Level::GetViewportByName(const Core::String& name) const
+{
+    for (const Core::Pointer<Viewport>& viewport : m_viewports)
+        if (viewport->GetName() == name)
+            return viewport.Get();
+    return nullptr;
+}
+
+// ---- objects ----
+
+void Level::GetGameObjects(std::vector<GameObject*>& out) const
+{
+    out.clear();
+    std::vector<GameObject*> part;
+    for (const Core::Pointer<Layer>& layer : m_layers) {
+        layer->GetGameObjects(part);
+        out.insert(out.end(), part.begin(), part.end());
+    }
+}
+
+void Level::GetGameObjectsByName(const Core::String& name, std::vector<GameObject*>& out) const
+{
+    out.clear();
+    std::vector<GameObject*> part;
+    for (const Core::Pointer<Layer>& layer : m_layers) {
+        layer->GetGameObjectsByName(name, part);
+        out.insert(out.end(), part.begin(), part.end());
+    }
+}
+
+// ---- passes ----
+
+void Level::Update(float dt)
+{
+    ScriptUpdate(dt);
+    // Indexed: a layer's objects may not add layers, but the list is read
+    // afresh so that nothing walks a moved vector.
+    for (std::size_t i = 0; i < m_layers.size(); ++i) {
+        Core::Pointer<Layer> layer = m_layers[i];
+        layer->Update(dt);
+    }
+    // A listener camera in no layer has no depth to give: the listener stays.
+    Camera* listener = Camera::GetActiveListener();
+    Game* game = Game::GetInstance();
+    if (listener && listener->GetLayer() && game && game->GetSoundEngine())
+        game->GetSoundEngine()->SetListenerPosition(
+            Math::Vector3D(listener->GetPositionX(), listener->GetPositionY(), listener->GetLayer()->GetZOrder()));
+}
+
+void Level::PostUpdate1(float dt)
+{
+    for (std::size_t i = 0; i < m_layers.size(); ++i)
+        m_layers[i]->PostUpdate1(dt);
+}
+
+void Level::PostUpdate2(float dt)
+{
+    for (std::size_t i = 0; i < m_layers.size(); ++i)
+        m_layers[i]->PostUpdate2(dt);
+}
+
+void Level::UpdateTransforms()
+{
+    for (std::size_t i = 0; i < m_layers.size(); ++i)
+        m_layers[i]->UpdateTransforms();
+}
+
+void Level::Render(float dt)
+{
+    Game* game = Game::GetInstance();
+    Engine::SceneGraph* scene = game ? game->GetSceneGraph() : nullptr;
+    if (!scene)
+        return;
+    scene->SetViewCount(static_cast<int>(m_viewports.size()));
+    for (std::size_t i = 0; i < m_viewports.size(); ++i) {
+        scene->SetCurrentView(static_cast<int>(i));
+        m_viewports[i]->Render(dt);
+    }
+}
+
+void Level::EndGameObjects()
+{
+    for (std::size_t i = 0; i < m_layers.size(); ++i)
+        m_layers[i]->EndGameObjects();
+}
+
+void Level::Cleanup()
+{
+    if (m_cleanedUp)
+        return;
+    for (std::size_t i = 0; i < m_layers.size(); ++i)
+        m_layers[i]->ReleaseLayer();
+    m_layers.clear();
+    m_viewports.clear();
+    Game* game = Game::GetInstance();
+    if (game && game->GetSceneGraph())
+        game->GetSceneGraph()->RemoveAllChildren();
+    if (m_script) {
+        if (ScriptHost* host = GetScriptHost())
+            host->DestroyScript(m_script);
+        m_script = nullptr;
+    }
+    m_managedObjects.clear();
+    m_managedNames.clear();
+    m_cleanedUp = true;
+}
+
+// ---- script ----
+
+void Level::RunScript()
+{
+    ScriptHost* host = GetScriptHost();
+    if (!host)
+        return;
+    if (!m_script)
+        m_script = host->CreateScript();
+    if (!m_script)
+        return;
+    host->SetGlobalObject(m_script, "self", this);
+    Game* game = Game::GetInstance();
+    const Core::String directory = game ? game->GetDirectory() : Core::String();
+    host->LoadFile(m_script, directory + "\\Resources\\Scripts\\" + m_scriptFile);
+    host->CallHook(m_script, "Constructor");
+}
+
+void Level::AddManagedObject(Core::Object* object, const Core::String& name)
+{
+    m_managedObjects.push_back(Core::Pointer<Core::Object>(object));
+    m_managedNames.push_back(name);
+}
+
+// ---- file ----
+
+void Level::Save(Core::File* file)
+{
+    (void)file;
+}
+
+void Level::Load(Core::File* file)
+{
+    (void)file;
+}
+
+} // namespace Quillworks

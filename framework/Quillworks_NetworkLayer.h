@@ -1,0 +1,57 @@
+#pragma once
+#include "core/Core_String.h"
+
+#include <cstddef>
+
+namespace Input {
+class Keyboard;
+class Mouse;
+} // namespace Input
+
+namespace Quillworks {
+
+class GameObject;
+class QuillPlayer;
+
+// What the framework needs from the network layer. The framework never
+// includes network code: the network component installs a factory at
+// start-up and the game creates and owns one layer from it. Without a
+// factory the game has no network layer and is never a network game.
+class NetworkLayer {
+public:
+    virtual ~NetworkLayer();
+
+    // A session is up with a local player.
+    virtual bool IsNetworkGame() const = 0;
+    // This side hosts the session.
+    virtual bool IsServer() const = 0;
+    // False when nothing was running.
+    virtual bool Shutdown() = 0;
+    virtual void ResetPlayerKeyboards(float dt) = 0;
+    virtual void Update(float dt) = 0;
+    virtual void ClearBaseNetObjects() = 0;
+    // Sends `data` to every player of the session.
+    virtual bool SendToAll(unsigned int type, const void* data, std::size_t length, bool reliable) = 0;
+    virtual int GetLocalPlayerId() = 0;
+
+    // Replicated objects (host side): false when refused.
+    virtual bool AddNetObject(GameObject* object, int layerIndex, QuillPlayer* owner) = 0;
+    virtual bool RemoveNetObject(GameObject* object) = 0;
+    // The prototype registered under `name`, or null.
+    virtual GameObject* FindBaseNetObject(const Core::String& name) = 0;
+
+    // Players: null when none has that id.
+    virtual QuillPlayer* QueryPlayer(int id) = 0;
+    virtual QuillPlayer* GetLocalPlayer() = 0;
+    virtual int GetPlayerId(QuillPlayer* player) = 0;
+    virtual Input::Keyboard* GetPlayerKeyboard(QuillPlayer* player) = 0;
+    virtual Input::Mouse* GetPlayerMouse(QuillPlayer* player) = 0;
+};
+
+typedef NetworkLayer* (*NetworkLayerFactory)();
+
+// Installed by the network component before the game is built; null removes it.
+void SetNetworkLayerFactory(NetworkLayerFactory factory);
+NetworkLayerFactory GetNetworkLayerFactory();
+
+} // namespace Quillworks

@@ -1,0 +1,21 @@
+#include "framework/Quillworks_ScriptHost.h"
+
+namespace Quillworks {
+
+namespace {
+ScriptHost* g_scriptHost = nullptr;
+} // namespace
+
+ScriptHost::~ScriptHost() {}
+
+ScriptHost* GetScriptHost()
+{
+    return g_scriptHost;
+}
+
+void SetScriptHost(ScriptHost* host)
+{
+    g_scriptHost = host;
+}
+
+} // namespace Quillworks
