@@ -17,6 +17,7 @@ void generateScreens(Output& out);
 void generateParticleTextures(Output& out);
 void generateDataFiles(Output& out);  // curves, layer collisions
 void generateGuiPictures(Output& out);
+void generateGuiSkins(Output& out);  // skins and overlays of the GUI controls
 void generateIcon(Output& out);
 void generateSounds(Output& out);
 void generateMusic(Output& out);

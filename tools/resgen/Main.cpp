@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
     resgen::generateScreens(out);
     resgen::generateParticleTextures(out);
     resgen::generateGuiPictures(out);
+    resgen::generateGuiSkins(out);
     resgen::generateIcon(out);
     resgen::generateDataFiles(out);
     resgen::generateSounds(out);

@@ -1,0 +1,126 @@
+#pragma once
+#include "core/Core_Object.h"
+#include "core/Core_Pointer.h"
+#include "core/Core_String.h"
+#include "gui/Gui_Control.h"
+#include "gui/Gui_Cursor.h"
+#include "gui/Gui_CursorManager.h"
+#include "gui/Gui_Graphics.h"
+
+#include <memory>
+#include <vector>
+
+namespace Core {
+class File;
+}
+
+namespace GUI {
+
+// Controls processed so far in the current HUD update; each control's
+// stamp (and drawing depth) is the count when it was processed.
+extern float updateStampCounter;
+
+// The root of the GUI: the forms on screen and their order, the drawing
+// context, the cursors, and the pointers that tell the controls which form
+// is active and which control has the focus, lies under the mouse or holds
+// it. The game owns one, updates it before its level and renders it after,
+// clears it on a level change and saves it with the game.
+class HUD {
+public:
+    HUD();
+    virtual ~HUD();
+    HUD(const HUD&) = delete;
+    HUD& operator=(const HUD&) = delete;
+
+    // The HUD made last, or null.
+    static HUD* Instance();
+
+    // Forms. AddForm refuses none, a form already listed and a control
+    // that has a parent.
+    bool AddForm(const Core::Pointer<Control>& form);
+    void RegisterControl(Control* control);
+    void UnregisterControl(Control* control);
+    void DropForm(Control* form);
+    void QueueDelete(Control* control);
+    void ForgetControl(Control* control);
+    Control* ControlAt() const;
+    Control* TopmostRootControl() const;
+    Control* GetFormAt(unsigned int index) const;
+    Control* FindForm(const Core::String& name) const;
+    std::size_t GetFormCount() const { return forms.size(); }
+    const std::vector<Core::Pointer<Control>>& GetForms() const { return forms; }
+    const std::vector<Control*>& GetRegisteredControls() const { return registeredControls; }
+    std::size_t GetPendingDeleteCount() const { return pendingDeletes.size(); }
+
+    void SetActiveForm(Control* control) { activeForm = control; }
+    Control* GetActiveForm() const { return activeForm; }
+    void SetActiveControl(Control* control) { activeControl = control; }
+    Control* GetActiveControl() const { return activeControl; }
+    void SetFocusedControl(Control* control) { focusedControl = control; }
+    Control* GetFocusedControl() const { return focusedControl; }
+    Control* GetCapturedControl() const { return capturedControl; }
+    Control* GetHoveredControl() const { return hoveredControl; }
+    void SetFormToFront(Control* control) { formToFront = control; }
+    Control* GetFormToFront() const { return formToFront; }
+    Control* GetModalForm() const { return modalForm; }
+    // Sets the form to bring to front, the active form and the modal form.
+    void SetModalForm(Control* control);
+    // The modal form signals a press it refused.
+    void FlashModalForm();
+
+    void ShowCursor(bool show) { cursorVisible = show; }
+    bool IsCursorVisible() const { return cursorVisible; }
+    bool IsLoading() const { return loading; }
+    // The system cursor shows only while the mouse is outside the window.
+    void UpdateSystemCursor();
+
+    Graphics& GetGraphics() { return *graphics; }
+    const Core::Pointer<CursorManager>& GetCursorManager() const { return cursorManager; }
+    const Core::Pointer<Cursor>& GetDefaultCursor() const { return defaultCursor; }
+
+    void Update(float dt);
+    // Draws the GUI list submitted during Update.
+    void Render();
+    void Clear();
+    void Save(Core::File* file);
+    // Reads a saved GUI into this HUD. A damaged or inconsistent record
+    // leaves the HUD empty and returns false.
+    bool Load(Core::File* file);
+
+    // Used by controls read during Load.
+    void KeepWhileLoading(Core::Object* object);
+    void NoteControlMade(Control* control);
+    void ForgetControlMade(Control* control);
+
+private:
+    void ReadControlList(Core::File& file, std::vector<Control*>& out);
+    bool CheckLoaded();
+    void DiscardLoaded();
+
+    std::vector<Core::Pointer<Control>> forms;
+    std::vector<Core::Pointer<Control>> formsToDrop;
+    std::vector<Control*> registeredControls;
+    // Counted, so a control queued twice, or after its parent, stays alive
+    // until its own turn.
+    std::vector<Core::Pointer<Control>> pendingDeletes;
+    std::unique_ptr<Graphics> graphics;
+    Core::Pointer<CursorManager> cursorManager;
+    Core::Pointer<Cursor> defaultCursor;
+    Control* activeForm;
+    Control* activeControl;
+    Control* focusedControl;
+    Control* capturedControl;
+    Control* hoveredControl;
+    Control* formToFront;
+    Control* modalForm;
+    bool cursorVisible;
+    bool systemCursorShown;
+    bool loading;
+
+    std::vector<Core::Pointer<Core::Object>> keptWhileLoading;
+    std::vector<Control*> madeWhileLoading;
+};
+
+HUD* GetHUD();
+
+} // namespace GUI
