@@ -13,6 +13,16 @@ if(QUILL_SANITIZE)
   # Memory pools hand every block to malloc so the sanitizer sees each one.
   add_compile_definitions(QUILL_POOL_PASSTHROUGH=1)
 endif()
+if(QUILL_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "QUILL_FUZZ needs clang (CC=clang CXX=clang++)")
+  endif()
+  # Coverage for libFuzzer everywhere; only the fuzz targets link its main().
+  list(APPEND QUILL_COMPILE_FLAGS -fsanitize=fuzzer-no-link,address,undefined
+       -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g)
+  add_link_options(-fsanitize=address,undefined)
+  add_compile_definitions(QUILL_POOL_PASSTHROUGH=1 QUILL_FUZZ_BUILD=1)
+endif()
 add_compile_options(${QUILL_COMPILE_FLAGS})
 
 function(quill_warnings target)

@@ -7,7 +7,13 @@
 
 namespace {
 
+#ifdef QUILL_FUZZ_BUILD
+// libFuzzer's out-of-memory and crash handlers run inside malloc or free,
+// with the mutex held, and allocate again on the same thread.
+pthread_mutex_t g_memoryMutex = PTHREAD_RECURSIVE_MUTEX_INITIALIZER_NP;
+#else
 pthread_mutex_t g_memoryMutex = PTHREAD_MUTEX_INITIALIZER;
+#endif
 
 // A fork while another thread holds the mutex would leave the child's copy
 // locked forever (death tests fork); hold it across the fork instead.

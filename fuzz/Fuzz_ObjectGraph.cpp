@@ -1,0 +1,20 @@
+// Any object graph in the core binary file: the object is created by class
+// name, loaded, written back and copied.
+
+#include "core/Core_MemoryFile.h"
+#include "core/Core_Pointer.h"
+#include "fuzz/Fuzz_Physics.h"
+#include "fuzz/Fuzz_Support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    Fuzz::ResetPhysicsSettings();
+    Core::MemoryFile in(data, size);
+    Core::Pointer<Core::Object> object(in.ReadObject());
+    if (!object)
+        return 0;
+    Core::MemoryFile out;
+    out.WriteObject(object.Get());
+    Core::Pointer<Core::Object> copy(object->Clone());
+    return 0;
+}
