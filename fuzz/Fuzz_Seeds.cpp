@@ -16,7 +16,10 @@
 #include "engine/Engine_SpriteAnimation.h"
 #include "engine/Engine_Text.h"
 #include "engine/Engine_TransformationGroup.h"
+#include "framework/Quillworks_CompositeBezierCurve.h"
 #include "fuzz/Fuzz_InputSources.h"
+#include "game/KELMIR_GameRecord.h"
+#include "game/KELMIR_SaveFile.h"
 #include "input/Internal_Keyboard.h"
 #include "input/Internal_Mouse.h"
 #include "pal/PAL_Executable.h"
@@ -523,6 +526,35 @@ void InputSeeds()
     Write("input_records", "mouse-changes", buttons);
 }
 
+// ---- framework and game ----
+
+void GameSeeds()
+{
+    const char* paths[] = {"MenuDozeroClass_eye1", "MenuDozeroClass_smile"};
+    for (const char* path : paths) {
+        CopyResource("curve", std::string("Paths/") + path, path);
+        Core::Pointer<Quillworks::CompositeBezierCurve> curve(
+            new Quillworks::CompositeBezierCurve(Resource(std::string("Paths/") + path).c_str()));
+        if (curve->IsEmpty())
+            Fail(std::string("the curve ") + path + " does not read");
+        Core::MemoryFile file;
+        file.WriteObject(curve.Get());
+        Write("object_graph", std::string("curve-") + path, Contents(file));
+    }
+
+    GameRecord record;
+    const std::string fresh = SaveFile::Format(record);
+    Write("save_file", "new-game.sav", Bytes(fresh.begin(), fresh.end()));
+    record.twoPlayers = true;
+    record.difficulty = 3;
+    record.SetCharacter(1, GameRecord::CharacterArt);
+    record.SetExperience(0, GameRecord::CharacterMath, 1234);
+    record.RecordKill(GameRecord::KindName(2));
+    record.checkpoint = 2;
+    const std::string text = SaveFile::Format(record);
+    Write("save_file", "progress.sav", Bytes(text.begin(), text.end()));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -539,6 +571,7 @@ int main(int argc, char** argv)
     PictureSeeds();
     SoundSeeds();
     InputSeeds();
+    GameSeeds();
     std::printf("%d seeds written to %s\n", g_written, g_root.c_str());
     return 0;
 }
