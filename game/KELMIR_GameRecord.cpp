@@ -135,3 +135,30 @@ void GameRecord::SetCharacter(int player, int character)
         return;
     (player == 0 ? player1Character : player2Character) = character;
 }
+
+namespace {
+bool IsPlayer(const std::string& name)
+{
+    return name == "dozero1" || name == "dozero2";
+}
+bool IsPair(const std::string& a, const std::string& b, const char* x, const char* y)
+{
+    return (a == x && b == y) || (a == y && b == x);
+}
+} // namespace
+
+bool GameRecord::ContactAllowed(const std::string& nameA, int32_t idA, const std::string& nameB,
+                                int32_t idB) const
+{
+    if (paused)
+        return true;
+    if (nameA == "dead" || nameB == "dead")
+        return false;
+    if (IsPlayer(nameA) && IsPlayer(nameB))
+        return false;
+    if ((IsPlayer(nameA) && nameB == "mathbomb") || (IsPlayer(nameB) && nameA == "mathbomb"))
+        return false;
+    if (IsPair(nameA, nameB, "geometrash", "quadripectoral"))
+        return false;
+    return !IsNoContactObject(idA) && !IsNoContactObject(idB);
+}

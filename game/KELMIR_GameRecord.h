@@ -42,6 +42,10 @@ public:
     bool IsNoContactObject(int32_t id) const;
     void ClearNoContactTable();
 
+    // The contact filter on two present objects' names and ids; the pause
+    // lets every contact through.
+    bool ContactAllowed(const std::string& nameA, int32_t idA, const std::string& nameB, int32_t idB) const;
+
     // Character field of a player (0 or 1), always a valid character.
     int GetCharacter(int player) const;
     void SetCharacter(int player, int character);

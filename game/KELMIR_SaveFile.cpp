@@ -178,6 +178,17 @@ bool SaveFile::Write(const std::string& path, const GameRecord& record)
     return true;
 }
 
+bool SaveFile::WriteIfChanged(const std::string& path, const GameRecord& record, std::string& last)
+{
+    const std::string text = Format(record);
+    if (text == last)
+        return true;
+    if (!Write(path, record))
+        return false;
+    last = text;
+    return true;
+}
+
 bool SaveFile::Read(const std::string& path, GameRecord& record)
 {
     std::FILE* file = std::fopen(path.c_str(), "rb");

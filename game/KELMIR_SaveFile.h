@@ -26,6 +26,10 @@ public:
     // write never loses the last save. Creates the file's folder when it is
     // missing. False when nothing could be written.
     static bool Write(const std::string& path, const GameRecord& record);
+    // As Write, but skips the write when the text equals `last`, the text of
+    // the last successful write, which it then updates. True when the file
+    // holds the record's text.
+    static bool WriteIfChanged(const std::string& path, const GameRecord& record, std::string& last);
     // False (record untouched) when the file is missing or not valid.
     static bool Read(const std::string& path, GameRecord& record);
 

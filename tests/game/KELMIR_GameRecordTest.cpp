@@ -111,3 +111,29 @@ TEST(GameRecord, CharactersOutsideTheTableNeverComeOut)
     r.SetCharacter(0, 0);
     EXPECT_EQ(r.GetCharacter(0), 0);
 }
+
+TEST(GameRecord, ContactFilterInBothOrders)
+{
+    GameRecord r;
+    r.AddNoContactObject(9);
+    r.AddNoContactObject(0);
+    const struct {
+        const char* a;
+        int idA;
+        const char* b;
+        int idB;
+        bool allowed;
+    } cases[] = {
+        {"dozero1", 1, "geometrash", 2, true},   {"dead", 1, "dozero1", 2, false},
+        {"dozero1", 1, "dozero2", 2, false},     {"dozero2", 1, "mathbomb", 2, false},
+        {"mathbomb", 1, "dozero2", 2, false},    {"mathbomb", 1, "geometrash", 2, true},
+        {"geometrash", 1, "quadripectoral", 2, false}, {"quadripectoral", 1, "geometrash", 2, false},
+        {"geometrash", 9, "dozero1", 2, false},  {"dozero1", 2, "geometrash", 9, false},
+        {"geometrash", 0, "dozero1", 2, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(r.ContactAllowed(c.a, c.idA, c.b, c.idB), c.allowed) << c.a << "/" << c.b;
+    r.paused = true;
+    for (const auto& c : cases)
+        EXPECT_TRUE(r.ContactAllowed(c.a, c.idA, c.b, c.idB)) << "paused " << c.a << "/" << c.b;
+}

@@ -230,3 +230,22 @@ TEST_F(SaveFileDisk, FailedWriteKeepsTheOldSave)
     ASSERT_TRUE(SaveFile::Read(path, r));
     EXPECT_TRUE(SameSaved(r, SampleRecord()));
 }
+
+TEST_F(SaveFileDisk, RepeatedSavesOfTheSameRecordWriteOnce)
+{
+    const std::string path = dir + "/Saves/savefile.sav";
+    std::string last;
+    ASSERT_TRUE(SaveFile::WriteIfChanged(path, SampleRecord(), last));
+    // Another program's change to the file is not overwritten while the
+    // record stays the same.
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << "marker";
+    }
+    ASSERT_TRUE(SaveFile::WriteIfChanged(path, SampleRecord(), last));
+    EXPECT_EQ(ReadAll(path), "marker");
+    GameRecord changed = SampleRecord();
+    changed.kills[2] += 1;
+    ASSERT_TRUE(SaveFile::WriteIfChanged(path, changed, last));
+    EXPECT_EQ(ReadAll(path), SaveFile::Format(changed));
+}

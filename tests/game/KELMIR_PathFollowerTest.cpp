@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include "game/KELMIR_PathFollower.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+namespace {
+// A curve file holding one straight segment from (0, 0) to (300, 0).
+std::string StraightCurveFile()
+{
+    const std::string path = "/tmp/kelmir_path_" + std::to_string(::getpid()) + ".bin";
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    const uint32_t count = 1;
+    const float points[8] = {0, 0, 100, 0, 200, 0, 300, 0};
+    std::fwrite(&count, 4, 1, f);
+    std::fwrite(points, 4, 8, f);
+    std::fclose(f);
+    return path;
+}
+} // namespace
+
+TEST(PathFollower, RunsAtConstantSpeedAndWraps)
+{
+    const std::string file = StraightCurveFile();
+    PathFollower f;
+    f.curve = Core::Pointer<Quillworks::CompositeBezierCurve>(new Quillworks::CompositeBezierCurve(file.c_str()));
+    std::remove(file.c_str());
+    ASSERT_GT(f.curve->GetTotalLength(), 0.0f);
+    f.speed = 150;
+    Math::Point2D p;
+    Math::Vector2D d;
+    f.Advance(1.0f, p, d);
+    EXPECT_NEAR(p.x, 150, 2);
+    EXPECT_GT(d.x, 0);
+    // A long step goes round more than once; t stays inside 0..1.
+    f.Advance(3.3f, p, d);
+    EXPECT_GE(f.t, 0.0f);
+    EXPECT_LE(f.t, 1.0f);
+    f.speed = -100;
+    f.Advance(0.1f, p, d);
+    EXPECT_LT(d.x, 0) << "running backwards reverses the direction";
+}
+
+TEST(PathFollower, UnreadableCurveLeavesThePointAlone)
+{
+    PathFollower f;
+    f.curve = Core::Pointer<Quillworks::CompositeBezierCurve>(
+        new Quillworks::CompositeBezierCurve("/nonexistent/curve"));
+    f.speed = 500;
+    Math::Point2D p(7, 8);
+    Math::Vector2D d(1, 0);
+    f.Advance(1.0f / 60.0f, p, d);
+    EXPECT_FALSE(std::isnan(f.t));
+    EXPECT_FLOAT_EQ(p.x, 7);
+    EXPECT_FLOAT_EQ(p.y, 8);
+    PathFollower none;
+    none.Advance(1.0f, p, d);
+    EXPECT_FLOAT_EQ(p.x, 7);
+}
