@@ -68,10 +68,11 @@ function(quill_link target)
   endforeach()
 endfunction()
 
-# quill_test(<name> SOURCES ... COMPONENTS ... [LIBS ...])
-# A GoogleTest program; each test case becomes one CTest test.
+# quill_test(<name> [SERIAL] SOURCES ... COMPONENTS ... [LIBS ...])
+# A GoogleTest program; each test case becomes one CTest test. SERIAL runs
+# its tests alone (tests that play through a real-time audio device).
 function(quill_test name)
-  cmake_parse_arguments(Q "" "" "SOURCES;COMPONENTS;LIBS" ${ARGN})
+  cmake_parse_arguments(Q "SERIAL" "" "SOURCES;COMPONENTS;LIBS" ${ARGN})
   find_package(GTest REQUIRED)
   include(GoogleTest)
   add_executable(${name} ${Q_SOURCES})
@@ -79,8 +80,12 @@ function(quill_test name)
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main ${Q_LIBS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   quill_warnings(${name})
+  set(properties TIMEOUT 300)
+  if(Q_SERIAL)
+    list(APPEND properties RUN_SERIAL TRUE)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES TIMEOUT 300)
+                       PROPERTIES ${properties})
 endfunction()
 
 # quill_bench(<name> SOURCES ... COMPONENTS ... [LIBS ...])

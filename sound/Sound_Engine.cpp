@@ -49,6 +49,12 @@ private:
     bool locked = false;
 };
 
+unsigned SoundEngine::NextGeneration()
+{
+    static std::atomic<unsigned> last{0};
+    return ++last;
+}
+
 SoundEngine::SoundEngine()
 {
     const ALCchar* names = alcGetString(nullptr, ALC_DEVICE_SPECIFIER);
@@ -218,6 +224,7 @@ void SoundEngine::Shutdown()
             voice.ReleaseSource();
     for (SoundData* sound : loadedSounds)
         sound->DeleteBuffers();
+    generation = NextGeneration();
 
     LockVoices(nullptr);
     DestroyLocks();
@@ -508,6 +515,7 @@ void SoundEngine::UnloadAllSounds()
         delete sound;
     loadedSounds.clear();
     soundCache.clear();
+    generation = NextGeneration();
 }
 
 // -------------------------------------------------------------------- voices

@@ -124,6 +124,12 @@ public:
 
     void StopAll();
 
+    // Changes each time every voice and sound is let go (StopAll, unloading
+    // every sound, shutdown). A holder of SoundVoice* or SoundData* pointers
+    // that sees it change must drop them: they are gone. Values are unique
+    // across engines, so a new engine at an old address differs too.
+    unsigned GetGeneration() const { return generation; }
+
     size_t GetPersistentVoiceCount();
     size_t GetOneShotVoiceCount();
 
@@ -183,4 +189,6 @@ private:
     // Atomic: the streaming thread reads it as it starts, while the main
     // thread may already be setting it.
     std::atomic<int> updatePeriod{1};
+    unsigned generation = NextGeneration();
+    static unsigned NextGeneration();
 };

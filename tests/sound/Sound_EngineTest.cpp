@@ -62,7 +62,9 @@ TEST(SoundEngineLife, InitializeOnDefaultDevice)
         model = alGetInteger(AL_DISTANCE_MODEL);
         EXPECT_EQ(model, AL_INVERSE_DISTANCE_CLAMPED);
 
+        const unsigned generation = engine.GetGeneration();
         engine.Shutdown();
+        EXPECT_NE(engine.GetGeneration(), generation) << "sources and buffers went with the device";
         EXPECT_FALSE(engine.IsInitialized());
         EXPECT_TRUE(engine.GetVendor().empty());
         EXPECT_EQ(engine.GetSpeedOfSound(), 0.0f);
@@ -373,7 +375,14 @@ TEST_F(SoundEngineTest, StopAllKeepsTheMusicVoice)
     EXPECT_EQ(engine.GetOneShotVoiceCount(), 1u);
 
     SoundVoice* music = engine.GetMusicVoice();
+    const unsigned generation = engine.GetGeneration();
     engine.StopAll();
+    EXPECT_NE(engine.GetGeneration(), generation) << "holders of voices learn they are gone";
+    {
+        SoundEngine other;
+        EXPECT_NE(other.GetGeneration(), engine.GetGeneration()) << "unique across engines";
+        EXPECT_NE(other.GetGeneration(), generation);
+    }
     EXPECT_EQ(engine.GetOneShotVoiceCount(), 0u);
     EXPECT_EQ(engine.GetPersistentVoiceCount(), 1u);
     EXPECT_EQ(engine.GetMusicVoice(), music);
@@ -412,7 +421,9 @@ TEST_F(SoundEngineTest, UnloadingDetachesVoices)
     ASSERT_NE(voice, nullptr);
     ASSERT_TRUE(engine.PlayVoice(voice));
     SleepMs(80);
+    const unsigned generation = engine.GetGeneration();
     engine.UnloadAllSounds();
+    EXPECT_NE(engine.GetGeneration(), generation);
     EXPECT_EQ(voice->GetSoundData(), nullptr);
     EXPECT_EQ(voice->GetMode(), VOICE_NO_SOUND);
     SleepMs(30); // the thread keeps servicing without touching the freed stream

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/Core_Object.h"
+#include "core/Core_String.h"
+
+#include <vector>
+
+class SoundData;
+
+namespace Quillworks {
+
+class JukeBox;
+
+// A named, ordered list of a juke box's tracks, each with a number of extra
+// plays and a mark for having played in the current pass.
+class Playlist : public Core::Object {
+public:
+    struct Track {
+        // The file name of the loaded sound (the path it was loaded from).
+        Core::String name;
+        SoundData* sound;
+        int loopCount;
+        bool played;
+    };
+
+    Playlist();
+    Playlist(JukeBox* owner, const Core::String& name);
+    ~Playlist() override;
+
+    void Save(Core::File* file) override;
+    void Load(Core::File* file) override;
+    const char* GetClassName() const override;
+    int GetSize() const override { return static_cast<int>(sizeof(*this)); }
+
+    // Appends the owner's loaded track of that name; false when there is no
+    // owner or no such track. A negative loop count becomes 0.
+    bool AddTrack(const Core::String& name, int loopCount);
+    // True when every track has played (and for an empty playlist).
+    bool AllPlayed() const;
+    void ClearPlayed();
+
+    const Core::String& GetName() const { return m_name; }
+    JukeBox* GetOwner() const { return m_owner; }
+    void SetOwner(JukeBox* owner) { m_owner = owner; }
+    unsigned int GetTrackCount() const { return static_cast<unsigned int>(m_tracks.size()); }
+    Track& GetTrack(unsigned int index) { return m_tracks[index]; }
+    const Track& GetTrack(unsigned int index) const { return m_tracks[index]; }
+    std::vector<Track>& GetTracks() { return m_tracks; }
+
+private:
+    std::vector<Track> m_tracks;
+    Core::String m_name;
+    JukeBox* m_owner; // not counted: the owner holds the playlist
+};
+
+} // namespace Quillworks

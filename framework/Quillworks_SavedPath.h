@@ -1,0 +1,16 @@
+#pragma once
+
+#include "core/Core_String.h"
+
+namespace Quillworks {
+
+// Names read from saved files are joined to the game's directory, so they
+// must not be able to reach outside the folder they are meant for.
+
+// A single file name: not empty, no separator ('\' or '/'), not "." or "..".
+bool IsSinglePathComponent(const Core::String& name);
+// A path under the resources folder as saves keep it ("\Resources\..." or
+// "\resources\..."), none of whose components is "." or "..".
+bool IsResourcesPath(const Core::String& path);
+
+} // namespace Quillworks

@@ -1,0 +1,13 @@
+#pragma once
+
+class SoundEngine;
+
+namespace Quillworks {
+
+// The sound engine that sound objects and juke boxes play through: one set
+// with SetSoundEngineOverride (tools and tests that run without a game),
+// else the game's. Null when there is neither.
+SoundEngine* GetFrameworkSoundEngine();
+void SetSoundEngineOverride(SoundEngine* engine);
+
+} // namespace Quillworks

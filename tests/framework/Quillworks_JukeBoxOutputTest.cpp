@@ -1,0 +1,160 @@
+// A juke box playing through OpenAL Soft's wave writer, judged by what the
+// writer rendered. The juke box is updated with the real time between
+// updates, as the game's frame loop does; the test itself measures only the
+// rendered file. OpenAL reads its configuration once per process, so this
+// program has no other tests.
+#include "framework/Quillworks_JukeBox.h"
+
+#include "core/Core_Pointer.h"
+#include "framework/Quillworks_SoundEngineAccess.h"
+#include "sound/Sound_Engine.h"
+#include "sound/Sound_TestWav.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+using namespace SoundTest;
+
+namespace {
+
+const unsigned kRate = 22050;
+
+std::string OutputPath()
+{
+    static const std::string path = ::testing::TempDir() + "fw_jukebox_" + std::to_string(getpid()) + ".wav";
+    return path;
+}
+
+// Points OpenAL at the wave writer before anything opens a device.
+struct WaveDevice {
+    std::string conf;
+    WaveDevice()
+    {
+        conf = ::testing::TempDir() + "fw_alsoft_" + std::to_string(getpid()) + ".conf";
+        std::ofstream out(conf, std::ios::trunc);
+        out << "[general]\ndrivers = wave\nfrequency = " << kRate
+            << "\nchannels = stereo\nsample-type = int16\n[wave]\nfile = " << OutputPath() << "\n";
+        out.close();
+        setenv("ALSOFT_CONF", conf.c_str(), 1);
+        setenv("ALSOFT_DRIVERS", "wave", 1);
+    }
+    ~WaveDevice()
+    {
+        std::remove(conf.c_str());
+        std::remove(OutputPath().c_str());
+    }
+} waveDevice;
+
+std::string Tone(const std::string& name, double seconds, double frequency)
+{
+    const std::string path = TempPath(name);
+    WriteFile(path, SimpleWav(Sine16(static_cast<unsigned>(seconds * kRate), 1, frequency, 0.5, kRate), 1, kRate));
+    return path;
+}
+
+// Level and pitch of 5 ms windows of the left channel.
+struct Window {
+    double level;
+    // Zero crossings per second: twice the frequency of a pure tone.
+    double crossings;
+};
+
+std::vector<Window> Analyse(const std::vector<int16_t>& stereo)
+{
+    const size_t frames = kRate / 200;
+    std::vector<Window> windows;
+    for (size_t at = 0; (at + frames) * 2 <= stereo.size(); at += frames) {
+        std::vector<int16_t> left(frames);
+        int crossings = 0;
+        for (size_t i = 0; i < frames; ++i) {
+            left[i] = stereo[(at + i) * 2];
+            if (i > 0 && (left[i - 1] < 0) != (left[i] < 0))
+                ++crossings;
+        }
+        windows.push_back({Rms(left.data(), frames), crossings * 200.0});
+    }
+    return windows;
+}
+
+} // namespace
+
+TEST(JukeBoxOutput, TwoTracksCrossFadeInOrderWithoutAGap)
+{
+    const std::string first = Tone("first.wav", 1.5, 441.0);
+    const std::string second = Tone("second.wav", 1.5, 882.0);
+    {
+        SoundEngine engine;
+        ASSERT_TRUE(engine.Initialize(-1, 10));
+        Quillworks::SetSoundEngineOverride(&engine);
+        {
+            Core::Pointer<Quillworks::JukeBox> box =
+                new Quillworks::JukeBox(std::vector<Core::String>{first, second});
+            ASSERT_EQ(box->GetTrackCount(), 2u);
+            box->SetFadeTime(0.5f);
+            ASSERT_TRUE(box->PlayMusic(-1));
+            using Clock = std::chrono::steady_clock;
+            Clock::time_point last = Clock::now();
+            const Clock::time_point give_up = last + std::chrono::seconds(10);
+            // until the second track has ended and nothing fades any more
+            while (Clock::now() < give_up &&
+                   (box->GetCurrentVoice() || box->GetFadingVoice() || box->GetCurrentTrack() != 1)) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                const Clock::time_point now = Clock::now();
+                box->Update(std::chrono::duration<float>(now - last).count());
+                last = now;
+            }
+            EXPECT_EQ(box->GetCurrentTrack(), 1);
+            EXPECT_EQ(box->GetCurrentVoice(), nullptr) << "the music ran to its end";
+        }
+        // let the writer render the tail, then close the file
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        Quillworks::SetSoundEngineOverride(nullptr);
+        engine.Shutdown();
+    }
+
+    unsigned channels = 0, rate = 0;
+    const std::vector<int16_t> samples = ReadWavSamples16(OutputPath(), &channels, &rate);
+    ASSERT_EQ(channels, 2u);
+    ASSERT_EQ(rate, kRate);
+    const std::vector<Window> windows = Analyse(samples);
+    double loudest = 0;
+    for (const Window& w : windows)
+        loudest = std::max(loudest, w.level);
+    ASSERT_GT(loudest, 1000.0) << "music was heard";
+
+    const double threshold = loudest * 0.3;
+    size_t begin = windows.size(), end = 0;
+    for (size_t i = 0; i < windows.size(); ++i) {
+        if (windows[i].level > threshold) {
+            begin = std::min(begin, i);
+            end = i;
+        }
+    }
+    ASSERT_LT(begin, end);
+    // no quiet stretch anywhere between the first sound and the last
+    size_t quiet = 0;
+    for (size_t i = begin; i <= end; ++i)
+        if (windows[i].level <= threshold)
+            ++quiet;
+    EXPECT_EQ(quiet, 0u) << "a gap at the join";
+    // two tracks of 1.5 s overlapping by up to the fade time
+    const double seconds = (end - begin + 1) / 200.0;
+    EXPECT_GT(seconds, 1.8);
+    EXPECT_LT(seconds, 3.2);
+
+    // the low tone first, the high one last
+    auto pitch = [&](size_t from) {
+        double sum = 0;
+        for (size_t i = from; i < from + 40; ++i)
+            sum += windows[i].crossings;
+        return sum / 40;
+    };
+    EXPECT_NEAR(pitch(begin + 20), 882.0, 60.0);
+    EXPECT_NEAR(pitch(end - 60), 1764.0, 60.0);
+}
