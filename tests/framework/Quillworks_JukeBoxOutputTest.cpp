@@ -86,8 +86,8 @@ std::vector<Window> Analyse(const std::vector<int16_t>& stereo)
 
 TEST(JukeBoxOutput, TwoTracksCrossFadeInOrderWithoutAGap)
 {
-    const std::string first = Tone("first.wav", 1.5, 441.0);
-    const std::string second = Tone("second.wav", 1.5, 882.0);
+    const std::string first = Tone("first.wav", 2.0, 441.0);
+    const std::string second = Tone("second.wav", 2.0, 882.0);
     {
         SoundEngine engine;
         ASSERT_TRUE(engine.Initialize(-1, 10));
@@ -96,11 +96,11 @@ TEST(JukeBoxOutput, TwoTracksCrossFadeInOrderWithoutAGap)
             Core::Pointer<Quillworks::JukeBox> box =
                 new Quillworks::JukeBox(std::vector<Core::String>{first, second});
             ASSERT_EQ(box->GetTrackCount(), 2u);
-            box->SetFadeTime(0.5f);
+            box->SetFadeTime(1.0f);
             ASSERT_TRUE(box->PlayMusic(-1));
             using Clock = std::chrono::steady_clock;
             Clock::time_point last = Clock::now();
-            const Clock::time_point give_up = last + std::chrono::seconds(10);
+            const Clock::time_point give_up = last + std::chrono::seconds(15);
             // until the second track has ended and nothing fades any more
             while (Clock::now() < give_up &&
                    (box->GetCurrentVoice() || box->GetFadingVoice() || box->GetCurrentTrack() != 1)) {
@@ -128,10 +128,16 @@ TEST(JukeBoxOutput, TwoTracksCrossFadeInOrderWithoutAGap)
         loudest = std::max(loudest, w.level);
     ASSERT_GT(loudest, 1000.0) << "music was heard";
 
+    // Levels over 20 ms (four windows): a 5 ms window holds barely two
+    // periods of the low tone, so single windows jitter near the threshold
+    // while the music fades in and out; a real gap of 30 ms still shows.
+    std::vector<double> level(windows.size(), 0.0);
+    for (size_t i = 0; i + 4 <= windows.size(); ++i)
+        level[i] = (windows[i].level + windows[i + 1].level + windows[i + 2].level + windows[i + 3].level) / 4;
     const double threshold = loudest * 0.3;
     size_t begin = windows.size(), end = 0;
     for (size_t i = 0; i < windows.size(); ++i) {
-        if (windows[i].level > threshold) {
+        if (level[i] > threshold) {
             begin = std::min(begin, i);
             end = i;
         }
@@ -139,14 +145,18 @@ TEST(JukeBoxOutput, TwoTracksCrossFadeInOrderWithoutAGap)
     ASSERT_LT(begin, end);
     // no quiet stretch anywhere between the first sound and the last
     size_t quiet = 0;
-    for (size_t i = begin; i <= end; ++i)
-        if (windows[i].level <= threshold)
+    std::string where;
+    for (size_t i = begin; i <= end; ++i) {
+        if (level[i] <= threshold) {
             ++quiet;
-    EXPECT_EQ(quiet, 0u) << "a gap at the join";
-    // two tracks of 1.5 s overlapping by up to the fade time
+            where += " " + std::to_string((i - begin) * 5) + " ms";
+        }
+    }
+    EXPECT_EQ(quiet, 0u) << "a gap at the join, at" << where << " of " << (end - begin) * 5 << " ms";
+    // two tracks of 2 s overlapping by up to the fade time
     const double seconds = (end - begin + 1) / 200.0;
-    EXPECT_GT(seconds, 1.8);
-    EXPECT_LT(seconds, 3.2);
+    EXPECT_GT(seconds, 2.3);
+    EXPECT_LT(seconds, 4.2);
 
     // the low tone first, the high one last
     auto pitch = [&](size_t from) {
