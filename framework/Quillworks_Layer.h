@@ -4,6 +4,9 @@
 #include "core/Core_String.h"
 #include "engine/Engine_TransformationGroup.h"
 #include "framework/Quillworks_GameObject.h"
+#include "math/Math_Circle2D.h"
+#include "math/Math_LineSegment2D.h"
+#include "math/Math_Point2D.h"
 #include "math/Math_Color.h"
 #include "math/Math_Vector2D.h"
 
@@ -11,6 +14,10 @@
 #include <map>
 #include <typeinfo>
 #include <vector>
+
+namespace Collision2D {
+class CollisionLayer;
+}
 
 namespace Quillworks {
 
@@ -114,6 +121,29 @@ public:
 
     // ---- collision layer and debug display settings ----
     uint8_t GetCollisionLayerId() const { return m_collisionLayerId; }
+    uint8_t GetCollisionId() const { return m_collisionLayerId; }
+    // This layer's collision layer in the game's collision engine, or null.
+    Collision2D::CollisionLayer* GetCollisionLayer() const;
+    // The engine's grid for the layer; the values are kept as given.
+    void SetCollisionProperties(const Math::Point2D& origin, int width, int height, int cellSize);
+    // A static shape of the level's fixed geometry; 0 when the engine took
+    // none.
+    Collision2D::CollisionId AddCollisionLineSegment(const Math::Point2D& a, const Math::Point2D& b, uint8_t z,
+                                                     unsigned int userId);
+    Collision2D::CollisionId AddCollisionCircle(const Math::Point2D& centre, float radius, uint8_t z,
+                                                unsigned int userId);
+    // Adds the shapes of a static-collision text file, up to the first item
+    // that cannot be read; a missing file adds nothing.
+    void ReadInformation_StaticCollision(const Core::String& path);
+    // The older layout without user ids; shapes are moved by (dx, dy) and
+    // also appended to the lists.
+    void ReadCollisionData(std::vector<Math::LineSegment2D>& segments, std::vector<Math::Circle2D>& circles,
+                           float dx, float dy, const Core::String& path);
+    // Debug displays drawn with line and circle objects of this layer.
+    void SetVisibleCollisionData(bool visible);
+    void SetCollisionDataColor(const Math::Color& color);
+    void SetVisibleLayerPartition(bool visible);
+    void SetLayerPartitionColor(const Math::Color& color);
     bool GetVisibleCollisionData() const { return m_collisionDataVisible; }
     bool GetVisibleLayerPartition() const { return m_partitionVisible; }
     const Math::Color& GetCollisionDataColor() const { return m_collisionDataColor; }
