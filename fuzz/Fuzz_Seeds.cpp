@@ -17,6 +17,7 @@
 #include "engine/Engine_Text.h"
 #include "engine/Engine_TransformationGroup.h"
 #include "framework/Quillworks_CompositeBezierCurve.h"
+#include "framework/Quillworks_ReplayFrame.h"
 #include "fuzz/Fuzz_InputSources.h"
 #include "game/KELMIR_GameRecord.h"
 #include "game/KELMIR_SaveFile.h"
@@ -541,6 +542,28 @@ void GameSeeds()
         file.WriteObject(curve.Get());
         Write("object_graph", std::string("curve-") + path, Contents(file));
     }
+
+    CopyResource("static_collision_text", "Layers Collisions/level1_layer1.txt", "level1_layer1.txt");
+    const char* layerText = "Segments\n2\n0,0,100,0,1,7\n100,0,100,50,2,8\nCircles\n1\n50,25,10,1,9\n";
+    Write("static_collision_text", "layer.txt", Bytes(layerText, layerText + std::strlen(layerText)));
+    const char* olderText = "Segments\n1\n0,0,100,0,1\nCircles\n1\n50,25,10,3\n";
+    Write("static_collision_text", "older-layout.txt", Bytes(olderText, olderText + std::strlen(olderText)));
+
+    // A recording of three updates keeps two.
+    std::vector<Quillworks::ReplayFrame> frames(3);
+    frames[0].keyboardPresent = true;
+    frames[0].keyCodes = {0x41, 0x20};
+    frames[0].keyRecords = {{1, 1, 1, 1, 0}, {1, 0, 1, 0, 0}};
+    frames[0].dt = 1.0f / 60.0f;
+    frames[1].mousePresent = true;
+    frames[1].buttons = {0};
+    frames[1].buttonRecords = {{0, 0, 0, 0, 1}};
+    frames[1].motion.x = 320;
+    frames[1].motion.y = 200;
+    frames[1].dt = 1.0f / 30.0f;
+    Core::MemoryFile replay;
+    Quillworks::ReplayFrame::WriteFrames(&replay, frames);
+    Write("replay_frames", "replay", Contents(replay));
 
     GameRecord record;
     const std::string fresh = SaveFile::Format(record);
