@@ -3,18 +3,14 @@
 // Textures need an OpenGL context: without a display nothing is tested.
 
 #include "engine/Engine_BitmapFont.h"
+#include "fuzz/Fuzz_GLWindow.h"
 #include "fuzz/Fuzz_Support.h"
-#include "tests/renderer/Renderer_GLWindow.h"
 
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    // Kept for the whole run.
-    static PAL::Window* window = nullptr;
-    static Core::Pointer<Renderer::OGLRenderer>* renderer = nullptr;
-    static const bool opened = (RendererTest::OpenGLWindow(64, 64, window, renderer), renderer != nullptr);
-    if (!opened)
+    if (!Fuzz::OpenGLWindowOnce())
         return 0;
 
     const std::string path = Fuzz::WriteScratchFile("font.fbf", data, size);

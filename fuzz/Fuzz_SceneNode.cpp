@@ -1,13 +1,17 @@
 // A saved scene-graph node (a node, group, sprite or text with its subtree),
 // then the calls a level makes on it: update, search by name, save, copy.
+// Texts and sprites make textures: without a display nothing is tested.
 
 #include "core/Core_MemoryFile.h"
 #include "core/Core_Pointer.h"
 #include "engine/Engine_Node.h"
+#include "fuzz/Fuzz_GLWindow.h"
 #include "fuzz/Fuzz_Support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    if (!Fuzz::OpenGLWindowOnce())
+        return 0;
     Core::MemoryFile in(data, size);
     Core::Pointer<Engine::Node> node(in.ReadObjectAs<Engine::Node>());
     if (!node)

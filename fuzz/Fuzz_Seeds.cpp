@@ -214,10 +214,14 @@ void SceneSeeds()
     file.WriteObject(scene.Get());
     Write("scene_node", "scene", Contents(file));
     Write("object_graph", "scene", Contents(file));
-    for (const Core::Pointer<Engine::Node>& child : scene->GetChildren()) {
+    // Leaves on their own, without a parent.
+    Core::Pointer<Engine::Group> other = BuildScene();
+    const std::vector<Core::Pointer<Engine::Node>> leaves = other->GetChildren();
+    for (const Core::Pointer<Engine::Node>& leaf : leaves) {
+        other->RemoveChild(leaf);
         Core::MemoryFile one;
-        one.WriteObject(child.Get());
-        Write("scene_node", "node-" + std::string(child->GetName().c_str()), Contents(one));
+        one.WriteObject(leaf.Get());
+        Write("scene_node", "node-" + std::string(leaf->GetName().c_str()), Contents(one));
     }
 }
 

@@ -50,10 +50,10 @@ export LSAN_OPTIONS=suppressions=$root/tools/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export ALSOFT_DRIVERS=null KELMIR_HEADLESS=1 LIBGL_ALWAYS_SOFTWARE=1
 run=("$dir/bin/fuzz_$target" "$corpus" "$seeds/$target" "${regress[@]}"
-     -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=512
+     -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -malloc_limit_mb=512
      -artifact_prefix="$artifacts/" -print_final_stats=1 "$@")
-# The font target needs a display for its textures.
-if [[ $target == font_metrics && -z "${DISPLAY:-}" ]]; then
+# Targets that make textures need a display.
+if [[ $target =~ ^(font_metrics|object_graph|scene_node)$ && -z "${DISPLAY:-}" ]]; then
   exec xvfb-run -a -s "-screen 0 1024x768x24" "${run[@]}"
 fi
 exec "${run[@]}"
