@@ -60,6 +60,7 @@ void GameFixture::SetUp()
     Log().Clear();
     // Process-wide state a previous test may have moved.
     Quillworks::GameObject::ResetIdCounter();
+    TestLevel::s_built = 0;
     Quillworks::Camera::SetActiveListener(nullptr);
     factory = new TestFactory();
     factoryHold = factory;

@@ -1,0 +1,69 @@
+#pragma once
+// A script host without a script language: scripts are tokens, hooks are
+// logged and may run a C++ reaction.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/Quillworks_ScriptHost.h"
+
+namespace FrameworkTest {
+
+class FakeScriptHost : public Quillworks::ScriptHost {
+public:
+    FakeScriptHost() { Quillworks::SetScriptHost(this); }
+    ~FakeScriptHost() override { Quillworks::SetScriptHost(nullptr); }
+
+    LuaScript* CreateScript() override
+    {
+        tokens.push_back(std::unique_ptr<char>(new char(0)));
+        LuaScript* script = reinterpret_cast<LuaScript*>(tokens.back().get());
+        live.push_back(script);
+        return script;
+    }
+    void DestroyScript(LuaScript* script) override
+    {
+        for (std::size_t i = 0; i < live.size(); ++i)
+            if (live[i] == script) {
+                live.erase(live.begin() + static_cast<long>(i));
+                ++destroyed;
+                return;
+            }
+    }
+    bool IsWaiting(LuaScript*) override { return waiting; }
+    void CallHook(LuaScript*, const char* name) override { Called(name); }
+    void CallHook(LuaScript*, const char* name, double) override { Called(name); }
+    void CallHook(LuaScript*, const char* name, Core::Object*) override { Called(name); }
+    void SetGlobalObject(LuaScript*, const char* name, Core::Object*) override { globals.push_back(name); }
+    void LoadFile(LuaScript*, const Core::String& path) override { files.push_back(path.c_str()); }
+    bool LoadChunk(LuaScript*, LuaScript* source) override { return source != nullptr && chunks; }
+
+    void Called(const char* name)
+    {
+        hooks.push_back(name);
+        auto it = reactions.find(name);
+        if (it != reactions.end())
+            it->second();
+    }
+    int Count(const std::string& name) const
+    {
+        int n = 0;
+        for (const std::string& h : hooks)
+            n += h == name ? 1 : 0;
+        return n;
+    }
+
+    std::vector<std::unique_ptr<char>> tokens;
+    std::vector<LuaScript*> live;
+    std::vector<std::string> hooks;
+    std::vector<std::string> globals;
+    std::vector<std::string> files;
+    std::map<std::string, std::function<void()>> reactions;
+    int destroyed = 0;
+    bool waiting = false;
+    bool chunks = false;
+};
+
+} // namespace FrameworkTest
