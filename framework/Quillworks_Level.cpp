@@ -168,6 +168,14 @@ void Level::Update(float dt)
     if (listener && listener->GetLayer() && game && game->GetSoundEngine())
         game->GetSoundEngine()->SetListenerPosition(
             Math::Vector3D(listener->GetPositionX(), listener->GetPositionY(), listener->GetLayer()->GetZOrder()));
+    if (m_jukeBox)
+        m_jukeBox->Update(dt);
+}
+
+JukeBox* Level::CreateJukeBox(const std::vector<Core::String>& paths)
+{
+    m_jukeBox = new JukeBox(paths);
+    return m_jukeBox.Get();
 }
 
 void Level::PostUpdate1(float dt)
@@ -215,6 +223,7 @@ void Level::Cleanup()
         m_layers[i]->ReleaseLayer();
     m_layers.clear();
     m_viewports.clear();
+    m_jukeBox = nullptr;
     Game* game = Game::GetInstance();
     if (game && game->GetSceneGraph())
         game->GetSceneGraph()->RemoveAllChildren();

@@ -2,6 +2,7 @@
 #include "core/Core_Object.h"
 #include "core/Core_Pointer.h"
 #include "core/Core_String.h"
+#include "framework/Quillworks_JukeBox.h"
 #include "framework/Quillworks_Layer.h"
 #include "framework/Quillworks_Viewport.h"
 #include "math/Math_Color.h"
@@ -48,6 +49,12 @@ public:
     Viewport* GetViewport(unsigned int index) const;
     Viewport* GetViewportByName(const Core::String& name) const;
 
+    // ---- music ----
+    // Gives the level a juke box over these tracks (replacing any other);
+    // the level updates it after its layers.
+    JukeBox* CreateJukeBox(const std::vector<Core::String>& paths);
+    JukeBox* GetJukeBox() const { return m_jukeBox.Get(); }
+
     // ---- clearing ----
     void SetClearBackBuffer(bool clear) { m_clearBackBuffer = clear; }
     bool GetClearBackBuffer() const { return m_clearBackBuffer; }
@@ -85,6 +92,7 @@ private:
     Core::String m_scriptFile;
     std::vector<Core::Pointer<Layer>> m_layers;
     std::vector<Core::Pointer<Viewport>> m_viewports;
+    Core::Pointer<JukeBox> m_jukeBox;
     Math::Color m_clearColor;
     Core::String m_name;
     bool m_cleanedUp;

@@ -1,5 +1,7 @@
 #include "framework/Quillworks_SoundEngineAccess.h"
 
+#include "framework/Quillworks_Game.h"
+
 namespace Quillworks {
 
 namespace {
@@ -8,7 +10,10 @@ SoundEngine* s_override = nullptr;
 
 SoundEngine* GetFrameworkSoundEngine()
 {
-    return s_override;
+    if (s_override)
+        return s_override;
+    Game* game = Game::GetInstance();
+    return game ? game->GetSoundEngine() : nullptr;
 }
 
 void SetSoundEngineOverride(SoundEngine* engine)
