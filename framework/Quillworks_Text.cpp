@@ -1,0 +1,143 @@
+#include "framework/Quillworks_Text.h"
+
+#include "core/Core_ClassRegistry.h"
+#include "core/Core_File.h"
+#include "engine/Engine_FontCache.h"
+#include "engine/Engine_TextureFolder.h"
+#include "framework/Quillworks_Game.h"
+#include "framework/Quillworks_ScriptHost.h"
+
+namespace Quillworks {
+
+QUILL_REGISTER_CLASS(Quillworks::Text, "Quillworks::Text")
+
+Text::Text() { Create(Core::String(), Core::String()); }
+
+Text::Text(const Core::String& text, const Core::String& fontPath) { Create(text, fontPath); }
+
+Text::Text(const Text& other) : GameObject(other)
+{
+    if (other.m_text)
+        AttachEngineText(static_cast<Engine::Text*>(other.m_text->Clone()));
+    if (IsScriptEnabled() && GetScript()) {
+        ScriptHost* host = GetScriptHost();
+        if (host && !host->IsWaiting(GetScript()))
+            host->CallHook(GetScript(), "OnClone", const_cast<Text*>(&other));
+    }
+}
+
+Text::~Text() {}
+
+void Text::AttachEngineText(Engine::Text* text)
+{
+    if (m_text)
+        GetNode()->RemoveChild(Core::Pointer<Engine::Node>(m_text.Get()));
+    m_text = text;
+    if (m_text)
+        GetNode()->AddChild(Core::Pointer<Engine::Node>(m_text.Get()));
+}
+
+void Text::Create(const Core::String& text, const Core::String& fontPath)
+{
+    Engine::Text* engineText = new (__FILE__, __LINE__) Engine::Text(text, false);
+    // The cache loads each path once; the empty path is its default font.
+    engineText->SetFont(Engine::GetBitmapFont(fontPath));
+    AttachEngineText(engineText);
+}
+
+void Text::PushToScript(lua_State* state) { Core::Object::PushUserdata(state, this, "Text"); }
+
+Core::Object* Text::Clone() const { return new (__FILE__, __LINE__) Text(*this); }
+
+int Text::GetSize() const { return static_cast<int>(sizeof(*this)); }
+
+void Text::ScriptUpdate(float dt) { GameObject::ScriptUpdate(dt); }
+
+void Text::ApplyRenderState(float)
+{
+    if (!m_text)
+        return;
+    m_text->SetModulationColor(GetModulationColor());
+    m_text->SetOpacity(GetOpacity());
+}
+
+void Text::SetText(const Core::String& text)
+{
+    if (m_text)
+        m_text->SetText(text);
+}
+
+Core::String Text::GetText() const { return m_text ? m_text->GetText() : Core::String(); }
+
+void Text::SetHUDObject(bool hud)
+{
+    if (m_text)
+        m_text->SetHUDObject(hud);
+}
+
+bool Text::IsHUDObject() const { return m_text && m_text->IsHUDObject(); }
+
+void Text::Save(Core::File* file)
+{
+    GameObject::Save(file);
+    Core::String fontPath;
+    if (m_text && m_text->GetFont())
+        fontPath = m_text->GetFont()->GetPath();
+    *file << GetText() << Core::GetFileNameFromPath(fontPath) << IsHUDObject();
+}
+
+void Text::Load(Core::File* file)
+{
+    GameObject::Load(file);
+    Core::String text;
+    Core::String fontName;
+    bool hud = false;
+    *file >> text >> fontName >> hud;
+    SetText(text);
+    // The name comes from a file: only a font folder inside the fonts folder.
+    const Core::String name = Engine::SafeBaseName(fontName);
+    Core::String path;
+    if (!name.empty()) {
+        Game* game = Game::GetInstance();
+        path = (game ? game->GetDirectory() : Core::String()) + "\\Resources\\Fonts\\" + name + "\\" + name;
+    }
+    if (m_text)
+        m_text->SetFont(Engine::GetBitmapFont(path));
+    SetVisible(GetVisible());
+    SetHUDObject(hud);
+}
+
+void Text::NetworkSave(Core::File* file)
+{
+    GameObject::NetworkSave(file);
+    *file << GetText();
+}
+
+void Text::NetworkLoad(Core::File* file)
+{
+    GameObject::NetworkLoad(file);
+    Core::String text;
+    *file >> text;
+    if (!file->Failed())
+        SetText(text);
+}
+
+void Text::NetworkSyncSend(Core::File* file)
+{
+    GameObject::NetworkSyncSend(file);
+    *file << GetText() << IsHUDObject();
+}
+
+void Text::NetworkSyncReceive(Core::File* file)
+{
+    GameObject::NetworkSyncReceive(file);
+    Core::String text;
+    bool hud = false;
+    *file >> text >> hud;
+    if (file->Failed())
+        return;
+    SetText(text);
+    SetHUDObject(hud);
+}
+
+} // namespace Quillworks
