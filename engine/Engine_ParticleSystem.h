@@ -37,6 +37,8 @@ public:
     bool GetUseLocalCoordinates() const { return m_useLocalCoordinates != 0; }
     void SetBlendSource(int factor) { m_blendSource = factor; }
     void SetBlendDestination(int factor) { m_blendDestination = factor; }
+    int GetBlendSource() const { return m_blendSource; }
+    int GetBlendDestination() const { return m_blendDestination; }
 
     // The records the owner writes; their number is fixed at construction.
     ParticleQuad* GetParticles() { return m_particles.data(); }

@@ -1,0 +1,193 @@
+#include "framework/Quillworks_ParticleEmitter.h"
+
+#include "core/Core_ClassRegistry.h"
+#include "core/Core_File.h"
+#include "core/Core_MemoryFile.h"
+#include "framework/Quillworks_ScriptHost.h"
+#include "pal/PAL_Executable.h"
+
+namespace Quillworks {
+
+QUILL_REGISTER_CLASS(ParticleEmitter, "Quillworks::ParticleEmitter")
+
+namespace {
+ParticleEmitter::PositionScriptHook s_positionHook = nullptr;
+}
+
+void ParticleEmitter::SetPositionScriptHook(PositionScriptHook hook)
+{
+    s_positionHook = hook;
+}
+
+ParticleEmitter::ParticleEmitter()
+    : m_scriptCopied(false), m_scriptStarted(false), m_scriptSource(nullptr), m_script(nullptr),
+      m_scriptEnabled(false)
+{
+}
+
+// Managed objects are owned once: a copy starts without them (its script,
+// if any, receives clones of them in CloneScriptFrom).
+ParticleEmitter::ParticleEmitter(const ParticleEmitter& other)
+    : Core::Object(other), m_scriptCopied(false), m_scriptStarted(other.m_scriptStarted),
+      m_scriptSource(nullptr), m_script(nullptr), m_scriptFile(other.m_scriptFile),
+      m_scriptEnabled(other.m_scriptEnabled)
+{
+}
+
+ParticleEmitter::~ParticleEmitter()
+{
+    m_managedObjects.clear();
+    m_managedNames.clear();
+    if (m_script) {
+        if (ScriptHost* host = GetScriptHost())
+            host->DestroyScript(m_script);
+        m_script = nullptr;
+    }
+}
+
+const char* ParticleEmitter::ScriptName() const
+{
+    // "Quillworks::PointEmitter" -> "PointEmitter"
+    const char* name = GetClassName();
+    const char* colon = name;
+    for (const char* c = name; *c; ++c)
+        if (*c == ':')
+            colon = c + 1;
+    return colon;
+}
+
+void ParticleEmitter::PushToScript(lua_State* state)
+{
+    Core::Object::PushUserdata(state, this, ScriptName());
+}
+
+Core::Object* ParticleEmitter::Clone() const
+{
+    ParticleEmitter* copy = new ParticleEmitter(*this);
+    copy->CloneScriptFrom(*this);
+    return copy;
+}
+
+bool ParticleEmitter::ScriptRunning() const
+{
+    return m_scriptEnabled && m_script;
+}
+
+void ParticleEmitter::CloneScriptFrom(const ParticleEmitter& source)
+{
+    m_scriptSource = source.m_script;
+    m_script = nullptr;
+    m_scriptCopied = false;
+    ScriptHost* host = GetScriptHost();
+    if (!m_scriptEnabled || !source.m_scriptSource || !host)
+        return;
+    m_script = host->CreateScript();
+    if (!m_script)
+        return;
+    m_scriptCopied = true;
+    host->SetGlobalObject(m_script, "self", this);
+    host->LoadChunk(m_script, m_scriptSource);
+    for (std::size_t i = 0; i < source.m_managedObjects.size(); ++i) {
+        Core::Object* clone = source.m_managedObjects[i] ? source.m_managedObjects[i]->Clone() : nullptr;
+        AddManagedObject(clone, source.m_managedNames[i]);
+        if (clone)
+            host->SetGlobalObject(m_script, source.m_managedNames[i].c_str(), clone);
+    }
+    host->CallHook(m_script, "OnClone", const_cast<ParticleEmitter*>(&source));
+}
+
+void ParticleEmitter::AddManagedObject(Core::Object* object, const Core::String& name)
+{
+    m_managedObjects.push_back(object);
+    m_managedNames.push_back(name);
+}
+
+void ParticleEmitter::RunScript()
+{
+    ScriptHost* host = GetScriptHost();
+    if (!host)
+        return;
+    if (!m_script)
+        m_script = host->CreateScript();
+    if (!m_script)
+        return;
+    const Core::String path = Core::String(PAL::GetExecutableDirectory()) + "\\Resources\\Scripts\\" + m_scriptFile;
+    host->SetGlobalObject(m_script, "self", this);
+    if (!m_scriptSource || !host->LoadChunk(m_script, m_scriptSource))
+        host->LoadFile(m_script, path);
+    host->CallHook(m_script, "Constructor");
+    m_scriptEnabled = true;
+}
+
+void ParticleEmitter::GetPositionAndDirection(float time, Math::Point2D& position, Math::Vector2D& direction)
+{
+    if (ScriptRunning() && s_positionHook)
+        s_positionHook(m_script, time, position, direction);
+}
+
+void ParticleEmitter::Update(float dt)
+{
+    if (!ScriptRunning())
+        return;
+    if (ScriptHost* host = GetScriptHost())
+        host->CallHook(m_script, "Update", static_cast<double>(dt));
+}
+
+// The managed objects' bodies follow the four fields only while a started
+// script runs, and then as one block with its length in front: whether the
+// loading side can take them in (its script restarted and added its
+// objects again) is not known when writing, and the rest of the file must
+// stay in step either way.
+void ParticleEmitter::Save(Core::File* file)
+{
+    *file << m_scriptEnabled << m_scriptFile << m_scriptCopied << m_scriptStarted;
+    if (!m_scriptEnabled || !m_scriptStarted)
+        return;
+    Core::MemoryFile block;
+    ScriptHost* host = GetScriptHost();
+    const bool ready = m_script && host && !host->IsWaiting(m_script);
+    if (ready) {
+        block << static_cast<unsigned int>(m_managedObjects.size());
+        for (const Core::Pointer<Core::Object>& object : m_managedObjects)
+            if (object)
+                object->Save(&block);
+        host->CallHook(m_script, "Save");
+    }
+    const Core::ByteBuffer& bytes = block.GetBuffer();
+    *file << static_cast<unsigned int>(bytes.GetSize());
+    if (bytes.GetSize() > 0)
+        file->Write(bytes.GetData(), bytes.GetSize());
+}
+
+void ParticleEmitter::Load(Core::File* file)
+{
+    *file >> m_scriptEnabled >> m_scriptFile >> m_scriptCopied >> m_scriptStarted;
+    m_scriptSource = nullptr;
+    if (file->Failed() || !m_scriptEnabled || !m_scriptStarted)
+        return;
+    std::uint32_t length = 0;
+    if (!file->ReadCount(length, 1))
+        return;
+    std::vector<unsigned char> bytes(length);
+    if (length > 0 && !file->Read(bytes.data(), length))
+        return;
+    if (m_scriptFile.empty())
+        return;
+    RunScript();
+    ScriptHost* host = GetScriptHost();
+    if (!m_script || !host || host->IsWaiting(m_script) || length == 0)
+        return;
+    Core::MemoryFile block(bytes.data(), bytes.size());
+    unsigned int count = 0;
+    block >> count;
+    // Bodies go to the objects the restarted script has added, when they
+    // are the ones that were saved.
+    if (count == m_managedObjects.size()) {
+        for (const Core::Pointer<Core::Object>& object : m_managedObjects)
+            if (object)
+                object->Load(&block);
+    }
+    host->CallHook(m_script, "Load");
+}
+
+} // namespace Quillworks
