@@ -175,11 +175,17 @@ void Game::RunFrame()
 
 void Game::Update(float dt)
 {
+    ProcessPendingFiles();
     ChangeLevelIfRequested();
-    if (GetMouse())
+    // A replay feeds the mouse itself.
+    if (GetMouse() && !m_replaying)
         GetMouse()->Poll();
     if (GetKeyboard())
         GetKeyboard()->Poll();
+    if (m_replaying)
+        PlayReplayFrame(dt);
+    if (m_recording && !m_replaying)
+        RecordReplayFrame(dt);
     OnUpdate(dt);
     // Held for the frame: nothing below may free the level it runs in.
     Core::Pointer<Level> level = m_currentLevel;

@@ -7,6 +7,7 @@
 #include "framework/Quillworks_Level.h"
 #include "framework/Quillworks_LevelFactory.h"
 #include "framework/Quillworks_NetworkLayer.h"
+#include "framework/Quillworks_ReplayFrame.h"
 
 #include <memory>
 #include <vector>
@@ -126,6 +127,25 @@ public:
     // Tears the level and engine state down before a saved game is read.
     void ResetForLoad();
 
+    // ---- engine saves and replays: files in "Saves" beside the executable ----
+    // Requests, carried out at the start of the next update; names are plain
+    // file names inside the folder. Ignored in a network game.
+    void SaveGame(const Core::String& name);
+    void LoadGame(const Core::String& name);
+    void ReplayRecordingStart(const Core::String& name);
+    void ReplayRecordingStop();
+    void ReplayStart(const Core::String& name);
+    void ReplayStop();
+    bool IsRecording() const { return m_recording; }
+    bool IsReplaying() const { return m_replaying; }
+    std::vector<Core::String> GetSavedGames() const;
+    std::vector<Core::String> GetReplayFiles() const;
+    // The folder holding "Saves"; the executable's directory unless set.
+    void SetSaveDirectory(const Core::String& directory) { m_saveDirectory = directory; }
+    // The whole running game; Load reads it into a game reset for loading.
+    void Save(Core::File* file) override;
+    void Load(Core::File* file) override;
+
     // Turns this frame's collision results into physics contacts.
     static void OnPhysicsContacts(Physics2D::PhysicsEngine* engine, void* game);
     static void SetOneWayCollision(bool oneWay);
@@ -139,6 +159,16 @@ protected:
 
 private:
     void BuildContacts();
+    // Steps 1 to 3 of the update: replay data written or read, then a
+    // requested save, load or replay start.
+    void ProcessPendingFiles();
+    // Loads a saved game in place of the running one; a file that fails to
+    // load brings the running game back. False when it failed.
+    bool LoadSavedGame(const Core::String& name);
+    void RecordReplayFrame(float dt);
+    // May replace dt with the recorded one.
+    void PlayReplayFrame(float& dt);
+    Core::String SaveDirectory() const;
 
     LuaScript* m_script;
     std::vector<Core::Pointer<Core::Object>> m_managedObjects;
@@ -160,6 +190,18 @@ private:
     bool m_levelChangeRequested;
     std::vector<Collision2D::CollisionActor*> m_collisionAssets;
     GUI::HUD* m_hud;
+
+    // Saves and replays. Request kinds: 1 save, 2 load, 3 write replay
+    // data, 4 start a replay.
+    int m_fileRequest = 0;
+    Core::String m_saveName;
+    Core::String m_loadName;
+    Core::String m_replayName;
+    bool m_recording = false;
+    bool m_replaying = false;
+    std::vector<ReplayFrame> m_replayFrames;
+    std::size_t m_replayFrameIndex = 0;
+    Core::String m_saveDirectory;
 };
 
 } // namespace Quillworks

@@ -1,0 +1,186 @@
+#include "Framework_TestGame.h"
+
+#include "core/Core_ClassRegistry.h"
+#include "core/Core_File.h"
+#include "framework/Quillworks_StateMachine.h"
+#include "input/Input_KeyTable.h"
+#include "physics/Physics_MassProperties.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+
+using namespace FrameworkTest;
+using Quillworks::Layer;
+
+namespace FrameworkTest {
+
+// Engine key codes the walker reads.
+const int kRightKey = 40;
+const int kUpKey = 41;
+
+// A registered game class with a state machine and a clock of its own: it
+// turns between walking right and up every half second, and also moves
+// while its keys are held.
+class Walker : public Quillworks::GameObject {
+public:
+    typedef Quillworks::StateMachine<Walker> Machine;
+
+    Walker() { Build(); }
+    Walker(const Walker& other) : Quillworks::GameObject(other), clock(other.clock) { Build(); }
+    Core::Object* Clone() const override { return new Walker(*this); }
+    const char* GetClassName() const override;
+
+    void Save(Core::File* file) override
+    {
+        Quillworks::GameObject::Save(file);
+        *file << clock;
+        machine->Save(file);
+    }
+    void Load(Core::File* file) override
+    {
+        Quillworks::GameObject::Load(file);
+        *file >> clock;
+        machine->Load(file);
+    }
+    void ScriptUpdate(float dt) override
+    {
+        clock += dt;
+        machine->Update(dt);
+        Input::Keyboard* keys = Quillworks::Game::GetInstance()->GetKeyboard().Get();
+        if (keys->IsPressed(kRightKey))
+            Move(50.0f * dt, 0.0f);
+        if (keys->IsPressed(kUpKey))
+            Move(0.0f, 70.0f * dt);
+    }
+
+    void Move(float dx, float dy) { SetPosition(GetPositionX() + dx, GetPositionY() + dy); }
+    void Right(float dt) { Move(30.0f * dt, 0.0f); }
+    void Up(float dt) { Move(0.0f, 20.0f * dt); }
+    bool Always(float) { return true; }
+
+    float clock = 0.0f;
+    Core::Pointer<Machine> machine;
+
+private:
+    void Build()
+    {
+        std::vector<Machine::StatePointer> states(2);
+        for (int i = 0; i < 2; ++i) {
+            Quillworks::State<Walker>* state = new Quillworks::State<Walker>(0.0f);
+            state->SetOnUpdate(i == 0 ? &Walker::Right : &Walker::Up);
+            state->GetTransitions().push_back(
+                Quillworks::StateTransition<Walker>(1 - i, &Walker::Always, 0.5f));
+            states[static_cast<std::size_t>(i)] = state;
+        }
+        machine = new Machine(states, 0, 0.0f, this);
+    }
+};
+
+QUILL_REGISTER_CLASS(FrameworkTest::Walker, "FrameworkTest::Walker")
+
+} // namespace FrameworkTest
+
+namespace {
+
+struct Pose {
+    float wx, wy, bx, by, clock;
+    int state;
+    bool operator==(const Pose& o) const
+    {
+        return wx == o.wx && wy == o.wy && bx == o.bx && by == o.by && clock == o.clock && state == o.state;
+    }
+};
+
+class GameSaves : public GameFixture {
+protected:
+    void SetUp() override
+    {
+        GameFixture::SetUp();
+        if (IsSkipped())
+            return;
+        char pattern[] = "/tmp/quill_gamesaves_XXXXXX";
+        ASSERT_NE(nullptr, mkdtemp(pattern));
+        directory = pattern;
+        ASSERT_EQ(0, mkdir((directory + "/Saves").c_str(), 0755));
+    }
+    void TearDown() override
+    {
+        GameFixture::TearDown();
+        if (!directory.empty())
+            std::system(("rm -rf " + directory).c_str());
+    }
+
+    // One layer with a walker and a ball that flies under physics.
+    void StartWalkerGame()
+    {
+        factory->builders[0] = [](TestLevel& level) {
+            Layer* layer = new Layer(0.0f);
+            level.AddLayer(layer);
+            Walker* walker = new Walker();
+            walker->SetName("walker");
+            layer->AddGameObject(walker);
+            Quillworks::GameObject* ball = new Quillworks::GameObject();
+            ball->SetName("ball");
+            ball->SetPosition(10.0f, 20.0f);
+            ball->AddPhysicalProperties(Physics2D::MassProperties(1.0f, 1.0f, Math::Point2D(0, 0)), 0);
+            ball->SetVelocity(Math::Vector2D(12.0f, -3.0f));
+            layer->AddGameObject(ball);
+        };
+        StartGame();
+        game->SetSaveDirectory(directory.c_str());
+        FirstFrame();
+    }
+
+    Layer* TheLayer() const { return CurrentLevel() ? CurrentLevel()->GetLayer(0) : nullptr; }
+    Walker* TheWalker() const { return TheLayer() ? TheLayer()->FindObject<Walker>("walker") : nullptr; }
+    Quillworks::GameObject* TheBall() const
+    {
+        return TheLayer() ? TheLayer()->FindObject<Quillworks::GameObject>("ball") : nullptr;
+    }
+    Pose Now() const
+    {
+        Walker* w = TheWalker();
+        Quillworks::GameObject* b = TheBall();
+        if (!w || !b)
+            return Pose{-1, -1, -1, -1, -1, -1};
+        return Pose{w->GetPositionX(), w->GetPositionY(), b->GetPositionX(), b->GetPositionY(), w->clock,
+                    w->machine->GetCurrentStateIndex()};
+    }
+    std::string SaveFile(const std::string& name) const { return directory + "/Saves/" + name; }
+    std::string Bytes(const std::string& name) const
+    {
+        std::ifstream in(SaveFile(name), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    void Hold(int code, bool held) { keyboard.keys[Input::KeyCodeToVirtualKey(code)] = held ? 1 : 0; }
+
+    std::string directory;
+};
+
+} // namespace
+
+TEST_F(GameSaves, EmptyRecordingsAndMissingReplays)
+{
+    StartWalkerGame();
+    Frame(3);
+    game->ReplayRecordingStart("empty");
+    game->ReplayRecordingStop();
+    Frame();
+    EXPECT_EQ(std::string(4, '\0'), Bytes("empty_replayData"));
+
+    // A replay without frames ends at once and the game goes on.
+    game->ReplayStart("empty");
+    Frame();
+    EXPECT_FALSE(game->IsReplaying());
+    Frame(2);
+    ASSERT_NE(nullptr, TheWalker());
+
+    // A replay without data ends before anything is loaded.
+    const Pose before = Now();
+    game->ReplayStart("nothing");
+    Frame();
+    EXPECT_FALSE(game->IsReplaying());
+    EXPECT_EQ(before.clock + kStep, Now().clock);
+}
