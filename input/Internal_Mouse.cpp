@@ -72,15 +72,15 @@ const KeyRecord* MouseImp::ButtonOf(int button) const
     return &buttons[button];
 }
 
-bool MouseImp::ToClient(int& cx, int& cy, int& width, int& height)
+bool MouseImp::ToClient(long long& cx, long long& cy, int& width, int& height)
 {
     int left = 0, top = 0;
     if (!window || !Source().GetClientArea(window, left, top, width, height))
         return false;
     if (width <= 0 || height <= 0)
         return false;
-    cx = cursorX - left;
-    cy = cursorY - top;
+    cx = static_cast<long long>(cursorX) - left;
+    cy = static_cast<long long>(cursorY) - top;
     return true;
 }
 
@@ -148,14 +148,15 @@ void MouseImp::GetPosition(int& x, int& y)
         y = remote.y;
         return;
     }
-    int cx, cy, width, height;
+    long long cx, cy;
+    int width, height;
     if (!ToClient(cx, cy, width, height)) {
         x = 0;
         y = 0;
         return;
     }
-    x = std::clamp(cx, 0, width - 1);
-    y = std::clamp((height - 1) - cy, 0, height - 1);
+    x = static_cast<int>(std::clamp(cx, 0LL, width - 1LL));
+    y = static_cast<int>(std::clamp((height - 1LL) - cy, 0LL, height - 1LL));
 }
 
 Math::Point2D MouseImp::GetPosition()
@@ -183,7 +184,8 @@ bool MouseImp::IsInWindow()
 {
     if (mode == NETWORK)
         return remote.inWindow != 0;
-    int cx, cy, width, height;
+    long long cx, cy;
+    int width, height;
     if (!ToClient(cx, cy, width, height))
         return false;
     return cx >= 0 && cx < width && cy >= 0 && cy < height;

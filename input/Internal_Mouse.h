@@ -46,8 +46,8 @@ private:
     MouseSource& Source();
     const KeyRecord* ButtonOf(int button) const;
     // The stored cursor position in client pixels (y down); false without a
-    // window or a client area.
-    bool ToClient(int& cx, int& cy, int& width, int& height);
+    // window or a client area. Wide, since a replayed position may be any int.
+    bool ToClient(long long& cx, long long& cy, int& width, int& height);
     bool ActivityWhileReset();
 
     MouseStateRecord remote;

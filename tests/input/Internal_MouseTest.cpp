@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -211,6 +212,29 @@ TEST_F(LocalMouse, SetChangedButtonsReplaysPositionAndButtons)
     mouse.SetChangedButtons(motion, {0, 1}, {held});
     EXPECT_FALSE(mouse.IsPressed(0));
     EXPECT_FALSE(mouse.IsPressed(1));
+}
+
+// A replay file may hold any position: far outside the screen it clamps to
+// the client area's edge instead of overflowing.
+TEST_F(LocalMouse, ReplayedPositionsAtTheIntLimitsClampToTheEdges)
+{
+    const struct {
+        int sx, sy;  // screen position as the replay gives it
+        int x, y;
+    } cases[] = {
+        {INT_MIN, INT_MIN, 0, 767},
+        {INT_MAX, INT_MAX, 1023, 0},
+        {INT_MIN, INT_MAX, 0, 0},
+        {INT_MAX, INT_MIN, 1023, 767},
+    };
+    for (const auto& c : cases) {
+        mouse.SetChangedButtons(Input::MouseMotionRecord{0, 0, false, c.sx, c.sy}, {}, {});
+        int x = -1, y = -1;
+        mouse.GetPosition(x, y);
+        EXPECT_EQ(x, c.x) << c.sx << "," << c.sy;
+        EXPECT_EQ(y, c.y) << c.sx << "," << c.sy;
+        EXPECT_FALSE(mouse.IsInWindow()) << c.sx << "," << c.sy;
+    }
 }
 
 TEST_F(LocalMouse, ButtonNumbersOutsideTheThreeQueryFalse)
