@@ -508,8 +508,10 @@ bool DynamicObject::Read(Core::File& file)
         return false;
     if (!results.Read(file) || !GetBool(file, boundingRectangleCheckingTileMap))
         return false;
-    // The engine-wide bound obeys its setter: values below 2 are ignored.
-    if (maximum <= uint32_t(INT32_MAX))
+    // The engine-wide bound obeys its setter (values below 2 are ignored) and
+    // never exceeds the sub-steps a record may hold: it applies to every
+    // later pass of every layer.
+    if (maximum <= kMaxSteps)
         CollisionEngine::SetMaximumInterpolationValue(int32_t(maximum));
     return true;
 }

@@ -173,7 +173,10 @@ TEST(DynamicObjectFile, SubStepBoundFromARecordObeysTheSetter)
     struct Case {
         uint32_t stored;
         int32_t after;
-    } cases[] = {{0, 20}, {1, 20}, {2, 2}, {7, 7}, {0x80000000u, 20}};
+    } cases[] = {{0, 20}, {1, 20}, {2, 2}, {7, 7}, {1u << 20, 1 << 20},
+                 // More sub-steps than any record may hold would stall every
+                 // later pass of every layer.
+                 {(1u << 20) + 1, 20}, {0x7FFFFFFFu, 20}, {0x80000000u, 20}};
     MaximumGuard guard;
     Actor actor;
     actor.Frame().Circle(0, 0, 1);
