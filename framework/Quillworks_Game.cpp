@@ -25,9 +25,9 @@ Game::Game(LevelFactory* levelFactory, const Engine::ApplicationSettings& settin
       m_currentLevelIndex(0),
       m_startingLevelIndex(0),
       m_requestedLevelIndex(0),
-      m_levelChangeRequested(false),
-      m_hud(nullptr)
+      m_levelChangeRequested(false)
 {
+    m_hud.reset(new GUI::HUD());
     g_game = this;
     m_levelFactory = levelFactory;
     m_lastTime = GetTimeMs();
@@ -55,7 +55,7 @@ Game::Game(LevelFactory* levelFactory, const Engine::ApplicationSettings& settin
 
 Game::~Game()
 {
-    m_hud = nullptr;
+    m_hud.reset();
     for (Collision2D::CollisionActor* actor : m_collisionAssets) {
         actor->DeleteContents();
         delete actor;
@@ -184,6 +184,8 @@ void Game::Update(float dt)
         GetKeyboard()->Poll();
     if (m_replaying)
         PlayReplayFrame(dt);
+    if (m_hud)
+        m_hud->Update(dt);
     if (m_recording && !m_replaying)
         RecordReplayFrame(dt);
     OnUpdate(dt);
@@ -210,6 +212,8 @@ void Game::Update(float dt)
             m_sceneGraph->ClearScreen(level->GetClearColor());
         level->Render(dt);
     }
+    if (m_hud)
+        m_hud->Render();
 }
 
 void Game::EndCurrentLevel(bool callGameHook)
@@ -241,6 +245,8 @@ void Game::ChangeLevelIfRequested()
 {
     if (!m_levelChangeRequested)
         return;
+    if (m_hud)
+        m_hud->Clear();
     EndCurrentLevel(false);
     ResetEngines();
     m_currentLevelIndex = m_requestedLevelIndex;
@@ -264,6 +270,8 @@ void Game::ChangeLevelIfRequested()
 
 void Game::ResetForLoad()
 {
+    if (m_hud)
+        m_hud->Clear();
     EndCurrentLevel(false);
     ResetEngines();
     if (m_levelFactory)
@@ -275,7 +283,7 @@ void Game::ResetForLoad()
 
 void Game::Shutdown()
 {
-    m_hud = nullptr;
+    m_hud.reset();
     if (m_network)
         m_network->Shutdown();
     EndCurrentLevel(true);

@@ -8,6 +8,7 @@
 #include "framework/Quillworks_LevelFactory.h"
 #include "framework/Quillworks_NetworkLayer.h"
 #include "framework/Quillworks_ReplayFrame.h"
+#include "gui/Gui_HUD.h"
 
 #include <memory>
 #include <vector>
@@ -18,9 +19,6 @@ namespace Collision2D {
 class CollisionActor;
 class CollisionEngine;
 } // namespace Collision2D
-namespace GUI {
-class HUD;
-}
 namespace Physics2D {
 class PhysicsEngine;
 }
@@ -85,7 +83,8 @@ public:
     // Null when no network component is linked.
     NetworkLayer* GetNetworkEngine() const { return m_network.get(); }
     Engine::SceneGraph* GetSceneGraph() const { return m_sceneGraph.Get(); }
-    GUI::HUD* GetHUD() const { return m_hud; }
+    // Null only after shutdown.
+    GUI::HUD* GetHUD() const { return m_hud.get(); }
     int GetResolutionWidth() const { return m_resolutionWidth; }
     int GetResolutionHeight() const { return m_resolutionHeight; }
 
@@ -126,6 +125,8 @@ public:
     void ChangeLevelIfRequested();
     // Tears the level and engine state down before a saved game is read.
     void ResetForLoad();
+    // Makes a level read from a saved game current (after ResetForLoad).
+    void SetCurrentLevel(Level* level) { m_currentLevel = level; }
 
     // ---- engine saves and replays: files in "Saves" beside the executable ----
     // Requests, carried out at the start of the next update; names are plain
@@ -189,7 +190,7 @@ private:
     int m_requestedLevelIndex;
     bool m_levelChangeRequested;
     std::vector<Collision2D::CollisionActor*> m_collisionAssets;
-    GUI::HUD* m_hud;
+    std::unique_ptr<GUI::HUD> m_hud;
 
     // Saves and replays. Request kinds: 1 save, 2 load, 3 write replay
     // data, 4 start a replay.

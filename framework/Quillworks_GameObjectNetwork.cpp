@@ -60,34 +60,194 @@ Input::Mouse* GameObject::GetNetworkMouse() const
     return game->GetMouse().Get();
 }
 
+namespace {
+
+// Script names that arrive from a peer: only a plain file name inside the
+// scripts folder, so that no record can make this side run another file.
+bool IsPlainScriptName(const Core::String& name)
+{
+    if (name.find('\\') != Core::String::npos || name.find('/') != Core::String::npos ||
+        name.find(':') != Core::String::npos)
+        return false;
+    return name.compare(".") != 0 && name.compare("..") != 0;
+}
+
+} // namespace
+
 void GameObject::Save(Core::File* file)
 {
-    (void)file;
+    Core::File& f = *file;
+    f << m_position << m_center << m_rotation;
+    f << static_cast<unsigned int>(m_mounts.size());
+    for (GameObject* mounted : m_mounts)
+        f.WriteObject(mounted);
+    f.WriteObject(m_mountSupport);
+    f.WriteObject(m_layer);
+    f << m_name << m_scaleX << m_scaleY << m_opacity << m_color << GetVisible();
+    f << m_lifeTime << m_age << m_zOrder;
+    f << m_id << static_cast<int>(m_collisionId) << static_cast<int>(m_physicsId);
+    f << m_released << m_destroyRequested << m_transformEnabled << m_releaseDone;
+    f << m_scriptEnabled << m_scriptFile << m_scriptCopied << m_scriptStarted;
+    if (m_scriptEnabled && m_scriptStarted && ScriptReady()) {
+        for (const Core::Pointer<Core::Object>& managed : m_managedObjects)
+            if (managed)
+                managed->Save(file);
+        GetScriptHost()->CallHook(m_script, "Save");
+    }
 }
 
 void GameObject::Load(Core::File* file)
 {
-    (void)file;
+    Core::File& f = *file;
+    f >> m_position >> m_center >> m_rotation;
+    std::uint32_t count = 0;
+    // Every reference takes at least one byte.
+    if (!f.ReadCount(count, 1))
+        return;
+    for (GameObject* mounted : m_mounts)
+        if (mounted->m_mountSupport == this)
+            mounted->m_mountSupport = nullptr;
+    m_mounts.clear();
+    for (std::uint32_t i = 0; i < count && !f.Failed(); ++i)
+        if (GameObject* mounted = f.ReadObjectAs<GameObject>())
+            m_mounts.push_back(mounted);
+    m_mountSupport = f.ReadObjectAs<GameObject>();
+    m_layer = f.ReadObjectAs<Layer>();
+    bool visible = true;
+    int collisionId = 0;
+    int physicsId = 0;
+    f >> m_name >> m_scaleX >> m_scaleY >> m_opacity >> m_color >> visible;
+    f >> m_lifeTime >> m_age >> m_zOrder;
+    f >> m_id >> collisionId >> physicsId;
+    f >> m_released >> m_destroyRequested >> m_transformEnabled >> m_releaseDone;
+    f >> m_scriptEnabled >> m_scriptFile >> m_scriptCopied >> m_scriptStarted;
+    if (f.Failed())
+        return;
+    m_collisionId = static_cast<Collision2D::CollisionId>(collisionId);
+    m_physicsId = physicsId;
+    m_scriptSource = nullptr;
+    m_node->SetVisible(visible, false);
+    if (m_scriptEnabled && !m_scriptFile.empty() && m_scriptStarted) {
+        RunScript(true);
+        if (ScriptReady()) {
+            for (const Core::Pointer<Core::Object>& managed : m_managedObjects)
+                if (managed)
+                    managed->Load(file);
+            GetScriptHost()->CallHook(m_script, "Load");
+        }
+    }
 }
 
 void GameObject::NetworkSave(Core::File* file)
 {
-    (void)file;
+    Core::File& f = *file;
+    f << m_name << m_position << m_center << m_rotation << m_scaleX << m_scaleY << GetVisible();
+    f << m_lifeTime << m_age << m_zOrder << m_color;
+    f << 0 << 0;
+    f << static_cast<bool>(m_netId);
+    if (m_netId)
+        f << m_netId->GetOwner() << m_netId->GetID();
+    f << m_scriptEnabled << m_scriptFile << m_scriptCopied << m_scriptStarted;
+    if (m_scriptEnabled && m_scriptStarted && ScriptReady())
+        GetScriptHost()->CallHook(m_script, "NetworkSave");
 }
 
 void GameObject::NetworkLoad(Core::File* file)
 {
-    (void)file;
+    Core::File& f = *file;
+    Core::String name;
+    bool visible = true;
+    int unused = 0;
+    bool hasIdentity = false;
+    f >> name >> m_position >> m_center >> m_rotation >> m_scaleX >> m_scaleY >> visible;
+    f >> m_lifeTime >> m_age >> m_zOrder >> m_color;
+    f >> unused >> unused;
+    f >> hasIdentity;
+    int owner = 0;
+    int id = 0;
+    if (hasIdentity)
+        f >> owner >> id;
+    f >> m_scriptEnabled >> m_scriptFile >> m_scriptCopied >> m_scriptStarted;
+    if (f.Failed())
+        return;
+    SetName(name);
+    m_netTargetPosition = m_position;
+    m_netTargetRotation = m_rotation;
+    m_netTargetPending = true;
+    m_node->SetVisible(visible, false);
+    // Replicas are never simulated.
+    RemovePhysicalProperties();
+    RemoveAllForces();
+    if (hasIdentity)
+        m_netId = new NetObjectID(owner, id);
+    m_scriptSource = nullptr;
+    if (!IsPlainScriptName(m_scriptFile)) {
+        m_scriptFile.clear();
+        m_scriptStarted = false;
+    }
+    if (m_scriptEnabled && m_scriptStarted) {
+        RunScript(true);
+        if (ScriptReady())
+            GetScriptHost()->CallHook(m_script, "NetworkLoad");
+    }
 }
 
 void GameObject::NetworkSyncSend(Core::File* file)
 {
-    (void)file;
+    Core::File& f = *file;
+    f << m_name << m_position << m_center << m_rotation << m_scaleX << m_scaleY << GetVisible() << m_color;
+    f << m_scriptEnabled << m_scriptStarted;
+    if (m_scriptEnabled && m_scriptStarted) {
+        f << m_scriptFile;
+        if (ScriptReady())
+            GetScriptHost()->CallHook(m_script, "NetworkSyncSend");
+    }
 }
 
 void GameObject::NetworkSyncReceive(Core::File* file)
 {
-    (void)file;
+    Core::File& f = *file;
+    Core::String name;
+    Math::Point2D target;
+    Math::Point2D center;
+    float rotation = 0.0f;
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+    bool visible = true;
+    Math::Color color;
+    bool scriptEnabled = false;
+    bool senderStarted = false;
+    f >> name >> target >> center >> rotation >> scaleX >> scaleY >> visible >> color;
+    f >> scriptEnabled >> senderStarted;
+    Core::String scriptFile;
+    if (scriptEnabled && senderStarted)
+        f >> scriptFile;
+    if (f.Failed())
+        return;
+    // Re-filed in the layer, so that lookups by name follow the sender.
+    SetName(name);
+    m_netTargetPosition = target;
+    m_center = center;
+    m_netTargetRotation = rotation;
+    if (m_netTargetPending) {
+        m_position = m_netTargetPosition;
+        m_rotation = m_netTargetRotation;
+        SetPosition(m_position);
+        SetRotationAngle(m_rotation);
+        m_netTargetPending = false;
+    }
+    m_scaleX = scaleX;
+    m_scaleY = scaleY;
+    m_node->SetVisible(visible, false);
+    m_color = color;
+    m_scriptEnabled = scriptEnabled;
+    if (scriptEnabled && senderStarted && IsPlainScriptName(scriptFile)) {
+        m_scriptFile = scriptFile;
+        if (!m_scriptStarted)
+            RunScript(false);
+        if (ScriptReady())
+            GetScriptHost()->CallHook(m_script, "NetworkSyncReceive");
+    }
 }
 
 } // namespace Quillworks

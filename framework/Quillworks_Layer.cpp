@@ -342,12 +342,97 @@ void Layer::UpdateTransform()
 
 void Layer::Save(Core::File* file)
 {
-    (void)file;
+    Core::File& f = *file;
+    f << m_name << m_zOrder << m_scaleX << m_scaleY << m_rotation << m_index;
+    f << m_released << m_collisionLayerId;
+    f << static_cast<int>(m_byName.size());
+    for (ObjectsByName::const_iterator it = m_byName.begin(); it != m_byName.end(); ++it) {
+        f << it->first << static_cast<int>(it->second.size());
+        for (const Core::Pointer<GameObject>& object : it->second)
+            f.WriteObject(object.Get());
+    }
+    f << static_cast<int>(m_byId.size());
+    for (ObjectsById::const_iterator it = m_byId.begin(); it != m_byId.end(); ++it) {
+        f << it->first;
+        f.WriteObject(it->second.Get());
+    }
+    for (const std::vector<Core::Pointer<GameObject>>* queue : {&m_adoptQueue, &m_dropQueue}) {
+        f << static_cast<int>(queue->size());
+        for (const Core::Pointer<GameObject>& object : *queue)
+            f.WriteObject(object.Get());
+    }
+    f << m_collisionDataVisible << m_partitionVisible << m_collisionDataColor << m_partitionColor << m_gridOrigin;
+    f << static_cast<unsigned int>(m_gridWidth) << static_cast<unsigned int>(m_gridHeight)
+      << static_cast<unsigned int>(m_cellSize);
 }
+
+namespace {
+
+// A signed count that must fit in what is left, each element taking at
+// least `minBytes`; fails the file otherwise.
+bool ReadBoundedCount(Core::File& f, std::size_t minBytes, int& count)
+{
+    std::uint32_t value = 0;
+    if (!f.ReadCount(value, minBytes))
+        return false;
+    count = static_cast<int>(value);
+    return count >= 0;
+}
+
+} // namespace
 
 void Layer::Load(Core::File* file)
 {
-    (void)file;
+    Core::File& f = *file;
+    f >> m_name >> m_zOrder >> m_scaleX >> m_scaleY >> m_rotation >> m_index;
+    f >> m_released >> m_collisionLayerId;
+    if (f.Failed())
+        return;
+    UpdateTransform();
+
+    int names = 0;
+    // A name entry is at least its length and its list length.
+    if (!ReadBoundedCount(f, 8, names))
+        return;
+    for (int i = 0; i < names && !f.Failed(); ++i) {
+        Core::String name;
+        int length = 0;
+        f >> name;
+        if (!ReadBoundedCount(f, 1, length))
+            return;
+        std::vector<Core::Pointer<GameObject>>& list = m_byName[name];
+        for (int k = 0; k < length && !f.Failed(); ++k)
+            if (GameObject* object = f.ReadObjectAs<GameObject>())
+                list.push_back(Core::Pointer<GameObject>(object));
+    }
+    int ids = 0;
+    if (!ReadBoundedCount(f, 5, ids))
+        return;
+    for (int i = 0; i < ids && !f.Failed(); ++i) {
+        int id = 0;
+        f >> id;
+        GameObject* object = f.ReadObjectAs<GameObject>();
+        if (!object)
+            continue;
+        m_byId[id] = object;
+        m_node->AddChild(Core::Pointer<Engine::Node>(object->GetNode().Get()));
+    }
+    for (std::vector<Core::Pointer<GameObject>>* queue : {&m_adoptQueue, &m_dropQueue}) {
+        int length = 0;
+        if (!ReadBoundedCount(f, 1, length))
+            return;
+        for (int k = 0; k < length && !f.Failed(); ++k)
+            if (GameObject* object = f.ReadObjectAs<GameObject>())
+                queue->push_back(Core::Pointer<GameObject>(object));
+    }
+    unsigned int width = 1;
+    unsigned int height = 1;
+    unsigned int cell = 1;
+    f >> m_collisionDataVisible >> m_partitionVisible >> m_collisionDataColor >> m_partitionColor >> m_gridOrigin;
+    f >> width >> height >> cell;
+    m_gridWidth = static_cast<int>(width);
+    m_gridHeight = static_cast<int>(height);
+    m_cellSize = static_cast<int>(cell);
 }
 
 } // namespace Quillworks

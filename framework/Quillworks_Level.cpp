@@ -223,7 +223,10 @@ void Level::Cleanup()
         m_layers[i]->ReleaseLayer();
     m_layers.clear();
     m_viewports.clear();
-    m_jukeBox = nullptr;
+    if (m_jukeBox) {
+        m_jukeBox->StopMusic();
+        m_jukeBox.Reset();
+    }
     Game* game = Game::GetInstance();
     if (game && game->GetSceneGraph())
         game->GetSceneGraph()->RemoveAllChildren();
@@ -265,12 +268,44 @@ void Level::AddManagedObject(Core::Object* object, const Core::String& name)
 
 void Level::Save(Core::File* file)
 {
-    (void)file;
+    Core::File& f = *file;
+    f << m_layers << m_viewports << m_clearColor << m_name;
+    f.WriteObject(m_jukeBox.Get());
+    f << m_cleanedUp << m_clearBackBuffer;
+    f << (m_script ? m_scriptFile : Core::String());
+    if (ScriptReady()) {
+        for (const Core::Pointer<Core::Object>& managed : m_managedObjects)
+            if (managed)
+                managed->Save(file);
+        GetScriptHost()->CallHook(m_script, "Save");
+    }
 }
 
 void Level::Load(Core::File* file)
 {
-    (void)file;
+    Core::File& f = *file;
+    std::vector<Core::Pointer<Layer>> layers;
+    f >> layers;
+    if (f.Failed())
+        return;
+    for (const Core::Pointer<Layer>& layer : layers)
+        if (layer)
+            AddLayer(layer.Get());
+    f >> m_viewports;
+    f >> m_clearColor >> m_name;
+    m_jukeBox = f.ReadObjectAs<JukeBox>();
+    f >> m_cleanedUp >> m_clearBackBuffer >> m_scriptFile;
+    if (f.Failed())
+        return;
+    if (!m_scriptFile.empty()) {
+        RunScript();
+        if (ScriptReady()) {
+            for (const Core::Pointer<Core::Object>& managed : m_managedObjects)
+                if (managed)
+                    managed->Load(file);
+            GetScriptHost()->CallHook(m_script, "Load");
+        }
+    }
 }
 
 } // namespace Quillworks

@@ -122,12 +122,45 @@ void Viewport::Render(float dt)
 
 void Viewport::Save(Core::File* file)
 {
-    (void)file;
+    Core::File& f = *file;
+    f << m_name;
+    f.WriteObject(m_camera.Get());
+    f << static_cast<unsigned int>(m_viewport->GetX()) << static_cast<unsigned int>(m_viewport->GetY())
+      << static_cast<unsigned int>(m_viewport->GetWidth()) << static_cast<unsigned int>(m_viewport->GetHeight());
+    f << m_viewport->GetClearColor();
+    Game* game = Game::GetInstance();
+    Level* level = game ? game->GetCurrentLevel() : nullptr;
+    f << (level ? level->GetName() : Core::String());
+    const std::size_t slash = m_background.find_last_of('\\');
+    f << (slash == Core::String::npos ? m_background : Core::String(m_background.substr(slash + 1)));
 }
 
 void Viewport::Load(Core::File* file)
 {
-    (void)file;
+    Core::File& f = *file;
+    f >> m_name;
+    m_camera = f.ReadObjectAs<Camera>();
+    unsigned int x = 0, y = 0, width = 0, height = 0;
+    f >> x >> y >> width >> height;
+    Math::Color color(0.0f, 0.0f, 0.0f, 1.0f);
+    f >> color;
+    Core::String levelName;
+    Core::String background;
+    f >> levelName >> background;
+    if (f.Failed())
+        return;
+    // Names from a file are joined into a path: only plain names count.
+    for (Core::String* name : {&levelName, &background})
+        if (name->find_first_of("\\/:") != Core::String::npos || name->compare("..") == 0)
+            name->clear();
+    Set(static_cast<int>(x), static_cast<int>(y), static_cast<int>(width), static_cast<int>(height));
+    SetClearColor(color);
+    m_background = background;
+    if (!background.empty()) {
+        Game* game = Game::GetInstance();
+        const Core::String directory = game ? game->GetDirectory() : Core::String();
+        SetBackground(directory + "\\Resources\\Viewports Backgrounds\\" + levelName + "\\" + background);
+    }
 }
 
 } // namespace Quillworks

@@ -1,0 +1,294 @@
+#include "Framework_FakeScriptHost.h"
+#include "Framework_TestGame.h"
+
+#include "core/Core_MemoryFile.h"
+#include "framework/Quillworks_Camera.h"
+#include "framework/Quillworks_FindObject.h"
+#include "framework/Quillworks_Viewport.h"
+
+#include <cstring>
+
+using namespace FrameworkTest;
+using Quillworks::GameObject;
+using Quillworks::Layer;
+
+namespace {
+
+class Records : public GameFixture {
+protected:
+    void StartOneLayer()
+    {
+        factory->builders[0] = [](TestLevel& level) {
+            Layer* layer = new Layer(0.0f);
+            layer->SetName("main");
+            level.AddLayer(layer);
+        };
+        StartGame();
+        FirstFrame();
+        Frame();
+    }
+};
+
+// The bytes written so far, ready to be read back.
+Core::MemoryFile ReadBack(const Core::MemoryFile& written)
+{
+    return Core::MemoryFile(written.GetBuffer().GetData(), written.GetBuffer().GetSize());
+}
+
+} // namespace
+
+TEST_F(Records, SavedLevelLoadsWithItsLayersObjectsMountsAndViewports)
+{
+    factory->builders[0] = [](TestLevel& level) {
+        level.SetName("arena");
+        level.SetClearColor(Math::Color(0.1f, 0.2f, 0.3f, 1.0f));
+        level.SetClearBackBuffer(true);
+        for (const char* name : {"ground", "sky"}) {
+            Layer* layer = new Layer(1.0f);
+            layer->SetName(name);
+            level.AddLayer(layer);
+        }
+        GameObject* support = new GameObject();
+        support->SetName("support");
+        support->SetPosition(10.0f, 20.0f);
+        support->SetLifeTime(3.0f);
+        GameObject* rider = new GameObject();
+        rider->SetName("rider");
+        support->Mount(rider);
+        level.GetLayer(0)->AddGameObject(support);
+        level.GetLayer(0)->AddGameObject(rider);
+        Quillworks::Camera* camera = new Quillworks::Camera(60.0f);
+        camera->SetName("camera");
+        level.GetLayer(1)->AddGameObject(camera);
+        Quillworks::Viewport* viewport = new Quillworks::Viewport(1, 2, 30, 40);
+        viewport->SetName("view");
+        viewport->SetCamera(camera);
+        level.AddViewport(viewport);
+    };
+    StartGame();
+    FirstFrame();
+    Frame(2);
+    // One object still waits in the adopt queue when the game is saved.
+    GameObject* queued = new GameObject();
+    queued->SetName("queued");
+    LayerAt(1)->AddGameObject(queued);
+    const int nextId = GameObject::GetIdCounter();
+
+    Core::MemoryFile out;
+    out.WriteObject(CurrentLevel());
+    ASSERT_FALSE(out.Failed());
+
+    game->ResetForLoad();
+    EXPECT_EQ(nullptr, CurrentLevel());
+    Core::MemoryFile in = ReadBack(out);
+    Quillworks::Level* loaded = in.ReadObjectAs<Quillworks::Level>();
+    ASSERT_FALSE(in.Failed());
+    ASSERT_NE(nullptr, loaded);
+    game->SetCurrentLevel(loaded);
+    GameObject::SetIdCounter(nextId);
+
+    EXPECT_EQ("arena", std::string(loaded->GetName().c_str()));
+    EXPECT_TRUE(loaded->GetClearBackBuffer());
+    EXPECT_FLOAT_EQ(0.2f, loaded->GetClearColor().g);
+    ASSERT_EQ(2u, loaded->GetLayersCount());
+    EXPECT_EQ(1, loaded->GetLayer(1)->GetIndex());
+    EXPECT_EQ("sky", std::string(loaded->GetLayer(1)->GetName().c_str()));
+    GameObject* support = Quillworks::FindObject<GameObject>("support");
+    GameObject* rider = Quillworks::FindObject<GameObject>("rider");
+    ASSERT_NE(nullptr, support);
+    ASSERT_NE(nullptr, rider);
+    EXPECT_EQ(support, rider->GetMountSupport());
+    EXPECT_EQ(1, support->GetMountsCount());
+    EXPECT_EQ(loaded->GetLayer(0), support->GetLayer());
+    EXPECT_FLOAT_EQ(20.0f, support->GetPositionY());
+    EXPECT_FLOAT_EQ(3.0f, support->GetLifeTime());
+    EXPECT_EQ(support, loaded->GetLayer(0)->GetGameObjectById(support->GetID()));
+    EXPECT_EQ(1u, loaded->GetLayer(1)->GetAdoptQueueLength());
+    Quillworks::Camera* camera = Quillworks::FindObject<Quillworks::Camera>("camera");
+    ASSERT_NE(nullptr, camera);
+    EXPECT_FLOAT_EQ(60.0f, camera->GetFOV());
+    ASSERT_EQ(1u, loaded->GetViewportsCount());
+    EXPECT_EQ(camera, loaded->GetViewport(0)->GetCamera());
+    int x, y, w, h;
+    loaded->GetViewport(0)->Get(x, y, w, h);
+    EXPECT_EQ(30, w);
+    // The loaded level runs: the queued object is adopted and moving the
+    // support carries the rider.
+    Frame();
+    EXPECT_NE(nullptr, Quillworks::FindObjectById<GameObject>(Quillworks::FindObject<GameObject>("queued")->GetID()));
+    support->SetPosition(11.0f, 20.0f);
+    EXPECT_FLOAT_EQ(1.0f, rider->GetPositionX());
+}
+
+TEST_F(Records, GameObjectRecordRestoresEveryFieldAndRunsNoHookWithoutAScript)
+{
+    StartOneLayer();
+    FakeScriptHost host;
+    Core::Pointer<GameObject> source(new GameObject());
+    source->SetName("thing");
+    source->SetPosition(1.0f, 2.0f);
+    source->SetCenter(3.0f, 4.0f);
+    source->SetRotationAngle(5.0f);
+    source->SetScale(6.0f, 7.0f);
+    source->SetOpacity(0.5f);
+    source->SetModulationColor(Math::Color(0.1f, 0.2f, 0.3f, 0.4f));
+    source->SetVisible(false);
+    source->SetLifeTime(8.0f);
+    source->SetZOrder(9.0f);
+    source->SetScriptEnabled(true);
+    source->Destroy();
+    Core::MemoryFile out;
+    source->Save(&out);
+    Core::Pointer<GameObject> copy(new GameObject());
+    Core::MemoryFile in = ReadBack(out);
+    copy->Load(&in);
+    ASSERT_FALSE(in.Failed());
+    EXPECT_EQ(0u, in.GetRemaining());
+    EXPECT_EQ(source->GetID(), copy->GetID());
+    EXPECT_EQ("thing", std::string(copy->GetName().c_str()));
+    EXPECT_FLOAT_EQ(4.0f, copy->GetCenterY());
+    EXPECT_FLOAT_EQ(5.0f, copy->GetRotationAngle());
+    EXPECT_FLOAT_EQ(7.0f, copy->GetScaleY());
+    EXPECT_FLOAT_EQ(0.5f, copy->GetOpacity());
+    EXPECT_FLOAT_EQ(0.4f, copy->GetModulationColor().a);
+    EXPECT_FALSE(copy->GetVisible());
+    EXPECT_FLOAT_EQ(9.0f, copy->GetZOrder());
+    EXPECT_TRUE(copy->IsDestroyRequested());
+    EXPECT_TRUE(copy->IsScriptEnabled());
+    EXPECT_TRUE(host.hooks.empty());
+}
+
+TEST_F(Records, DamagedRecordsFailTheFileInsteadOfTrustingTheirCounts)
+{
+    StartOneLayer();
+    struct Case {
+        const char* what;
+        std::function<void(Core::MemoryFile&)> write;
+        std::function<void(Core::File&)> read;
+    };
+    const Case cases[] = {
+        {"a mounted-object count far beyond the bytes",
+         [](Core::MemoryFile& f) {
+             f << Math::Vector2D() << Math::Vector2D() << 0.0f << 0xFFFFFFF0u;
+         },
+         [](Core::File& f) {
+             Core::Pointer<GameObject> object(new GameObject());
+             object->Load(&f);
+         }},
+        {"a layer name-entry count far beyond the bytes",
+         [](Core::MemoryFile& f) {
+             f << Core::String("l") << 0.0f << 1.0f << 1.0f << 0.0f << 0 << false << static_cast<unsigned char>(0)
+               << 0x7FFFFFFF;
+         },
+         [](Core::File& f) {
+             Core::Pointer<Layer> layer(new Layer());
+             layer->Load(&f);
+         }},
+        {"a layer holding an object of an unknown class",
+         [](Core::MemoryFile& f) {
+             f << Core::String("l") << 0.0f << 1.0f << 1.0f << 0.0f << 0 << false << static_cast<unsigned char>(0)
+               << 0 << 1 << 7;
+             // An object reference by a class name nobody registered.
+             f << static_cast<unsigned char>(1) << Core::String("Nobody::Knows");
+         },
+         [](Core::File& f) {
+             Core::Pointer<Layer> layer(new Layer());
+             layer->Load(&f);
+             EXPECT_EQ(0, layer->GetGameObjectsCount());
+         }},
+    };
+    for (const Case& c : cases) {
+        Core::MemoryFile out;
+        c.write(out);
+        Core::MemoryFile in = ReadBack(out);
+        c.read(in);
+        EXPECT_TRUE(in.Failed()) << c.what;
+    }
+}
+
+TEST_F(Records, CreationAndSyncRecordsRoundTrip)
+{
+    StartOneLayer();
+    Core::Pointer<GameObject> host(new GameObject());
+    host->SetName("ship");
+    host->SetPosition(10.0f, 0.0f);
+    host->SetRotationAngle(30.0f);
+    host->SetLifeTime(4.0f);
+    host->SetNetworkIdentity(new Quillworks::NetObjectID(2, 77));
+    host->AddPhysicalProperties(Physics2D::MassProperties(1.0f, 1.0f, Math::Point2D(0, 0)), 0);
+    Core::MemoryFile created;
+    host->NetworkSave(&created);
+
+    GameObject* replica = new GameObject();
+    replica->AddPhysicalProperties(Physics2D::MassProperties(1.0f, 1.0f, Math::Point2D(0, 0)), 0);
+    Core::MemoryFile in = ReadBack(created);
+    replica->NetworkLoad(&in);
+    ASSERT_FALSE(in.Failed());
+    EXPECT_EQ(0u, in.GetRemaining());
+    EXPECT_EQ("ship", std::string(replica->GetName().c_str()));
+    EXPECT_FLOAT_EQ(10.0f, replica->GetPositionX());
+    EXPECT_FLOAT_EQ(4.0f, replica->GetLifeTime());
+    EXPECT_EQ(0, replica->GetPhysicsId()) << "replicas are never simulated";
+    ASSERT_TRUE(replica->IsNetworkObject());
+    EXPECT_EQ(2, replica->GetNetworkIdentity()->GetOwner());
+    EXPECT_EQ(77, replica->GetNetworkIdentity()->GetID());
+    LayerAt(0)->AddGameObject(replica);
+    Frame();
+
+    // The first sync moves the replica at once, later ones only set targets.
+    host->SetPosition(20.0f, 0.0f);
+    host->SetName("ship2");
+    Core::MemoryFile sync1;
+    host->NetworkSyncSend(&sync1);
+    Core::MemoryFile read1 = ReadBack(sync1);
+    replica->NetworkSyncReceive(&read1);
+    EXPECT_EQ(0u, read1.GetRemaining());
+    EXPECT_FLOAT_EQ(20.0f, replica->GetPositionX());
+    host->SetPosition(40.0f, 0.0f);
+    Core::MemoryFile sync2;
+    host->NetworkSyncSend(&sync2);
+    Core::MemoryFile read2 = ReadBack(sync2);
+    replica->NetworkSyncReceive(&read2);
+    EXPECT_FLOAT_EQ(20.0f, replica->GetPositionX());
+    EXPECT_FLOAT_EQ(40.0f, replica->GetNetworkTargetPosition().x);
+    // A name that arrives by sync is re-filed, so lookups follow it.
+    EXPECT_EQ(replica, LayerAt(0)->GetGameObject("ship2"));
+    EXPECT_EQ(nullptr, LayerAt(0)->GetGameObject("ship"));
+}
+
+TEST_F(Records, ScriptFilesFromPeersMustBePlainNames)
+{
+    StartOneLayer();
+    FakeScriptHost host;
+    struct Case {
+        const char* file;
+        bool runs;
+    };
+    const Case cases[] = {{"ai.lua", true}, {"..\\..\\secret.lua", false}, {"/etc/x.lua", false}, {"..", false}};
+    for (const Case& c : cases) {
+        host.files.clear();
+        Core::MemoryFile out;
+        out << Core::String("n") << Math::Vector2D() << Math::Vector2D() << 0.0f << 1.0f << 1.0f << true;
+        out << 0.0f << 0.0f << 0.0f << Math::Color(1, 1, 1, 1) << 0 << 0 << false;
+        out << true << Core::String(c.file) << false << true;
+        Core::Pointer<GameObject> replica(new GameObject());
+        Core::MemoryFile in = ReadBack(out);
+        replica->NetworkLoad(&in);
+        EXPECT_FALSE(in.Failed()) << c.file;
+        EXPECT_EQ(c.runs ? 1u : 0u, host.files.size()) << c.file;
+    }
+    // A sync record from a sender whose script is not started carries no file.
+    Core::Pointer<GameObject> sender(new GameObject());
+    sender->SetScriptEnabled(true);
+    sender->SetScriptFile("ai.lua");
+    Core::MemoryFile sync;
+    sender->NetworkSyncSend(&sync);
+    host.files.clear();
+    host.hooks.clear();
+    Core::Pointer<GameObject> receiver(new GameObject());
+    Core::MemoryFile in = ReadBack(sync);
+    receiver->NetworkSyncReceive(&in);
+    EXPECT_EQ(0u, in.GetRemaining());
+    EXPECT_TRUE(host.files.empty());
+    EXPECT_TRUE(host.hooks.empty());
+}
