@@ -5,6 +5,7 @@
 #include "framework/Quillworks_Camera.h"
 #include "framework/Quillworks_Game.h"
 #include "framework/Quillworks_ScriptHost.h"
+#include "framework/Quillworks_Sprite.h"
 #include "math/Math_Vector3D.h"
 #include "sound/Sound_Engine.h"
 
@@ -273,6 +274,11 @@ void Level::Save(Core::File* file)
     f.WriteObject(m_jukeBox.Get());
     f << m_cleanedUp << m_clearBackBuffer;
     f << (m_script ? m_scriptFile : Core::String());
+    std::vector<GameObject*> objects;
+    GetGameObjects(objects);
+    for (GameObject* object : objects)
+        if (Sprite* sprite = dynamic_cast<Sprite*>(object))
+            sprite->SaveCollisionResults(file);
     if (ScriptReady()) {
         for (const Core::Pointer<Core::Object>& managed : m_managedObjects)
             if (managed)
@@ -295,6 +301,13 @@ void Level::Load(Core::File* file)
     f >> m_clearColor >> m_name;
     m_jukeBox = f.ReadObjectAs<JukeBox>();
     f >> m_cleanedUp >> m_clearBackBuffer >> m_scriptFile;
+    if (f.Failed())
+        return;
+    std::vector<GameObject*> objects;
+    GetGameObjects(objects);
+    for (GameObject* object : objects)
+        if (Sprite* sprite = dynamic_cast<Sprite*>(object))
+            sprite->LoadCollisionResults(file);
     if (f.Failed())
         return;
     if (!m_scriptFile.empty()) {

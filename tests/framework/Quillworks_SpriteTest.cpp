@@ -354,6 +354,8 @@ TEST_F(SpriteObjects, TextsUseCachedFontsAndSaveTheFontName)
 
     // A saved font name is one folder inside the fonts folder.
     Core::MemoryFile escape;
+    Core::Pointer<Quillworks::GameObject> plain(new Quillworks::GameObject());
+    plain->Save(&escape);
     escape << Core::String("x") << Core::String("..\\..\\LEVEL_FONT") << false;
     Quillworks::Text probe;
     probe.Load(&escape);
