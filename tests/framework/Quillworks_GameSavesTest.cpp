@@ -93,6 +93,12 @@ struct Pose {
     }
 };
 
+std::ostream& operator<<(std::ostream& out, const Pose& p)
+{
+    return out << "walker (" << p.wx << ", " << p.wy << ") ball (" << p.bx << ", " << p.by << ") clock " << p.clock
+               << " state " << p.state;
+}
+
 class GameSaves : public GameFixture {
 protected:
     void SetUp() override
@@ -160,6 +166,124 @@ protected:
 };
 
 } // namespace
+
+// Saving, then stepping on, and loading, then stepping on, give the same
+// poses, velocities, machine states and clocks frame by frame.
+TEST_F(GameSaves, SaveAndLoadRoundTrip)
+{
+    StartWalkerGame();
+    Frame(40);
+    game->SaveGame("first");
+    game->SaveGame("slot");
+    std::vector<Pose> after;
+    for (int i = 0; i < 50; ++i) {
+        Frame();
+        after.push_back(Now());
+    }
+    // Two requests in one frame: only the last name is written.
+    struct stat info;
+    EXPECT_NE(0, stat(SaveFile("first").c_str(), &info));
+    ASSERT_EQ(0, stat(SaveFile("slot").c_str(), &info));
+    EXPECT_EQ(std::vector<Core::String>{"slot"}, game->GetSavedGames());
+
+    game->LoadGame("slot");
+    for (int i = 0; i < 50; ++i) {
+        Frame();
+        ASSERT_EQ(after[static_cast<std::size_t>(i)], Now()) << "frame " << i << " after the load";
+    }
+    Math::Vector2D velocity;
+    ASSERT_TRUE(TheBall()->GetVelocity(velocity));
+    EXPECT_FLOAT_EQ(12.0f, velocity.x);
+}
+
+// A damaged file fails cleanly: the running game goes on where it was and
+// the previous save stays as it was.
+TEST_F(GameSaves, DamagedSavesLeaveTheGameAndThePreviousSave)
+{
+    StartWalkerGame();
+    Frame(10);
+    game->SaveGame("good");
+    Frame();
+    const std::string good = Bytes("good");
+    ASSERT_GT(good.size(), 40u);
+
+    std::string wrongClass = good;
+    const std::size_t at = wrongClass.find("Quillworks::Level");
+    ASSERT_NE(std::string::npos, at);
+    wrongClass.replace(at, 17, "Quillworks::Layer");
+    const struct {
+        const char* name;
+        std::string bytes;
+    } damaged[] = {
+        {"truncated", good.substr(0, good.size() / 2)},
+        {"huge_count", std::string("\xff\xff\xff\x7f", 4) + good.substr(4)},
+        {"wrong_class", wrongClass},
+        {"empty", ""},
+    };
+    for (const auto& d : damaged) {
+        std::ofstream(SaveFile(d.name), std::ios::binary) << d.bytes;
+        Frame(5);
+        const Pose before = Now();
+        const int level = game->GetCurrentLevelIndex();
+        game->LoadGame(d.name);
+        Frame();
+        ASSERT_NE(nullptr, CurrentLevel()) << d.name;
+        EXPECT_EQ(level, game->GetCurrentLevelIndex()) << d.name;
+        const Pose now = Now();
+        // One more frame of the same game.
+        EXPECT_EQ(before.clock + kStep, now.clock) << d.name;
+        EXPECT_GT(now.bx, before.bx) << d.name;
+        EXPECT_EQ(good, Bytes("good")) << d.name;
+    }
+
+    // Names outside the folder and missing files are dropped.
+    game->LoadGame("..\\good");
+    Frame();
+    game->LoadGame("missing");
+    Frame();
+    game->SaveGame("../escape");
+    Frame();
+    struct stat info;
+    EXPECT_NE(0, stat((directory + "/escape").c_str(), &info));
+    ASSERT_NE(nullptr, TheWalker());
+}
+
+// 300 frames of scripted keys, recorded and replayed from the saved start:
+// the walker is where it was, frame by frame; the state from before the
+// replay comes back when it ends.
+TEST_F(GameSaves, ReplayFollowsTheRecordingFrameByFrame)
+{
+    StartWalkerGame();
+    Frame(7);
+    game->ReplayRecordingStart("run");
+    std::vector<Pose> recorded;
+    for (int i = 0; i < 300; ++i) {
+        Hold(kRightKey, (i / 13) % 2 == 0);
+        Hold(kUpKey, (i / 7) % 3 == 1);
+        Frame();
+        recorded.push_back(Now());
+    }
+    Hold(kRightKey, false);
+    Hold(kUpKey, false);
+    EXPECT_TRUE(game->IsRecording());
+    game->ReplayRecordingStop();
+    Frame();
+    EXPECT_FALSE(game->IsRecording());
+    EXPECT_EQ(std::vector<Core::String>{"run"}, game->GetReplayFiles());
+
+    Frame(20);
+    const Pose beforeReplay = Now();
+    game->ReplayStart("run");
+    EXPECT_TRUE(game->IsReplaying());
+    // A recording of n frames keeps n - 1.
+    for (std::size_t i = 0; i + 1 < recorded.size(); ++i) {
+        Frame();
+        ASSERT_EQ(recorded[i], Now()) << "replayed frame " << i;
+    }
+    EXPECT_FALSE(game->IsReplaying());
+    Frame();
+    EXPECT_EQ(beforeReplay.clock + kStep, Now().clock);
+}
 
 TEST_F(GameSaves, EmptyRecordingsAndMissingReplays)
 {
