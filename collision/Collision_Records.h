@@ -6,6 +6,7 @@
 
 #include "collision/Collision_MainObject.h"
 #include "collision/Collision_QuillRect.h"
+#include "collision/Collision_RecordList.h"
 #include "math/Math_Point2D.h"
 #include "math/Math_Vector2D.h"
 
@@ -77,8 +78,8 @@ public:
     void NextCIR_C();
 
     Quillworks::GameObject* owner = nullptr;
-    std::vector<LNS_C> lineSegments;
-    std::vector<CIR_C> circles;
+    RecordList<LNS_C> lineSegments;
+    RecordList<CIR_C> circles;
     int32_t currentLineSegmentsNumber = 0;
     int32_t currentCirclesNumber = 0;
     int32_t deltaBuffer = 5;

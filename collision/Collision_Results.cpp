@@ -69,34 +69,63 @@ void CollisionResults::NextTMAP_C()
     CommitSlot(tileMapResults, currentTMAP_CNumber, buffer_TMAP_C, deltaBuffer);
 }
 
+// Slots past a list's written mark are already in their cleared state, so
+// only the marked ones are visited; the result is the same as resetting
+// every buffered slot.
 void CollisionResults::Clear()
 {
     currentBRECT_CNumber = 0;
-    for (int32_t i = 0; i < buffer_DGEO_C; ++i) {
-        DGEO_C& g = geometricResults[size_t(i)];
-        for (int32_t j = 0; j < g.buffer_Circles; ++j) {
-            g.circles[size_t(j)].myLineSegmentUserId[0] = NO_USER_ID;
-            g.circles[size_t(j)].myCircleUserId[0] = NO_USER_ID;
+    rectangleResults.MarkCleared();
+    const size_t geometric = geometricResults.WrittenCount();
+    for (size_t i = 0; i < geometric; ++i) {
+        DGEO_C& g = geometricResults[i];
+        const size_t circles = g.circles.WrittenCount();
+        for (size_t j = 0; j < circles; ++j) {
+            g.circles[j].myLineSegmentUserId[0] = NO_USER_ID;
+            g.circles[j].myCircleUserId[0] = NO_USER_ID;
         }
-        for (int32_t j = 0; j < g.buffer_LineSegments; ++j) {
-            g.lineSegments[size_t(j)].myLineSegmentUserId[0] = NO_USER_ID;
-            g.lineSegments[size_t(j)].myCircleUserId[0] = NO_USER_ID;
+        const size_t segments = g.lineSegments.WrittenCount();
+        for (size_t j = 0; j < segments; ++j) {
+            g.lineSegments[j].myLineSegmentUserId[0] = NO_USER_ID;
+            g.lineSegments[j].myCircleUserId[0] = NO_USER_ID;
         }
+        g.circles.MarkCleared();
+        g.lineSegments.MarkCleared();
         g.currentCirclesNumber = 0;
         g.currentLineSegmentsNumber = 0;
     }
+    geometricResults.MarkCleared();
     currentDGEO_CNumber = 0;
-    for (int32_t i = 0; i < buffer_CIR_C; ++i)
-        staticCircleResults[size_t(i)].ResetUserIds();
+    const size_t circles = staticCircleResults.WrittenCount();
+    for (size_t i = 0; i < circles; ++i)
+        staticCircleResults[i].ResetUserIds();
+    staticCircleResults.MarkCleared();
     currentCIR_CNumber = 0;
-    for (int32_t i = 0; i < buffer_LNS_C; ++i)
-        staticLineSegmentResults[size_t(i)].ResetUserIds();
+    const size_t segments = staticLineSegmentResults.WrittenCount();
+    for (size_t i = 0; i < segments; ++i)
+        staticLineSegmentResults[i].ResetUserIds();
+    staticLineSegmentResults.MarkCleared();
     currentLNS_CNumber = 0;
-    for (TMAP_C& t : tileMapResults) {
-        t.currentNewIdsNumber = 0;
-        t.currentStaticIdsNumber = 0;
+    const size_t maps = tileMapResults.WrittenCount();
+    for (size_t i = 0; i < maps; ++i) {
+        tileMapResults[i].currentNewIdsNumber = 0;
+        tileMapResults[i].currentStaticIdsNumber = 0;
     }
+    tileMapResults.MarkCleared();
     currentTMAP_CNumber = 0;
+}
+
+void CollisionResults::MarkAllWritten()
+{
+    rectangleResults.MarkAllWritten();
+    geometricResults.MarkAllWritten();
+    for (DGEO_C& g : geometricResults) {
+        g.circles.MarkAllWritten();
+        g.lineSegments.MarkAllWritten();
+    }
+    staticCircleResults.MarkAllWritten();
+    staticLineSegmentResults.MarkAllWritten();
+    tileMapResults.MarkAllWritten();
 }
 
 bool CollisionResults::HasAny() const
@@ -155,13 +184,16 @@ bool CollisionResults::Read(Core::File& file)
         !ReadList(file, staticCircleResults, buffer_CIR_C, currentCIR_CNumber) ||
         !ReadList(file, staticLineSegmentResults, buffer_LNS_C, currentLNS_CNumber) ||
         !ReadList(file, tileMapResults, buffer_TMAP_C, currentTMAP_CNumber) ||
-        !GetU32(file, delta) || !GetU32(file, initial))
+        !GetU32(file, delta) || !GetU32(file, initial)) {
+        MarkAllWritten(); // lists read before the failure hold loaded records
         return false;
+    }
     // A growth step of 0 would let a list run full without growing.
     if (delta < 1 || delta > 4096)
         return false;
     deltaBuffer = int32_t(delta);
     initialBuffer_TMAP_C = int32_t(initial);
+    MarkAllWritten();
     return true;
 }
 

@@ -28,7 +28,8 @@ public:
     void NextLNS_C();
     void NextTMAP_C();
 
-    // Empties every list for a new pass; only counts and user-id slots are reset.
+    // Empties every list for a new pass; only counts and user-id slots are
+    // reset, and only in slots written since the last Clear.
     void Clear();
     // True when any list holds a record.
     bool HasAny() const;
@@ -37,11 +38,11 @@ public:
     // Rejects counts not below their buffers and buffers beyond sane sizes.
     bool Read(Core::File& file);
 
-    std::vector<BRECT_C> rectangleResults;
-    std::vector<DGEO_C> geometricResults;
-    std::vector<CIR_C> staticCircleResults;
-    std::vector<LNS_C> staticLineSegmentResults;
-    std::vector<TMAP_C> tileMapResults;
+    RecordList<BRECT_C> rectangleResults;
+    RecordList<DGEO_C> geometricResults;
+    RecordList<CIR_C> staticCircleResults;
+    RecordList<LNS_C> staticLineSegmentResults;
+    RecordList<TMAP_C> tileMapResults;
     int32_t buffer_BRECT_C;
     int32_t buffer_DGEO_C;
     int32_t buffer_CIR_C;
@@ -54,6 +55,10 @@ public:
     int32_t currentTMAP_CNumber;
     int32_t deltaBuffer;
     int32_t initialBuffer_TMAP_C;
+
+private:
+    // Loaded records sit anywhere in the lists: the next Clear visits all.
+    void MarkAllWritten();
 };
 
 } // namespace Collision2D
