@@ -238,10 +238,46 @@ void ConstraintSolver::Solve() {
         }
     }
 
-    for (uint32_t it = 0; it < iterations; ++it) {
-        for (uint32_t j = 0; j < n; ++j) {
-            q1 = rowSlots[2 * j];
-            q2 = rowSlots[2 * j + 1];
+    // Rows of different islands touch no common value, so solving island
+    // after island repeats exactly the operations of sweeping all rows at
+    // once, with the data of one island kept in cache. A row that produced
+    // a non-finite value may have written into a slot that never moves (the
+    // static body's, the scratch) and so reached other islands: then the
+    // saved state is restored and the rows run in one sweep.
+    if (n > 1 && iterations > 1 && BuildIslands(scratch) && islandEnds.size() > 1) {
+        const size_t slotFloats = static_cast<size_t>(bodyCount) * 3;
+        savedLambda.assign(lambda, lambda + n);
+        savedLower.assign(lowerBound, lowerBound + n);
+        savedUpper.assign(upperBound, upperBound + n);
+        savedSlots.assign(bodyAccelerations, bodyAccelerations + slotFloats);
+        uint32_t begin = 0;
+        for (uint32_t end : islandEnds) {
+            Iterate(islandOrder.data() + begin, end - begin, iterations);
+            begin = end;
+        }
+        bool finite = scratch[0] == 0.0f && scratch[1] == 0.0f && scratch[2] == 0.0f;
+        for (uint32_t j = 0; finite && j < n; ++j) finite = std::isfinite(lambda[j]);
+        for (size_t k = 0; finite && k < slotFloats; ++k)
+            finite = slotMoves[k / 3] || std::memcmp(&bodyAccelerations[k], &savedSlots[k], sizeof(float)) == 0;
+        if (finite) return;
+        std::copy(savedLambda.begin(), savedLambda.end(), lambda);
+        std::copy(savedLower.begin(), savedLower.end(), lowerBound);
+        std::copy(savedUpper.begin(), savedUpper.end(), upperBound);
+        std::copy(savedSlots.begin(), savedSlots.end(), bodyAccelerations);
+        scratch[0] = scratch[1] = scratch[2] = 0.0f;
+    }
+    islandOrder.resize(n);
+    for (uint32_t j = 0; j < n; ++j) islandOrder[j] = j;
+    Iterate(islandOrder.data(), n, iterations);
+}
+
+void ConstraintSolver::Iterate(const uint32_t* order, uint32_t count, uint32_t passes) {
+    const uint32_t n = rowCount;
+    for (uint32_t it = 0; it < passes; ++it) {
+        for (uint32_t r = 0; r < count; ++r) {
+            const uint32_t j = order[r];
+            float* q1 = rowSlots[2 * j];
+            float* q2 = rowSlots[2 * j + 1];
             const float* J = jacobian[j];
             const float* W = weightedJacobian[j];
             float delta = (rhs[j] - lambda[j] * diagonal[j]) - (J[0] * q1[0] + J[1] * q1[1] + J[2] * q1[2]) -
@@ -267,6 +303,73 @@ void ConstraintSolver::Solve() {
             q2[2] += delta * W[5];
         }
     }
+}
+
+bool ConstraintSolver::BuildIslands(const float* scratch) {
+    const uint32_t n = rowCount;
+    const uint32_t m = bodyCount;
+    // Body slot of a row side; -1 for the scratch, -2 for a foreign slot.
+    auto slotOf = [&](const float* q) -> int64_t {
+        if (q == scratch) return -1;
+        if (!bodyAccelerations || q < bodyAccelerations || q >= bodyAccelerations + static_cast<size_t>(m) * 3)
+            return -2;
+        const int64_t offset = q - bodyAccelerations;
+        return offset % 3 ? -2 : offset / 3;
+    };
+    slotMoves.assign(m, 0);
+    for (uint32_t j = 0; j < n; ++j) {
+        for (int side = 0; side < 2; ++side) {
+            const int64_t k = slotOf(rowSlots[2 * j + side]);
+            if (k == -2) return false;
+            const float* W = weightedJacobian[j] + 3 * side;
+            if (k >= 0 && (W[0] != 0.0f || W[1] != 0.0f || W[2] != 0.0f)) slotMoves[static_cast<size_t>(k)] = 1;
+        }
+    }
+    rowParent.resize(n);
+    for (uint32_t j = 0; j < n; ++j) rowParent[j] = j;
+    auto find = [&](uint32_t j) {
+        while (rowParent[j] != j) {
+            rowParent[j] = rowParent[rowParent[j]];
+            j = rowParent[j];
+        }
+        return j;
+    };
+    auto unite = [&](uint32_t a, uint32_t b) {
+        a = find(a);
+        b = find(b);
+        if (a != b) rowParent[a > b ? a : b] = a < b ? a : b;
+    };
+    slotFirstRow.assign(m, -1);
+    for (uint32_t j = 0; j < n; ++j) {
+        for (int side = 0; side < 2; ++side) {
+            const int64_t k = slotOf(rowSlots[2 * j + side]);
+            if (k < 0 || !slotMoves[static_cast<size_t>(k)]) continue;
+            int32_t& first = slotFirstRow[static_cast<size_t>(k)];
+            if (first < 0)
+                first = static_cast<int32_t>(j);
+            else
+                unite(static_cast<uint32_t>(first), j);
+        }
+        const int32_t bound = rowLinks[j].boundRow;
+        if (bound >= 0 && static_cast<uint32_t>(bound) < n) unite(j, static_cast<uint32_t>(bound));
+    }
+    // Islands in the order of their first row; rows in ascending order.
+    std::vector<uint32_t>& count = islandSizes;
+    count.assign(n, 0);
+    for (uint32_t j = 0; j < n; ++j) ++count[find(j)];
+    islandEnds.clear();
+    std::vector<uint32_t>& start = islandStarts;
+    start.assign(n, 0);
+    uint32_t at = 0;
+    for (uint32_t j = 0; j < n; ++j) {
+        if (rowParent[j] != j) continue;
+        start[j] = at;
+        at += count[j];
+        islandEnds.push_back(at);
+    }
+    islandOrder.resize(n);
+    for (uint32_t j = 0; j < n; ++j) islandOrder[start[find(j)]++] = j;
+    return true;
 }
 
 void ConstraintSolver::Save(Core::File* f) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/Core_Pointer.h"
 #include "physics/Physics_RigidBody.h"
@@ -74,9 +75,22 @@ public:
     float* GetBodyAccelerations() { return bodyAccelerations; }
 
 private:
+    // One Gauss-Seidel sweep over rows [first, last) of `order`, repeated.
+    void Iterate(const uint32_t* order, uint32_t count, uint32_t passes);
+    // Orders the rows island by island (rows that share a body that moves,
+    // or are bound to each other); false when a slot lies outside the
+    // body table and the rows must run in one sweep.
+    bool BuildIslands(const float* scratch);
     void FreeRows();
 
     uint32_t iterations;
+    std::vector<uint32_t> islandOrder;   // row indices, island after island
+    std::vector<uint32_t> islandEnds;    // end of each island in islandOrder
+    std::vector<uint32_t> rowParent;     // union-find over rows
+    std::vector<int32_t> slotFirstRow;   // first row touching each body slot
+    std::vector<uint8_t> slotMoves;      // some row can change the slot
+    std::vector<uint32_t> islandSizes, islandStarts; // by root row
+    std::vector<float> savedLambda, savedSlots, savedLower, savedUpper;
     bool warmStart;
     float relaxation;
     float** jacobian;

@@ -1,5 +1,7 @@
 #include "physics/Physics_RigidBody.h"
 
+#include <cstring>
+
 #include "core/Core_ClassRegistry.h"
 
 #include <cmath>
@@ -95,6 +97,11 @@ bool RigidBody::HasIntegrators() const {
 }
 
 void RigidBody::RebuildMatrices() {
+    const Math::Point2D& center = massProperties.GetCenterOfMass();
+    const MatrixInputs inputs = {position.x, position.y, orientation, center.x, center.y};
+    if (matricesBuilt && std::memcmp(&inputs, &matrixInputs, sizeof inputs) == 0) return;
+    matrixInputs = inputs;
+    matricesBuilt = true;
     rotationMatrix = Math::Matrix3::Rotation(orientation * kRadiansToDegrees);
     const Math::Point2D& c = massProperties.GetCenterOfMass();
     matrix = Math::Matrix3::Translation(position.x - c.x, position.y - c.y) *
@@ -256,6 +263,7 @@ void RigidBody::Load(Core::File* f) {
     angularVelocity = Stream::ReadFloat(f);
     Stream::ReadVector(f, position);
     orientation = Stream::ReadFloat(f);
+    matricesBuilt = false; // the loaded matrices need not match the loaded pose
     Stream::ReadMatrix(f, rotationMatrix);
     Stream::ReadMatrix(f, matrix);
     Stream::ReadMatrix(f, inverseMatrix);

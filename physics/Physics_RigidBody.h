@@ -125,6 +125,12 @@ private:
     Math::Matrix3 matrix;
     Math::Matrix3 inverseMatrix;
     Math::Point2D worldCenterOfMass;
+    // The pose and centre the matrices were last built from: a rebuild from
+    // the same inputs would give the same matrices and is skipped.
+    struct MatrixInputs {
+        float x, y, orientation, cx, cy;
+    } matrixInputs;
+    bool matricesBuilt = false;
     Callback updateCallback;
     Callback postCollisionCallback;
     void* userData;

@@ -259,3 +259,82 @@ TEST(CollisionResults, ReadRejectsHostileCounts)
     CollisionResults r;
     EXPECT_FALSE(r.Read(file));
 }
+
+// Clear visits only slots written since the last Clear: every way of writing
+// a record must still leave the whole container cleared.
+TEST(CollisionResults, ClearReachesEveryWrittenSlot)
+{
+    auto dirty = [](ShapeContact_C& c) {
+        c.numberOfIntersectedPoints = 2;
+        c.myCircleUserId[0] = c.myLineSegmentUserId[0] = 7;
+    };
+    const struct {
+        const char* name;
+        void (*write)(CollisionResults&, void (*)(ShapeContact_C&));
+    } cases[] = {
+        {"index past the count", [](CollisionResults& r, void (*d)(ShapeContact_C&)) { d(r.staticCircleResults[3]); }},
+        {"at", [](CollisionResults& r, void (*d)(ShapeContact_C&)) { d(r.staticLineSegmentResults.at(4)); }},
+        {"back", [](CollisionResults& r, void (*d)(ShapeContact_C&)) { d(r.staticCircleResults.back()); }},
+        {"iteration", [](CollisionResults& r, void (*d)(ShapeContact_C&)) {
+             for (LNS_C& l : r.staticLineSegmentResults) d(l);
+         }},
+        {"nested record", [](CollisionResults& r, void (*d)(ShapeContact_C&)) {
+             d(r.geometricResults[2].circles[4]);
+             d(r.geometricResults[3].lineSegments[1]);
+             r.geometricResults[4].currentCirclesNumber = 3;
+         }},
+        {"tile-map counts", [](CollisionResults& r, void (*)(ShapeContact_C&)) {
+             r.tileMapResults[15].currentStaticIdsNumber = 3;
+             r.tileMapResults[19].currentNewIdsNumber = 2;
+         }},
+        {"grown list", [](CollisionResults& r, void (*d)(ShapeContact_C&)) {
+             for (int i = 0; i < 7; ++i)
+                 r.NextCIR_C();
+             d(r.staticCircleResults[8]);
+         }},
+        {"loaded records", [](CollisionResults& r, void (*d)(ShapeContact_C&)) {
+             CollisionResults saved;
+             d(saved.staticCircleResults[0]);
+             saved.NextCIR_C();
+             d(saved.geometricResults[0].circles[0]);
+             saved.geometricResults[0].NextCIR_C();
+             saved.NextDGEO_C();
+             Core::MemoryFile file;
+             saved.Write(file);
+             ASSERT_TRUE(r.Read(file));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CollisionResults r;
+        r.Clear();
+        c.write(r, dirty);
+        r.Clear();
+        // A second round on the same slots after a Clear is caught as well.
+        c.write(r, dirty);
+        r.Clear();
+        auto expectCleared = [](const ShapeContact_C& s) {
+            EXPECT_EQ(s.numberOfIntersectedPoints, 0u);
+            EXPECT_EQ(s.myCircleUserId[0], NO_USER_ID);
+            EXPECT_EQ(s.myLineSegmentUserId[0], NO_USER_ID);
+        };
+        const CollisionResults& cleared = r;
+        for (const CIR_C& s : cleared.staticCircleResults)
+            expectCleared(s);
+        for (const LNS_C& s : cleared.staticLineSegmentResults)
+            expectCleared(s);
+        for (const DGEO_C& g : cleared.geometricResults) {
+            EXPECT_EQ(g.currentCirclesNumber, 0);
+            EXPECT_EQ(g.currentLineSegmentsNumber, 0);
+            for (const CIR_C& s : g.circles)
+                EXPECT_EQ(s.myCircleUserId[0], NO_USER_ID);
+            for (const LNS_C& s : g.lineSegments)
+                EXPECT_EQ(s.myLineSegmentUserId[0], NO_USER_ID);
+        }
+        for (const TMAP_C& t : cleared.tileMapResults) {
+            EXPECT_EQ(t.currentNewIdsNumber, 0);
+            EXPECT_EQ(t.currentStaticIdsNumber, 0);
+        }
+        EXPECT_FALSE(r.HasAny());
+    }
+}
