@@ -1,0 +1,192 @@
+#include "game/KELMIR_MyGame.h"
+
+#include "app/App_ApplicationSettings.h"
+#include "app/App_CreateGame.h"
+#include "framework/Quillworks_FindObject.h"
+#include "game/KELMIR_Keys.h"
+#include "game/KELMIR_MyLevelFactory.h"
+#include "game/KELMIR_PlayerHooks.h"
+#include "game/KELMIR_SaveFile.h"
+#include "game/KELMIR_SoundBarClass.h"
+#include "gui/Gui_HUD.h"
+#include "input/Input_Keyboard.h"
+#include "input/Input_Mouse.h"
+#include "physics/Physics_PhysicsEngine.h"
+
+namespace {
+
+PlayerHooks* FindPlayer(const char* name)
+{
+    return dynamic_cast<PlayerHooks*>(Quillworks::FindObject<Quillworks::GameObject>(name));
+}
+
+// The hidden key sequence: five inputs, each from one of two keys or buttons.
+bool InputTriggered(int input, Input::Keyboard* keyboard, Input::Mouse* mouse)
+{
+    switch (input) {
+    case 1:
+        return keyboard->IsTriggered(Keys::W) || keyboard->IsTriggered(Keys::Up);
+    case 2:
+        return keyboard->IsTriggered(Keys::S) || keyboard->IsTriggered(Keys::Down);
+    case 3:
+        return keyboard->IsTriggered(Keys::A) || keyboard->IsTriggered(Keys::Left);
+    case 4:
+        return keyboard->IsTriggered(Keys::D) || keyboard->IsTriggered(Keys::Right);
+    case 5:
+        return keyboard->IsTriggered(Keys::K) || (mouse && mouse->IsTriggered(Buttons::Left));
+    default:
+        return false;
+    }
+}
+
+const int cheatSequence[GameRecord::CheatLength] = {1, 1, 2, 2, 3, 4, 3, 4, 5};
+
+} // namespace
+
+MyGame* GetGame()
+{
+    return dynamic_cast<MyGame*>(Quillworks::Game::GetInstance());
+}
+
+MyGame::MyGame(Quillworks::LevelFactory* factory, const Engine::ApplicationSettings& settings, int firstLevel)
+    : Quillworks::Game(factory, settings, firstLevel), m_savePath(SaveFile::DefaultPath())
+{
+    SetDesiredFrameRate(60.0);
+    LockFrameRate(true);
+    SetMasterVolume(1.0f);
+    if (Physics2D::PhysicsEngine* physics = GetPhysicsEngine()) {
+        physics->SetScale(15.0f);
+        physics->SetAccuracy(150);
+    }
+    SetTitle("KELMIR");
+    SetIcon(GetDirectory() + "\\Resources\\GameIcon\\GameIcon.ico");
+}
+
+MyGame::~MyGame() {}
+
+void MyGame::OnLevelStarted()
+{
+    const bool wasPaused = paused;
+    NewGame();
+    paused = wasPaused;
+    if (GUI::HUD* hud = GetHUD())
+        hud->ShowCursor(false);
+}
+
+void MyGame::OnUpdate(float dt)
+{
+    (void)dt;
+    Input::Keyboard* keyboard = Input::GetKeyboard();
+    if (!keyboard)
+        return;
+    if (keyboard->IsTriggered(Keys::F8))
+        SaveGame();
+    if (keyboard->IsTriggered(Keys::F9))
+        LoadGame();
+    if (keyboard->IsTriggered(Keys::Numpad1)) {
+        paused = false;
+        RestartLevel();
+    }
+    if (keyboard->IsTriggered(Keys::F11))
+        ToggleFullScreen(!IsFullScreen());
+    if (keyboard->IsTriggered(Keys::Plus))
+        if (SoundBarClass* bar = Quillworks::FindObject<SoundBarClass>("soundbar"))
+            bar->ChangeVolume(0.1f);
+    if (keyboard->IsTriggered(Keys::Minus))
+        if (SoundBarClass* bar = Quillworks::FindObject<SoundBarClass>("soundbar"))
+            bar->ChangeVolume(-0.1f);
+    if (keyboard->IsTriggered(Keys::Zero))
+        if (SoundBarClass* bar = Quillworks::FindObject<SoundBarClass>("soundbar"))
+            bar->ChangeVolume(GetMasterVolume() == 0.0f ? 1.0f : -1.0f);
+    CheckCheatSequence();
+}
+
+bool MyGame::GetContactProperties(Quillworks::GameObject* a, Quillworks::GameObject* b, float& restitution,
+                                  float& friction)
+{
+    (void)restitution;
+    (void)friction;
+    const int index = GetCurrentLevelIndex();
+    if (index >= 0 && index <= 3)
+        return CanCollide(a, b);
+    return true;
+}
+
+bool MyGame::CanCollide(Quillworks::GameObject* a, Quillworks::GameObject* b) const
+{
+    if (paused || !a || !b)
+        return true;
+    return ContactAllowed(a->GetName().ToStdString(), a->GetID(), b->GetName().ToStdString(), b->GetID());
+}
+
+void MyGame::StorePlayersExperience()
+{
+    if (PlayerHooks* p1 = FindPlayer("dozero1"))
+        p1->StoreExperience();
+    if (PlayerHooks* p2 = FindPlayer("dozero2"))
+        p2->StoreExperience();
+}
+
+void MyGame::SaveGame()
+{
+    StorePlayersExperience();
+    if (SaveFile::Write(m_savePath, *this))
+        m_lastSaved = SaveFile::Format(*this);
+}
+
+void MyGame::SaveGameIfChanged()
+{
+    StorePlayersExperience();
+    SaveFile::WriteIfChanged(m_savePath, *this, m_lastSaved);
+}
+
+void MyGame::LoadGame()
+{
+    SaveFile::Read(m_savePath, *this);
+}
+
+void MyGame::CheckCheatSequence()
+{
+    Input::Keyboard* keyboard = Input::GetKeyboard();
+    Input::Mouse* mouse = Input::GetMouse();
+    if (!keyboard)
+        return;
+    for (int input = 1; input <= 5; ++input) {
+        if (!InputTriggered(input, keyboard, mouse))
+            continue;
+        for (int i = 0; i + 1 < CheatLength; ++i)
+            cheatHistory[i] = cheatHistory[i + 1];
+        cheatHistory[CheatLength - 1] = input;
+    }
+    for (int i = 0; i < CheatLength; ++i)
+        if (cheatHistory[i] != cheatSequence[i])
+            return;
+    const char* names[2] = {"dozero1", "dozero2"};
+    for (int player = 0; player < 2; ++player) {
+        PlayerHooks* hooks = FindPlayer(names[player]);
+        if (!hooks)
+            continue;
+        hooks->StoreExperience();
+        SetCharacter(player, (GetCharacter(player) + 1) % CharacterCount);
+        hooks->InitCharacter();
+    }
+    for (int32_t& v : cheatHistory)
+        v = 0;
+}
+
+Core::Pointer<Engine::Application> CreateGame(const char* commandLine)
+{
+    (void)commandLine;
+    Engine::ApplicationSettings settings(1024, 768);
+    settings.refreshRate = 85;
+    settings.samples = 0;
+    settings.fullScreen = 1;
+    settings.verticalSync = 1;
+    MyLevelFactory* factory = new MyLevelFactory();
+    return Core::Pointer<Engine::Application>(new MyGame(factory, settings, 3));
+}
+
+const char* MyGame::GetClassName() const
+{
+    return "MyGame";
+}

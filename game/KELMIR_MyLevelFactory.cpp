@@ -1,0 +1,292 @@
+#include "game/KELMIR_MyLevelFactory.h"
+
+#include "collision/Collision_Actor.h"
+#include "collision/dynamic/Collision_DynamicObject.h"
+#include "framework/Quillworks_Camera.h"
+#include "framework/Quillworks_JukeBox.h"
+#include "framework/Quillworks_Layer.h"
+#include "framework/Quillworks_Level.h"
+#include "framework/Quillworks_Sound.h"
+#include "framework/Quillworks_Sprite.h"
+#include "framework/Quillworks_SpriteAnimation.h"
+#include "framework/Quillworks_Text.h"
+#include "framework/Quillworks_Viewport.h"
+#include "game/KELMIR_CameraFollowClass.h"
+#include "game/KELMIR_CharSelectClass.h"
+#include "game/KELMIR_ContentClasses.h"
+#include "game/KELMIR_Level0Class.h"
+#include "game/KELMIR_MainMenuClass.h"
+#include "game/KELMIR_MyGame.h"
+#include "game/KELMIR_SplashScreenClass.h"
+#include "physics/Physics_MassProperties.h"
+
+#include <cstdlib>
+#include <ctime>
+
+struct MyLevelFactory::LevelSetup {
+    const char* name;
+    const char* hudName;
+    bool clearBackBuffer;
+    float viewportColor[4];
+    float layer2Depth;
+    const char* music; // null: no juke box
+    float musicVolume;
+    float grids[3][5]; // origin x, origin y, width, height, cell size
+};
+
+namespace {
+
+const float menuGray = 0.25098f;
+
+// The network gate: collision objects and bodies are made only when no
+// network game runs or this side hosts it.
+bool GateOpen()
+{
+    MyGame* game = GetGame();
+    return !game || !game->IsNetworkGame() || game->IsServer();
+}
+
+Core::String Directory()
+{
+    MyGame* game = GetGame();
+    return game ? game->GetDirectory() : Core::String(".");
+}
+
+} // namespace
+
+namespace {
+const MyLevelFactory::LevelSetup setups[MyLevelFactory::LevelCount] = {
+    {"level0", "level0_HUD", false, {1, 1, 1, 1}, 724.264f, "\\Resources\\JukeBoxes\\JukeBox1\\BattleTheme.wav", 0.2f,
+     {{-3670, -3451, 4170, 3826, 100}, {-6699, -6700, 7700, 77699, 100}, {-1000, -1001, 11000, 2001, 100}}},
+    {"Menu", "Menu_HUD", false, {menuGray, menuGray, menuGray, 1}, 724.264f,
+     "\\Resources\\JukeBoxes\\JukeBox0\\MenuTheme.wav", 1.0f,
+     {{-915, -448, 1506, 748, 100}, {-629, -442, 1349, 826, 100}, {-400, -300, 800, 600, 100}}},
+    {"CharSelect", "CharSelect_HUD", false, {menuGray, menuGray, menuGray, 1}, 772.548f,
+     "\\Resources\\JukeBoxes\\JukeBox0\\MenuTheme.wav", 1.0f,
+     {{-512, -356, 1070, 676, 100}, {-512, -384, 1024, 768, 100}, {-512, -320, 1024, 640, 100}}},
+    {"Splash", "Splash_HUD", true, {1, 1, 1, 1}, 927.058f, nullptr, 0.0f,
+     {{-512, -384, 1024, 768, 100}, {-512, -384, 1024, 768, 100}, {-512, -384, 1024, 768, 100}}},
+};
+} // namespace
+
+MyLevelFactory::MyLevelFactory() : m_camera(nullptr), m_viewport(nullptr)
+{
+    for (Collision2D::CollisionActor*& a : m_actors)
+        a = nullptr;
+    ResetObjectPointers();
+}
+
+MyLevelFactory::~MyLevelFactory() {}
+
+bool MyLevelFactory::GetLevelIndex(const Core::String& name, unsigned int& index)
+{
+    for (int i = 0; i < LevelCount; ++i) {
+        if (name.compare(setups[i].name) == 0) {
+            index = static_cast<unsigned int>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+void MyLevelFactory::ResetObjectPointers()
+{
+    for (Quillworks::Layer*& layer : m_layers)
+        layer = nullptr;
+    m_camera = nullptr;
+    m_viewport = nullptr;
+}
+
+Collision2D::CollisionActor* MyLevelFactory::GetCollisionActor(int index) const
+{
+    return index >= 0 && index < CollisionActors::Count ? m_actors[index] : nullptr;
+}
+
+void MyLevelFactory::CreateCollisionActors()
+{
+    MyGame* game = GetGame();
+    for (int i = 0; i < CollisionActors::Count; ++i) {
+        m_actors[i] = CollisionActors::Build(i);
+        if (game)
+            game->AddCollisionAssets(m_actors[i]);
+    }
+}
+
+Quillworks::Level* MyLevelFactory::CreateLevel(unsigned int index)
+{
+    CreateCollisionActors();
+    switch (index) {
+    case Level0:
+        return CreateLevel0();
+    case Menu:
+        return CreateMenu();
+    case CharSelect:
+        return CreateCharSelect();
+    case Splash:
+        return CreateSplash();
+    default:
+        return nullptr;
+    }
+}
+
+Quillworks::Level* MyLevelFactory::CreateLevel0() { return BuildLevel(new Level0Class(), setups[Level0]); }
+Quillworks::Level* MyLevelFactory::CreateMenu() { return BuildLevel(new MainMenuClass(), setups[Menu]); }
+Quillworks::Level* MyLevelFactory::CreateCharSelect()
+{
+    return BuildLevel(new CharSelectClass(), setups[CharSelect]);
+}
+Quillworks::Level* MyLevelFactory::CreateSplash() { return BuildLevel(new SplashScreenClass(), setups[Splash]); }
+
+Quillworks::Level* MyLevelFactory::BuildLevel(Quillworks::Level* level, const LevelSetup& setup)
+{
+    const int index = int(&setup - setups);
+    level->SetName(setup.name);
+    level->SetClearBackBuffer(setup.clearBackBuffer);
+    if (setup.clearBackBuffer)
+        level->SetClearColor(Math::Color(1, 1, 1, 1));
+    if (setup.music) {
+        std::vector<Core::String> tracks;
+        tracks.push_back(Directory() + setup.music);
+        Quillworks::JukeBox* jukeBox = level->CreateJukeBox(tracks);
+        jukeBox->SetFadeTime(0);
+        std::srand(static_cast<unsigned int>(std::time(nullptr)));
+        jukeBox->SetShuffle(false);
+        jukeBox->SetRepeat(true);
+        jukeBox->PlayMusic(-1);
+        jukeBox->SetMusicVolume(setup.musicVolume, 0);
+    }
+    const float depths[3] = {0.0f, 0.0f, setup.layer2Depth};
+    const char* names[3] = {setup.hudName, "layer1", "layer2"};
+    for (int i = 0; i < 3; ++i) {
+        Quillworks::Layer* layer = new Quillworks::Layer(depths[i]);
+        layer->SetName(names[i]);
+        if (i > 0) {
+            layer->SetScale(1, 1);
+            layer->SetRotation(0);
+        }
+        const float* g = setup.grids[i];
+        layer->SetCollisionProperties(Math::Point2D(g[0], g[1]), int(g[2]), int(g[3]), int(g[4]));
+        m_layers[i] = layer;
+    }
+    Quillworks::Camera* camera = index == Level0 ? new CameraFollowClass(45.0f) : new Quillworks::Camera(45.0f);
+    camera->SetName("camera0");
+    camera->SetPosition(0, 0);
+    m_layers[2]->AddGameObject(camera);
+    m_camera = camera;
+    Quillworks::Viewport* viewport = new Quillworks::Viewport(0, 0, 1024, 768);
+    viewport->SetClearColor(Math::Color(setup.viewportColor[0], setup.viewportColor[1], setup.viewportColor[2],
+                                        setup.viewportColor[3]));
+    viewport->SetCamera(camera);
+    m_viewport = viewport;
+    for (Quillworks::Layer* layer : m_layers)
+        level->AddLayer(layer);
+    level->AddViewport(viewport);
+    for (int i = 0; i < 3; ++i)
+        BuildLayer(index, i);
+    return level;
+}
+
+void MyLevelFactory::BuildLayer(int level, int layerIndex)
+{
+    Quillworks::Layer* layer = GetLayer(layerIndex);
+    if (!layer)
+        return;
+    const Content::LayerSpec spec = Content::Layer(level, layerIndex);
+    for (int i = 0; i < spec.textCount; ++i)
+        AddText(layer, spec.texts[i], spec.hud);
+    for (int i = 0; i < spec.soundCount; ++i)
+        AddSound(layer, spec.sounds[i]);
+    for (int i = 0; i < spec.spriteCount; ++i)
+        AddSprite(layer, spec.sprites[i], spec.hud);
+    layer->ReadInformation_StaticCollision(Directory() + "\\Resources\\Layers Collisions\\level" +
+                                           std::to_string(level).c_str() + "_layer" +
+                                           std::to_string(layerIndex).c_str() + ".txt");
+}
+
+void MyLevelFactory::AddText(Quillworks::Layer* layer, const Content::TextSpec& spec, bool hud)
+{
+    const Core::String font =
+        Directory() + "\\Resources\\Fonts\\" + spec.font + "\\" + spec.font;
+    Quillworks::Text* text = ContentClasses::MakeText(spec.className, spec.text, font);
+    text->SetName(spec.name);
+    text->SetPosition(spec.x, spec.y);
+    text->SetLifeTime(0);
+    text->SetVisible(spec.visible);
+    text->SetRotationAngle(0);
+    text->SetScale(1, 1);
+    text->SetCenter(Math::Point2D(0, 0));
+    text->SetOpacity(spec.opacity);
+    text->SetZOrder(spec.z);
+    if (hud)
+        text->SetHUDObject(true);
+    layer->AddGameObject(text);
+}
+
+void MyLevelFactory::AddSound(Quillworks::Layer* layer, const Content::SoundSpec& spec)
+{
+    const Core::String path = Directory() + "\\Resources\\Sounds\\" + spec.file;
+    Quillworks::Sound* sound = ContentClasses::MakeSound(spec.className, path, spec.mode, 400.0f, false, 0.0f, false);
+    sound->SetName(spec.name);
+    sound->SetPosition(spec.x, spec.y);
+    sound->SetVolume(spec.volume);
+    sound->SetPitch(spec.pitch);
+    sound->SetLifeTime(0);
+    layer->AddGameObject(sound);
+}
+
+void MyLevelFactory::AddSprite(Quillworks::Layer* layer, const Content::SpriteSpec& spec, bool hud)
+{
+    AnimationList animations;
+    for (int a = 0; a < spec.animationCount; ++a) {
+        const Content::AnimationSpec& anim = spec.animations[a];
+        std::vector<float> delays(static_cast<std::size_t>(anim.frames), 1.0f);
+        Quillworks::SpriteAnimation* animation = new Quillworks::SpriteAnimation(
+            Directory() + "\\Resources\\Animations\\" + anim.image + ".png", anim.columns, anim.rows, delays);
+        animation->SetName(anim.image);
+        animations.push_back(Core::Pointer<Quillworks::SpriteAnimation>(animation));
+    }
+    Quillworks::Sprite* sprite = ContentClasses::MakeSprite(spec.className, animations);
+    if (spec.collision != Content::NoCollision && GateOpen()) {
+        Collision2D::DynamicObject* object = new Collision2D::DynamicObject();
+        object->AddCollisionData(GetCollisionActor(spec.actor), 0, 0);
+        object->SetCollisionType(static_cast<uint8_t>(spec.collision));
+        object->SetCollisionThickness(spec.thickness);
+        object->SetBoundingRectangleCheckingTileMap(true);
+        object->SetZCollision(0);
+        object->SetCanCollid(0, true);
+        object->SetUpdateOnIdle(spec.idle);
+        if (!sprite->AddCollision(object, layer->GetCollisionId()))
+            delete object;
+    }
+    sprite->SetName(spec.name);
+    sprite->SetCollisionActorIndex(spec.actor);
+    sprite->SetOpacity(spec.opacity);
+    sprite->Play(spec.playing);
+    sprite->SetPosition(spec.x, spec.y);
+    sprite->SetCurrentAnimationIndex(0, false);
+    sprite->SetCurrentFrameIndex(spec.frame, false);
+    sprite->SetLoop(spec.loop);
+    sprite->SetAnimationSpeed(1.0f);
+    sprite->SetFlipHorizontal(spec.flipH);
+    sprite->SetFlipVertical(false);
+    sprite->SetLifeTime(0);
+    sprite->SetVisible(spec.visible);
+    sprite->SetRotationAngle(spec.rotation);
+    sprite->SetScale(spec.scale, spec.scale);
+    sprite->SetCenter(Math::Point2D(0, 0));
+    sprite->SetZOrder(spec.z);
+    if (hud)
+        sprite->SetHUDObject(true);
+    if (spec.mass >= 0 && GateOpen()) {
+        sprite->SetCenter(Math::Point2D(0, 0));
+        sprite->AddPhysicalProperties(Physics2D::MassProperties(spec.mass, spec.inertia, Math::Point2D(0, 0)), 0);
+        sprite->SetVelocity(Math::Vector2D(0, 0));
+        sprite->SetAngularVelocity(0);
+    }
+    layer->AddGameObject(sprite);
+}
+
+const char* MyLevelFactory::GetClassName() const
+{
+    return "MyLevelFactory";
+}

@@ -1,0 +1,7 @@
+#include "game/KELMIR_PaintRocketHitSoundClass.h"
+
+#include "core/Core_ClassRegistry.h"
+#include "game/KELMIR_ContentClasses.h"
+
+QUILL_REGISTER_CLASS(PaintRocketHitSoundClass, "PaintRocketHitSoundClass")
+KELMIR_REGISTER_SOUND(PaintRocketHitSoundClass);

@@ -1,0 +1,7 @@
+#include "game/KELMIR_VectorArrowHitSoundClass.h"
+
+#include "core/Core_ClassRegistry.h"
+#include "game/KELMIR_ContentClasses.h"
+
+QUILL_REGISTER_CLASS(VectorArrowHitSoundClass, "VectorArrowHitSoundClass")
+KELMIR_REGISTER_SOUND(VectorArrowHitSoundClass);

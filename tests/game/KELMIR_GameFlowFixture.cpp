@@ -1,0 +1,118 @@
+#include "KELMIR_GameFlowFixture.h"
+
+#include "app/App_ApplicationSettings.h"
+#include "framework/Quillworks_Camera.h"
+#include "framework/Quillworks_FindObject.h"
+#include "framework/Quillworks_GameObject.h"
+#include "game/KELMIR_MyGame.h"
+#include "game/KELMIR_MyLevelFactory.h"
+#include "input/Input_KeyTable.h"
+#include "pal/PAL_Video.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace GameFlowTest {
+
+void FakeKeyboard::ReadKeys(unsigned char held[256])
+{
+    for (int i = 0; i < 256; ++i)
+        held[i] = keys[i];
+}
+
+bool FakeMouse::GetClientArea(Input::WindowHandle, int& left, int& top, int& width, int& height)
+{
+    left = 0, top = 0, width = 1024, height = 768;
+    return true;
+}
+
+void GameFlow::SetUp()
+{
+    if (std::getenv("DISPLAY") == nullptr || !PAL::InitVideo())
+        GTEST_SKIP() << "no display";
+    Input::SetKeyboardSource(&keyboard);
+    Input::SetMouseSource(&mouse);
+    Quillworks::GameObject::ResetIdCounter();
+    Quillworks::Camera::SetActiveListener(nullptr);
+    char pattern[] = "/tmp/kelmir_flow_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    m_dir = pattern;
+}
+
+void GameFlow::TearDown()
+{
+    if (game) {
+        game->Shutdown();
+        game.Reset();
+    }
+    Input::SetKeyboardSource(nullptr);
+    Input::SetMouseSource(nullptr);
+    if (!m_dir.empty()) {
+        std::remove(SavePath().c_str());
+        rmdir((m_dir + "/Saves").c_str());
+        rmdir(m_dir.c_str());
+    }
+}
+
+void GameFlow::Start(int levelIndex)
+{
+    Engine::ApplicationSettings settings(1024, 768);
+    settings.fullScreen = 0;
+    settings.verticalSync = 0;
+    game = new MyGame(new MyLevelFactory(), settings, levelIndex);
+    game->LockFrameRate(false);
+    game->SetSavePath(SavePath());
+    game->RunFrame();
+}
+
+void GameFlow::Frame(int count)
+{
+    for (int i = 0; i < count; ++i)
+        game->Update(kStep);
+}
+
+void GameFlow::Hold(int engineKey, bool down)
+{
+    const int vk = Input::KeyCodeToVirtualKey(engineKey);
+    if (vk >= 0 && vk < 256)
+        keyboard.keys[vk] = down ? 1 : 0;
+}
+
+void GameFlow::Tap(int engineKey)
+{
+    Hold(engineKey, true);
+    Frame();
+    Hold(engineKey, false);
+    Frame();
+}
+
+int GameFlow::LevelIndex() const
+{
+    return game->GetCurrentLevelIndex();
+}
+
+Quillworks::Level* GameFlow::Level() const
+{
+    return game->GetCurrentLevel();
+}
+
+Quillworks::GameObject* GameFlow::Find(const char* name) const
+{
+    return Quillworks::FindObject<Quillworks::GameObject>(name);
+}
+
+bool GameFlow::Shown(const char* name) const
+{
+    Quillworks::GameObject* object = Find(name);
+    return object && object->GetVisible();
+}
+
+bool GameFlow::SaveExists() const
+{
+    struct stat st;
+    return stat(SavePath().c_str(), &st) == 0;
+}
+
+} // namespace GameFlowTest

@@ -1,0 +1,68 @@
+#pragma once
+// A windowed KELMIR on the Xvfb display with injected keys and mouse, driven
+// frame by frame with a fixed step.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/Core_Pointer.h"
+#include "input/Input_KeyboardSource.h"
+#include "input/Input_MouseSource.h"
+
+class MyGame;
+namespace Quillworks {
+class GameObject;
+class Level;
+} // namespace Quillworks
+
+namespace GameFlowTest {
+
+class FakeKeyboard : public Input::KeyboardSource {
+public:
+    unsigned char keys[256] = {};
+    void ReadKeys(unsigned char held[256]) override;
+    bool IsCapsLockOn() override { return false; }
+    bool IsNumLockOn() override { return true; }
+};
+
+class FakeMouse : public Input::MouseSource {
+public:
+    int x = 512, y = 384;
+    bool buttons[3] = {};
+    void ReadCursor(int& outX, int& outY) override { outX = x, outY = y; }
+    void MoveCursor(int newX, int newY) override { x = newX, y = newY; }
+    bool IsButtonHeld(int button) override { return button >= 0 && button < 3 && buttons[button]; }
+    bool GetClientArea(Input::WindowHandle, int& left, int& top, int& width, int& height) override;
+    void ShowCursor(bool) override {}
+    bool IsCursorVisible() override { return false; }
+};
+
+class GameFlow : public ::testing::Test {
+protected:
+    static constexpr float kStep = 1.0f / 60.0f;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // Builds the game and its first level (the frame that builds it).
+    void Start(int levelIndex);
+    void Frame(int count = 1);
+    // Holds the key for one frame, then lets it go for one.
+    void Tap(int engineKey);
+    void Hold(int engineKey, bool down);
+    int LevelIndex() const;
+    Quillworks::Level* Level() const;
+    Quillworks::GameObject* Find(const char* name) const;
+    bool Shown(const char* name) const;
+    std::string SavePath() const { return m_dir + "/Saves/savefile.sav"; }
+    bool SaveExists() const;
+
+    Core::Pointer<MyGame> game;
+    FakeKeyboard keyboard;
+    FakeMouse mouse;
+
+private:
+    std::string m_dir;
+};
+
+} // namespace GameFlowTest

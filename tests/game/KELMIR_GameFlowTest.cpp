@@ -1,0 +1,245 @@
+#include "KELMIR_GameFlowFixture.h"
+
+#include "collision/Collision_Actor.h"
+#include "framework/Quillworks_FindObject.h"
+#include "framework/Quillworks_Layer.h"
+#include "framework/Quillworks_Level.h"
+#include "game/KELMIR_CharSelectClass.h"
+#include "game/KELMIR_Keys.h"
+#include "game/KELMIR_Level0Class.h"
+#include "game/KELMIR_MainMenuClass.h"
+#include "game/KELMIR_MyGame.h"
+#include "game/KELMIR_SaveFile.h"
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+using namespace GameFlowTest;
+
+namespace {
+Level0Class* MainLevel(MyGame* game)
+{
+    return dynamic_cast<Level0Class*>(game->GetCurrentLevel());
+}
+} // namespace
+
+TEST_F(GameFlow, EveryLevelIsBuiltWithItsLayersCameraAndActors)
+{
+    const struct {
+        int index;
+        const char* name;
+        const char* hud;
+        int hudObjects, playObjects;
+    } cases[] = {{0, "level0", "level0_HUD", 68, 77},
+                 {1, "Menu", "Menu_HUD", 19, 7},
+                 {2, "CharSelect", "CharSelect_HUD", 42, 1},
+                 {3, "Splash", "Splash_HUD", 4, 0}};
+    for (const auto& c : cases) {
+        Start(c.index);
+        Frame();
+        ASSERT_NE(Level(), nullptr) << c.name;
+        EXPECT_EQ(Level()->GetName().compare(c.name), 0);
+        ASSERT_EQ(Level()->GetLayersCount(), 3u);
+        EXPECT_EQ(Level()->GetLayer(0)->GetName().compare(c.hud), 0);
+        EXPECT_EQ(Level()->GetLayer(0)->GetGameObjectsCount(), c.hudObjects) << c.name;
+        EXPECT_EQ(Level()->GetLayer(1)->GetGameObjectsCount(), c.playObjects) << c.name;
+        EXPECT_NE(Level()->GetLayer(2)->GetGameObject("camera0"), nullptr) << "camera in layer2";
+        EXPECT_EQ(game->GetCollisionAssets().size(), 87u);
+        game->Shutdown();
+        game.Reset();
+    }
+}
+
+TEST_F(GameFlow, LevelSwitchesRebuildTheActors)
+{
+    Start(1);
+    for (int i = 0; i < 3; ++i) {
+        game->GoToLevel(Core::String(i % 2 ? "Menu" : "CharSelect"));
+        Frame(2);
+        EXPECT_EQ(game->GetCollisionAssets().size(), 87u);
+    }
+    unsigned int index = 7;
+    EXPECT_FALSE(game->GetLevelFactory()->GetLevelIndex(Core::String("menu"), index));
+    EXPECT_EQ(index, 7u);
+}
+
+TEST_F(GameFlow, SplashEndsInTheMenuOrAtAKey)
+{
+    Start(3);
+    Frame(412);
+    EXPECT_EQ(LevelIndex(), 3);
+    Frame(2);
+    EXPECT_EQ(LevelIndex(), 1);
+
+    game->Shutdown();
+    game.Reset();
+    Start(3);
+    Frame(5);
+    Hold(Keys::A, true);
+    Frame(2);
+    EXPECT_EQ(LevelIndex(), 1) << "a key during the first fade";
+}
+
+TEST_F(GameFlow, MenuByKeyboardIntoCharacterSelection)
+{
+    Start(1);
+    Frame();
+    Tap(Keys::Down); // onto New game
+    Frame();
+    Tap(Keys::Enter);
+    EXPECT_TRUE(Shown("new1pbutton"));
+    Tap(Keys::Escape);
+    EXPECT_FALSE(Shown("new1pbutton"));
+    Tap(Keys::Enter); // the cursor still rests on New game
+    Frame();
+    Tap(Keys::Enter); // one player
+    EXPECT_TRUE(Shown("newnotutbutton"));
+    Tap(Keys::Right); // no tutorial is right of tutorial
+    Frame();
+    Tap(Keys::Right);
+    Frame();
+    Tap(Keys::Enter);
+    Frame();
+    EXPECT_EQ(LevelIndex(), 2);
+    EXPECT_FALSE(game->twoPlayers);
+    EXPECT_FALSE(game->tutorial);
+}
+
+TEST_F(GameFlow, CharacterSelectionForOnePlayer)
+{
+    Start(2);
+    Frame();
+    Tap(Keys::K);
+    EXPECT_EQ(game->player1Character, 0);
+    EXPECT_TRUE(Shown("p1stamp"));
+    EXPECT_FLOAT_EQ(Find("p1stamp")->GetPositionX(), -330);
+    // 61 frames of fade (two already run), the request, then the switch.
+    Frame(60);
+    EXPECT_EQ(LevelIndex(), 2);
+    Frame();
+    EXPECT_EQ(LevelIndex(), 0);
+}
+
+TEST_F(GameFlow, CharacterSelectionMoves)
+{
+    const struct {
+        int cursor, p2, left, right;
+    } cases[] = {{0, -1, -1, 1}, {1, -1, 0, 2}, {2, -1, 1, -1}, {0, 1, -1, 2}, {2, 1, 0, -1}, {1, 0, -1, 2},
+                 {1, 2, 0, -1}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(CharSelectClass::MoveLeft(c.cursor, c.p2), c.left) << c.cursor << "/" << c.p2;
+        EXPECT_EQ(CharSelectClass::MoveRight(c.cursor, c.p2), c.right) << c.cursor << "/" << c.p2;
+    }
+}
+
+TEST_F(GameFlow, MainLevelAdvancesAndHoldsItsCheckpoint)
+{
+    Start(0);
+    Frame();
+    Level0Class* level = MainLevel(game.Get());
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->progress.level, 1);
+    EXPECT_EQ(level->progress.endTime, 1200);
+    Tap(Keys::Numpad2);
+    Frame();
+    EXPECT_EQ(MainLevel(game.Get())->progress.level, 2);
+
+    game->checkpoint = 5;
+    game->RestartLevel();
+    Frame(3);
+    level = MainLevel(game.Get());
+    EXPECT_EQ(level->progress.level, 6);
+    EXPECT_EQ(level->progress.spawnInterval, 75);
+    EXPECT_TRUE(level->progress.bossSpawned == false);
+}
+
+TEST_F(GameFlow, LosingShowsTheEndMenuAndSavesOnce)
+{
+    Start(0);
+    Frame();
+    ASSERT_NE(Find("dozero1"), nullptr);
+    Find("dozero1")->Destroy();
+    Frame(3);
+    EXPECT_TRUE(game->endScreen);
+    EXPECT_FALSE(game->paused) << "the waves go on behind the lose screen";
+    EXPECT_TRUE(Shown("losescreen"));
+    EXPECT_TRUE(Shown("restartbutton"));
+    ASSERT_TRUE(SaveExists());
+    // Asked again every frame: the file is only rewritten when it changes.
+    {
+        std::ofstream out(SavePath(), std::ios::binary | std::ios::trunc);
+        out << "marker";
+    }
+    Frame(5);
+    std::ifstream in(SavePath(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "marker");
+    // Enter on the lose screen does not make a second player join.
+    Tap(Keys::Enter);
+    EXPECT_FALSE(game->twoPlayers);
+}
+
+TEST_F(GameFlow, WinningPausesAndShowsTheWinScreen)
+{
+    Start(0);
+    Frame();
+    MainLevel(game.Get())->progress.level = 16;
+    MainLevel(game.Get())->progress.liveTotal = 0;
+    game->difficulty = 4;
+    Frame(2);
+    EXPECT_TRUE(game->paused);
+    EXPECT_TRUE(game->endScreen);
+    EXPECT_TRUE(Shown("winscreen"));
+    EXPECT_EQ(game->difficulty, 1);
+    EXPECT_TRUE(SaveExists());
+}
+
+TEST_F(GameFlow, EscapePausesAndContinues)
+{
+    Start(0);
+    Frame();
+    Tap(Keys::Escape);
+    EXPECT_TRUE(game->paused);
+    EXPECT_TRUE(Shown("pausemenu"));
+    Tap(Keys::F8);
+    EXPECT_TRUE(SaveExists()) << "saving while paused";
+    EXPECT_TRUE(game->paused);
+    Tap(Keys::Escape);
+    EXPECT_FALSE(game->paused);
+    EXPECT_FALSE(Shown("pausemenu"));
+}
+
+TEST_F(GameFlow, VolumeKeys)
+{
+    Start(0);
+    Frame();
+    game->SetMasterVolume(0.4f);
+    Tap(Keys::Zero);
+    EXPECT_FLOAT_EQ(game->GetMasterVolume(), 0.0f);
+    Tap(Keys::Zero);
+    EXPECT_FLOAT_EQ(game->GetMasterVolume(), 1.0f);
+    for (int i = 0; i < 12; ++i)
+        Tap(Keys::Minus);
+    EXPECT_FLOAT_EQ(game->GetMasterVolume(), 0.0f);
+}
+
+TEST_F(GameFlow, TutorialEndClearsTheGameFlag)
+{
+    Start(1);
+    game->tutorial = true;
+    game->GoToLevel(Core::String("level0"));
+    Frame(2);
+    Level0Class* level = MainLevel(game.Get());
+    ASSERT_NE(level, nullptr);
+    EXPECT_TRUE(level->tutorial);
+    EXPECT_EQ(level->progress.level, 0);
+    for (bool& f : level->tutorialFlags)
+        f = true;
+    level->tutorialFlags[Level0Class::Part3Done] = false;
+    Frame();
+    EXPECT_FALSE(level->tutorial);
+    EXPECT_FALSE(game->tutorial);
+    EXPECT_EQ(level->progress.level, 1);
+}
