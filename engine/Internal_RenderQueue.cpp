@@ -431,7 +431,9 @@ void RenderQueue::RenderScreenObjects(std::size_t count, Get get, bool gui)
             renderer.SetTexture(0, texture);
         if (technique && technique != previousTechnique)
             technique->Begin();
-        if (pass && pass != previousPass)
+        // Filter and wrap settings belong to the texture object: a newly
+        // bound texture needs the pass's texture state applied to it too.
+        if (pass && (pass != previousPass || (texture && texture.Get() != previousTexture)))
             pass->Apply();
 
         renderer.SetWorldMatrix(object.GetWorldMatrix());

@@ -355,6 +355,40 @@ TEST_F(GLScene, GuiObjectsAreDrawnInWindowPixelsAndThenForgotten)
     EXPECT_TRUE(scene->GetRenderQueue().GetGuiObjects().empty());
 }
 
+// Two GUI objects sharing an effect but not a texture: the second texture,
+// made without mipmaps, gets the effect's filter too and is drawn.
+TEST_F(GLScene, GuiObjectsOfOneEffectWithTwoTexturesAreBothTextured)
+{
+    const Pointer<Renderer::Effect> effect = Renderer::CreateScreenObjectEffect();
+    const struct {
+        const char* name;
+        uint8_t r, g, b;
+        float x;
+    } squares[] = {{"gui-red.png", 255, 0, 0, 10}, {"gui-green.png", 0, 255, 0, 30}};
+    R().ClearAll(Math::Color(0.0f, 0.0f, 0.0f, 1.0f), 1.0f, 0);
+    for (const auto& s : squares) {
+        Pointer<Engine::TextRenderContext> square(new Engine::TextRenderContext());
+        square->effect = effect;
+        std::vector<uint8_t> pixels(8 * 8 * 4, 255);
+        for (size_t i = 0; i < pixels.size(); i += 4) {
+            pixels[i] = s.r;
+            pixels[i + 1] = s.g;
+            pixels[i + 2] = s.b;
+        }
+        square->texture = Renderer::CreateTexture(EngineTest::WritePng(s.name, 8, 8, pixels).c_str(), false);
+        const float corners[4][2] = {{s.x, 10}, {s.x + 10, 10}, {s.x + 10, 20}, {s.x, 20}};
+        const float uv[8] = {0, 0, 1, 0, 1, 1, 0, 1};
+        for (int i = 0; i < 4; ++i)
+            square->vertices[i] = Math::Vector3D(corners[i][0], corners[i][1], 0.0f);
+        for (int i = 0; i < 8; ++i)
+            square->texCoords[i] = uv[i];
+        scene->GetRenderQueue().AddGuiObject(square);
+    }
+    scene->GetRenderQueue().RenderGuiObjects();
+    EXPECT_TRUE(Near(At(15 - kSize / 2, 15 - kSize / 2), 255, 0, 0));
+    EXPECT_TRUE(Near(At(35 - kSize / 2, 15 - kSize / 2), 0, 255, 0));
+}
+
 TEST_F(GLScene, CameraFrustumAndMatricesForAView)
 {
     scene->UpdateScene(0.0f);
