@@ -154,6 +154,20 @@ TEST_F(Particles, OneShotEffectRemovesItselfAfterItsLastParticle)
     }
 }
 
+TEST_F(Particles, SettingTheSameEmitterAgainChangesNothing)
+{
+    Core::Pointer<ParticleSystem> s = Still(2, 64, 1);
+    Core::Pointer<PointEmitter> emitter = new PointEmitter(Math::Point2D(1, 1), 0, 10);
+    s->SetEmitter(emitter);
+    const int count = emitter->GetRefCount();
+    s->SetEmitter(emitter);
+    EXPECT_EQ(emitter->GetRefCount(), count);
+    s->SetEmitter(nullptr);
+    EXPECT_EQ(emitter->GetRefCount(), count - 1);
+    s->Update(1.0f / 64.0f); // no emitter: particles keep what they had
+    EXPECT_EQ(s->GetLiveCount(), 1u);
+}
+
 TEST_F(Particles, BudgetIsCutToThePool)
 {
     Core::Pointer<ParticleSystem> s = Still(5, 1000.25f, 10);
