@@ -1,0 +1,105 @@
+#include "game/KELMIR_ActorSupport.h"
+
+#include "game/KELMIR_GameRecord.h"
+#include "game/KELMIR_Level0Class.h"
+#include "game/KELMIR_MyGame.h"
+#include "math/Math_Vector2D.h"
+
+namespace Actors {
+
+GameRecord& Record()
+{
+    if (MyGame* game = GetGame())
+        return *game;
+    static GameRecord spare;
+    return spare;
+}
+
+bool InMainLevel()
+{
+    Quillworks::Game* game = Quillworks::Game::GetInstance();
+    return game && game->GetCurrentLevelIndex() == 0;
+}
+
+bool IsPaused()
+{
+    return Record().paused;
+}
+
+bool IsActive(const Quillworks::GameObject& object, const char* activeName)
+{
+    return InMainLevel() && !IsPaused() && Actors::Is(object.GetName(), activeName);
+}
+
+bool InTutorial()
+{
+    Quillworks::Game* game = Quillworks::Game::GetInstance();
+    auto* level = game ? dynamic_cast<Level0Class*>(game->GetCurrentLevel()) : nullptr;
+    return level && level->tutorial;
+}
+
+void AddToPlayLayer(Quillworks::GameObject* object)
+{
+    if (!object)
+        return;
+    Quillworks::Game* game = Quillworks::Game::GetInstance();
+    Quillworks::Level* level = game ? game->GetCurrentLevel() : nullptr;
+    Quillworks::Layer* layer = level ? level->GetLayer(1) : nullptr;
+    if (!layer) {
+        // Nothing holds a reference yet: take one and let it go.
+        Core::Pointer<Quillworks::GameObject> drop(object);
+        return;
+    }
+    layer->AddGameObject(object);
+}
+
+float AngleTowards(const Math::Point2D& from, const Math::Point2D& to)
+{
+    Math::Vector2D d(to.x - from.x, to.y - from.y);
+    d.Normalize();
+    return Math::VectorToAngle(d);
+}
+
+void FaceAngle(Quillworks::Sprite& sprite, float degrees)
+{
+    sprite.SetFlipVertical(degrees > 90.0f && degrees <= 270.0f);
+    sprite.SetRotationAngle(degrees);
+}
+
+BubblePlace PlaceBubble(const Math::Point2D& speaker)
+{
+    BubblePlace place;
+    place.bubble.x = speaker.x > 0.0f ? speaker.x - 64.0f : speaker.x + 64.0f;
+    place.bubble.y = speaker.y > 0.0f ? speaker.y - 64.0f : speaker.y + 64.0f;
+    if (speaker.x > 0.0f)
+        place.frame = speaker.y > 0.0f ? 3 : 1;
+    else
+        place.frame = speaker.y > 0.0f ? 2 : 0;
+    place.text = Math::Point2D(place.bubble.x - 30.0f, place.bubble.y + 15.0f);
+    return place;
+}
+
+bool IsPlayerName(const Core::String& name)
+{
+    return Actors::Is(name, "dozero1") || Actors::Is(name, "dozero2");
+}
+
+int MinionNameIndex(const Core::String& name)
+{
+    static const char* const names[] = {"geometrash", "quadripectoral", "exyour", "exyournot", "and", "andnot"};
+    for (int i = 0; i < 6; ++i)
+        if (Actors::Is(name, names[i]))
+            return i;
+    return -1;
+}
+
+int BossNameIndex(const Core::String& name)
+{
+    static const char* const names[] = {"boss", "boss2", "troll"};
+    for (int i = 0; i < 3; ++i)
+        if (Actors::Is(name, names[i]))
+            return i;
+    return -1;
+}
+
+} // namespace Actors

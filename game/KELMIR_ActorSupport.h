@@ -1,0 +1,92 @@
+#pragma once
+#include "core/Core_String.h"
+#include "framework/Quillworks_FindObject.h"
+#include "framework/Quillworks_Game.h"
+#include "framework/Quillworks_GameObject.h"
+#include "framework/Quillworks_Layer.h"
+#include "framework/Quillworks_Level.h"
+#include "framework/Quillworks_Sprite.h"
+#include "math/Math_Point2D.h"
+#include "math/Math_Vector2D.h"
+
+#include <string_view>
+#include <vector>
+
+class GameRecord;
+
+// What the actors ask of the running game and its current level, in one
+// place: the progress record, the activity rule, lookups in the current
+// level and adding clones to the play layer.
+namespace Actors {
+
+using AnimationList = std::vector<Core::Pointer<Quillworks::SpriteAnimation>>;
+
+// Whether a name is the given one; names compare as plain bytes.
+inline bool Is(const Core::String& name, std::string_view other)
+{
+    return std::string_view(name) == other;
+}
+
+// The arena of the main level.
+constexpr float ArenaLeft = -502.0f;
+constexpr float ArenaRight = 503.0f;
+constexpr float ArenaTop = 374.0f;
+constexpr float ArenaBottom = -373.0f;
+
+// The game's progress record; a private spare one when no game runs, so
+// that objects built outside a game (tools, tests) stay harmless.
+GameRecord& Record();
+bool InMainLevel();
+bool IsPaused();
+// Main level, not paused, and the object carries its kind's active name.
+bool IsActive(const Quillworks::GameObject& object, const char* activeName);
+// The main level's tutorial flag (false elsewhere).
+bool InTutorial();
+
+// Adds a clone to the layer at index 1 of the current level; a clone that
+// finds no such layer is deleted again.
+void AddToPlayLayer(Quillworks::GameObject* object);
+
+// Clone of the master of that name and class, or null when it is missing.
+template <class T>
+T* CloneMaster(const char* masterName)
+{
+    T* master = Quillworks::FindObject<T>(masterName);
+    return master ? static_cast<T*>(master->Clone()) : nullptr;
+}
+
+// Angle in degrees [0, 360) of the direction from `from` to `to`; 90 when
+// the two points coincide.
+float AngleTowards(const Math::Point2D& from, const Math::Point2D& to);
+
+// Flip vertically when the angle points left, then turn to it.
+void FaceAngle(Quillworks::Sprite& sprite, float degrees);
+
+// The quadrant rule for speech bubbles: the bubble sits on the side of the
+// speaker that faces the arena centre; frame 0..3 names that corner.
+struct BubblePlace {
+    Math::Point2D bubble;
+    Math::Point2D text;
+    int frame;
+};
+BubblePlace PlaceBubble(const Math::Point2D& speaker);
+
+bool IsPlayerName(const Core::String& name);
+// Index of a live minion kind's name (0..5) or -1; of a boss name (0..2) or -1.
+int MinionNameIndex(const Core::String& name);
+int BossNameIndex(const Core::String& name);
+
+} // namespace Actors
+
+namespace Actors {
+
+// Plays the sound object of that name and class at a position, when it
+// exists; the requester's id lets the sound follow it.
+template <class SoundClass>
+void PlaySound(const char* name, int requesterId, int hold, const Math::Point2D& position)
+{
+    if (SoundClass* sound = Quillworks::FindObject<SoundClass>(name))
+        sound->PlayAt(requesterId, true, hold, position);
+}
+
+} // namespace Actors

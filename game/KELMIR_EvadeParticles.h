@@ -1,0 +1,75 @@
+#pragma once
+#include "game/KELMIR_GameParticleSystem.h"
+
+// The after-images of a dodging figure come in pairs: the first system shows
+// it facing right and follows the figure; the second shows it facing left
+// (a mirrored texture) and follows the first. `Figure` is the and-not or the
+// troll, `Dodging` tells whether it dodges now.
+template <class Figure, bool (*Dodging)(const Figure&)>
+class EvadeParti1 : public GameParticleSystem {
+public:
+    using GameParticleSystem::GameParticleSystem;
+
+    void OnStart() override
+    {
+        leftSide = false;
+        facing = 0.0f;
+    }
+
+    int followedId = -1;
+    bool leftSide = false;
+    float facing = 0.0f;
+
+protected:
+    void Step() override
+    {
+        Figure* figure = Quillworks::FindObjectById<Figure>(followedId);
+        if (!figure) {
+            Destroy();
+            return;
+        }
+        if (Actors::Is(figure->GetName(), "dead") || !Dodging(*figure)) {
+            leftSide = false;
+            SetEmissionRate(0.0f, 0.0f);
+            return;
+        }
+        SetPosition(figure->GetPosition());
+        facing = figure->GetRotationAngle();
+        if (facing <= 90.0f || facing > 270.0f) {
+            SetRotationAngle(facing);
+            leftSide = false;
+            SetEmissionRate(30.0f, 30.0f);
+        } else {
+            leftSide = true;
+        }
+    }
+};
+
+template <class First>
+class EvadeParti2 : public GameParticleSystem {
+public:
+    using GameParticleSystem::GameParticleSystem;
+
+    void OnStart() override { angle = 0.0f; }
+
+    int followedId = -1;
+    float angle = 0.0f;
+
+protected:
+    void Step() override
+    {
+        First* first = Quillworks::FindObjectById<First>(followedId);
+        if (!first) {
+            Destroy();
+            return;
+        }
+        if (!first->leftSide) {
+            SetEmissionRate(0.0f, 0.0f);
+            return;
+        }
+        SetPosition(first->GetPosition());
+        angle = first->GetRotationAngle();
+        SetRotationAngle(angle);
+        SetEmissionRate(30.0f, 30.0f);
+    }
+};

@@ -1,0 +1,144 @@
+#include "game/KELMIR_Minion.h"
+
+#include "game/KELMIR_DozeroClass.h"
+#include "game/KELMIR_EnemyProjectile.h"
+#include "game/KELMIR_GameRecord.h"
+#include "game/KELMIR_EnemySoundClass.h"
+
+using Quillworks::FindObject;
+using Quillworks::FindObjectById;
+
+KELMIR_DEFINE_GAME_CLASS(Minion)
+
+Minion::Minion() : healthBarId(-1), healthFraction(0.0f), barId(-1), barOffsetY(0) {}
+
+Minion::Minion(const Actors::AnimationList& animations)
+    : Enemy(animations), healthBarId(-1), healthFraction(0.0f), barId(-1), barOffsetY(0)
+{
+}
+
+Minion::Minion(const Minion& other) : Enemy(other), healthBarId(-1), healthFraction(0.0f), barId(-1), barOffsetY(0) {}
+
+void Minion::OnStart()
+{
+    healthBarId = barId = -1;
+    healthFraction = 0.0f;
+    barOffsetY = 0;
+}
+
+void Minion::Destroy()
+{
+    if (IsDestroyRequested())
+        return;
+    Enemy::Destroy();
+    if (Quillworks::Sprite* fill = FindObjectById<Quillworks::Sprite>(healthBarId))
+        fill->Destroy();
+    if (Quillworks::Sprite* frame = FindObjectById<Quillworks::Sprite>(barId))
+        frame->Destroy();
+}
+
+void Minion::CreateHealthBar(int offsetY)
+{
+    Quillworks::Sprite* fillMaster = FindObject<Quillworks::Sprite>("menemyhpbar");
+    Quillworks::Sprite* frameMaster = FindObject<Quillworks::Sprite>("menemybar");
+    barOffsetY = offsetY;
+    const Math::Point2D place(GetPositionX(), GetPositionY() + static_cast<float>(offsetY));
+    if (frameMaster) {
+        auto* frame = static_cast<Quillworks::Sprite*>(frameMaster->Clone());
+        barId = frame->GetID();
+        frame->SetPosition(place);
+        Actors::AddToPlayLayer(frame);
+    }
+    if (fillMaster) {
+        auto* fill = static_cast<Quillworks::Sprite*>(fillMaster->Clone());
+        healthBarId = fill->GetID();
+        fill->SetPosition(place);
+        Actors::AddToPlayLayer(fill);
+    }
+}
+
+void Minion::UpdateHealthBar()
+{
+    const float y = GetPositionY() + static_cast<float>(barOffsetY);
+    if (Quillworks::Sprite* frame = FindObjectById<Quillworks::Sprite>(barId))
+        frame->SetPosition(GetPositionX(), y);
+    if (Quillworks::Sprite* fill = FindObjectById<Quillworks::Sprite>(healthBarId)) {
+        healthFraction = health / maxHealth;
+        fill->SetScaleX(healthFraction);
+        fill->SetPosition(GetPositionX() - (1.0f - healthFraction) * 64.0f * 0.5f, y);
+    }
+}
+
+void Minion::SetStats(const Kind& kind, int difficulty)
+{
+    const GameTables::EnemyStats stats = GameTables::MinionStats(kind.table, difficulty);
+    health = maxHealth = static_cast<float>(stats.health);
+    baseSpeed = stats.baseSpeed;
+    attackInterval = stats.attackInterval;
+    attackRange = stats.attackRange;
+    damage = static_cast<float>(stats.damage);
+    experience = stats.experience;
+}
+
+void Minion::StartMinion(const Kind& kind)
+{
+    ResetStatus();
+    Minion::OnStart();
+    deathAnimation = kind.deathAnimation;
+    attackAnimation = kind.attackAnimation;
+    defaultAnimation = kind.defaultAnimation;
+    CreateHealthBar(30);
+    speechBubbleId = speechTextId = -1;
+    speechTimer = 0;
+    speechText.clear();
+    CreateSpeechBubble();
+    SetStats(kind, Actors::Record().difficulty);
+}
+
+void Minion::Chase(const Kind& kind, bool moving)
+{
+    if (moving) {
+        const Math::Vector2D u = TowardTarget();
+        SetVelocity(Math::Vector2D(u.x * speed * 10.0f, u.y * speed * 10.0f));
+    }
+    if (attackCooldown > 0)
+        --attackCooldown;
+    if (kind.taunt)
+        RollSpeech(kind.taunt, 180);
+}
+
+void Minion::Strike(const Kind& kind)
+{
+    DozeroClass* player = FindObjectById<DozeroClass>(targetId);
+    if (!player)
+        return;
+    player->TakeDamage(damage);
+    PlayAttackAnimation(kind.attackAnimationFrames);
+    attackCooldown = attackInterval;
+    if (kind.attackSound)
+        Actors::PlaySound<EnemySoundClass>(kind.attackSound, GetID(), 5, GetPosition());
+}
+
+void Minion::Shoot(const Kind& kind)
+{
+    if (attackCooldown != 0 || !FindObjectById<DozeroClass>(targetId))
+        return;
+    if (auto* shot = Actors::CloneMaster<EnemyProjectile>(kind.shotMaster)) {
+        const Math::Vector2D u = TowardTarget();
+        shot->SetPosition(GetPositionX() + u.x * 5.0f, GetPositionY() + u.y * 5.0f);
+        shot->SetAngle(Math::VectorToAngle(u));
+        Actors::AddToPlayLayer(shot);
+        if (kind.attackSound)
+            Actors::PlaySound<EnemySoundClass>(kind.attackSound, GetID(), 5, GetPosition());
+    }
+    PlayAttackAnimation(10);
+    attackCooldown = attackInterval;
+}
+
+void Minion::Hold(bool moving)
+{
+    if (attackCooldown > 0)
+        --attackCooldown;
+    if (moving)
+        SetVelocity(Math::Vector2D(0.0f, 0.0f));
+}
