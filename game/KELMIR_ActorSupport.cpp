@@ -1,5 +1,6 @@
 #include "game/KELMIR_ActorSupport.h"
 
+#include "framework/Quillworks_Text.h"
 #include "game/KELMIR_GameRecord.h"
 #include "game/KELMIR_Level0Class.h"
 #include "game/KELMIR_MyGame.h"
@@ -77,6 +78,32 @@ BubblePlace PlaceBubble(const Math::Point2D& speaker)
         place.frame = speaker.y > 0.0f ? 2 : 0;
     place.text = Math::Point2D(place.bubble.x - 30.0f, place.bubble.y + 15.0f);
     return place;
+}
+
+void PlaceSpeech(const Math::Point2D& speaker, Quillworks::Sprite& bubble, Quillworks::GameObject& text)
+{
+    const BubblePlace place = PlaceBubble(speaker);
+    bubble.SetPosition(place.bubble);
+    bubble.SetCurrentFrameIndex(place.frame, false);
+    text.SetPosition(place.text);
+}
+
+bool CreateSpeechBubble(const Math::Point2D& speaker, int& bubbleId, int& textId)
+{
+    Quillworks::Sprite* bubbleMaster = Quillworks::FindObject<Quillworks::Sprite>("mspeech");
+    Quillworks::Text* textMaster = Quillworks::FindObject<Quillworks::Text>("mspeechtext");
+    if (!bubbleMaster || !textMaster)
+        return false;
+    auto* bubble = static_cast<Quillworks::Sprite*>(bubbleMaster->Clone());
+    auto* text = static_cast<Quillworks::Text*>(textMaster->Clone());
+    bubbleId = bubble->GetID();
+    textId = text->GetID();
+    PlaceSpeech(speaker, *bubble, *text);
+    AddToPlayLayer(bubble);
+    AddToPlayLayer(text);
+    bubble->SetVisible(false);
+    text->SetVisible(false);
+    return true;
 }
 
 bool IsPlayerName(const Core::String& name)

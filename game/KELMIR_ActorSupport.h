@@ -71,6 +71,12 @@ struct BubblePlace {
 };
 BubblePlace PlaceBubble(const Math::Point2D& speaker);
 
+// The speaker's speech bubble and text, cloned from "mspeech" and
+// "mspeechtext", placed by the quadrant rule, added to the play layer and
+// hidden; false (ids untouched) when a master is missing.
+bool CreateSpeechBubble(const Math::Point2D& speaker, int& bubbleId, int& textId);
+void PlaceSpeech(const Math::Point2D& speaker, Quillworks::Sprite& bubble, Quillworks::GameObject& text);
+
 bool IsPlayerName(const Core::String& name);
 // Index of a live minion kind's name (0..5) or -1; of a boss name (0..2) or -1.
 int MinionNameIndex(const Core::String& name);

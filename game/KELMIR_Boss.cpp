@@ -53,34 +53,13 @@ void Boss::SetStats(GameTables::BossKind kind, int difficulty)
 
 void Boss::CreateHealthBar(int offsetY)
 {
-    Quillworks::Sprite* fillMaster = FindObject<Quillworks::Sprite>("mbosshpbar");
-    Quillworks::Sprite* frameMaster = FindObject<Quillworks::Sprite>("mbossbar");
     barOffsetY = offsetY;
-    const Math::Point2D place(GetPositionX(), GetPositionY() + static_cast<float>(offsetY));
-    if (frameMaster) {
-        auto* frame = static_cast<Quillworks::Sprite*>(frameMaster->Clone());
-        barId = frame->GetID();
-        frame->SetPosition(place);
-        Actors::AddToPlayLayer(frame);
-    }
-    if (fillMaster) {
-        auto* fill = static_cast<Quillworks::Sprite*>(fillMaster->Clone());
-        healthBarId = fill->GetID();
-        fill->SetPosition(place);
-        Actors::AddToPlayLayer(fill);
-    }
+    CreateBar("mbosshpbar", "mbossbar", offsetY, healthBarId, barId);
 }
 
 void Boss::UpdateHealthBar()
 {
-    const float y = GetPositionY() + static_cast<float>(barOffsetY);
-    if (Quillworks::Sprite* frame = FindObjectById<Quillworks::Sprite>(barId))
-        frame->SetPosition(GetPositionX(), y);
-    if (Quillworks::Sprite* fill = FindObjectById<Quillworks::Sprite>(healthBarId)) {
-        healthFraction = health / maxHealth;
-        fill->SetScaleX(healthFraction);
-        fill->SetPosition(GetPositionX() - (1.0f - healthFraction) * 300.0f * 0.5f, y);
-    }
+    healthFraction = UpdateBar(healthBarId, barId, barOffsetY, 300.0f);
 }
 
 // Every boss ends the same way, so the drops and the revival live here.
@@ -89,10 +68,7 @@ void Boss::Destroy()
     if (IsDestroyRequested())
         return;
     Enemy::Destroy();
-    if (Quillworks::Sprite* fill = FindObjectById<Quillworks::Sprite>(healthBarId))
-        fill->Destroy();
-    if (Quillworks::Sprite* frame = FindObjectById<Quillworks::Sprite>(barId))
-        frame->Destroy();
+    DestroyBar(healthBarId, barId);
     HealthPackClass* health = FindObject<HealthPackClass>("mhealthpack");
     BombPackClass* bombs = FindObject<BombPackClass>("mbombpack");
     for (Quillworks::Sprite* master : {static_cast<Quillworks::Sprite*>(health), static_cast<Quillworks::Sprite*>(bombs)}) {

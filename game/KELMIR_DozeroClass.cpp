@@ -447,22 +447,7 @@ void DozeroClass::UpdateBombDisplay()
 
 void DozeroClass::CreateSpeechBubble()
 {
-    Quillworks::Sprite* bubbleMaster = FindObject<Quillworks::Sprite>("mspeech");
-    Quillworks::Text* textMaster = FindObject<Quillworks::Text>("mspeechtext");
-    if (!bubbleMaster || !textMaster)
-        return;
-    auto* bubble = static_cast<Quillworks::Sprite*>(bubbleMaster->Clone());
-    auto* text = static_cast<Quillworks::Text*>(textMaster->Clone());
-    speechBubbleId = bubble->GetID();
-    speechTextId = text->GetID();
-    const Actors::BubblePlace place = Actors::PlaceBubble(GetPosition());
-    bubble->SetPosition(place.bubble);
-    bubble->SetCurrentFrameIndex(place.frame, false);
-    text->SetPosition(place.text);
-    Actors::AddToPlayLayer(bubble);
-    Actors::AddToPlayLayer(text);
-    bubble->SetVisible(false);
-    text->SetVisible(false);
+    Actors::CreateSpeechBubble(GetPosition(), speechBubbleId, speechTextId);
 }
 
 void DozeroClass::UpdateSpeechBubble()
@@ -481,10 +466,7 @@ void DozeroClass::UpdateSpeechBubble()
     bubble->SetVisible(true);
     text->SetVisible(true);
     text->SetText(speechText);
-    const Actors::BubblePlace place = Actors::PlaceBubble(GetPosition());
-    bubble->SetPosition(place.bubble);
-    bubble->SetCurrentFrameIndex(place.frame, false);
-    text->SetPosition(place.text);
+    Actors::PlaceSpeech(GetPosition(), *bubble, *text);
     --speechTimer;
 }
 

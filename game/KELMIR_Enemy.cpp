@@ -338,31 +338,10 @@ void Enemy::UpdateDeath()
     SetName("dead");
 }
 
-namespace {
-void PlaceSpeech(const Math::Point2D& speaker, Quillworks::Sprite& bubble, Quillworks::Text& text)
-{
-    const Actors::BubblePlace place = Actors::PlaceBubble(speaker);
-    bubble.SetPosition(place.bubble);
-    bubble.SetCurrentFrameIndex(place.frame, false);
-    text.SetPosition(place.text);
-}
-} // namespace
 
 void Enemy::CreateSpeechBubble()
 {
-    Quillworks::Sprite* bubbleMaster = FindObject<Quillworks::Sprite>("mspeech");
-    Quillworks::Text* textMaster = FindObject<Quillworks::Text>("mspeechtext");
-    if (!bubbleMaster || !textMaster)
-        return;
-    auto* bubble = static_cast<Quillworks::Sprite*>(bubbleMaster->Clone());
-    auto* text = static_cast<Quillworks::Text*>(textMaster->Clone());
-    speechBubbleId = bubble->GetID();
-    speechTextId = text->GetID();
-    PlaceSpeech(GetPosition(), *bubble, *text);
-    Actors::AddToPlayLayer(bubble);
-    Actors::AddToPlayLayer(text);
-    bubble->SetVisible(false);
-    text->SetVisible(false);
+    Actors::CreateSpeechBubble(GetPosition(), speechBubbleId, speechTextId);
 }
 
 void Enemy::UpdateSpeech()
@@ -375,7 +354,7 @@ void Enemy::UpdateSpeech()
         text->SetText(speechText);
         bubble->SetVisible(true);
         text->SetVisible(true);
-        PlaceSpeech(GetPosition(), *bubble, *text);
+        Actors::PlaceSpeech(GetPosition(), *bubble, *text);
         --speechTimer;
         return;
     }
@@ -393,4 +372,40 @@ void Enemy::DestroySpeechBubble()
         bubble->Destroy();
         text->Destroy();
     }
+}
+
+void Enemy::CreateBar(const char* fillMaster, const char* frameMaster, int offsetY, int& fillId, int& frameId)
+{
+    const Math::Point2D place(GetPositionX(), GetPositionY() + static_cast<float>(offsetY));
+    if (auto* frame = Actors::CloneMaster<Quillworks::Sprite>(frameMaster)) {
+        frameId = frame->GetID();
+        frame->SetPosition(place);
+        Actors::AddToPlayLayer(frame);
+    }
+    if (auto* fill = Actors::CloneMaster<Quillworks::Sprite>(fillMaster)) {
+        fillId = fill->GetID();
+        fill->SetPosition(place);
+        Actors::AddToPlayLayer(fill);
+    }
+}
+
+float Enemy::UpdateBar(int fillId, int frameId, int offsetY, float width)
+{
+    const float y = GetPositionY() + static_cast<float>(offsetY);
+    if (Quillworks::Sprite* frame = FindObjectById<Quillworks::Sprite>(frameId))
+        frame->SetPosition(GetPositionX(), y);
+    const float fraction = health / maxHealth;
+    if (Quillworks::Sprite* fill = FindObjectById<Quillworks::Sprite>(fillId)) {
+        fill->SetScaleX(fraction);
+        fill->SetPosition(GetPositionX() - (1.0f - fraction) * width * 0.5f, y);
+    }
+    return fraction;
+}
+
+void Enemy::DestroyBar(int fillId, int frameId)
+{
+    if (Quillworks::Sprite* fill = FindObjectById<Quillworks::Sprite>(fillId))
+        fill->Destroy();
+    if (Quillworks::Sprite* frame = FindObjectById<Quillworks::Sprite>(frameId))
+        frame->Destroy();
 }

@@ -72,6 +72,13 @@ public:
     Core::String speechText;
 
 protected:
+    // A health bar of two sprites cloned from masters, a frame and a fill
+    // `width` units wide at full health, kept `offsetY` above the enemy.
+    void CreateBar(const char* fillMaster, const char* frameMaster, int offsetY, int& fillId, int& frameId);
+    // Places the bar and scales its fill to the health left, which it returns.
+    float UpdateBar(int fillId, int frameId, int offsetY, float width);
+    static void DestroyBar(int fillId, int frameId);
+
     // The start-up reset of every field but the speech ones.
     void ResetStatus();
     // Whether this enemy holds one of the game's speech slots.

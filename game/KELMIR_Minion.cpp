@@ -31,42 +31,18 @@ void Minion::Destroy()
     if (IsDestroyRequested())
         return;
     Enemy::Destroy();
-    if (Quillworks::Sprite* fill = FindObjectById<Quillworks::Sprite>(healthBarId))
-        fill->Destroy();
-    if (Quillworks::Sprite* frame = FindObjectById<Quillworks::Sprite>(barId))
-        frame->Destroy();
+    DestroyBar(healthBarId, barId);
 }
 
 void Minion::CreateHealthBar(int offsetY)
 {
-    Quillworks::Sprite* fillMaster = FindObject<Quillworks::Sprite>("menemyhpbar");
-    Quillworks::Sprite* frameMaster = FindObject<Quillworks::Sprite>("menemybar");
     barOffsetY = offsetY;
-    const Math::Point2D place(GetPositionX(), GetPositionY() + static_cast<float>(offsetY));
-    if (frameMaster) {
-        auto* frame = static_cast<Quillworks::Sprite*>(frameMaster->Clone());
-        barId = frame->GetID();
-        frame->SetPosition(place);
-        Actors::AddToPlayLayer(frame);
-    }
-    if (fillMaster) {
-        auto* fill = static_cast<Quillworks::Sprite*>(fillMaster->Clone());
-        healthBarId = fill->GetID();
-        fill->SetPosition(place);
-        Actors::AddToPlayLayer(fill);
-    }
+    CreateBar("menemyhpbar", "menemybar", offsetY, healthBarId, barId);
 }
 
 void Minion::UpdateHealthBar()
 {
-    const float y = GetPositionY() + static_cast<float>(barOffsetY);
-    if (Quillworks::Sprite* frame = FindObjectById<Quillworks::Sprite>(barId))
-        frame->SetPosition(GetPositionX(), y);
-    if (Quillworks::Sprite* fill = FindObjectById<Quillworks::Sprite>(healthBarId)) {
-        healthFraction = health / maxHealth;
-        fill->SetScaleX(healthFraction);
-        fill->SetPosition(GetPositionX() - (1.0f - healthFraction) * 64.0f * 0.5f, y);
-    }
+    healthFraction = UpdateBar(healthBarId, barId, barOffsetY, 64.0f);
 }
 
 void Minion::SetStats(const Kind& kind, int difficulty)
