@@ -4,6 +4,7 @@
 
 #include "collision/Collision_FileIO.h"
 #include "collision/Collision_Utilities.h"
+#include "core/Core_File.h"
 
 namespace Collision2D {
 
@@ -105,6 +106,9 @@ bool CollisionGrid::Read(Core::File& file)
         return false;
     if (r < 1 || c < 1 || uint64_t(r) * uint64_t(c) > kMaxCells || !(size > 0.0f) ||
         !std::isfinite(size) || !std::isfinite(o.x) || !std::isfinite(o.y))
+        return false;
+    // Cells are built only when the file can hold them all.
+    if (uint64_t(r) * uint64_t(c) > file.GetRemaining() / GridCell::kMinFileBytes)
         return false;
     std::vector<GridCell> read(size_t(r) * size_t(c));
     for (GridCell& cell : read)

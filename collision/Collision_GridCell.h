@@ -46,6 +46,9 @@ public:
     void Write(Core::File& file) const;
     bool Read(Core::File& file);
 
+    // Three empty slot lists and four edges.
+    static constexpr uint32_t kMinFileBytes = 3 * 8 + 4 * 16;
+
     SlotList dynamicObjects;
     SlotList staticCircles;
     SlotList staticLineSegments;

@@ -59,11 +59,6 @@ bool ValidFreeSlots(const std::vector<int32_t>& slots, int32_t count)
     return true;
 }
 
-bool IsFree(const std::vector<int32_t>& slots, int32_t slot)
-{
-    return std::find(slots.begin(), slots.end(), slot) != slots.end();
-}
-
 // Capacity and count of one slot array: the count must stay below the
 // capacity and within the id range of its kind.
 bool GetArrayHeader(Core::File& file, int32_t maxSlot, uint32_t& capacity, uint32_t& count)
@@ -84,10 +79,14 @@ bool GetArray(Core::File& file, std::vector<T*>& array, int32_t& count,
     if (!ValidFreeSlots(freeSlots, int32_t(n)))
         return false;
     array.assign(capacity, nullptr);
+    // One flag per slot: a search of the free list per slot is quadratic.
+    std::vector<bool> isFree(n, false);
+    for (int32_t slot : freeSlots)
+        isFree[size_t(slot)] = true;
     count = 1;
     for (uint32_t slot = 1; slot < n; ++slot) {
         count = int32_t(slot) + 1;
-        if (IsFree(freeSlots, int32_t(slot)))
+        if (isFree[slot])
             continue;
         T* object = make();
         if (!object)

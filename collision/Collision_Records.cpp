@@ -1,6 +1,7 @@
 #include "collision/Collision_Records.h"
 
 #include "collision/Collision_FileIO.h"
+#include "core/Core_File.h"
 
 namespace Collision2D {
 
@@ -137,6 +138,9 @@ bool ReadList(Core::File& file, std::vector<T>& list, int32_t& buffer, int32_t& 
     if (!GetI32(file, b) || !GetI32(file, n) || !ValidListHeader(b, n))
         return false;
     // The slots already there stay; the stored buffer's worth is appended.
+    // Empty slots take no file bytes; the file's size bounds them all.
+    if (!file.ChargeAllocation(uint64_t(b) * sizeof(T)))
+        return false;
     list.resize(list.size() + size_t(b));
     for (int32_t i = 0; i < n; ++i)
         if (!list[size_t(i)].Read(file))
@@ -240,6 +244,8 @@ bool TMAP_C::Read(Core::File& file)
         !GetI32(file, nStatic) || !GetI32(file, bNew) || !GetI32(file, bStatic))
         return false;
     if (!ValidDelta(delta) || !ValidListHeader(bNew, nNew) || !ValidListHeader(bStatic, nStatic))
+        return false;
+    if (!file.ChargeAllocation(uint64_t(bNew) * sizeof(TMAP_DATA) + uint64_t(bStatic) * sizeof(TMAP_DATA_BASE)))
         return false;
     newEntries.resize(newEntries.size() + size_t(bNew));
     for (int32_t i = 0; i < nNew; ++i)

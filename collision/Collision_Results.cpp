@@ -1,6 +1,7 @@
 #include "collision/Collision_Results.h"
 
 #include "collision/Collision_FileIO.h"
+#include "core/Core_File.h"
 
 namespace Collision2D {
 
@@ -152,6 +153,9 @@ bool ReadList(Core::File& file, std::vector<T>& list, int32_t& buffer, int32_t& 
     if (!GetU32(file, b) || !GetU32(file, n))
         return false;
     if (b < 1 || b > kMaxRecordSlots || n >= b)
+        return false;
+    // Empty slots take no file bytes; the file's size bounds them all.
+    if (!file.ChargeAllocation(uint64_t(b) * sizeof(T)))
         return false;
     std::vector<T> read(b);
     for (uint32_t i = 0; i < n; ++i)

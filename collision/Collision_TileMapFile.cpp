@@ -19,6 +19,13 @@ constexpr long kMaxCells = 1 << 24;
 constexpr long kMaxTiles = 1 << 16;
 constexpr long kMaxFrames = 1 << 16;
 constexpr long kMaxUsedCells = 1 << 24;
+// The file lists used cells only, so a sparse map may be larger than its
+// file; past this many cells, each 16 cells need one byte of file.
+constexpr long kCellsWithoutBytes = 1 << 16;
+constexpr long kCellsPerByte = 16;
+// A tile block is at least a heading newline, four labelled lines of one
+// value each and the empty line after it.
+constexpr long kMinTileBytes = 1 + (5 + 2) + (11 + 2) + (13 + 2) + (4 + 2) + 1;
 
 // Characters of the file as text mode gives them: a carriage return right
 // before a newline is dropped. End of file is -1.
@@ -112,6 +119,10 @@ class TileMapFileReader {
 public:
     static bool Read(TileMap& map, std::FILE* f)
     {
+        long fileBytes = 0;
+        if (std::fseek(f, 0, SEEK_END) != 0 || (fileBytes = std::ftell(f)) < 0 ||
+            std::fseek(f, 0, SEEK_SET) != 0)
+            return false;
         TextSource in(f);
         long columns = 0, rows = 0, size = 0, ntiles = 0;
         if (!in.Skip(3) || !in.Integer("\n", columns) || !in.Skip(3) || !in.Integer("\n", rows) ||
@@ -121,6 +132,9 @@ public:
         if (columns < 0 || rows < 0 || columns > kMaxSide || rows > kMaxSide ||
             columns * rows > kMaxCells || ntiles < 0 || ntiles > kMaxTiles || size < 0 ||
             size > kMaxSide || columns * size > INT32_MAX || rows * size > INT32_MAX)
+            return false;
+        // Nothing is built that the file is too short to describe.
+        if (columns * rows > kCellsWithoutBytes + kCellsPerByte * fileBytes || ntiles > fileBytes / kMinTileBytes)
             return false;
 
         std::vector<Tile> tiles(static_cast<size_t>(ntiles));

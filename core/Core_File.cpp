@@ -2,6 +2,7 @@
 
 #include "core/Core_ClassRegistry.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Core {
@@ -10,7 +11,10 @@ namespace {
 const std::uint32_t kInvalidLength = 0xFFFFFFFFu;
 }
 
-File::File() : m_lastCreated(nullptr), m_nextId(0), m_depth(0), m_failed(false) {}
+File::File()
+    : m_lastCreated(nullptr), m_allowance(0), m_allowanceSet(false), m_nextId(0), m_depth(0), m_failed(false)
+{
+}
 
 File::~File() {}
 
@@ -44,9 +48,20 @@ void File::WriteObject(Object* object)
 
 Object* File::ReadObject()
 {
+    if (m_depth > 0)
+        return ReadObjectReference();
     // Only an object this very call creates may be thrown away by
     // RejectObject; one found in the table may be held elsewhere.
     m_lastCreated = nullptr;
+    Object* result = ReadObjectReference();
+    const bool created = !m_held.empty() && m_held.front().first == result;
+    ReleaseHeld(result);
+    m_lastCreated = created ? result : nullptr;
+    return result;
+}
+
+Object* File::ReadObjectReference()
+{
     unsigned char present = 0;
     if (!Read(&present, 1))
         return nullptr;
@@ -80,11 +95,56 @@ Object* File::ReadObject()
         SetFailed();
         return nullptr;
     }
+    object->AddRef();
+    m_held.emplace_back(object, id);
+    m_loading.push_back(object);
     ++m_depth;
     object->Load(this);
     --m_depth;
-    m_lastCreated = object;
+    m_loading.pop_back();
     return object;
+}
+
+void File::ReleaseHeld(Object* result)
+{
+    if (m_held.empty())
+        return;
+    std::vector<std::pair<Object*, std::uint32_t>> held;
+    held.swap(m_held);
+    bool resultHeld = false;
+    // Creation order puts holders before what they hold, so one pass
+    // usually frees a whole unowned subtree; repeat while one more goes.
+    bool progress = true;
+    while (progress) {
+        progress = false;
+        for (auto& entry : held) {
+            Object* object = entry.first;
+            if (!object)
+                continue;
+            if (object == result) {
+                resultHeld = true;
+                continue;
+            }
+            if (object->GetRefCount() != 1)
+                continue;
+            m_objectsById[entry.second] = nullptr;
+            entry.first = nullptr;
+            object->Release();
+            progress = true;
+        }
+    }
+    // What is left is held from outside the file's references.
+    for (auto& entry : held) {
+        if (entry.first && entry.first != result)
+            entry.first->Release();
+    }
+    if (resultHeld)
+        --result->m_refCount;
+}
+
+bool File::IsLoading(const Object* object) const
+{
+    return object && std::find(m_loading.begin(), m_loading.end(), object) != m_loading.end();
 }
 
 void File::RejectObject(Object* object)
@@ -98,6 +158,24 @@ void File::RejectObject(Object* object)
     }
     m_lastCreated = nullptr;
     delete object;
+}
+
+bool File::ChargeAllocation(std::uint64_t bytes)
+{
+    if (Failed())
+        return false;
+    if (!m_allowanceSet) {
+        const std::uint64_t remaining = GetRemaining();
+        const std::uint64_t perByteCap = (~std::uint64_t(0) - kAllocationSlack) / kAllocationPerByte;
+        m_allowance = kAllocationSlack + std::min(remaining, perByteCap) * kAllocationPerByte;
+        m_allowanceSet = true;
+    }
+    if (bytes > m_allowance) {
+        SetFailed();
+        return false;
+    }
+    m_allowance -= bytes;
+    return true;
 }
 
 bool File::ReadCount(std::uint32_t& count, std::size_t minElementBytes)

@@ -10,6 +10,7 @@
 #include <string>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Core {
@@ -77,19 +78,39 @@ public:
     // each element takes at least `minElementBytes` of what is left.
     bool ReadCount(std::uint32_t& count, std::size_t minElementBytes);
 
+    // Charges memory a reader is about to set aside for what the file
+    // describes (slots beyond the records it holds, say). The total a file
+    // may be charged is a fixed slack plus a multiple of the bytes it had
+    // left at the first charge; past it the file fails and false returns.
+    bool ChargeAllocation(std::uint64_t bytes);
+    static const std::uint64_t kAllocationSlack = 16u << 20;
+    static const std::uint64_t kAllocationPerByte = 64;
+
     // Deepest nesting of object bodies accepted while reading.
     static const int kMaxObjectDepth = 1024;
 
 protected:
     void SetFailed() { m_failed = true; }
     // Fails the file over an object read where another class was expected;
-    // when the last ReadObject created that object and nothing holds it, it
-    // is deleted.
+    // when the last outermost ReadObject created that object and nothing
+    // holds it, it is deleted. Inside a read the object stays held by the file
+    // and goes with the other unowned objects when the outermost read ends.
     void RejectObject(Object* object);
     // Forgets every object and restarts the numbering at 1.
     void ClearObjectTable();
 
+public:
+    // True while `object`'s Load runs on this file: a reference to it from
+    // inside that body points back up the graph being read.
+    bool IsLoading(const Object* object) const;
+
 private:
+    Object* ReadObjectReference();
+    // Ends an outermost read: every object it created was held by the file;
+    // those nobody else holds are deleted (and leave the table), `result`
+    // keeps the count it has without the file, which may be 0.
+    void ReleaseHeld(Object* result);
+
     // A u32 length and the bytes, no terminator.
     File& WriteText(const char* text, std::size_t length);
     bool ReadText(std::string& text);
@@ -108,7 +129,14 @@ private:
 
     std::unordered_map<const Object*, std::uint32_t> m_idsByObject;
     std::unordered_map<std::uint32_t, Object*> m_objectsById;
+    // Objects created by the outermost read in progress, each holding one
+    // reference, so that a nested reference dropped while its Load runs
+    // cannot delete an object that is still being filled.
+    std::vector<std::pair<Object*, std::uint32_t>> m_held;
+    std::vector<const Object*> m_loading;
     Object* m_lastCreated;
+    std::uint64_t m_allowance;
+    bool m_allowanceSet;
     std::uint32_t m_nextId;
     int m_depth;
     bool m_failed;

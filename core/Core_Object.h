@@ -48,6 +48,10 @@ public:
     static void PushUserdata(lua_State* state, Object* object, const char* metatableName);
 
 private:
+    // A file hands a loaded object back with the count it had before the
+    // file held it, possibly 0.
+    friend class File;
+
     int m_refCount;
 };
 

@@ -148,7 +148,8 @@ void BitmapFont::GetTextExtent(const Core::String& text, float& width, float& he
             } else {
                 const float top = y - (word6 + word2) + static_cast<float>(g.yOffset);
                 r = Rect{x, top, x + static_cast<float>(g.width), top + static_cast<float>(g.height)};
-                x += static_cast<float>(g.advance - g.spacing);
+                // In float: metrics come from the file and may be anything.
+                x += static_cast<float>(g.advance) - static_cast<float>(g.spacing);
             }
         }
         if (!started) {

@@ -53,7 +53,26 @@ void Group::Save(Core::File* file)
 void Group::Load(Core::File* file)
 {
     Node::Load(file);
-    ReadObjects(file, m_children);
+    std::vector<Core::Pointer<Node>> children;
+    ReadObjects(file, children);
+    // A damaged file can list the group itself, a group still being read
+    // above it, or a node another group already took: each would make the
+    // tree a cycle or share a node between two parents.
+    for (const Core::Pointer<Node>& child : children) {
+        if (!CanHold(child.Get()) || child->GetParent() || file->IsLoading(child.Get()))
+            continue;
+        child->SetParent(this);
+        m_children.push_back(child);
+    }
+}
+
+bool Group::CanHold(const Node* child) const
+{
+    for (const Node* node = this; node; node = node->GetParent()) {
+        if (node == child)
+            return false;
+    }
+    return true;
 }
 
 int Group::GetNodeType() const
@@ -139,7 +158,7 @@ void Group::PropagateShowBoundingBox(bool show)
 
 void Group::AddChild(const Core::Pointer<Node>& child)
 {
-    if (!child)
+    if (!child || !CanHold(child.Get()))
         return;
     child->SetParent(this);
     m_children.push_back(child);

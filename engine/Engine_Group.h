@@ -29,7 +29,8 @@ public:
     void PropagateVisible(bool visible) override;
     void PropagateShowBoundingBox(bool show) override;
 
-    // Null is ignored. The child's parent becomes this group.
+    // Null, the group itself and a group above it are ignored. The child's
+    // parent becomes this group.
     void AddChild(const Core::Pointer<Node>& child);
     // Erases the first entry equal to child. A child no longer listed here
     // forgets this group as its parent.
@@ -42,6 +43,9 @@ public:
     const std::vector<Core::Pointer<Node>>& GetChildren() const { return m_children; }
 
 protected:
+    // False for this group and any group on its parent chain.
+    bool CanHold(const Node* child) const;
+
     // Steps 4 to 6 of the group update, after the world matrix is set.
     void UpdateBoxAndChildren(float dt);
     // Children that still name this group as parent are told it is gone.

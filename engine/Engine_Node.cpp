@@ -83,7 +83,9 @@ void Node::Save(Core::File* file)
 void Node::Load(Core::File* file)
 {
     *file >> m_worldMatrix;
-    m_parent = file->ReadObjectAs<Node>();
+    // The parent is the group that loads this node; the reference is read
+    // only to stay in step (a parent made here would be owned by nobody).
+    file->ReadObjectAs<Node>();
     m_boundingVolume.Load(file);
     *file >> m_reserved >> m_mergeIntoParent >> m_showBoundingBox >> m_visible >> m_screenSpace;
     *file >> m_name;

@@ -1,6 +1,6 @@
 #include "pal/PAL_Icon.h"
 
-#include <stb/stb_image.h>
+#include "pal/PAL_Picture.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -23,18 +23,17 @@ std::uint32_t U32(const unsigned char* p)
            (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
+// Icons are small: a side beyond this is a damaged header.
+const int kMaxIconSide = 1024;
+
 bool DecodeImage(const unsigned char* bytes, std::size_t size, IconImage& out)
 {
-    if (size == 0 || size > 0x7FFFFFFF)
+    Picture picture;
+    if (!DecodePicture(bytes, size, kMaxIconSide, picture))
         return false;
-    int w = 0, h = 0, channels = 0;
-    unsigned char* data = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &channels, 4);
-    if (!data)
-        return false;
-    out.width = w;
-    out.height = h;
-    out.pixels.assign(data, data + static_cast<std::size_t>(w) * h * 4);
-    stbi_image_free(data);
+    out.width = picture.width;
+    out.height = picture.height;
+    out.pixels.swap(picture.pixels);
     return true;
 }
 

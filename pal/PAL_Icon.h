@@ -14,8 +14,9 @@ struct IconImage {
 };
 
 // Decodes an icon file's bytes: an .ico container (PNG or 32-bit entries;
-// the entry nearest the preferred size wins) or a plain image that
-// stb_image reads. False for anything else or a damaged file.
+// the entry nearest the preferred size wins) or a plain PNG, BMP or JPEG
+// picture, at most 1024 pixels a side. False for anything else or a damaged
+// file.
 bool DecodeIcon(const unsigned char* bytes, std::size_t size, int preferredSize, IconImage& out);
 
 // Reads and decodes a native path.

@@ -4,6 +4,7 @@
 
 #include "core/Core_Pointer.h"
 #include "renderer/Internal_TextureOGL.h"
+#include "renderer/Renderer_RenderingContext.h"
 
 namespace Renderer {
 
@@ -39,6 +40,8 @@ void TextureCache::Remove(TextureOGL* texture, const char* fileName) {
 
 Core::Pointer<ITexture> CreateTexture(const char* fileName, bool mipmaps) {
   if (fileName == nullptr) fileName = "";
+  // Every GL call below needs a context; without one there is no texture.
+  if (!RenderingContext::IsAnyCurrent()) return Core::Pointer<ITexture>();
   TextureCache* cache = TextureCache::Get();
   if (cache != nullptr) {
     if (TextureOGL* found = cache->Find(fileName)) return Core::Pointer<ITexture>(found);

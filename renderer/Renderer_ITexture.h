@@ -24,8 +24,8 @@ class ITexture : public Core::Object {
 
 // The texture of the file, shared by name: loaded on first request; later
 // requests return the same texture whatever their mipmap flag. Needs a
-// current renderer. Always returns a texture (a pattern when the file
-// cannot be read).
+// current renderer. Returns a texture (a pattern when the file cannot be
+// read), or null when no OpenGL context is current.
 Core::Pointer<ITexture> CreateTexture(const char* fileName, bool mipmaps);
 
 }  // namespace Renderer

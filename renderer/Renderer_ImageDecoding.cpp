@@ -2,7 +2,7 @@
 
 #include "core/Core_Path.h"
 
-#include <stb_image.h>
+#include "pal/PAL_Picture.h"
 
 #include <algorithm>
 #include <cctype>
@@ -37,14 +37,11 @@ bool ReadWholeFile(const std::string& nativePath, std::vector<uint8_t>& bytes) {
 }
 
 bool DecodeImage(const uint8_t* data, size_t size, DecodedImage& out) {
-  if (data == nullptr || size == 0 || size > 0x7FFFFFFF) return false;
-  int w = 0, h = 0, channels = 0;
-  stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
-  if (pixels == nullptr) return false;
-  out.width = w;
-  out.height = h;
-  out.pixels.assign(pixels, pixels + static_cast<size_t>(w) * h * 4);
-  stbi_image_free(pixels);
+  PAL::Picture picture;
+  if (!PAL::DecodePicture(data, size, kMaxImageSide, picture)) return false;
+  out.width = picture.width;
+  out.height = picture.height;
+  out.pixels.swap(picture.pixels);
   return true;
 }
 

@@ -20,7 +20,12 @@ bool HasDecodableEnding(const char* name);
 // Reads a whole file; false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& nativePath, std::vector<uint8_t>& bytes);
 
-// Decodes PNG, BMP or JPEG data; false when the data is not such an image.
+// Largest side of an image accepted for decoding; the header is checked
+// against it before any pixel is decoded.
+const int kMaxImageSide = 16384;
+
+// Decodes PNG, BMP or JPEG data; false when the data is not such an image
+// or its header claims a size the data cannot hold.
 bool DecodeImage(const uint8_t* data, size_t size, DecodedImage& out);
 
 // Reads and decodes an image file named by an engine path; false when the

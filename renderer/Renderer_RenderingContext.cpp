@@ -76,6 +76,8 @@ void RenderingContext::SwapBuffers() {
   if (native != nullptr) SDL_GL_SwapWindow(native);
 }
 
+bool RenderingContext::IsAnyCurrent() { return SDL_GL_GetCurrentContext() != nullptr; }
+
 bool RenderingContext::SetSwapInterval(int interval) { return SDL_GL_SetSwapInterval(interval) == 0; }
 
 bool RenderingContext::ProbeSwapControl() { return SDL_GL_SetSwapInterval(SDL_GL_GetSwapInterval()) == 0; }

@@ -25,6 +25,9 @@ class RenderingContext : public Core::Object {
   // True when the platform lets the swap interval be set.
   bool ProbeSwapControl();
 
+  // True when some OpenGL context is current on this thread.
+  static bool IsAnyCurrent();
+
   const OpenGLExtensions& GetExtensions() const { return m_extensions; }
   PAL::Window* GetWindow() const { return m_window; }
 

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace PAL {
+
+// A decoded picture, RGBA rows from the top.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> pixels;
+};
+
+// Decodes PNG, BMP or JPEG bytes. The header's size is checked before any
+// pixel is decoded: each side at most maxSide, and no more pixels than such
+// a file can describe; the decoder's own buffers are held to what that size
+// needs. False for other formats, damaged data or an implausible size.
+bool DecodePicture(const unsigned char* bytes, std::size_t size, int maxSide, Picture& out);
+
+} // namespace PAL
