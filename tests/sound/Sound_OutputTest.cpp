@@ -1,7 +1,10 @@
 // Plays through OpenAL Soft's wave writer and checks what reached the
 // "speakers". OpenAL reads its configuration once per process, so these
 // tests have a program of their own.
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <chrono>
 #include <cmath>
@@ -106,6 +109,19 @@ public:
 
     size_t Windows() const { return levels.size(); }
 
+    // Median level of the windows between two times of the output.
+    double MedianLevel(double from, double to) const
+    {
+        size_t a = static_cast<size_t>(std::max(0.0, from) * 200);
+        size_t b = std::min(levels.size(), static_cast<size_t>(std::max(0.0, to) * 200));
+        if (b <= a)
+            return -1;
+        std::vector<double> part(levels.begin() + static_cast<std::ptrdiff_t>(a),
+                                 levels.begin() + static_cast<std::ptrdiff_t>(b));
+        std::nth_element(part.begin(), part.begin() + static_cast<std::ptrdiff_t>(part.size() / 2), part.end());
+        return part[part.size() / 2];
+    }
+
 private:
     std::vector<int16_t> samples;
     std::vector<double> levels;
@@ -125,43 +141,79 @@ double Since(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
+
+// Bytes the wave writer has put in its file so far (header included).
+long long WrittenBytes()
+{
+    struct stat info;
+    return stat(OutputPath().c_str(), &info) == 0 ? static_cast<long long>(info.st_size) : 0;
+}
+
+// Offset of the sample data in a finished wave file.
+long long DataOffset(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    char id[4];
+    uint32_t size = 0;
+    in.seekg(12);
+    while (in.read(id, 4) && in.read(reinterpret_cast<char*>(&size), 4)) {
+        if (std::string(id, 4) == "data")
+            return static_cast<long long>(in.tellg());
+        in.seekg(size + (size & 1), std::ios::cur);
+    }
+    return -1;
+}
+
+// Waits until the device has rendered `seconds` more output than it had at
+// `from` bytes; the file, not the wall clock, says how far the device got.
+bool WaitRendered(long long from, double seconds)
+{
+    const long long bytes = static_cast<long long>(seconds * deviceRate) * 4;
+    return WaitUntil([&] { return WrittenBytes() >= from + bytes; }, 20000);
+}
 } // namespace
 
 TEST(SoundOutput, PlayedIsHeardStoppedIsSilentVolumeScales)
 {
     const std::string wav = ToneWav(4400);
-    double playAt = 0, halfAt = 0, masterAt = 0, stopAt = 0, endAt = 0;
+    // File sizes when each change was made: the change shows in the output
+    // after these bytes, one mixing period or so later.
+    long long marks[5] = {0, 0, 0, 0, 0};
     {
         SoundEngine engine;
         ASSERT_TRUE(engine.Initialize(-1, 30));
-        const auto opened = Clock::now();
         SoundData* tone = engine.LoadSound(wav, 0);
         ASSERT_NE(tone, nullptr);
         SoundVoice* voice = engine.CreateVoice(tone, true, true);
         ASSERT_NE(voice, nullptr);
-        SleepMs(200);
-        playAt = Since(opened);
+        ASSERT_TRUE(WaitRendered(0, 0.3));
+        marks[0] = WrittenBytes();
         ASSERT_TRUE(engine.PlayVoice(voice));
-        SleepMs(350);
-        halfAt = Since(opened);
+        ASSERT_TRUE(WaitRendered(marks[0], 0.5));
+        marks[1] = WrittenBytes();
         ASSERT_TRUE(voice->SetGain(0.5f));
-        SleepMs(350);
-        masterAt = Since(opened);
+        ASSERT_TRUE(WaitRendered(marks[1], 0.5));
+        marks[2] = WrittenBytes();
         ASSERT_TRUE(voice->SetGain(1.0f));
         ASSERT_TRUE(engine.SetMasterVolume(0.25f));
-        SleepMs(350);
-        stopAt = Since(opened);
+        ASSERT_TRUE(WaitRendered(marks[2], 0.5));
+        marks[3] = WrittenBytes();
         ASSERT_TRUE(engine.StopVoice(voice));
-        SleepMs(350);
-        endAt = Since(opened);
+        ASSERT_TRUE(WaitRendered(marks[3], 0.5));
+        marks[4] = WrittenBytes();
     }
+    const long long offset = DataOffset(OutputPath());
+    ASSERT_GT(offset, 0);
     Output out(OutputPath());
-    ASSERT_GT(out.Windows(), static_cast<size_t>(endAt * 200 * 0.8));
-    const double before = out.Level(0.02, playAt - 0.06);
-    const double full = out.Level(playAt + 0.12, halfAt - 0.03);
-    const double half = out.Level(halfAt + 0.12, masterAt - 0.03);
-    const double quarter = out.Level(masterAt + 0.12, stopAt - 0.03);
-    const double stopped = out.Level(stopAt + 0.12, endAt - 0.06);
+    // Each stretch between two changes is at least half a second of output
+    // and the change lands well inside its first half, so the median window
+    // of a stretch is its settled level.
+    auto seconds = [&](long long bytes) { return static_cast<double>(bytes - offset) / (4.0 * deviceRate); };
+    const double before = out.MedianLevel(0.0, seconds(marks[0]));
+    const double full = out.MedianLevel(seconds(marks[0]), seconds(marks[1]));
+    const double half = out.MedianLevel(seconds(marks[1]), seconds(marks[2]));
+    const double quarter = out.MedianLevel(seconds(marks[2]), seconds(marks[3]));
+    const double stopped = out.MedianLevel(seconds(marks[3]), seconds(marks[4]));
     EXPECT_GT(full, 1000.0) << "a played sound is heard";
     EXPECT_LT(before, full * 0.01);
     EXPECT_NEAR(half / full, 0.5, 0.08) << "voice gain";
