@@ -16,12 +16,16 @@ File::File()
 {
 }
 
-File::~File() {}
+File::~File()
+{
+    ReleaseKept();
+}
 
 bool File::Failed() const { return m_failed; }
 
 void File::ClearObjectTable()
 {
+    ReleaseKept();
     m_idsByObject.clear();
     m_objectsById.clear();
     m_lastCreated = nullptr;
@@ -112,34 +116,29 @@ void File::ReleaseHeld(Object* result)
     std::vector<std::pair<Object*, std::uint32_t>> held;
     held.swap(m_held);
     bool resultHeld = false;
-    // Creation order puts holders before what they hold, so one pass
-    // usually frees a whole unowned subtree; repeat while one more goes.
-    bool progress = true;
-    while (progress) {
-        progress = false;
-        for (auto& entry : held) {
-            Object* object = entry.first;
-            if (!object)
-                continue;
-            if (object == result) {
-                resultHeld = true;
-                continue;
-            }
-            if (object->GetRefCount() != 1)
-                continue;
-            m_objectsById[entry.second] = nullptr;
-            entry.first = nullptr;
-            object->Release();
-            progress = true;
-        }
-    }
-    // What is left is held from outside the file's references.
     for (auto& entry : held) {
-        if (entry.first && entry.first != result)
-            entry.first->Release();
+        Object* object = entry.first;
+        if (object == result) {
+            resultHeld = true;
+        } else if (object->GetRefCount() == 1) {
+            // Nobody took it (a parent written beside a lone node, a refused
+            // object): a later read may still name it, so the file keeps it
+            // until the file goes.
+            m_kept.push_back(object);
+        } else {
+            object->Release();
+        }
     }
     if (resultHeld)
         --result->m_refCount;
+}
+
+void File::ReleaseKept()
+{
+    std::vector<Object*> kept;
+    kept.swap(m_kept);
+    for (Object* object : kept)
+        object->Release();
 }
 
 bool File::IsLoading(const Object* object) const

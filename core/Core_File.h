@@ -107,9 +107,10 @@ public:
 private:
     Object* ReadObjectReference();
     // Ends an outermost read: every object it created was held by the file;
-    // those nobody else holds are deleted (and leave the table), `result`
-    // keeps the count it has without the file, which may be 0.
+    // those nobody else holds stay held until the file goes or its table is
+    // cleared, `result` keeps the count it has without the file (maybe 0).
     void ReleaseHeld(Object* result);
+    void ReleaseKept();
 
     // A u32 length and the bytes, no terminator.
     File& WriteText(const char* text, std::size_t length);
@@ -134,6 +135,7 @@ private:
     // cannot delete an object that is still being filled.
     std::vector<std::pair<Object*, std::uint32_t>> m_held;
     std::vector<const Object*> m_loading;
+    std::vector<Object*> m_kept;
     Object* m_lastCreated;
     std::uint64_t m_allowance;
     bool m_allowanceSet;
