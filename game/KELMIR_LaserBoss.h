@@ -91,9 +91,9 @@ class LaserBossKind : public LaserBoss {
 public:
     typedef Quillworks::StateMachine<Self> Machine;
 
-    LaserBossKind() : aiMachine(Self::CreateStateMachine(static_cast<Self*>(this))) {}
+    LaserBossKind() : aiMachine(Self::CreateStateMachine(nullptr)) {}
     explicit LaserBossKind(const Actors::AnimationList& animations)
-        : LaserBoss(animations), aiMachine(Self::CreateStateMachine(static_cast<Self*>(this)))
+        : LaserBoss(animations), aiMachine(Self::CreateStateMachine(nullptr))
     {
     }
     LaserBossKind(const LaserBossKind& other) : LaserBoss(other), aiMachine(CloneMachine(other.aiMachine))

@@ -4,7 +4,7 @@
 #include "game/KELMIR_Minion.h"
 
 // What every minion class adds to the shared base: its machine "AI" over
-// itself, saved after the sprite, copied with the minion, started in CHASE
+// itself (built without an owner: the minion hands itself to every Update), saved after the sprite, copied with the minion, started in CHASE
 // the first time the copy acts. `Self` names the class and brings its Kind
 // record, its machine builder and an optional ExtraStep run after the
 // machine (the and-not's evasion, the exyournot's fade).
@@ -13,9 +13,9 @@ class MinionKind : public Minion {
 public:
     typedef Quillworks::StateMachine<Self> Machine;
 
-    MinionKind() : aiMachine(Self::CreateStateMachine(self())) {}
+    MinionKind() : aiMachine(Self::CreateStateMachine(nullptr)) {}
     explicit MinionKind(const Actors::AnimationList& animations)
-        : Minion(animations), aiMachine(Self::CreateStateMachine(self()))
+        : Minion(animations), aiMachine(Self::CreateStateMachine(nullptr))
     {
     }
     MinionKind(const MinionKind& other) : Minion(other), aiMachine(CloneMachine(other.aiMachine))

@@ -217,6 +217,9 @@ TEST_F(Actors, PacksAreTakenOnlyBelowTheMaximum)
     BombPackClass* bombs = Spawn<BombPackClass>("mbombpack", 0.0f, 0.0f);
     ASSERT_NE(health, nullptr);
     ASSERT_NE(bombs, nullptr);
+    // Held here: a taken pack leaves its layer, which lets it go.
+    const Core::Pointer<HealthPackClass> healthHeld(health);
+    const Core::Pointer<BombPackClass> bombsHeld(bombs);
     Frame(3);
     EXPECT_FALSE(health->IsDestroyRequested()) << "full health leaves the pack";
     EXPECT_FALSE(bombs->IsDestroyRequested()) << "full bombs leave the pack";
