@@ -6,4 +6,5 @@ cd "$(dirname "$0")/.."
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 dir=$1; shift
 cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
-cmake --build "$dir" -j "$(nproc)"
+# QUILL_JOBS caps parallel compiles when several trees build on one machine.
+cmake --build "$dir" -j "${QUILL_JOBS:-$(nproc)}"
