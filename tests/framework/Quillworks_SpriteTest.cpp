@@ -292,6 +292,9 @@ TEST_F(SpriteObjects, DamagedSpriteRecordsFailTheLoad)
     Core::MemoryFile good(bytes.data(), bytes.size());
     Core::Pointer<Sprite> loaded(new Sprite());
     loaded->Load(&good);
+    // A lone record brings its layer along, and the caller owns what the read
+    // made.
+    Core::Pointer<Layer> loadedLayer(loaded->GetLayer());
     EXPECT_FALSE(good.Failed());
     EXPECT_EQ(0u, good.GetRemaining());
 
@@ -305,6 +308,7 @@ TEST_F(SpriteObjects, DamagedSpriteRecordsFailTheLoad)
     Core::MemoryFile bad(badActor.data(), badActor.size());
     Core::Pointer<Sprite> refused(new Sprite());
     refused->Load(&bad);
+    Core::Pointer<Layer> refusedLayer(refused->GetLayer());
     EXPECT_TRUE(bad.Failed());
     EXPECT_EQ(-1, refused->GetCollisionActorIndex());
 
