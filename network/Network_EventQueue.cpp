@@ -1,0 +1,263 @@
+#include "network/Network_EventQueue.h"
+
+#include "core/Core_Clock.h"
+
+#include <pthread.h>
+
+namespace Network {
+
+NetworkEventQueue::NetworkEventQueue() = default;
+
+NetworkEventQueue::~NetworkEventQueue()
+{
+    Stop();
+    // Nothing is delivered any more: free what never reached a handler.
+    for (NetworkEvent& e : m_events)
+        e.FreeMessage();
+    m_events.clear();
+}
+
+bool NetworkEventQueue::Start(DispatchFunction dispatch, bool threaded, int maxThreads, int priority,
+                              int idleMs)
+{
+    if (!dispatch)
+        return false;
+    m_queueMutex = m_threads.CreateMutex(PTHREAD_MUTEX_NORMAL);
+    m_stopMutex = m_queueMutex ? m_threads.CreateMutex(PTHREAD_MUTEX_NORMAL) : nullptr;
+    m_stopCondition = m_stopMutex ? m_threads.CreateCondition() : nullptr;
+    if (!m_stopCondition) {
+        m_queueMutex = m_stopMutex = nullptr;
+        return false;
+    }
+    m_dispatch = dispatch;
+    m_idleMs = idleMs < 0 ? 0 : idleMs;
+    if (!threaded) {
+        m_mode = 0;
+        return true;
+    }
+    m_maxThreads = maxThreads;
+    m_dispatcherDone = false;
+    m_dispatcher = m_threads.CreateThread(maxThreads == 0 ? &DispatcherThread : &SpawnerThread, nullptr,
+                                          this, priority, false);
+    if (!m_dispatcher) {
+        m_queueMutex = m_stopMutex = nullptr;
+        m_stopCondition = nullptr;
+        m_dispatch = nullptr;
+        return false;
+    }
+    m_mode = maxThreads == 0 ? 1 : 2;
+    return true;
+}
+
+void NetworkEventQueue::Stop(int waitMs)
+{
+    if (m_stopping.load() || !m_dispatcher)
+        return;
+    m_threads.LockMutex(m_queueMutex);
+    m_stopping = 1;
+    m_threads.LockMutex(m_stopMutex);
+    m_threads.StopAllThreads(false);
+    m_threads.UnlockMutex(m_queueMutex);
+    while (!m_dispatcherDone)
+        m_threads.WaitCondition(m_stopCondition, m_stopMutex);
+    m_threads.UnlockMutex(m_stopMutex);
+    m_dispatcher = nullptr;
+    // Handlers still running on their own threads must not outlive the
+    // session they were given.
+    Core::Stopwatch waited;
+    waited.Start();
+    while (GetRunningThreads() > 0 && waited.GetElapsedMs() < waitMs)
+        PAL::SleepThread(1, nullptr);
+}
+
+void NetworkEventQueue::Push(const NetworkEvent& event)
+{
+    if (m_stopping.load() || !m_queueMutex)
+        return;
+    if (!m_threads.LockMutex(m_queueMutex))
+        return;
+    if (!m_stopping.load())
+        m_events.push_back(event);
+    m_threads.UnlockMutex(m_queueMutex);
+}
+
+bool NetworkEventQueue::PushFromThread(const NetworkEvent& event, PAL::Thread* thread)
+{
+    if (m_stopping.load() || !m_queueMutex || !thread || !PAL::Thread::IsRunning(thread))
+        return false;
+    if (!m_threads.LockMutex(m_queueMutex))
+        return false;
+    bool queued = false;
+    if (!m_stopping.load() && PAL::Thread::IsRunning(thread)) {
+        m_events.push_back(event);
+        queued = true;
+    }
+    m_threads.UnlockMutex(m_queueMutex);
+    return queued;
+}
+
+bool NetworkEventQueue::PopFront(NetworkEvent& out)
+{
+    if (!m_queueMutex || !m_threads.LockMutex(m_queueMutex))
+        return false;
+    const bool found = !m_events.empty();
+    if (found) {
+        out = std::move(m_events.front());
+        m_events.pop_front();
+    }
+    m_threads.UnlockMutex(m_queueMutex);
+    return found;
+}
+
+std::size_t NetworkEventQueue::GetCount()
+{
+    if (!m_queueMutex || !m_threads.LockMutex(m_queueMutex))
+        return 0;
+    const std::size_t n = m_events.size();
+    m_threads.UnlockMutex(m_queueMutex);
+    return n;
+}
+
+int NetworkEventQueue::GetRunningThreads()
+{
+    if (!m_queueMutex || !m_threads.LockMutex(m_queueMutex))
+        return 0;
+    const int n = m_running;
+    m_threads.UnlockMutex(m_queueMutex);
+    return n;
+}
+
+void NetworkEventQueue::IdleWait(Core::Stopwatch& idle, double& overslept, PAL::Thread* thread)
+{
+    // Sleeps overshoot; the next sleep comes only after as long a stretch
+    // of plain yields, so that the average wait stays near the idle time.
+    if (m_idleMs > 0 && idle.GetElapsedMs() > overslept) {
+        idle.Reset();
+        idle.Start();
+        PAL::SleepThread(static_cast<unsigned>(m_idleMs), thread);
+        overslept = idle.GetElapsedMs() - m_idleMs;
+        idle.Reset();
+        idle.Start();
+    } else {
+        PAL::SleepThread(0, nullptr);
+    }
+}
+
+void NetworkEventQueue::ProcessEvents(int maxMs, int idleAfterMs, int& delivered, int& remaining)
+{
+    m_stopwatch.Reset();
+    m_stopwatch.Start();
+    Core::Stopwatch idle;
+    idle.Start();
+    double overslept = 0.0;
+    delivered = 0;
+    if (!m_queueMutex || !m_dispatch)
+        return;
+    do {
+        if (m_threads.LockMutex(m_queueMutex)) {
+            if (!m_events.empty()) {
+                NetworkEvent event = std::move(m_events.front());
+                m_events.pop_front();
+                remaining = static_cast<int>(m_events.size());
+                m_threads.UnlockMutex(m_queueMutex);
+                m_dispatch(&event);
+                ++delivered;
+            } else {
+                m_threads.UnlockMutex(m_queueMutex);
+                if (m_stopwatch.GetElapsedMs() >= idleAfterMs)
+                    return;
+                IdleWait(idle, overslept, nullptr);
+            }
+        }
+    } while (m_stopwatch.GetElapsedMs() < maxMs);
+}
+
+void NetworkEventQueue::SignalStopped()
+{
+    m_threads.LockMutex(m_stopMutex);
+    m_dispatcherDone = true;
+    m_threads.SignalCondition(m_stopCondition, false);
+    m_threads.UnlockMutex(m_stopMutex);
+}
+
+void NetworkEventQueue::DispatcherThread(PAL::Thread* thread)
+{
+    NetworkEventQueue* queue = static_cast<NetworkEventQueue*>(thread->GetData());
+    Core::Stopwatch idle;
+    idle.Start();
+    double overslept = 0.0;
+    for (;;) {
+        if (!queue->m_threads.LockMutex(queue->m_queueMutex))
+            continue;
+        if (!PAL::Thread::IsRunning(thread)) {
+            queue->m_threads.UnlockMutex(queue->m_queueMutex);
+            break;
+        }
+        if (!queue->m_events.empty()) {
+            NetworkEvent event = std::move(queue->m_events.front());
+            queue->m_events.pop_front();
+            queue->m_threads.UnlockMutex(queue->m_queueMutex);
+            queue->m_dispatch(&event);
+        } else {
+            queue->m_threads.UnlockMutex(queue->m_queueMutex);
+            queue->IdleWait(idle, overslept, thread);
+        }
+    }
+    queue->SignalStopped();
+}
+
+void NetworkEventQueue::SpawnerThread(PAL::Thread* thread)
+{
+    NetworkEventQueue* queue = static_cast<NetworkEventQueue*>(thread->GetData());
+    PAL::ThreadManager& threads = queue->m_threads;
+    Core::Stopwatch idle;
+    idle.Start();
+    double overslept = 0.0;
+    for (;;) {
+        if (!threads.LockMutex(queue->m_queueMutex))
+            continue;
+        if (!PAL::Thread::IsRunning(thread)) {
+            threads.UnlockMutex(queue->m_queueMutex);
+            break;
+        }
+        if (queue->m_running < queue->m_maxThreads && !queue->m_events.empty()) {
+            EventThreadRecord* record = new (__FILE__, __LINE__)
+                EventThreadRecord{std::move(queue->m_events.front()), queue->m_dispatch, queue};
+            queue->m_events.pop_front();
+            ++queue->m_running;
+            threads.UnlockMutex(queue->m_queueMutex);
+            if (!threads.CreateThread(&EventThread, &EventThreadExit, record, 0, true)) {
+                // Put the event back for a later try instead of losing it.
+                threads.LockMutex(queue->m_queueMutex);
+                --queue->m_running;
+                queue->m_events.push_front(std::move(record->event));
+                threads.UnlockMutex(queue->m_queueMutex);
+                delete record;
+                queue->IdleWait(idle, overslept, thread);
+            }
+        } else {
+            threads.UnlockMutex(queue->m_queueMutex);
+            queue->IdleWait(idle, overslept, thread);
+        }
+    }
+    queue->SignalStopped();
+}
+
+void NetworkEventQueue::EventThread(PAL::Thread* thread)
+{
+    EventThreadRecord* record = static_cast<EventThreadRecord*>(thread->GetData());
+    record->dispatch(&record->event);
+}
+
+void NetworkEventQueue::EventThreadExit(PAL::Thread* thread)
+{
+    EventThreadRecord* record = static_cast<EventThreadRecord*>(thread->GetData());
+    NetworkEventQueue* queue = record->queue;
+    delete record;
+    thread->SetData(nullptr);
+    queue->m_threads.LockMutex(queue->m_queueMutex);
+    --queue->m_running;
+    queue->m_threads.UnlockMutex(queue->m_queueMutex);
+}
+
+} // namespace Network

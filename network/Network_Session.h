@@ -1,0 +1,193 @@
+#pragma once
+
+#include "core/Core_Object.h"
+#include "core/Core_String.h"
+#include "network/Network_Address.h"
+#include "network/Network_Event.h"
+#include "network/Network_EventQueue.h"
+#include "network/Network_Settings.h"
+#include "network/Network_Socket.h"
+#include "pal/PAL_ThreadManager.h"
+
+#include <atomic>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace Network {
+
+class Quill_Broadcast_Data;
+
+// A session of the socket engine: sockets named by small ids, one I/O thread
+// that reads, accepts, connects, sends queued messages and closes sockets,
+// an event queue through which everything is reported to one handler, and
+// optionally a broadcaster that advertises the session. Made and destroyed
+// by Quill_Network_Manager.
+class Quill_Session : public Core::Object {
+public:
+    Quill_Session();
+    ~Quill_Session() override;
+    Quill_Session(const Quill_Session&) = delete;
+    Quill_Session& operator=(const Quill_Session&) = delete;
+
+    // ---- life cycle (the manager calls these)
+    void SetSettings(const NetworkSettings& settings) { m_settings = settings; }
+    const NetworkSettings& GetSettings() const { return m_settings; }
+    bool Start(const Core::String& name, const Core::String& password, unsigned char passwordFlag,
+               NetworkEventHandler handler, int priority, unsigned char threadedDelivery,
+               int maxEventThreads, int idleSleepMs, int selectTimeoutMs);
+    bool Stop();
+    bool IsRunning() const { return m_running.load() != 0; }
+
+    // ---- socket table
+    NetworkSocket* CreateSocket(int id, int type, const NetworkAddress& bindAddress, int flags, int options);
+    bool CloseSocket(int id, bool wait);
+    bool CloseConnection(int id, const NetworkAddress& peer, bool wait);
+    bool Listen(int id, int backlog);
+    bool HasSocket(int id);
+    bool HasConnection(int id, const NetworkAddress& peer);
+    bool GetConnectionAddresses(int id, std::vector<NetworkAddress>& out);
+    bool GetSocketType(int id, int& type);
+    bool GetLocalAddress(int id, NetworkAddress& out);
+    bool GetConnectionLocalAddress(int id, const NetworkAddress& peer, NetworkAddress& out);
+    bool GetPeerAddress(int id, NetworkAddress& out);
+    bool GetSocketOptions(int id, int& options);
+    bool GetConnectionOptions(int id, const NetworkAddress& peer, int& options);
+    bool SetSocketOptions(int id, int bits);
+    bool SetConnectionOptions(int id, const NetworkAddress& peer, int bits);
+    bool GetSocketFlags(int id, int& flags);
+    bool SetSocketFlags(int id, int flags);
+    bool GetConnectionFlags(int id, const NetworkAddress& peer, int& flags);
+    bool SetConnectionFlags(int id, const NetworkAddress& peer, int flags);
+
+    // ---- session data
+    const Core::String& GetHostName() const { return m_hostName; }
+    const Core::String& GetHostAddressText() const { return m_hostAddressText; }
+    const NetworkAddress& GetHostAddress() const { return m_hostAddress; }
+    const Core::String& GetSessionName() const { return m_sessionName; }
+    const Core::String& GetPassword() const { return m_password; }
+    bool HasPassword() const { return m_passwordFlag != 0; }
+
+    // ---- sending (streams: to must be the peer; a listening socket sends on
+    // its connection to `to`). `flag` is not used.
+    bool Send(int id, int type, const void* data, int length, const NetworkAddress& to, int* sent,
+              unsigned char flag);
+
+    // ---- connecting, accepting and reading by hand
+    bool Connect(int id, const NetworkAddress& to);
+    bool Accept(int id, NetworkAddress& peer);
+    bool Receive(int id, std::vector<NetworkEvent>& out);
+    void DispatchEvents(std::vector<NetworkEvent>& events);
+    static void ReleaseEventMessages(std::vector<NetworkEvent>& events);
+
+    // ---- events
+    static void DispatchEvent(NetworkEvent* event);
+    void ProcessEvents(int maxMs, int returnWhenIdleAfterMs, int& delivered, int& remaining);
+    bool PostEvent(const NetworkEvent& event, PAL::Thread* thread);
+    NetworkEventQueue& GetEventQueue() { return m_events; }
+
+    // ---- discovery and the server socket
+    bool StartBroadcast(int port, int scope, int intervalMs, int type, const void* data, int length,
+                        int priority);
+    bool UpdateBroadcast(const void* data, int length);
+    bool StopBroadcast();
+    bool IsBroadcasting();
+    bool OpenBroadcastListener(int port);
+    bool CloseBroadcastListener(bool wait);
+    bool StartServer(const NetworkAddress& bindAddress, int backlog, int unused1 = 1, int unused2 = 64);
+    bool StopServer(bool wait);
+    bool IsServer() const { return m_serverFlag.load() != 0; }
+    // Destination of advertisements for a scope (1..3 replace the last 1..3
+    // bytes of the host address with 255; anything else: 255.255.255.255),
+    // unless the settings name one.
+    NetworkAddress GetBroadcastDestination(int port, int scope) const;
+
+    static void IoThread(PAL::Thread* thread);
+    static void BroadcastThread(PAL::Thread* thread);
+
+private:
+    typedef std::shared_ptr<NetworkSocket> SocketRef;
+
+    struct CloseRequest {
+        SocketRef record;
+        int id;
+        bool connection;
+        NetworkAddress peer;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    struct ConnectRequest {
+        int id;
+        NetworkAddress to;
+    };
+    struct SendRequest {
+        NetworkEvent event;
+        // Bytes of the message already sent.
+        int sent = 0;
+        // Where this pass sends it.
+        SocketRef target;
+    };
+
+    // Lookups; the caller holds the socket-list lock.
+    SocketRef FindSocket(int id) const;
+    SocketRef FindConnection(int id, const NetworkAddress& peer) const;
+    // Under the read lock, with the use count raised; release with Unuse.
+    SocketRef UseSocket(int id);
+    SocketRef UseConnection(int id, const NetworkAddress& peer);
+    static void Unuse(const SocketRef& record);
+
+    bool RequestClose(const SocketRef& record, bool connection, bool wait);
+    NetworkEvent MakeEvent(int kind, int id, const SocketRef& record, const NetworkAddress& address,
+                           unsigned char flag = 0) const;
+    void DeliverNow(NetworkEvent& event);
+    bool SendWhole(NetworkSocket& record, const std::uint8_t* bytes, int total, int* sent);
+    bool WaitReadable(int handle, int timeoutMs);
+    // Reads a stream by hand until at least one message (and any message
+    // begun) is complete; false on end, bad framing or time-out with nothing.
+    bool ReceiveStreamByHand(const SocketRef& record, std::vector<NetworkEvent>& out, bool blocking);
+    bool ReceiveDatagrams(const SocketRef& record, std::vector<NetworkEvent>& out, bool blocking,
+                          std::uint8_t* scratch, std::size_t scratchSize);
+    SocketRef AcceptInto(const SocketRef& listener, int& error);
+
+    // I/O thread work.
+    void IoPass(PAL::Thread* thread, struct IoState& state);
+    void IoAccept(const SocketRef& listener, PAL::Thread* thread, std::vector<NetworkEvent>& out);
+    void IoReadStream(const SocketRef& record, std::vector<NetworkEvent>& out);
+    void IoReadDatagrams(const SocketRef& record, std::vector<NetworkEvent>& out, std::uint8_t* scratch,
+                         std::size_t scratchSize);
+    void IoFinishConnect(const SocketRef& record, std::vector<NetworkEvent>& out);
+    void IoSend(const SocketRef& record, std::vector<NetworkEvent>& out);
+    void PushAll(std::vector<NetworkEvent>& events, PAL::Thread* thread);
+
+    NetworkEventQueue m_events;
+    PAL::ThreadManager* m_threads = nullptr;
+    std::atomic<unsigned char> m_running{0};
+    unsigned char m_passwordFlag = 0;
+    std::atomic<unsigned char> m_serverFlag{0};
+    int m_serverBacklog = 0;
+    Core::String m_hostName;
+    Core::String m_hostAddressText;
+    NetworkAddress m_hostAddress;
+    Core::String m_sessionName;
+    Core::String m_password;
+    std::vector<SocketRef> m_sockets;
+    std::vector<SocketRef> m_connections;
+    std::list<CloseRequest> m_closeRequests;
+    std::list<ConnectRequest> m_connectRequests;
+    std::list<SendRequest> m_sendRequests;
+    PAL::Thread* m_ioThread = nullptr;
+    // Broadcaster: the data it shares with its thread, under m_broadcastMutex.
+    std::mutex m_broadcastMutex;
+    std::shared_ptr<Quill_Broadcast_Data> m_broadcast;
+    std::atomic<int> m_broadcastersAlive{0};
+    PAL::RWLockHandle m_listLock = nullptr;
+    PAL::MutexHandle m_stopMutex = nullptr;
+    PAL::ConditionHandle m_stopCondition = nullptr;
+    bool m_ioDone = false;
+    int m_selectTimeoutMs = 1;
+    NetworkEventHandler m_handler;
+    NetworkSettings m_settings;
+};
+
+} // namespace Network

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "network/Network_Address.h"
+#include "network/Network_StreamReceiveBuffer.h"
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+namespace Network {
+
+// Socket types.
+enum NetworkSocketType {
+    kSocketNone = -1,
+    kSocketStream = 1,
+    kSocketDatagram = 2,
+};
+
+// Socket flags: who works on the socket.
+enum NetworkSocketFlag {
+    // The I/O thread reads (or accepts on) the socket.
+    kFlagAutoReceive = 1,
+    // Send hands messages to the I/O thread instead of sending at once.
+    kFlagQueuedSend = 2,
+};
+
+// Option bits, applied when a socket is made and by the option setters.
+enum NetworkSocketOption {
+    kOptionBroadcast = 1,
+    kOptionDebug = 2,
+    kOptionDontRoute = 4,
+    kOptionKeepAlive = 8,
+    kOptionReuseAddress = 16,
+    kOptionNoDelay = 32,
+    kOptionNonBlocking = 64,
+    // Stream sockets only (like kOptionNoDelay): linger on close.
+    kOptionLinger = 128,
+};
+
+// The well-known socket ids; the others are the caller's.
+enum NetworkSocketId {
+    kSocketBroadcaster = 0,
+    kSocketBroadcastListener = 1,
+    kSocketServer = 2,
+};
+
+// One socket or accepted connection of a session. Records are shared (events
+// hold them), never copied; the handle is closed once, by its session.
+class NetworkSocket {
+public:
+    NetworkSocket() = default;
+    ~NetworkSocket();
+    NetworkSocket(const NetworkSocket&) = delete;
+    NetworkSocket& operator=(const NetworkSocket&) = delete;
+
+    // Switches one option bit on or off on a handle of the given type.
+    static bool ApplyOption(int handle, int type, int bit, bool on);
+    // Applies every set bit (on) of the options word.
+    static bool ApplyOptions(int handle, int type, int options);
+    // Sets each of the eight bits to its state in the word.
+    static bool SetOptionStates(int handle, int type, int options);
+    static bool IsNonBlocking(int handle);
+
+    // Closes the handle once; later calls do nothing.
+    void CloseHandle();
+
+    int GetId() const { return id; }
+    int GetType() const { return type; }
+    int GetHandle() const { return handle.load(); }
+    int GetFlags() const { return flags.load(); }
+    int GetOptions() const { return options.load(); }
+    bool IsAccepted() const { return accepted != 0; }
+    bool IsConnecting() const { return connecting.load() != 0; }
+    bool IsConnected() const { return connected.load() != 0; }
+    bool IsClosing() const { return closing.load() != 0; }
+    bool IsListening() const { return listening.load() != 0; }
+    const NetworkAddress& GetLocalAddress() const { return localAddress; }
+    const NetworkAddress& GetPeerAddress() const { return peerAddress; }
+
+private:
+    friend class Quill_Session;
+    friend class Quill_Broadcast_Data;
+
+    std::atomic<int> handle{-1};
+    int type = kSocketNone;
+    // Buffer that immediate sends build their message in, under sendMutex.
+    std::vector<std::uint8_t> sendBuffer;
+    // Reassembly of a stream, under receiveMutex.
+    StreamReceiveBuffer stream;
+    std::mutex receiveMutex;
+    std::mutex sendMutex;
+    int id = -1;
+    std::atomic<int> flags{0};
+    std::atomic<int> options{0};
+    // Written only under the session's socket-list lock taken for writing.
+    NetworkAddress localAddress;
+    // Callers working on the record outside the socket-list lock; the I/O
+    // thread closes the handle only when none is left.
+    std::atomic<int> useCount{0};
+    unsigned char accepted = 0;
+    std::atomic<unsigned char> connecting{0};
+    std::atomic<unsigned char> connected{0};
+    std::atomic<unsigned char> closing{0};
+    // listen() succeeded on it.
+    std::atomic<unsigned char> listening{0};
+    // Connected peer, or the broadcaster's destination; written under the
+    // socket-list lock taken for writing.
+    NetworkAddress peerAddress;
+};
+
+} // namespace Network
+
+using Network::NetworkSocket;
