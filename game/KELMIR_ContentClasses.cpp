@@ -1,5 +1,6 @@
 #include "game/KELMIR_ContentClasses.h"
 
+#include "framework/Quillworks_ParticleSystem.h"
 #include "framework/Quillworks_Sound.h"
 #include "framework/Quillworks_Sprite.h"
 #include "framework/Quillworks_Text.h"
@@ -55,6 +56,14 @@ Quillworks::Sound* MakeSound(const char* className, const Core::String& path, in
     if (SoundMaker maker = Find<SoundMaker>(className))
         return maker(path, mode, intensity, loop, split, whole);
     return new Quillworks::Sound(path, mode, intensity, loop, split, whole);
+}
+
+Quillworks::ParticleSystem* MakeParticleSystem(const char* className, const Core::String& texture, int maxParticles,
+                                               float size, const Math::Vector2D& gravity)
+{
+    if (ParticleMaker maker = Find<ParticleMaker>(className))
+        return maker(texture, maxParticles, size, gravity);
+    return new Quillworks::ParticleSystem(texture, static_cast<unsigned int>(maxParticles), size, gravity);
 }
 
 bool IsRegistered(const char* className)

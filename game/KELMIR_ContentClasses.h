@@ -42,6 +42,8 @@ Quillworks::Sprite* MakeSprite(const char* className, const AnimationList& anima
 Quillworks::Text* MakeText(const char* className, const Core::String& text, const Core::String& font);
 Quillworks::Sound* MakeSound(const char* className, const Core::String& path, int mode, float intensity, bool loop,
                              float split, bool whole);
+Quillworks::ParticleSystem* MakeParticleSystem(const char* className, const Core::String& texture, int maxParticles,
+                                               float size, const Math::Vector2D& gravity);
 bool IsRegistered(const char* className);
 
 } // namespace ContentClasses

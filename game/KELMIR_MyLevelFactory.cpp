@@ -6,6 +6,9 @@
 #include "framework/Quillworks_JukeBox.h"
 #include "framework/Quillworks_Layer.h"
 #include "framework/Quillworks_Level.h"
+#include "framework/Quillworks_CircleEmitter.h"
+#include "framework/Quillworks_ParticleSystem.h"
+#include "framework/Quillworks_PointEmitter.h"
 #include "framework/Quillworks_Sound.h"
 #include "framework/Quillworks_Sprite.h"
 #include "framework/Quillworks_SpriteAnimation.h"
@@ -198,6 +201,8 @@ void MyLevelFactory::BuildLayer(int level, int layerIndex)
         AddSound(layer, spec.sounds[i]);
     for (int i = 0; i < spec.spriteCount; ++i)
         AddSprite(layer, spec.sprites[i], spec.hud);
+    for (int i = 0; i < spec.particleCount; ++i)
+        AddParticleSystem(layer, spec.particles[i]);
     layer->ReadInformation_StaticCollision(Directory() + "\\Resources\\Layers Collisions\\level" +
                                            std::to_string(level).c_str() + "_layer" +
                                            std::to_string(layerIndex).c_str() + ".txt");
@@ -284,6 +289,49 @@ void MyLevelFactory::AddSprite(Quillworks::Layer* layer, const Content::SpriteSp
         sprite->SetAngularVelocity(0);
     }
     layer->AddGameObject(sprite);
+}
+
+void MyLevelFactory::AddParticleSystem(Quillworks::Layer* layer, const Content::ParticleSpec& spec)
+{
+    Core::Pointer<Quillworks::ParticleEmitter> emitter;
+    if (spec.circleEmitter)
+        emitter = new Quillworks::CircleEmitter(Math::Point2D(0, 0), spec.emitterA);
+    else
+        emitter = new Quillworks::PointEmitter(Math::Point2D(0, 0), spec.emitterA, spec.emitterB);
+    const Core::String texture = Directory() + "\\Resources\\ParticleSystems\\" + spec.texture;
+    Quillworks::ParticleSystem* system = ContentClasses::MakeParticleSystem(
+        spec.className, texture, spec.maxParticles, 256.0f, Math::Vector2D(spec.gravityX, spec.gravityY));
+    system->SetEmitter(emitter);
+    system->SetName(spec.name);
+    system->SetLifeTime(0);
+    system->SetZOrder(spec.z);
+    system->SetPosition(spec.x, spec.y);
+    system->SetRotationAngle(0);
+    system->SetScale(1, 1);
+    system->SetCenter(Math::Point2D(0, 0));
+    system->SetVisible(true);
+    // A master emits nothing; the game raises the rate of its clones.
+    system->SetRecycleParticles(true);
+    system->SetEmissionRate(0, 0);
+    system->SetSrcBlendFactor(6);
+    system->SetDstBlendFactor(static_cast<unsigned int>(spec.destinationBlend));
+    const float(*c)[4] = spec.startColor;
+    system->SetParticleStartingColor(Math::Color(c[0][0], c[0][1], c[0][2], c[0][3]),
+                                     Math::Color(c[1][0], c[1][1], c[1][2], c[1][3]));
+    c = spec.endColor;
+    system->SetParticleEndingColor(Math::Color(c[0][0], c[0][1], c[0][2], c[0][3]),
+                                   Math::Color(c[1][0], c[1][1], c[1][2], c[1][3]));
+    system->SetParticleLifeTime(spec.life[0], spec.life[1]);
+    system->SetParticleSpeed(spec.speed[0], spec.speed[1]);
+    system->SetParticleRotationSpeed(0, 0);
+    system->SetParticleDirection(static_cast<unsigned int>(spec.directionMode));
+    system->SetParticleStartingScale(Math::Vector2D(spec.startScale[0], spec.startScale[0]),
+                                     Math::Vector2D(spec.startScale[1], spec.startScale[1]));
+    system->SetParticleEndingScale(Math::Vector2D(spec.endScale[0], spec.endScale[0]),
+                                   Math::Vector2D(spec.endScale[1], spec.endScale[1]));
+    system->SetUseLocalCoordinates(spec.localCoordinates);
+    system->WarmUp(0);
+    layer->AddGameObject(system);
 }
 
 const char* MyLevelFactory::GetClassName() const

@@ -57,6 +57,7 @@ private:
     void AddText(Quillworks::Layer* layer, const Content::TextSpec& spec, bool hud);
     void AddSound(Quillworks::Layer* layer, const Content::SoundSpec& spec);
     void AddSprite(Quillworks::Layer* layer, const Content::SpriteSpec& spec, bool hud);
+    void AddParticleSystem(Quillworks::Layer* layer, const Content::ParticleSpec& spec);
 
     Collision2D::CollisionActor* m_actors[CollisionActors::Count];
     Quillworks::Layer* m_layers[3];

@@ -13,6 +13,7 @@
 #include "game/KELMIR_ExYourClass.h"
 #include "game/KELMIR_GeometrashClass.h"
 #include "game/KELMIR_HealthPackClass.h"
+#include "game/KELMIR_MathBombPartiClass.h"
 #include "game/KELMIR_BombPackClass.h"
 #include "game/KELMIR_Keys.h"
 #include "game/KELMIR_Level0Class.h"
@@ -290,6 +291,28 @@ TEST_F(Actors, ACSBombOnALiveFieldLeavesNormalSpeedWhenBothEnd)
     EXPECT_EQ(FindObject<CSBombClass>("csbomb"), nullptr);
     EXPECT_FLOAT_EQ(player->speed, 1.0f);
     EXPECT_FLOAT_EQ(player->defence, 1.3f);
+}
+
+TEST_F(Actors, AMathBombCirclesItsBombWithFourParticleClones)
+{
+    StartMain(1);
+    PlacePlayer(0.0f, 0.0f);
+    Tap(Keys::N);
+    Frame(10);
+    std::vector<Quillworks::GameObject*> clones;
+    Quillworks::GetGameObjectsByName("mathbombparti", clones);
+    ASSERT_EQ(clones.size(), 4u);
+    for (Quillworks::GameObject* object : clones) {
+        auto* system = dynamic_cast<MathBombPartiClass*>(object);
+        ASSERT_NE(system, nullptr);
+        EXPECT_GT(system->GetLiveCount(), 0u) << "the clone emits";
+        const float dx = system->GetPositionX() - Player()->GetPositionX();
+        const float dy = system->GetPositionY() - Player()->GetPositionY();
+        EXPECT_NEAR(std::sqrt(dx * dx + dy * dy), 120.0f, 5.0f) << "on its circle round the bomb";
+    }
+    auto* master = FindObject<MathBombPartiClass>("mmathbombparti");
+    ASSERT_NE(master, nullptr);
+    EXPECT_EQ(master->GetLiveCount(), 0u);
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "KELMIR_GameFlowFixture.h"
 
 #include "collision/Collision_Actor.h"
+#include "framework/Quillworks_CircleEmitter.h"
 #include "framework/Quillworks_FindObject.h"
 #include "framework/Quillworks_Layer.h"
 #include "framework/Quillworks_Level.h"
+#include "framework/Quillworks_ParticleSystem.h"
 #include "game/KELMIR_CharSelectClass.h"
 #include "game/KELMIR_Keys.h"
 #include "game/KELMIR_Level0Class.h"
@@ -31,14 +33,14 @@ TEST_F(GameFlow, EveryLevelIsBuiltWithItsLayersCameraAndActors)
         const char* name;
         const char* hud;
         int hudObjects, playObjects;
-    } cases[] = {{0, "level0", "level0_HUD", 68, 65},
+    } cases[] = {{0, "level0", "level0_HUD", 68, 77},
                  {1, "Menu", "Menu_HUD", 19, 7},
                  {2, "CharSelect", "CharSelect_HUD", 42, 1},
                  {3, "Splash", "Splash_HUD", 4, 0}};
     for (const auto& c : cases) {
         // The play layer counted as the level content built it: once started,
         // the masters add their health bars, speech bubbles and effects with
-        // later ids. (The main level's particle masters are not built yet.)
+        // later ids.
         Start(c.index);
         const int built = Quillworks::GameObject::GetIdCounter();
         Frame();
@@ -249,4 +251,46 @@ TEST_F(GameFlow, TutorialEndClearsTheGameFlag)
     EXPECT_FALSE(level->tutorial);
     EXPECT_FALSE(game->tutorial);
     EXPECT_EQ(level->progress.level, 1);
+}
+
+TEST_F(GameFlow, MainLevelParticleMastersAreBuiltAndEmitNothing)
+{
+    const struct {
+        const char* name;
+        const char* className;
+        unsigned int pool, destinationBlend;
+        bool circle, local;
+    } cases[] = {{"mhomingpaintrocketparti", "HomingPaintRocketPartiClass", 100, 7, false, false},
+                 {"mtrollevadeparti1", "TrollEvadeParti1Class", 256, 7, false, false},
+                 {"mtrollevadeparti2", "TrollEvadeParti2Class", 256, 7, false, false},
+                 {"mandnotevadeparti2", "AndNotEvadeParti2Class", 256, 7, false, false},
+                 {"mandnotevadeparti1", "AndNotEvadeParti1Class", 256, 7, false, false},
+                 {"mmathbombparti", "MathBombPartiClass", 500, 1, false, false},
+                 {"mbinaryflamepartihit2", "BinaryFlamePartiHitClass", 30, 7, false, true},
+                 {"mbinaryflamepartidot2", "BinaryFlamePartiDotClass", 30, 7, true, true},
+                 {"mcsbombparti1", "CSBombPartiClass", 30, 7, false, true},
+                 {"mcsbombparti2", "CSBombPartiClass", 30, 7, false, true},
+                 {"mbinaryflamepartidot1", "BinaryFlamePartiDotClass", 30, 7, true, true},
+                 {"mbinaryflamepartihit1", "BinaryFlamePartiHitClass", 30, 7, false, true}};
+    Start(0);
+    Frame(30);
+    Quillworks::Layer* layer = Level()->GetLayer(1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* system = dynamic_cast<Quillworks::ParticleSystem*>(layer->GetGameObject(c.name));
+        ASSERT_NE(system, nullptr);
+        EXPECT_STREQ(system->GetClassName(), c.className);
+        EXPECT_EQ(system->GetMaximumCount(), c.pool);
+        EXPECT_EQ(system->GetSrcBlendFactor(), 6u);
+        EXPECT_EQ(system->GetDstBlendFactor(), c.destinationBlend);
+        EXPECT_EQ(system->GetUseLocalCoordinates(), c.local);
+        ASSERT_NE(system->GetEmitter(), nullptr);
+        EXPECT_EQ(dynamic_cast<Quillworks::CircleEmitter*>(system->GetEmitter()) != nullptr, c.circle);
+        EXPECT_TRUE(system->GetVisible());
+        float low = -1, high = -1;
+        system->GetEmissionRate(low, high);
+        EXPECT_EQ(low, 0.0f);
+        EXPECT_EQ(high, 0.0f);
+        EXPECT_EQ(system->GetLiveCount(), 0u) << "a master shows nothing";
+    }
 }
