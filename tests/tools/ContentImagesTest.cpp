@@ -209,6 +209,7 @@ const char* const kOtherPictures[] = {
     "ParticleSystems/test1.png",            "ParticleSystems/Animation0.png",
     "ParticleSystems/Animation1.png",       "Cursors/Arrow.png",
     "Skins/White.png",                      "Skins/Gray.png",
+    "Forms/mainmenu/mainmenu.png",
 };
 
 TEST(OtherPictures, DecodeAndAreNotBlank) {

@@ -27,6 +27,15 @@ const Skin kSkins[] = {
     {"DefaultButtonSkin", 5},       // normal, pressed, hover, focused, disabled
     {"DefaultRadioButtonSkin", 10}, // five looks unchecked, five checked
     {"DefaultFormSkin", 7},         // caption, left, right, bottom, close x 3
+    {"DefaultFormSkin0", 7},        // the GUI main menu's form, laid out the same
+    // The GUI main menu's buttons: normal, pressed, hover, focused, disabled.
+    {"newgamebutton0", 5},
+    {"loadgamebutton0", 5},
+    {"quitbutton", 5},
+    {"1playerbutton0", 5},
+    {"2playerbutton0", 5},
+    {"tutbutton0", 5},
+    {"notutbutton0", 5},
 };
 
 std::vector<Element> readTable(const std::string& name) {
@@ -83,6 +92,10 @@ TEST(SkinFiles, TheStatesAControlShowsLookDifferent) {
       {"DefaultButtonSkin", {0, 1, 2, 4}, 0.5f, 0.5f},  // normal, pressed, hover, disabled
       {"DefaultRadioButtonSkin", {1, 6}, 0.5f, 0.5f},   // unchecked, checked: the dot
       {"DefaultFormSkin", {4, 5, 6}, 0.5f, 0.2f},       // close button, below its cross
+      {"DefaultFormSkin0", {4, 5, 6}, 0.5f, 0.2f},
+      // Lettered buttons, below the lettering.
+      {"newgamebutton0", {0, 1, 2, 4}, 0.5f, 0.15f},
+      {"tutbutton0", {0, 1, 2, 4}, 0.5f, 0.15f},
   };
   for (const auto& g : groups) {
     SCOPED_TRACE(g.skin);
@@ -100,6 +113,27 @@ TEST(SkinFiles, TheStatesAControlShowsLookDifferent) {
       }
     }
   }
+}
+
+TEST(SkinFiles, MenuButtonElementsHaveTheButtonsSizeAndTheirLettering) {
+  // Drawn at the size the form gives each button, so nothing is stretched.
+  const struct {
+    const char* skin;
+    float w;
+  } buttons[] = {{"newgamebutton0", 200}, {"loadgamebutton0", 200}, {"quitbutton", 200}, {"1playerbutton0", 150},
+                 {"2playerbutton0", 150}, {"tutbutton0", 150},      {"notutbutton0", 150}};
+  for (const auto& b : buttons) {
+    SCOPED_TRACE(b.skin);
+    for (const Element& e : readTable(b.skin)) {
+      EXPECT_EQ(e.w, b.w);
+      EXPECT_EQ(e.h, 60.0f);
+    }
+  }
+  // The lettering differs between two buttons of one size.
+  const Image ia = restest::loadImage("Skins/1playerbutton0/1playerbutton0.png");
+  const Image ic = restest::loadImage("Skins/2playerbutton0/2playerbutton0.png");
+  ASSERT_TRUE(ia.ok() && ic.ok());
+  EXPECT_NE(ia.rgba, ic.rgba);
 }
 
 TEST(SkinFiles, OverlayArrowsExist) {

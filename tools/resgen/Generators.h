@@ -3,6 +3,8 @@
 
 #include <cairo.h>
 
+#include <string>
+
 namespace resgen {
 
 class Output;
@@ -28,5 +30,9 @@ void writeContactSheet(const Output& out, const char* file);
 // enemy sheets and again for the particles' evasion after-images.
 void drawTrollPicture(cairo_t* cr, double w, bool mirrored);
 void drawNandPicture(cairo_t* cr, double w, bool mirrored);
+
+// A lettered menu button filling w x h, shared by the sprite menus and the GUI
+// menu's skins. Looks: 0 idle, 1 hover, 2 chosen, 3 greyed out, 4 focused.
+void drawMenuButton(cairo_t* cr, int w, int h, int look, const std::string& caption);
 
 }  // namespace resgen

@@ -1,10 +1,12 @@
 // The GUI's skins: a nine-piece element table (.gui) and its texture (.png)
-// for the default button, radio button and form, and the drop-down arrow
-// overlays. Element rectangles are in texture pixels counted from the
-// bottom edge, as the engine uploads pictures bottom row first.
+// for the default button, radio button and form, the drop-down arrow
+// overlays, and the skins and picture of the GUI main menu. Element
+// rectangles are in texture pixels counted from the bottom edge, as the
+// engine uploads pictures bottom row first.
 #include <cairo.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -123,12 +125,12 @@ void drawCloseElement(cairo_t* cr, int w, int h, int state) {
 
 // Frame pieces are drawn in light neutrals: forms tint them with their
 // active or inactive colour.
-void drawCaption(cairo_t* cr, int w, int h) {
+void drawCaption(cairo_t* cr, int w, int h, const Rgb& trim) {
   roundRect(cr, 0.5, 0.5, w - 1, h + 8, 8);
   linearFillStroke(cr, 0, 0, pal::white, 0, h, pal::mist, pal::slate, 1);
   cairo_move_to(cr, 6, 3.5);
   cairo_line_to(cr, w - 6, 3.5);
-  setColor(cr, Rgb(1, 1, 1, 0.9));
+  setColor(cr, trim);
   cairo_set_line_width(cr, 1.5);
   cairo_stroke(cr);
   cairo_move_to(cr, 0, h - 1.5);
@@ -162,6 +164,20 @@ void drawComboArrow(cairo_t* cr, bool enabled) {
   fillStroke(cr, enabled ? pal::white : Rgb(0.6, 0.6, 0.62), enabled ? pal::ink : Rgb(0.35, 0.35, 0.38), 1.5);
 }
 
+// Caption, left, right and bottom borders, then the close button's normal,
+// pressed and hover looks.
+void writeFormSkin(Output& out, const char* name, const Rgb& trim) {
+  std::vector<Element> elements;
+  elements.push_back({0, 0, 64, 32, 12, 52, 8, 24, [trim](cairo_t* cr, int w, int h) { drawCaption(cr, w, h, trim); }});
+  elements.push_back({72, 0, 8, 32, 0, 8, 4, 28, [](cairo_t* cr, int w, int h) { drawSideBorder(cr, w, h, true); }});
+  elements.push_back({88, 0, 8, 32, 0, 8, 4, 28, [](cairo_t* cr, int w, int h) { drawSideBorder(cr, w, h, false); }});
+  elements.push_back({0, 40, 64, 8, 8, 56, 0, 8, [](cairo_t* cr, int w, int h) { drawBottomBorder(cr, w, h); }});
+  for (int i = 0; i < 3; ++i)
+    elements.push_back({64 + i * 21, 40, 20, 20, 5, 15, 5, 15,
+                        [i](cairo_t* cr, int w, int h) { drawCloseElement(cr, w, h, i); }});
+  writeSkin(out, name, 128, 64, elements);
+}
+
 }  // namespace
 
 void generateGuiSkins(Output& out) {
@@ -182,22 +198,49 @@ void generateGuiSkins(Output& out) {
                           [i](cairo_t* cr, int w, int h) { drawRadioElement(cr, w, h, i); }});
     writeSkin(out, "DefaultRadioButtonSkin", 128, 32, elements);
   }
-  // Form: caption, left, right and bottom borders, then the close button's
-  // normal, pressed and hover looks.
-  {
+  writeFormSkin(out, "DefaultFormSkin", Rgb(1, 1, 1, 0.9));
+  // The GUI main menu's form: the same frame with a gold trim.
+  writeFormSkin(out, "DefaultFormSkin0", pal::gold);
+  // The GUI main menu's buttons, each element drawn at the button's size so
+  // the lettering is never stretched. Elements: normal, pressed, hover,
+  // focused, disabled.
+  const struct {
+    const char* skin;
+    int w;
+    const char* caption;
+  } menuButtons[] = {
+      {"newgamebutton0", 200, "NEW GAME"}, {"loadgamebutton0", 200, "LOAD GAME"}, {"quitbutton", 200, "QUIT"},
+      {"1playerbutton0", 150, "1 PLAYER"}, {"2playerbutton0", 150, "2 PLAYERS"},  {"tutbutton0", 150, "TUTORIAL"},
+      {"notutbutton0", 150, "NO TUTORIAL"},
+  };
+  const int looks[5] = {0, 2, 1, 4, 3};
+  for (const auto& b : menuButtons) {
+    const int w = b.w, h = 60;
     std::vector<Element> elements;
-    elements.push_back({0, 0, 64, 32, 12, 52, 8, 24, [](cairo_t* cr, int w, int h) { drawCaption(cr, w, h); }});
-    elements.push_back({72, 0, 8, 32, 0, 8, 4, 28,
-                        [](cairo_t* cr, int w, int h) { drawSideBorder(cr, w, h, true); }});
-    elements.push_back({88, 0, 8, 32, 0, 8, 4, 28,
-                        [](cairo_t* cr, int w, int h) { drawSideBorder(cr, w, h, false); }});
-    elements.push_back({0, 40, 64, 8, 8, 56, 0, 8,
-                        [](cairo_t* cr, int w, int h) { drawBottomBorder(cr, w, h); }});
-    for (int i = 0; i < 3; ++i)
-      elements.push_back({64 + i * 21, 40, 20, 20, 5, 15, 5, 15,
-                          [i](cairo_t* cr, int w, int h) { drawCloseElement(cr, w, h, i); }});
-    writeSkin(out, "DefaultFormSkin", 128, 64, elements);
+    for (int i = 0; i < 5; ++i) {
+      const std::string caption = b.caption;
+      const int look = looks[i];
+      elements.push_back({(i % 2) * w, (i / 2) * h, w, h, 16, float(w - 16), 16, float(h - 16),
+                          [caption, look](cairo_t* cr, int ew, int eh) { drawMenuButton(cr, ew, eh, look, caption); }});
+    }
+    writeSkin(out, b.skin, 2 * w, 3 * h, elements);
   }
+  // The GUI main menu's background picture, the size of the form's client area.
+  pictureFile(out, "Forms/mainmenu/mainmenu.png", 800, 180, [](cairo_t* cr) {
+    roundRect(cr, 0, 0, 800, 180, 12);
+    linearFill(cr, 0, 0, pal::slate, 0, 180, pal::night);
+    roundRect(cr, 1, 1, 798, 178, 12);
+    setColor(cr, pal::gold.withAlpha(0.8));
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    TextStyle st;
+    st.face = Face::SerifBold;
+    st.size = 54;
+    st.fill = pal::cream;
+    st.outline = pal::ink;
+    st.outlineWidth = 2;
+    drawText(cr, "KELMIR", 640, 150, st);
+  });
   pictureFile(out, "Skins/Overlays/ComboDown.png", 16, 16, [](cairo_t* cr) { drawComboArrow(cr, true); });
   pictureFile(out, "Skins/Overlays/ComboDownDisabled.png", 16, 16, [](cairo_t* cr) { drawComboArrow(cr, false); });
 }
