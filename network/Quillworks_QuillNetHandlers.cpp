@@ -1,0 +1,328 @@
+// The host's and the client's event handlers: every message is decoded and
+// checked before anything acts on it, and the sender is the player the
+// connection or datagram address belongs to.
+#include "network/Quillworks_QuillNet.h"
+
+#include "core/Core_Clock.h"
+#include "framework/Quillworks_Game.h"
+#include "framework/Quillworks_Level.h"
+#include "input/Input_Keyboard.h"
+#include "input/Input_Mouse.h"
+#include "network/Network_Session.h"
+#include "network/Network_Socket.h"
+#include "network/Quillworks_NetMessage.h"
+
+namespace Quillworks {
+
+namespace {
+
+const int kSocketBroadcastListener = 1;
+const int kSocketHostStream = 2;
+const int kSocketClientStream = 3;
+const int kSocketClientDatagram = 5;
+
+} // namespace
+
+// ---- host ----
+
+bool QuillNet::HostEventHandler(NetworkEvent* event)
+{
+    if (GetCurrent() != this)
+        return true;
+    switch (event->kind) {
+    case Network::kEventSocketClosed:
+        if (event->socketId == kSocketHostStream && m_localPlayer)
+            RemovePlayer(m_localPlayer.Get());
+        break;
+    case Network::kEventConnectionClosed:
+        if (QuillPlayer* player = m_allPlayers->QueryPlayer(event->address))
+            if (!player->IsLocal())
+                RemovePlayer(player);
+        break;
+    case Network::kEventMessageReceived: {
+        NetDecodedMessage m;
+        if (NetworkProtocol::Decode(event->messageType, event->payload,
+                                    event->payloadLength > 0 ? static_cast<std::size_t>(event->payloadLength) : 0,
+                                    m))
+            HostMessage(event, m);
+        break;
+    }
+    default:
+        break;
+    }
+    return true;
+}
+
+void QuillNet::HostMessage(NetworkEvent* event, const NetDecodedMessage& m)
+{
+    if (!m_hosting)
+        return;
+    if (m.type == kNetJoinRequest) {
+        // Only on a connection of the server socket.
+        if (event->socketId == kSocketHostStream)
+            HostJoinRequest(event, m);
+        return;
+    }
+    // Everything else only from a player, known by the address its
+    // connection came from (datagrams: that same address).
+    QuillPlayer* sender = m_allPlayers->QueryPlayer(event->address);
+    if (!sender || sender->IsLocal())
+        return;
+    switch (m.type) {
+    case kNetCreateGroup: {
+        if (m.sender != sender->GetID())
+            return;
+        Core::Pointer<QuillGroup> group(new QuillGroup(m.text, sender));
+        group->SetID(m.group);
+        for (std::uint32_t id : m.members)
+            if (QuillPlayer* member = m_allPlayers->QueryPlayer(id))
+                group->AddPlayer(member);
+        CreateGroup(group.Get());
+        break;
+    }
+    case kNetDestroyGroup:
+        if (m.sender == sender->GetID())
+            if (QuillGroup* group = QueryGroup(m.group, sender))
+                if (group->GetOwner() == sender)
+                    DestroyGroup(group);
+        break;
+    case kNetDestroyObject:
+        HostDestroyObject(sender, m, event);
+        break;
+    case kNetText:
+    case kNetData: {
+        if (m.sender != sender->GetID())
+            return;
+        QuillGroup* group = QueryGroup(m.group, sender);
+        if (!group)
+            return;
+        SendToGroup(m.type, event->payload, static_cast<std::size_t>(event->payloadLength), group, true);
+        if (!group->Contains(m_localPlayer.Get()))
+            return;
+        if (m.type == kNetText) {
+            Core::Pointer<NetMessage> text(new NetTextMessage(m.text, sender));
+            Notify(text.Get());
+        } else {
+            Core::Pointer<NetMessage> data(
+                new NetDataMessage(kNetDataMessage, m.code, m.size, m.size ? m.bytes : nullptr, sender));
+            Notify(data.Get());
+        }
+        break;
+    }
+    case kNetKeyboardState:
+        if (m.sender == sender->GetID() && sender->GetNetworkKeyboard())
+            sender->GetNetworkKeyboard()->SetState(m.bytes, m.size);
+        break;
+    case kNetMouseState:
+        if (m.sender == sender->GetID() && sender->GetNetworkMouse())
+            sender->GetNetworkMouse()->SetState(m.bytes, m.size);
+        break;
+    case kNetSnapshotRequest:
+        if (m.sender == sender->GetID())
+            SendWorldSnapshot(sender);
+        break;
+    case kNetPingReply: {
+        const double now = Core::GetTimeMs();
+        if (m.sender != sender->GetID())
+            return;
+        double ping = 0.0;
+        for (const PingRecord& record : m_pingRecords)
+            if (record.playerId == sender->GetID()) {
+                ping = now - record.timeMs;
+                break;
+            }
+        sender->SetPingTime(ping);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void QuillNet::HostJoinRequest(NetworkEvent* event, const NetDecodedMessage& m)
+{
+    std::int32_t code = 0;
+    Core::Pointer<QuillPlayer> player;
+    if (m_allPlayers->QueryPlayer(event->address)) {
+        // One connection holds at most one player.
+        code = kNetJoinIdTaken;
+    } else if (GetSessionPlayersNumber() >= m_maxPlayers) {
+        code = kNetJoinSessionFull;
+    } else if (m_session->HasPassword() && m.text != m_session->GetPassword()) {
+        code = kNetJoinWrongPassword;
+    } else {
+        // The player is reached at the address its connection came from,
+        // whatever the record says, and never hosts.
+        player = new QuillPlayer(m.player.name, false, false, event->address);
+        player->AssignNewID();
+        if (m_allPlayers->QueryPlayer(player->GetID())) {
+            code = kNetJoinIdTaken;
+        } else {
+            Core::Pointer<NetMessage> request(new NetPlayerMessage(kNetJoinRequestKind, player.Get()));
+            // Without a game to ask, nobody refuses.
+            if (m_callback && !m_callback(request.Get()))
+                code = kNetJoinRefusedByGame;
+            else
+                code = static_cast<std::int32_t>(player->GetID());
+        }
+    }
+    std::vector<std::uint8_t> reply;
+    NetworkPayloadWriter(reply).I32(code);
+    SendOn(event->socketId, kNetJoinReply, reply.data(), reply.size(), event->address);
+    if (code <= 0)
+        return;
+    SendPlayerList(player.Get());
+    AddPlayer(player.Get());
+}
+
+void QuillNet::HostDestroyObject(QuillPlayer* sender, const NetDecodedMessage& m, const NetworkEvent* event)
+{
+    // Only the object's owner may destroy it.
+    if (m.sender != sender->GetID())
+        return;
+    GameObject* object = FindNetObject(m.sender, m.group);
+    if (!object)
+        return;
+    Core::Pointer<GameObject> hold(object);
+    if (Layer* layer = object->GetLayer())
+        layer->QueueGameObjectRemove(object);
+    ForgetNetObject(object);
+    SendToGroup(kNetDestroyObject, event->payload, static_cast<std::size_t>(event->payloadLength), nullptr, true);
+}
+
+// ---- client ----
+
+bool QuillNet::ClientEventHandler(NetworkEvent* event)
+{
+    if (GetCurrent() != this)
+        return true;
+    switch (event->kind) {
+    case Network::kEventSocketClosed:
+        if (event->socketId == kSocketClientStream && m_localPlayer)
+            RemovePlayer(m_localPlayer.Get());
+        break;
+    case Network::kEventMessageReceived: {
+        NetDecodedMessage m;
+        if (!NetworkProtocol::Decode(event->messageType, event->payload,
+                                     event->payloadLength > 0 ? static_cast<std::size_t>(event->payloadLength) : 0,
+                                     m))
+            break;
+        if (event->socketId == kSocketBroadcastListener) {
+            if (m.type == kNetAdvertisement)
+                ClientAdvertisement(event, m);
+            break;
+        }
+        // The stream is connected to the host; datagrams count only from
+        // the host's address.
+        if (event->socketId == kSocketClientStream ||
+            (event->socketId == kSocketClientDatagram && event->address == m_hostAddress))
+            ClientMessage(event, m);
+        break;
+    }
+    default:
+        break;
+    }
+    return true;
+}
+
+void QuillNet::ClientAdvertisement(const NetworkEvent* event, const NetDecodedMessage& m)
+{
+    if (m_joined)
+        return;
+    QuillBroadcast heard(m.advertisement);
+    // An advertisement speaks for the machine that sent it only.
+    if (heard.GetHostAddress().GetIp() != event->address.GetIp())
+        return;
+    for (QuillBroadcast& known : m_sessions) {
+        if (known.GetHostAddress() == heard.GetHostAddress()) {
+            known = heard;
+            return;
+        }
+    }
+    m_sessions.push_back(heard);
+}
+
+void QuillNet::ClientMessage(NetworkEvent* event, const NetDecodedMessage& m)
+{
+    switch (m.type) {
+    case kNetJoinReply: {
+        // Only as the answer to this side's own join request.
+        if (!m_joining || event->socketId != kSocketClientStream || !m_localPlayer)
+            return;
+        {
+            std::int32_t code = m.code;
+            Core::Pointer<NetMessage> result(new NetDataMessage(kNetJoinResult, 0, 0, &code, nullptr));
+            Notify(result.Get());
+        }
+        if (m.code >= 0 && m_localPlayer) {
+            m_joined = true;
+            m_session->CloseBroadcastListener(false);
+            m_localPlayer->SetID(static_cast<std::uint32_t>(m.code));
+        }
+        break;
+    }
+    case kNetPlayerJoined:
+    case kNetPlayerLeft: {
+        if (!m_joined)
+            return;
+        Core::Pointer<QuillPlayer> player(new QuillPlayer());
+        player->ReadRecord(event->payload, static_cast<std::size_t>(event->payloadLength));
+        // This side's own player comes and goes with the session only.
+        if (m_localPlayer && player->GetID() == m_localPlayer->GetID())
+            return;
+        if (m.type == kNetPlayerJoined)
+            AddPlayer(player.Get());
+        else
+            RemovePlayer(player.Get());
+        break;
+    }
+    case kNetCreateObject:
+        ClientCreateObject(m);
+        break;
+    case kNetDestroyObject:
+        ClientDestroyObject(m);
+        break;
+    case kNetObjectSync:
+        ClientSync(m);
+        break;
+    case kNetWorldSnapshot:
+        ClientSnapshot(m);
+        break;
+    case kNetText:
+    case kNetData: {
+        QuillPlayer* sender = m_allPlayers->QueryPlayer(m.sender);
+        // A relay echoes this side's own messages back.
+        if (!sender || sender->IsLocal())
+            return;
+        if (m.type == kNetText) {
+            Core::Pointer<NetMessage> text(new NetTextMessage(m.text, sender));
+            Notify(text.Get());
+        } else {
+            Core::Pointer<NetMessage> data(
+                new NetDataMessage(kNetDataMessage, m.code, m.size, m.size ? m.bytes : nullptr, sender));
+            Notify(data.Get());
+        }
+        break;
+    }
+    case kNetLevelName: {
+        Game* game = Game::GetInstance();
+        if (!game || !m_joined)
+            return;
+        Level* level = game->GetCurrentLevel();
+        if (!level || level->GetName() != m.text)
+            game->GoToLevel(m.text);
+        break;
+    }
+    case kNetPingRequest:
+        if (m_localPlayer && m_joined) {
+            std::vector<std::uint8_t> reply;
+            NetworkPayloadWriter(reply).U32(m_localPlayer->GetID());
+            SendOn(kSocketClientDatagram, kNetPingReply, reply.data(), reply.size(), m_hostAddress);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace Quillworks

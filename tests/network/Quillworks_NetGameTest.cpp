@@ -1,0 +1,310 @@
+// Two games on one machine: this process hosts, a child process joins. One
+// network layer is current per process, so the client runs in a process of
+// its own; both step their games with a fixed step and tell each other how
+// far they got through a pipe. Every wait is bounded in frames and time.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "framework/Framework_TestGame.h"
+#include "framework/Quillworks_GameObject.h"
+#include "input/Input_KeyTable.h"
+#include "network/Quillworks_NetMessage.h"
+#include "network/Quillworks_QuillNet.h"
+#include "pal/PAL_Video.h"
+
+using namespace Quillworks;
+using FrameworkTest::FakeKeyboard;
+using FrameworkTest::FakeMouse;
+using FrameworkTest::TestFactory;
+using FrameworkTest::TestGame;
+using FrameworkTest::TestLevel;
+
+namespace {
+
+const float kStep = 1.0f / 60.0f;
+// The key the client holds once it sees the host's world.
+const int kHeldKey = 30;
+
+// Chosen once, before the fork, so that both processes use the same port.
+std::uint16_t g_broadcastPort = 0;
+std::uint16_t BroadcastPort() { return g_broadcastPort; }
+
+QuillNet* Net(Game& game) { return static_cast<QuillNet*>(game.GetNetworkEngine()); }
+
+// One side's game: levels "arena" and "lobby", each with one layer; the
+// arena registers the prototype "crate".
+struct Side {
+    FakeKeyboard keyboard;
+    FakeMouse mouse;
+    TestFactory* factory = nullptr;
+    Core::Pointer<TestFactory> factoryHold;
+    Core::Pointer<TestGame> game;
+    std::vector<int> kinds;
+
+    bool Build(int startingLevel)
+    {
+        if (!PAL::InitVideo())
+            return false;
+        Input::SetKeyboardSource(&keyboard);
+        Input::SetMouseSource(&mouse);
+        factory = new TestFactory();
+        factoryHold = factory;
+        factory->names = {"arena", "lobby"};
+        factory->builders.resize(2);
+        for (int i = 0; i < 2; ++i)
+            factory->builders[i] = [i](TestLevel& level) {
+                level.SetName(i == 0 ? "arena" : "lobby");
+                level.AddLayer(new Layer(0.0f));
+                if (i == 0) {
+                    Core::Pointer<GameObject> crate(new GameObject());
+                    crate->SetName("crate");
+                    Net(*Game::GetInstance())->AddBaseNetObject(crate.Get(), "crate");
+                }
+            };
+        Engine::ApplicationSettings settings(64, 48);
+        settings.fullScreen = 0;
+        settings.verticalSync = 0;
+        game = new TestGame(factory, settings, startingLevel);
+        if (!Net(*game))
+            return false;
+        NetworkSettings& s = Net(*game)->GetNetworkSettings();
+        s.hostAddress = "127.0.0.1";
+        s.broadcastAddress = "127.255.255.255";
+        s.bindAddress = "127.0.0.1";
+        s.receiveTimeoutMs = 3000;
+        game->RunFrame();
+        return true;
+    }
+
+    QuillNet::Callback Callback()
+    {
+        return [this](NetMessage* m) {
+            kinds.push_back(m->GetKind());
+            return true;
+        };
+    }
+
+    void Frame() { game->Update(kStep); }
+
+    // Frames until `done`, at most `frames` and `seconds`.
+    bool FramesUntil(const std::function<bool()>& done, int frames = 3000, double seconds = 15.0)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < frames; ++i) {
+            Frame();
+            if (done())
+                return true;
+            if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > seconds)
+                return false;
+            poll(nullptr, 0, 1);
+        }
+        return false;
+    }
+
+    Layer* Arena() const
+    {
+        Level* level = game->GetCurrentLevel();
+        return level && level->GetName().compare("arena") == 0 ? level->GetLayer(0) : nullptr;
+    }
+
+    void TearDown()
+    {
+        if (game) {
+            game->Shutdown();
+            game.Reset();
+        }
+        factoryHold.Reset();
+        Input::SetKeyboardSource(nullptr);
+        Input::SetMouseSource(nullptr);
+    }
+};
+
+// Pipe messages: one byte per stage reached.
+bool ReadByte(int fd, char& c)
+{
+    return read(fd, &c, 1) == 1;
+}
+
+// The client: discovers the session, joins, waits for the host's world and
+// answers through `out`. The exit code names the stage that failed.
+int RunClient(int in, int out)
+{
+    Side side;
+    if (!side.Build(1))
+        return 10;
+    QuillNet* net = Net(*side.game);
+    // Listens only once the host advertises, so that discovery is timed
+    // from a running advertisement.
+    pollfd hosted = {in, POLLIN, 0};
+    char c = 0;
+    if (poll(&hosted, 1, 20000) != 1 || !ReadByte(in, c) || c != 'H')
+        return 9;
+    if (!net->Start(false, side.Callback(), "", "", 5, 3, 60, BroadcastPort(), 0))
+        return 11;
+    // Discovery: the host advertises every 0.25 s.
+    const auto started = std::chrono::steady_clock::now();
+    if (!side.FramesUntil([&]() { return !net->GetSessions().empty(); }, 3000, 1.0))
+        return 12;
+    const double discoverySeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (discoverySeconds > 1.0)
+        return 13;
+    const QuillBroadcast session = net->GetSessions().front();
+    if (session.GetHostName().compare("net-arena") != 0 || session.GetPlayers() != 1)
+        return 14;
+    if (!net->Join("Cid", session.GetHostAddress(), ""))
+        return 15;
+    if (!net->IsNetworkGame() || net->GetLocalPlayer()->GetID() != 2)
+        return 16;
+    // The host's record may come with the reply or just after it.
+    if (!side.FramesUntil([&]() { return net->GetSessionPlayersNumber() == 2; }))
+        return 25;
+    if (!net->QueryPlayer(1u) || !net->QueryPlayer(1u)->IsHost())
+        return 26;
+    // The host's level name takes this side to "arena"; the snapshot then
+    // brings crate A.
+    if (!side.FramesUntil([&]() { return side.Arena() && side.Arena()->GetGameObject("crateA"); }))
+        return 17;
+    GameObject* a = side.Arena()->GetGameObject("crateA");
+    if (!a->IsNetworkReplica())
+        return 18;
+    side.keyboard.keys[Input::KeyCodeToVirtualKey(kHeldKey)] = 1;
+    // The host moves A and creates B.
+    if (!side.FramesUntil([&]() {
+            Layer* arena = side.Arena();
+            GameObject* b = arena ? arena->GetGameObject("crateB") : nullptr;
+            return b && std::fabs(a->GetNetworkTargetPosition().x - 50.0f) < 0.01f;
+        }))
+        return 19;
+    side.keyboard.keys[Input::KeyCodeToVirtualKey(kHeldKey)] = 0;
+    if (write(out, "M", 1) != 1)
+        return 20;
+    // B is destroyed on the host.
+    if (!side.FramesUntil([&]() { return !side.Arena()->GetGameObject("crateB"); }))
+        return 21;
+    if (write(out, "D", 1) != 1)
+        return 22;
+    // The host shuts down: this side sees the session end.
+    if (!side.FramesUntil([&]() { return !net->IsNetworkGame(); }))
+        return 23;
+    bool ended = false;
+    for (int kind : side.kinds)
+        ended = ended || kind == kNetSessionEnded;
+    if (!ended)
+        return 24;
+    side.TearDown();
+    return 0;
+}
+
+} // namespace
+
+TEST(NetGame, AClientJoinsSeesObjectsAppearMoveAndVanishAndItsKeysReachTheHost)
+{
+    if (std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "no display";
+    g_broadcastPort = static_cast<std::uint16_t>(43000 + getpid() % 2000);
+    int pipeFds[2];
+    int toChild[2];
+    ASSERT_EQ(0, pipe(pipeFds));
+    ASSERT_EQ(0, pipe(toChild));
+    // Before anything opens a display: the child makes its own connection.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(pipeFds[0]);
+        close(toChild[1]);
+        const int stage = RunClient(toChild[0], pipeFds[1]);
+        if (stage)
+            std::fprintf(stderr, "client failed at stage %d\n", stage);
+        _exit(stage);
+    }
+    close(pipeFds[1]);
+    close(toChild[0]);
+    fcntl(pipeFds[0], F_SETFL, O_NONBLOCK);
+
+    Side host;
+    bool ok = host.Build(0);
+    EXPECT_TRUE(ok) << "no display";
+    QuillNet* net = ok ? Net(*host.game) : nullptr;
+    GameObject* a = nullptr;
+    GameObject* b = nullptr;
+    char reached = 0;
+    const auto clientSays = [&](char wanted) {
+        char c = 0;
+        while (ReadByte(pipeFds[0], c))
+            reached = c;
+        return reached == wanted;
+    };
+    if (ok) {
+        // No assertion may leave before the child is collected below.
+        ok = net->Start(true, host.Callback(), "net-arena", "", 5, 3, 60, BroadcastPort(), 0) &&
+             net->Host("Hal", 4, 1, 0.25f);
+        EXPECT_TRUE(ok) << "hosting";
+        if (ok)
+            ok = write(toChild[1], "H", 1) == 1;
+        a = ok ? host.Arena()->AddNetworkGameObject("crate", nullptr) : nullptr;
+        ok = a != nullptr;
+        EXPECT_TRUE(ok) << "object A";
+        if (ok)
+            a->SetName("crateA");
+        ok = ok && host.FramesUntil([&]() { return net->GetSessionPlayersNumber() == 2; });
+        EXPECT_TRUE(ok) << "the client joined";
+    }
+    if (ok) {
+        ok = host.FramesUntil([&]() {
+            QuillPlayer* cid = net->QueryPlayer(2u);
+            return cid && cid->GetKeyboard()->IsPressed(kHeldKey);
+        });
+        EXPECT_TRUE(ok) << "the client's key reached the host";
+    }
+    if (ok) {
+        a->SetPosition(50.0f, 60.0f);
+        b = host.Arena()->AddNetworkGameObject("crate", net->QueryPlayer(2u));
+        EXPECT_NE(nullptr, b);
+        if (b)
+            b->SetName("crateB");
+        ok = b && host.FramesUntil([&]() { return clientSays('M'); });
+        EXPECT_TRUE(ok) << "the client saw A move and B appear";
+        QuillPlayer* cid = net->QueryPlayer(2u);
+        EXPECT_TRUE(cid && cid->GetPingTime() > 0.0) << "pings measured";
+    }
+    if (ok) {
+        host.Arena()->RemoveGameObject(b);
+        ok = host.FramesUntil([&]() { return clientSays('D'); });
+        EXPECT_TRUE(ok) << "the client saw B vanish";
+    }
+    if (ok) {
+        EXPECT_TRUE(net->Shutdown());
+    }
+
+    // The child ends by itself; a bounded wait, then it is stopped.
+    int status = 0;
+    pid_t done = 0;
+    for (int i = 0; i < 6000 && done == 0; ++i) {
+        done = waitpid(child, &status, WNOHANG);
+        if (done == 0)
+            poll(nullptr, 0, 5);
+    }
+    if (done == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+    }
+    close(pipeFds[0]);
+    close(toChild[1]);
+    host.TearDown();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(0, WEXITSTATUS(status)) << "the client's failed stage (see RunClient)";
+}

@@ -1,0 +1,444 @@
+// A hosting network layer on loopback, driven frame by frame with a fixed
+// step, and clients made of plain sockets that speak the protocol by hand:
+// joins and their answers, relayed texts and data, remote keys and mouse,
+// pings, players leaving, and hostile messages that must change nothing.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Quillworks_RawPeer.h"
+#include "framework/Quillworks_GameObject.h"
+#include "input/Input_KeyRecord.h"
+#include "input/Input_KeyTable.h"
+#include "input/Input_Keyboard.h"
+#include "input/Input_Mouse.h"
+#include "input/Input_MouseRecords.h"
+#include "network/Quillworks_NetMessage.h"
+#include "network/Quillworks_NetworkProtocol.h"
+#include "network/Quillworks_QuillNet.h"
+
+using namespace Quillworks;
+using NetTest::Frame;
+using NetTest::RawPeer;
+
+namespace {
+
+typedef std::vector<std::uint8_t> Bytes;
+
+const float kStep = 1.0f / 60.0f;
+
+std::uint16_t BroadcastPort()
+{
+    // Nobody listens here; distinct per process so parallel programs differ.
+    return static_cast<std::uint16_t>(41000 + getpid() % 2000);
+}
+
+Bytes U32s(std::initializer_list<std::uint32_t> values)
+{
+    Bytes b;
+    NetworkPayloadWriter w(b);
+    for (std::uint32_t v : values)
+        w.U32(v);
+    return b;
+}
+
+// `key` is an engine key code; records travel by virtual-key index.
+Bytes KeyState(std::uint32_t sender, int key, std::uint32_t rawIndex = 0)
+{
+    Input::KeyStateRecord r = {};
+    r.flags.pressed = 1;
+    r.index = rawIndex ? rawIndex : static_cast<std::uint32_t>(Input::KeyCodeToVirtualKey(key));
+    Bytes b;
+    NetworkProtocol::EncodeInputState(sender, &r, sizeof r, b);
+    return b;
+}
+
+class HostSession : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QuillPlayer::ResetIDCounter();
+        QuillNet::ResetObjectIDCounter();
+        net.reset(new QuillNet());
+        NetworkSettings& s = net->GetNetworkSettings();
+        s.hostAddress = "127.0.0.1";
+        s.broadcastAddress = "127.255.255.255";
+        s.bindAddress = "127.0.0.1";
+        s.receiveTimeoutMs = 2000;
+    }
+    void TearDown() override
+    {
+        if (net)
+            net->Shutdown();
+        net.reset();
+    }
+
+    bool OnMessage(NetMessage* m)
+    {
+        std::string entry = std::to_string(m->GetKind());
+        if (NetPlayerMessage* p = dynamic_cast<NetPlayerMessage*>(m))
+            entry += " " + std::string(p->GetPlayer()->GetName().c_str());
+        if (NetTextMessage* t = dynamic_cast<NetTextMessage*>(m))
+            entry += " " + std::string(t->GetSender()->GetName().c_str()) + ": " + t->GetText().c_str();
+        if (NetDataMessage* d = dynamic_cast<NetDataMessage*>(m)) {
+            entry += " type " + std::to_string(d->GetDataType()) + " size " + std::to_string(d->GetSize());
+            entry += d->GetData() ? " data" : " null";
+            if (d->GetSender())
+                entry += " from " + std::string(d->GetSender()->GetName().c_str());
+        }
+        log.push_back(entry);
+        if (m->GetKind() == kNetJoinRequestKind)
+            return acceptJoins;
+        return true;
+    }
+
+    void StartHost(std::uint32_t maxPlayers = 4, const char* password = "")
+    {
+        ASSERT_TRUE(net->Start(true, [this](NetMessage* m) { return OnMessage(m); }, "arena", password, 5, 3, 60,
+                               BroadcastPort(), 0));
+        ASSERT_TRUE(net->Host("Hal", maxPlayers, 1, 0.25f));
+        hostAddress = net->GetLocalPlayer()->GetAddress().GetSockAddr();
+    }
+
+    void Step()
+    {
+        net->ResetPlayerKeyboards(kStep);
+        net->Update(kStep);
+    }
+
+    // Steps the host and reads the peers until `done`.
+    bool Pump(const std::function<bool()>& done, std::vector<RawPeer*> peers)
+    {
+        return NetTest::PumpUntil(
+            [&]() {
+                Step();
+                for (RawPeer* p : peers)
+                    p->Poll();
+            },
+            done);
+    }
+
+    // Sends a join request and waits for the reply; the reply code.
+    int Join(RawPeer& peer, const char* name, const char* password = "")
+    {
+        if (!peer.Connect(hostAddress))
+            return -100;
+        NetPlayerRecord record;
+        record.name = name;
+        std::memcpy(record.address.bytes, &peer.LocalAddress(), 16);
+        Bytes payload;
+        NetworkProtocol::EncodeJoinRequest(password, record, payload);
+        peer.SendStream(kNetJoinRequest, payload);
+        if (!Pump([&]() { return peer.Count(kNetJoinReply) > 0; }, {&peer}))
+            return -101;
+        Frame reply;
+        peer.Take(kNetJoinReply, reply);
+        NetDecodedMessage m;
+        if (!NetworkProtocol::Decode(kNetJoinReply, reply.payload.data(), reply.payload.size(), m))
+            return -102;
+        return m.code;
+    }
+
+    QuillPlayer* PlayerNamed(const char* name) { return net->QueryPlayer(Core::String(name)); }
+
+    std::unique_ptr<QuillNet> net;
+    std::vector<std::string> log;
+    bool acceptJoins = true;
+    sockaddr_in hostAddress = {};
+};
+
+} // namespace
+
+TEST_F(HostSession, HostingNotifiesAndCountsItsOwnPlayer)
+{
+    StartHost();
+    EXPECT_EQ((std::vector<std::string>{"0", "4 Hal"}), log);
+    QuillPlayer* hal = net->GetLocalPlayer();
+    ASSERT_NE(nullptr, hal);
+    EXPECT_EQ(1u, hal->GetID()) << "the host's player is the first of a fresh process";
+    EXPECT_TRUE(hal->IsHost());
+    EXPECT_TRUE(net->IsServer());
+    EXPECT_TRUE(net->IsNetworkGame());
+    EXPECT_EQ(1u, net->GetSessionPlayersNumber());
+    EXPECT_NE(0, hal->GetAddress().GetPort());
+    // The host player reads the game's devices, not the network ones it was given.
+    EXPECT_NE(nullptr, hal->GetNetworkKeyboard());
+    EXPECT_NE(hal->GetNetworkKeyboard(), hal->GetKeyboard());
+
+    EXPECT_FALSE(net->Host("Again", 4, 1, 0.25f)) << "hosting twice";
+    QuillNet other;
+    EXPECT_FALSE(other.Start(true, nullptr, "b", "", 5, 3, 60, BroadcastPort(), 0)) << "another layer is current";
+    EXPECT_EQ(net.get(), QuillNet::GetCurrent());
+
+    // With nobody else, sending to everybody sends nothing and succeeds.
+    EXPECT_TRUE(net->SendTextMessage(true, "alone", true));
+    EXPECT_EQ("6 Hal: alone", log.back());
+
+    EXPECT_TRUE(net->Shutdown());
+    EXPECT_EQ("8", log.back()) << "the session ended";
+    EXPECT_FALSE(net->IsNetworkGame());
+    EXPECT_EQ(nullptr, QuillNet::GetCurrent());
+    EXPECT_FALSE(net->Shutdown()) << "nothing runs any more";
+}
+
+TEST_F(HostSession, JoinRequestsAreAnsweredWithTheirCodes)
+{
+    struct Case {
+        const char* what;
+        std::uint32_t maxPlayers;
+        const char* sessionPassword;
+        const char* given;
+        bool gameAccepts;
+        int expected;
+    };
+    const Case cases[] = {
+        {"the host counts itself: max 1 refuses everyone", 1, "", "", true, kNetJoinSessionFull},
+        {"wrong password", 4, "pw", "nope", true, kNetJoinWrongPassword},
+        {"refused by the game", 4, "", "", false, kNetJoinRefusedByGame},
+        {"no password accepts any", 4, "", "whatever", true, 2},
+        {"right password", 4, "pw", "pw", true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        log.clear();
+        acceptJoins = c.gameAccepts;
+        StartHost(c.maxPlayers, c.sessionPassword);
+        RawPeer peer;
+        EXPECT_EQ(c.expected, Join(peer, "Cid", c.given));
+        if (c.expected > 0) {
+            // The player list follows the reply: the host's own record.
+            ASSERT_TRUE(Pump([&]() { return peer.Count(kNetPlayerJoined) > 0; }, {&peer}));
+            Frame record;
+            peer.Take(kNetPlayerJoined, record);
+            NetDecodedMessage m;
+            ASSERT_TRUE(NetworkProtocol::Decode(kNetPlayerJoined, record.payload.data(), record.payload.size(), m));
+            EXPECT_EQ(1u, m.player.id);
+            EXPECT_TRUE(m.player.host);
+            EXPECT_EQ("Hal", std::string(m.player.name.c_str()));
+            EXPECT_EQ(2u, net->GetSessionPlayersNumber());
+            EXPECT_EQ("4 Cid", log.back());
+            EXPECT_EQ("2 Cid", log[log.size() - 2]) << "the game was asked first";
+            QuillPlayer* cid = PlayerNamed("Cid");
+            ASSERT_NE(nullptr, cid);
+            EXPECT_FALSE(cid->IsHost());
+            EXPECT_NE(nullptr, cid->GetKeyboard()) << "remote players get a network keyboard";
+        } else {
+            EXPECT_EQ(1u, net->GetSessionPlayersNumber()) << "no trace of the refused player";
+        }
+    }
+}
+
+TEST_F(HostSession, TextsAndDataAreRelayedAndDelivered)
+{
+    StartHost();
+    RawPeer ana, bo;
+    ASSERT_EQ(2, Join(ana, "Ana"));
+    ASSERT_EQ(3, Join(bo, "Bo"));
+    ASSERT_TRUE(Pump([&]() { return ana.Count(kNetPlayerJoined) >= 2; }, {&ana, &bo})) << "Ana hears of Bo";
+
+    // Ana to everybody: Bo gets the relay, the host's game is told, and the
+    // relay reaches Ana too (her own layer drops it).
+    Bytes text;
+    NetworkProtocol::EncodeText(2, 1, "hi all", text);
+    ana.SendStream(kNetText, text);
+    ASSERT_TRUE(Pump([&]() { return bo.Count(kNetText) > 0 && ana.Count(kNetText) > 0; }, {&ana, &bo}));
+    Frame relayed;
+    bo.Take(kNetText, relayed);
+    EXPECT_EQ(text, relayed.payload);
+    EXPECT_EQ("6 Ana: hi all", log.back());
+
+    // Data of size 0 arrives with a null pointer; unreliable data too.
+    Bytes data;
+    NetworkProtocol::EncodeData(2, 1, 7, 0, nullptr, data);
+    ana.SendStream(kNetData, data);
+    ASSERT_TRUE(Pump([&]() { return bo.Count(kNetData) > 0; }, {&ana, &bo}));
+    EXPECT_EQ("7 type 7 size 0 null from Ana", log.back());
+    const char bytes[] = {1, 2, 3, 4};
+    NetworkProtocol::EncodeData(3, 1, 9, 4, bytes, data);
+    bo.SendDatagram(kNetData, data, hostAddress);
+    ASSERT_TRUE(Pump([&]() { return ana.Count(kNetData) > 0; }, {&ana, &bo}));
+    EXPECT_EQ("7 type 9 size 4 data from Bo", log.back());
+
+    // The host's own messages: to one player, to a group.
+    bo.Received().clear();
+    ASSERT_TRUE(net->SendTextMessageToPlayer(true, "just you", PlayerNamed("Bo"), false));
+    Core::Pointer<QuillGroup> pair(new QuillGroup("pair", nullptr));
+    pair->AddPlayer(PlayerNamed("Ana"));
+    ASSERT_TRUE(net->CreateGroup(pair.Get()));
+    ASSERT_TRUE(net->SendDataMessage(true, 5, 4, bytes, pair.Get(), false));
+    ASSERT_TRUE(Pump([&]() { return bo.Count(kNetText) > 0 && ana.Count(kNetData) >= 2; }, {&ana, &bo}));
+    EXPECT_EQ(0, bo.Count(kNetData)) << "Bo is not in the group";
+}
+
+TEST_F(HostSession, RemoteKeysMouseAndPingsReachTheHost)
+{
+    StartHost();
+    RawPeer ana;
+    ASSERT_EQ(2, Join(ana, "Ana"));
+    QuillPlayer* player = PlayerNamed("Ana");
+    ASSERT_NE(nullptr, player);
+    Input::Keyboard* keys = player->GetKeyboard();
+
+    // A held key reads as held in the frame after its message; without a
+    // further message the next per-frame reset clears it.
+    ana.SendDatagram(kNetKeyboardState, KeyState(2, 30), hostAddress);
+    ASSERT_TRUE(Pump([&]() { return keys->IsPressed(30); }, {&ana}));
+    Step();
+    EXPECT_FALSE(keys->IsPressed(30));
+
+    Input::MouseStateRecord mouse = {};
+    mouse.x = 120;
+    mouse.y = 45;
+    mouse.buttons[0].pressed = 1;
+    Bytes mousePayload;
+    NetworkProtocol::EncodeInputState(2, &mouse, sizeof mouse, mousePayload);
+    ana.SendDatagram(kNetMouseState, mousePayload, hostAddress);
+    ASSERT_TRUE(Pump([&]() { return player->GetMouse()->GetPositionX() == 120; }, {&ana}));
+    EXPECT_EQ(45, player->GetMouse()->GetPositionY());
+    EXPECT_TRUE(player->GetMouse()->IsPressed(0));
+
+    // Every frame the host asks; the answer sets the player's ping.
+    Frame ping;
+    ASSERT_TRUE(Pump([&]() { return ana.Take(kNetPingRequest, ping); }, {&ana}));
+    EXPECT_EQ(U32s({1}), ping.payload) << "the host player's id";
+    EXPECT_EQ(hostAddress.sin_port, ping.from.sin_port) << "from the host's address";
+    EXPECT_EQ(0.0, player->GetPingTime()) << "never answered";
+    ana.SendDatagram(kNetPingReply, U32s({2}), hostAddress);
+    ASSERT_TRUE(Pump([&]() { return player->GetPingTime() > 0.0; }, {&ana}));
+}
+
+TEST_F(HostSession, PlayersWhoLeaveAreRemovedAndAnnounced)
+{
+    StartHost();
+    RawPeer ana, bo;
+    ASSERT_EQ(2, Join(ana, "Ana"));
+    ASSERT_EQ(3, Join(bo, "Bo"));
+    ana.CloseStream();
+    ASSERT_TRUE(Pump([&]() { return bo.Count(kNetPlayerLeft) > 0; }, {&bo}));
+    Frame left;
+    bo.Take(kNetPlayerLeft, left);
+    NetDecodedMessage m;
+    ASSERT_TRUE(NetworkProtocol::Decode(kNetPlayerLeft, left.payload.data(), left.payload.size(), m));
+    EXPECT_EQ(2u, m.player.id);
+    EXPECT_EQ(nullptr, PlayerNamed("Ana"));
+    EXPECT_EQ(2u, net->GetSessionPlayersNumber());
+    EXPECT_EQ("5 Ana", log.back());
+
+    // The host shutting down closes the connection that is left.
+    net->Shutdown();
+    ASSERT_TRUE(NetTest::PumpUntil([&]() { bo.Poll(); }, [&]() { return bo.StreamClosed(); }));
+}
+
+TEST_F(HostSession, HostileMessagesChangeNothingAndTheHonestPeerIsStillServed)
+{
+    StartHost();
+    RawPeer ana, bo;
+    ASSERT_EQ(2, Join(ana, "Ana"));
+    ASSERT_EQ(3, Join(bo, "Bo"));
+    QuillPlayer* anaPlayer = PlayerNamed("Ana");
+    Core::Pointer<GameObject> hostObject(new GameObject());
+    ASSERT_TRUE(net->AddNetObject(hostObject.Get(), 0, nullptr));
+    const std::uint32_t objectId = static_cast<std::uint32_t>(hostObject->GetNetworkIdentity()->GetID());
+    RawPeer stranger;
+    ASSERT_TRUE(stranger.OpenDatagram());
+    RawPeer intruder;
+    ASSERT_TRUE(intruder.Connect(hostAddress));
+
+    struct Case {
+        const char* what;
+        std::function<void()> send;
+    };
+    Bytes shortJoin;
+    {
+        NetPlayerRecord r;
+        r.name = "Eve";
+        NetworkProtocol::EncodeJoinRequest("", r, shortJoin);
+        shortJoin.resize(shortJoin.size() - 3);
+    }
+    Bytes secondJoin;
+    {
+        NetPlayerRecord r;
+        r.name = "Ana2";
+        NetworkProtocol::EncodeJoinRequest("", r, secondJoin);
+    }
+    Bytes spoofedText;
+    NetworkProtocol::EncodeText(3, 1, "I am Bo", spoofedText);
+    Bytes overlongData = U32s({2, 1, 0, 1000});
+    Bytes partialKeys = KeyState(2, 30);
+    partialKeys.pop_back();
+    Bytes group;
+    NetworkProtocol::EncodeCreateGroup(3, 40, "bogus", {2, 3}, group);
+    const std::vector<Case> cases = {
+        {"stream header shorter than itself", [&]() { intruder.SendStreamRaw({1, 0, 0, 0, 4, 0, 0, 0}); }},
+        {"truncated join request", [&]() { bo.SendStream(kNetJoinRequest, shortJoin); }},
+        {"join request by datagram", [&]() { stranger.SendDatagram(kNetJoinRequest, secondJoin, hostAddress); }},
+        {"empty datagram", [&]() { stranger.SendDatagramRaw({}, hostAddress); }},
+        {"datagram shorter than a header", [&]() { stranger.SendDatagramRaw({14, 0, 0}, hostAddress); }},
+        {"datagram shorter than its header says",
+         [&]() { stranger.SendDatagramRaw({14, 0, 0, 0, 100, 0, 0, 0, 2, 0, 0, 0}, hostAddress); }},
+        {"keys for Ana from a stranger's address",
+         [&]() { stranger.SendDatagram(kNetKeyboardState, KeyState(2, 31), hostAddress); }},
+        {"keys for Ana sent by Bo", [&]() { bo.SendDatagram(kNetKeyboardState, KeyState(2, 32), hostAddress); }},
+        {"key index beyond the table", [&]() { ana.SendDatagram(kNetKeyboardState, KeyState(2, 0, 300), hostAddress); }},
+        {"partial key record", [&]() { ana.SendDatagram(kNetKeyboardState, partialKeys, hostAddress); }},
+        {"text claiming to be Bo", [&]() { ana.SendStream(kNetText, spoofedText); }},
+        {"data size beyond the payload", [&]() { ana.SendStream(kNetData, overlongData); }},
+        {"group owned by someone else", [&]() { ana.SendStream(kNetCreateGroup, group); }},
+        {"destroying the host's object", [&]() { ana.SendStream(kNetDestroyObject, U32s({1, objectId})); }},
+        {"destroying it in the owner's name", [&]() { bo.SendStream(kNetDestroyObject, U32s({1, objectId})); }},
+        {"ping reply for another player", [&]() { bo.SendDatagram(kNetPingReply, U32s({2}), hostAddress); }},
+        {"unknown message type", [&]() { ana.SendStream(99, U32s({2})); }},
+        {"negative message type", [&]() { stranger.SendDatagram(-5, U32s({2}), hostAddress); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.clear();
+        ana.Received().clear();
+        c.send();
+        // Some frames pass for the message to arrive and be handled; a
+        // spoofed key would show in the frame after it arrived.
+        bool keySpoofed = false;
+        for (int i = 0; i < 20; ++i) {
+            Step();
+            keySpoofed = keySpoofed || anaPlayer->GetKeyboard()->IsPressed(31) ||
+                         anaPlayer->GetKeyboard()->IsPressed(32);
+            poll(nullptr, 0, 1);
+        }
+        EXPECT_FALSE(keySpoofed);
+        ana.Poll();
+        bo.Poll();
+        EXPECT_EQ(3u, net->GetSessionPlayersNumber());
+        EXPECT_EQ(anaPlayer, PlayerNamed("Ana"));
+        EXPECT_EQ(nullptr, net->QueryGroup(Core::String("bogus"), PlayerNamed("Bo")));
+        EXPECT_EQ(hostObject.Get(), net->FindNetObject(1, objectId));
+        for (const std::string& entry : log)
+            EXPECT_TRUE(entry.compare(0, 1, "6") != 0 && entry.compare(0, 1, "7") != 0) << entry;
+        EXPECT_EQ(0, bo.Count(kNetJoinReply));
+        EXPECT_EQ(0, stranger.Count(kNetJoinReply));
+    }
+    // One connection holds one player: a second join on it is refused.
+    ana.Received().clear();
+    ana.SendStream(kNetJoinRequest, secondJoin);
+    ASSERT_TRUE(Pump([&]() { return ana.Count(kNetJoinReply) > 0; }, {&ana}));
+    Frame refused;
+    ana.Take(kNetJoinReply, refused);
+    EXPECT_EQ(U32s({static_cast<std::uint32_t>(kNetJoinIdTaken)}), refused.payload);
+    EXPECT_EQ(3u, net->GetSessionPlayersNumber());
+
+    // Ana is still served: her text is relayed, her keys count.
+    Bytes text;
+    NetworkProtocol::EncodeText(2, 1, "still here", text);
+    ana.SendStream(kNetText, text);
+    ASSERT_TRUE(Pump([&]() { return bo.Count(kNetText) > 0; }, {&ana, &bo}));
+    ana.SendDatagram(kNetKeyboardState, KeyState(2, 33), hostAddress);
+    ASSERT_TRUE(Pump([&]() { return anaPlayer->GetKeyboard()->IsPressed(33); }, {&ana}));
+}
