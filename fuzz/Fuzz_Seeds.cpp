@@ -531,6 +531,36 @@ void InputSeeds()
     Write("input_records", "mouse-changes", buttons);
 }
 
+// ---- network ----
+
+// A message frame: {type, total length} then the payload.
+Bytes Frame(unsigned type, const std::string& payload)
+{
+    Bytes out;
+    Put32(out, type);
+    Put32(out, static_cast<unsigned>(payload.size() + 8));
+    out.insert(out.end(), payload.begin(), payload.end());
+    return out;
+}
+
+void NetworkSeeds()
+{
+    // The first byte chooses the largest message and the size of each read.
+    Bytes stream(1, 6);
+    for (const Bytes& f : {Frame(2, std::string("\x01\0\0\0", 4)), Frame(3, "player\0"), Frame(12, ""),
+                           Frame(9, std::string(40, 's'))})
+        stream.insert(stream.end(), f.begin(), f.end());
+    Write("stream_frames", "join-reply-and-records", stream);
+    Bytes small(1, 1);
+    const Bytes big = Frame(13, std::string(100, 'x'));
+    small.insert(small.end(), big.begin(), big.end());
+    Write("stream_frames", "over-the-limit", small);
+    Bytes bad(1, 0);
+    Put32(bad, 1);
+    Put32(bad, 4);
+    Write("stream_frames", "length-below-header", bad);
+}
+
 // ---- framework and game ----
 
 void GameSeeds()
@@ -598,6 +628,7 @@ int main(int argc, char** argv)
     PictureSeeds();
     SoundSeeds();
     InputSeeds();
+    NetworkSeeds();
     GameSeeds();
     std::printf("%d seeds written to %s\n", g_written, g_root.c_str());
     return 0;

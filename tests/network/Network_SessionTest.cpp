@@ -2,53 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <sys/socket.h>
 
-#include <cstring>
+#include <thread>
 
 using namespace NetworkTest;
 using Network::Quill_Session;
 
 namespace {
-
-class SessionTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        manager.SetSettings(LoopbackSettings());
-        ASSERT_TRUE(manager.Startup());
-    }
-
-    Quill_Session* Make(Recorder& recorder, unsigned char threaded = 0, int maxThreads = 0, int idleMs = 0)
-    {
-        Quill_Session* s = manager.CreateSession("test", "", 0, recorder.Handler(), 0, threaded, maxThreads, idleMs, 1);
-        EXPECT_NE(s, nullptr);
-        return s;
-    }
-
-    NetworkAddress StartServer(Quill_Session* s)
-    {
-        EXPECT_TRUE(s->StartServer(NetworkAddress("127.0.0.1", 0), 8, 1, 64));
-        NetworkAddress a;
-        EXPECT_TRUE(s->GetLocalAddress(Network::kSocketServer, a));
-        EXPECT_NE(a.GetPort(), 0);
-        return a;
-    }
-
-    // A blocking client stream (socket 3), connected to `to`.
-    NetworkAddress ConnectClient(Quill_Session* s, const NetworkAddress& to, int flags = 0)
-    {
-        EXPECT_NE(s->CreateSocket(3, Network::kSocketStream, NetworkAddress(), flags, 0), nullptr);
-        EXPECT_TRUE(s->Connect(3, to));
-        NetworkAddress local;
-        EXPECT_TRUE(s->GetLocalAddress(3, local));
-        return local;
-    }
-
-    // Declared before the manager, which ends the sessions first.
-    Recorder host, client, other;
-    Network::Quill_Network_Manager manager;
-};
 
 std::vector<int> Types(const std::vector<Seen>& seen)
 {
@@ -177,6 +139,154 @@ TEST_F(SessionTest, NonBlockingConnectAndQueuedSends)
     const auto received = host.OfKind(Network::kEventMessageReceived);
     EXPECT_EQ(received[0].payload, "queued");
     EXPECT_EQ(received[1].payload, big) << "a long queued message goes out whole";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SessionTest, SocketTableRules)
+{
+    EXPECT_FALSE(manager.Startup()) << "started once already";
+    Quill_Session* s = Make(host);
+    const NetworkAddress any("127.0.0.1", 0);
+    ASSERT_NE(s->CreateSocket(4, Network::kSocketDatagram, any, 0, 0), nullptr);
+    EXPECT_EQ(s->CreateSocket(4, Network::kSocketDatagram, any, 0, 0), nullptr) << "id in use";
+    EXPECT_EQ(host.Count(Network::kEventSocketCreated), 1u);
+
+    // A closing socket no longer holds its id.
+    ASSERT_TRUE(s->CloseSocket(4, false));
+    EXPECT_FALSE(s->CloseSocket(4, false)) << "already closing";
+    EXPECT_FALSE(s->HasSocket(4));
+    ASSERT_NE(s->CreateSocket(4, Network::kSocketDatagram, any, 0, 0), nullptr);
+    ASSERT_TRUE(PumpUntil(s, [&] { return host.Count(Network::kEventSocketClosed) == 1; }));
+    EXPECT_TRUE(s->HasSocket(4)) << "the close removed the older record";
+
+    EXPECT_FALSE(s->CloseSocket(42, false));
+    EXPECT_EQ(s->CreateSocket(8, 7, any, 0, 0), nullptr) << "no such socket type";
+    ASSERT_TRUE(PumpUntil(s, [&] { return host.Count(Network::kEventSocketClosed) == 2; }))
+        << "the half-made record is removed and reported";
+
+    // Binding where another socket is bound fails.
+    NetworkAddress bound;
+    ASSERT_TRUE(s->GetLocalAddress(4, bound));
+    EXPECT_EQ(s->CreateSocket(9, Network::kSocketDatagram, bound, 0, 0), nullptr);
+
+    // Boolean options are ints: broadcast, reuse and non-blocking all apply.
+    ASSERT_NE(s->CreateSocket(1, Network::kSocketDatagram, NetworkAddress(), Network::kFlagAutoReceive, 81), nullptr);
+
+    // Setting options switches every bit to its state; the word keeps the union.
+    ASSERT_NE(s->CreateSocket(5, Network::kSocketStream, any, 0, Network::kOptionReuseAddress), nullptr);
+    NetworkSocket* record = s->CreateSocket(6, Network::kSocketStream, any, 0, Network::kOptionReuseAddress);
+    ASSERT_NE(record, nullptr);
+    ASSERT_TRUE(s->SetSocketOptions(6, Network::kOptionNonBlocking));
+    int options = 0;
+    ASSERT_TRUE(s->GetSocketOptions(6, options));
+    EXPECT_EQ(options, 80);
+    int reuse = 1;
+    socklen_t length = sizeof(reuse);
+    ASSERT_EQ(getsockopt(record->GetHandle(), SOL_SOCKET, SO_REUSEADDR, &reuse, &length), 0);
+    EXPECT_EQ(reuse, 0);
+    EXPECT_TRUE(NetworkSocket::IsNonBlocking(record->GetHandle()));
+
+    ASSERT_TRUE(s->SetSocketFlags(6, 3));
+    int flags = 0;
+    ASSERT_TRUE(s->GetSocketFlags(6, flags));
+    EXPECT_EQ(flags, 3);
+    EXPECT_FALSE(s->SetSocketFlags(77, 1));
+    EXPECT_FALSE(s->GetSocketFlags(77, flags));
+}
+
+TEST_F(SessionTest, StopClosesEverythingOnceAndThenRefuses)
+{
+    Quill_Session* h = Make(host);
+    const NetworkAddress server = StartServer(h);
+    RawSocket raw(Network::kSocketStream);
+    ASSERT_TRUE(raw.Connect(server));
+    ASSERT_TRUE(PumpUntil(h, [&] { return host.Count(Network::kEventConnectionAccepted) == 1; }));
+    ASSERT_NE(h->CreateSocket(4, Network::kSocketDatagram, NetworkAddress("127.0.0.1", 0), 1, 64), nullptr);
+
+    ASSERT_TRUE(h->Stop());
+    EXPECT_FALSE(h->Stop());
+    const auto events = host.Events();
+    EXPECT_EQ(host.Count(Network::kEventSocketClosed), 2u);
+    EXPECT_EQ(host.Count(Network::kEventConnectionClosed), 1u);
+    EXPECT_EQ(events.back().kind, Network::kEventSessionStopped);
+    EXPECT_TRUE(raw.WaitClosed());
+
+    // A stopped session refuses work; the manager keeps what does not stop.
+    EXPECT_EQ(h->CreateSocket(7, Network::kSocketDatagram, NetworkAddress(), 0, 0), nullptr);
+    EXPECT_FALSE(h->Send(4, 1, "x", 1, server, nullptr, 1));
+    EXPECT_FALSE(manager.DestroySession(h));
+    EXPECT_EQ(manager.GetSessions().size(), 1u);
+    EXPECT_FALSE(manager.DestroySession(nullptr));
+    Quill_Session stranger;
+    EXPECT_FALSE(manager.DestroySession(&stranger));
+}
+
+TEST_F(SessionTest, AcceptingAndReadingByHand)
+{
+    Quill_Session* h = Make(host);
+    StartServer(h);
+    NetworkAddress peer;
+    EXPECT_FALSE(h->Accept(Network::kSocketServer, peer)) << "the I/O thread accepts there";
+
+    ASSERT_NE(h->CreateSocket(7, Network::kSocketStream, NetworkAddress("127.0.0.1", 0), 0, 0), nullptr);
+    ASSERT_TRUE(h->Listen(7, 4));
+    NetworkAddress at;
+    ASSERT_TRUE(h->GetLocalAddress(7, at));
+    RawSocket raw(Network::kSocketStream);
+    ASSERT_TRUE(raw.Connect(at));
+    ASSERT_TRUE(h->Accept(7, peer));
+    EXPECT_EQ(peer, raw.LocalAddress());
+    EXPECT_EQ(NetworkAddress::DottedText(peer.GetIp()), peer.GetText());
+    EXPECT_TRUE(h->HasConnection(7, peer));
+
+    // Two messages sent together come back as two events, in order.
+    auto bytes = Frame(1, "first");
+    const auto second = Frame(2, "second");
+    bytes.insert(bytes.end(), second.begin(), second.end());
+    ASSERT_TRUE(raw.SendBytes(bytes.data(), bytes.size()));
+    std::vector<NetworkEvent> got;
+    for (int i = 0; i < 3 && got.size() < 2; ++i)
+        ASSERT_TRUE(h->Receive(7, got));
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(Text(got[0]), "first");
+    EXPECT_EQ(Text(got[1]), "second");
+    EXPECT_EQ(got[1].address, peer);
+    EXPECT_EQ(got[1].socketId, 7);
+    Quill_Session::ReleaseEventMessages(got);
+
+    // A message in two pieces, the second sent while the reader waits.
+    const auto split = Frame(3, "in two pieces");
+    ASSERT_TRUE(raw.SendBytes(split.data(), 10));
+    std::thread rest([&] { raw.SendBytes(split.data() + 10, split.size() - 10); });
+    const bool read = h->Receive(7, got);
+    rest.join();
+    ASSERT_TRUE(read);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(Text(got[0]), "in two pieces");
+    Quill_Session::ReleaseEventMessages(got);
+
+    // Datagrams by hand, on a non-blocking socket: nothing waiting is a failure.
+    NetworkSocket* datagrams =
+        h->CreateSocket(4, Network::kSocketDatagram, NetworkAddress("127.0.0.1", 0), 0, Network::kOptionNonBlocking);
+    ASSERT_NE(datagrams, nullptr);
+    EXPECT_FALSE(h->Receive(4, got));
+    NetworkAddress datagramAt;
+    ASSERT_TRUE(h->GetLocalAddress(4, datagramAt));
+    RawSocket sender(Network::kSocketDatagram);
+    const auto d1 = Frame(5, "d1"), d2 = Frame(6, "d2");
+    ASSERT_TRUE(sender.SendTo(d1.data(), d1.size(), datagramAt));
+    ASSERT_TRUE(sender.SendTo(d2.data(), d2.size(), datagramAt));
+    for (int i = 0; i < 200 && got.size() < 2; ++i) {
+        pollfd p{datagrams->GetHandle(), POLLIN, 0};
+        poll(&p, 1, 20);
+        h->Receive(4, got);
+    }
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(Text(got[1]), "d2");
+    Quill_Session::ReleaseEventMessages(got);
 }
 
 } // namespace

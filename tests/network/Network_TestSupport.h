@@ -3,12 +3,23 @@
 #include "network/Network_Manager.h"
 #include "network/Network_Session.h"
 
+#include <gtest/gtest.h>
+
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
+
+namespace Network {
+// Readable addresses in test failures.
+inline void PrintTo(const NetworkAddress& a, std::ostream* os)
+{
+    *os << NetworkAddress::DottedText(a.GetIp()) << ":" << a.GetPort();
+}
+} // namespace Network
 
 namespace NetworkTest {
 
@@ -70,5 +81,45 @@ public:
 };
 
 std::vector<std::uint8_t> Frame(int type, const std::string& payload);
+
+// A manager with loopback settings and three recorders.
+class SessionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        manager.SetSettings(LoopbackSettings());
+        ASSERT_TRUE(manager.Startup());
+    }
+
+    Network::Quill_Session* Make(Recorder& recorder, unsigned char threaded = 0, int maxThreads = 0, int idleMs = 0)
+    {
+        Network::Quill_Session* s = manager.CreateSession("test", "", 0, recorder.Handler(), 0, threaded, maxThreads, idleMs, 1);
+        EXPECT_NE(s, nullptr);
+        return s;
+    }
+
+    NetworkAddress StartServer(Network::Quill_Session* s)
+    {
+        EXPECT_TRUE(s->StartServer(NetworkAddress("127.0.0.1", 0), 8, 1, 64));
+        NetworkAddress a;
+        EXPECT_TRUE(s->GetLocalAddress(Network::kSocketServer, a));
+        EXPECT_NE(a.GetPort(), 0);
+        return a;
+    }
+
+    // A blocking client stream (socket 3), connected to `to`.
+    NetworkAddress ConnectClient(Network::Quill_Session* s, const NetworkAddress& to, int flags = 0)
+    {
+        EXPECT_NE(s->CreateSocket(3, Network::kSocketStream, NetworkAddress(), flags, 0), nullptr);
+        EXPECT_TRUE(s->Connect(3, to));
+        NetworkAddress local;
+        EXPECT_TRUE(s->GetLocalAddress(3, local));
+        return local;
+    }
+
+    // Declared before the manager, which ends the sessions first.
+    Recorder host, client, other;
+    Network::Quill_Network_Manager manager;
+};
 
 } // namespace NetworkTest

@@ -1,0 +1,207 @@
+#include "Network_TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <set>
+
+#include <poll.h>
+#include <sys/socket.h>
+
+using namespace NetworkTest;
+using Network::Quill_Session;
+
+namespace {
+
+struct Mode {
+    const char* name;
+    unsigned char threaded;
+    int maxThreads;
+};
+
+const Mode kModes[] = {
+    {"polled", 0, 0},
+    {"dispatcher thread", 1, 0},
+    {"thread per event", 1, 2},
+};
+
+class DeliveryTest : public SessionTest {
+protected:
+    // Waits for a condition: by pumping a polled session, by waiting otherwise.
+    bool Await(Quill_Session* s, const Mode& m, Recorder& r, const std::function<bool()>& done)
+    {
+        return m.threaded ? r.WaitFor(done) : PumpUntil(s, done);
+    }
+
+    // A datagram socket on loopback, read by the I/O thread.
+    NetworkAddress OpenDatagram(Quill_Session* s, int id)
+    {
+        EXPECT_NE(s->CreateSocket(id, Network::kSocketDatagram, NetworkAddress("127.0.0.1", 0), Network::kFlagAutoReceive,
+                                  Network::kOptionNonBlocking),
+                  nullptr);
+        NetworkAddress at;
+        EXPECT_TRUE(s->GetLocalAddress(id, at));
+        return at;
+    }
+};
+
+TEST_F(DeliveryTest, SessionSocketAndStopEventsComeAtOnceOnTheCallingThread)
+{
+    for (const Mode& m : kModes) {
+        SCOPED_TRACE(m.name);
+        host.Clear();
+        Quill_Session* s = Make(host, m.threaded, m.maxThreads, 1);
+        ASSERT_EQ(host.Count(Network::kEventSessionStarted), 1u);
+        ASSERT_NE(s->CreateSocket(4, Network::kSocketDatagram, NetworkAddress("127.0.0.1", 0), 0, 0), nullptr);
+        ASSERT_EQ(host.Count(Network::kEventSocketCreated), 1u);
+        ASSERT_TRUE(manager.DestroySession(s));
+        const auto events = host.Events();
+        ASSERT_GE(events.size(), 4u);
+        EXPECT_EQ(events.back().kind, Network::kEventSessionStopped);
+        EXPECT_EQ(events.back().socketId, -1);
+        EXPECT_EQ(host.Count(Network::kEventSocketClosed), 1u) << "stop closes what is open";
+        for (const Seen& e : events) {
+            if (e.kind == Network::kEventSessionStarted || e.kind == Network::kEventSocketCreated ||
+                e.kind == Network::kEventSessionStopped) {
+                EXPECT_EQ(e.thread, std::this_thread::get_id()) << "kind " << e.kind;
+            }
+        }
+    }
+}
+
+TEST_F(DeliveryTest, EveryModeDeliversMessagesAndHandlersMayCallTheSession)
+{
+    for (const Mode& m : kModes) {
+        SCOPED_TRACE(m.name);
+        host.Clear();
+        Quill_Session* s = Make(host, m.threaded, m.maxThreads, 1);
+        const NetworkAddress at = OpenDatagram(s, 4);
+        // The handler answers on the same socket: it runs while the I/O thread
+        // goes on, so this must not wait on anything the handler holds.
+        host.onEvent = [s](NetworkEvent* e) {
+            if (e->kind == Network::kEventMessageReceived)
+                s->Send(4, e->messageType + 100, e->payload, e->payloadLength, e->address, nullptr, 1);
+            return true;
+        };
+        RawSocket raw(Network::kSocketDatagram);
+        ASSERT_TRUE(raw.Bind(NetworkAddress("127.0.0.1", 0)));
+        for (int i = 0; i < 5; ++i) {
+            const auto f = Frame(i, "m" + std::to_string(i));
+            ASSERT_TRUE(raw.SendTo(f.data(), f.size(), at));
+        }
+        ASSERT_TRUE(Await(s, m, host, [&] { return host.Count(Network::kEventMessageReceived) == 5; }));
+        const auto got = host.OfKind(Network::kEventMessageReceived);
+        std::set<int> types;
+        for (const Seen& e : got) {
+            types.insert(e.messageType);
+            if (m.threaded) {
+                EXPECT_NE(e.thread, std::this_thread::get_id());
+            } else {
+                EXPECT_EQ(e.thread, std::this_thread::get_id());
+            }
+        }
+        EXPECT_EQ(types, (std::set<int>{0, 1, 2, 3, 4}));
+        if (m.maxThreads == 0) {
+            for (int i = 0; i < 5; ++i)
+                EXPECT_EQ(got[i].messageType, i) << "in order";
+        }
+        // Every answer came back.
+        int answers = 0;
+        char buffer[64];
+        for (int round = 0; round < 200 && answers < 5; ++round) {
+            pollfd p{raw.handle, POLLIN, 0};
+            if (poll(&p, 1, 25) > 0 && recv(raw.handle, buffer, sizeof(buffer), 0) >= 8)
+                ++answers;
+        }
+        EXPECT_EQ(answers, 5);
+        host.onEvent = nullptr;
+        ASSERT_TRUE(manager.DestroySession(s));
+    }
+}
+
+TEST_F(DeliveryTest, PolledDeliveryOnAnEmptyQueueReturnsAtOnce)
+{
+    Quill_Session* s = Make(host);
+    int delivered = 9, remaining = 77;
+    s->ProcessEvents(0, 0, delivered, remaining);
+    EXPECT_EQ(delivered, 0);
+    EXPECT_EQ(remaining, 77);
+}
+
+TEST_F(DeliveryTest, PerEventThreadsStayWithinTheirLimit)
+{
+    std::mutex gateMutex;
+    std::condition_variable gate;
+    bool open = false;
+    std::atomic<int> inside{0}, most{0}, entered{0};
+    host.onEvent = [&](NetworkEvent* e) {
+        if (e->kind != Network::kEventMessageReceived)
+            return true;
+        const int now = ++inside;
+        ++entered;
+        int seen = most.load();
+        while (now > seen && !most.compare_exchange_weak(seen, now)) {
+        }
+        std::unique_lock<std::mutex> lock(gateMutex);
+        gate.wait_for(lock, std::chrono::seconds(5), [&] { return open; });
+        --inside;
+        return true;
+    };
+    Quill_Session* s = Make(host, 1, 2, 1);
+    const NetworkAddress at = OpenDatagram(s, 4);
+    RawSocket raw(Network::kSocketDatagram);
+    for (int i = 0; i < 3; ++i) {
+        const auto f = Frame(i, "held");
+        ASSERT_TRUE(raw.SendTo(f.data(), f.size(), at));
+    }
+    ASSERT_TRUE(host.WaitFor([&] { return entered.load() == 2; }));
+    // The third waits for a free thread, however long the first two take.
+    EXPECT_EQ(s->GetEventQueue().GetRunningThreads(), 2);
+    EXPECT_EQ(entered.load(), 2);
+    {
+        std::lock_guard<std::mutex> lock(gateMutex);
+        open = true;
+    }
+    gate.notify_all();
+    ASSERT_TRUE(host.WaitFor([&] { return host.Count(Network::kEventMessageReceived) == 3; }));
+    EXPECT_EQ(most.load(), 2);
+    ASSERT_TRUE(manager.DestroySession(s));
+    EXPECT_EQ(inside.load(), 0) << "no handler outlives its session";
+    host.onEvent = nullptr;
+}
+
+TEST_F(DeliveryTest, HandlerThatReturnsFalseKeepsTheMessage)
+{
+    std::uint8_t* kept = nullptr;
+    host.onEvent = [&](NetworkEvent* e) {
+        if (e->kind != Network::kEventMessageReceived)
+            return true;
+        kept = e->message;
+        return false;
+    };
+    Quill_Session* s = Make(host);
+    const NetworkAddress at = OpenDatagram(s, 4);
+    RawSocket raw(Network::kSocketDatagram);
+    const auto f = Frame(3, "mine now");
+    ASSERT_TRUE(raw.SendTo(f.data(), f.size(), at));
+    ASSERT_TRUE(PumpUntil(s, [&] { return kept != nullptr; }));
+    EXPECT_EQ(NetworkEvent::ReadHeaderType(kept), 3);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(kept) + 8, 8), "mine now");
+    NetworkEvent::FreeMessageBuffer(kept);
+    host.onEvent = nullptr;
+}
+
+TEST_F(DeliveryTest, MessagesNobodyHandlesAreFreed)
+{
+    // Kind 3 without a handler: the dispatch routine frees the buffer.
+    NetworkEvent e;
+    e.kind = Network::kEventMessageReceived;
+    e.SetMessage(NetworkEvent::BuildMessage(1, "x", 1));
+    Quill_Session::DispatchEvent(&e);
+    EXPECT_EQ(e.message, nullptr);
+    EXPECT_EQ(e.payload, nullptr);
+    EXPECT_EQ(e.messageLength, 0);
+}
+
+} // namespace
