@@ -1,5 +1,7 @@
 #include "core/Core_Object.h"
 
+#include "core/Core_ScriptObjectRegistry.h"
+
 namespace Core {
 
 namespace {
@@ -10,7 +12,7 @@ LuaScript* Object::GetScript() { return nullptr; }
 
 void Object::PushToScript(lua_State* state) { PushUserdata(state, this, "Object"); }
 
-Object::~Object() {}
+Object::~Object() { ScriptObjectRegistry::Forget(this); }
 
 Object* Object::Clone() const { return new Object(*this); }
 

@@ -12,6 +12,7 @@
 #include "math/Math_Point2D.h"
 #include "math/Math_Ray2D.h"
 #include "math/Math_ScriptBridge.h"
+#include "math/Math_ScriptValues.h"
 #include "math/Math_Vector2D.h"
 
 namespace Math {
@@ -52,17 +53,7 @@ inline bool HasArgument(lua_State* L, int index) { return lua_gettop(L) >= index
 
 // A table {X, Y}; anything else reads as (0, 0). A field that is not a
 // number raises the script's argument error.
-inline Vector2D ReadXY(lua_State* L, int index) {
-    if (!lua_istable(L, index)) return Vector2D();
-    if (index < 0) index = lua_gettop(L) + index + 1;
-    lua_getfield(L, index, "X");
-    lua_getfield(L, index, "Y");
-    const int top = lua_gettop(L);
-    const Vector2D v(static_cast<float>(luaL_checknumber(L, top - 1)),
-                     static_cast<float>(luaL_checknumber(L, top)));
-    lua_pop(L, 2);
-    return v;
-}
+inline Vector2D ReadXY(lua_State* L, int index) { return ReadVector2D(L, index); }
 
 inline Point2D ReadPoint(lua_State* L, int index) { return Point2D(ReadXY(L, index)); }
 

@@ -1,23 +1,11 @@
 #include "math/Math_ScriptBridge.h"
 
+#include "math/Math_ScriptValues.h"
 #include "math/Math_Vector2D.h"
 
 #include <lua.hpp>
 
 namespace Math {
-
-namespace {
-
-void PushXY(lua_State* state, const Vector2D& v, const char* maker) {
-    lua_getglobal(state, maker);
-    lua_call(state, 0, 1);
-    lua_pushnumber(state, v.x);
-    lua_setfield(state, -2, "X");
-    lua_pushnumber(state, v.y);
-    lua_setfield(state, -2, "Y");
-}
-
-} // namespace
 
 void PushUserdata(lua_State* state, void* object, const char* metatable) {
     *static_cast<void**>(lua_newuserdata(state, sizeof(void*))) = object;
@@ -34,13 +22,15 @@ void* UserdataPointerAt(lua_State* state, int index, const char* metatable) {
     return same ? held : nullptr;
 }
 
-void PushPoint(lua_State* state, const Vector2D& point) { PushXY(state, point, "CreatePoint"); }
+void PushPoint(lua_State* state, const Vector2D& point) { PushPoint2D(state, Point2D(point)); }
 
-void PushVector(lua_State* state, const Vector2D& vector) { PushXY(state, vector, "CreateVector"); }
+void PushVector(lua_State* state, const Vector2D& vector) { PushVector2D(state, vector); }
 
 } // namespace Math
 
 void* ReadUserdataPointer(lua_State* state, int index) {
     if (lua_type(state, index) != LUA_TUSERDATA || lua_objlen(state, index) < sizeof(void*)) return nullptr;
+    // An engine object's handle holds its address only while it lives.
+    if (ScriptHandleAt(state, index)) return LuaToObject(state, index);
     return *static_cast<void**>(lua_touserdata(state, index));
 }

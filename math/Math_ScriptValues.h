@@ -1,0 +1,100 @@
+#pragma once
+
+// The values that cross between the engine and its scripts. A class's
+// script interface (its method table and the functions behind it) converts
+// its arguments and results through these and Lua's C API alone.
+//
+// Conventions of a method table (a luaL_Reg array ending in {null, null}):
+// a script calls obj:Method(a, b), so the function finds the object at
+// stack position 1 and its arguments from position 2 on, pushes its results
+// and returns how many it pushed. The script binding checks position 1
+// before the function runs: calling a method on an object that has been
+// deleted raises a script error there, so a method never sees a dead object.
+//
+//   int SetPosition(lua_State* L) {
+//       Quillworks::GameObject* self = CheckScriptObject<Quillworks::GameObject>(L, 1);
+//       self->SetPosition(ReadPoint2D(L, 2));
+//       return 0;
+//   }
+//   int GetPosition(lua_State* L) {
+//       PushPoint2D(L, CheckScriptObject<Quillworks::GameObject>(L, 1)->GetPosition());
+//       return 1;
+//   }
+//
+// Objects reach a script through their PushToScript (Core::Object::
+// PushUserdata with the class's script name), or through PushScriptObject.
+// The read and push operations here raise script errors: call them only
+// from a function that a script called, or under lua_pcall / lua_cpcall.
+
+#include "math/Math_Color.h"
+#include "math/Math_Point2D.h"
+#include "math/Math_Vector2D.h"
+
+#include <cstdint>
+
+struct lua_State;
+
+namespace Core {
+class Object;
+}
+
+// The block of a full userdata that holds an engine object. It keeps the
+// object's address and the serial under which Core::ScriptObjectRegistry
+// noted it; once the object is deleted the handle reads as gone.
+struct ScriptObjectHandle {
+    Core::Object* object;
+    std::uint64_t serial;
+    std::uint32_t tag;
+};
+
+// Pushes the object as a handle carrying the metatable registered in the
+// Lua registry under `metatable` (none when nothing stands there); a null
+// object pushes nil. Pushing the same live object again gives the same
+// userdata, so scripts can compare objects with ==. The script binding
+// installs this as Core::Object's push function.
+void PushScriptObject(lua_State* L, Core::Object* object, const char* metatable);
+
+// The handle at index, dead or alive; null for any other value.
+ScriptObjectHandle* ScriptHandleAt(lua_State* L, int index);
+
+// The live engine object held at index; null for anything else (a value
+// that is not an object handle, or an object that has been deleted).
+Core::Object* LuaToObject(lua_State* L, int index);
+
+// The live object at index when it is a T; null otherwise.
+template <class T>
+T* ScriptObjectAt(lua_State* L, int index)
+{
+    return dynamic_cast<T*>(LuaToObject(L, index));
+}
+
+// Raises the script's argument error for index: "object expected", or
+// "object has been destroyed" for a handle whose object is gone.
+[[noreturn]] void RaiseScriptObjectError(lua_State* L, int index, const char* expected);
+
+// The live T at index; raises the argument error for anything else.
+template <class T>
+T* CheckScriptObject(lua_State* L, int index)
+{
+    T* object = ScriptObjectAt<T>(L, index);
+    if (!object)
+        RaiseScriptObjectError(L, index, "engine object");
+    return object;
+}
+
+// Value tables: built by the script's global constructor ("CreatePoint",
+// "CreateVector", "CreateColor"), called with no arguments and one result;
+// the fields ("X", "Y" / "R", "G", "B", "A") are then set. Each leaves the
+// table on the stack and returns its absolute position. A missing or
+// failing constructor raises a script error.
+int PushPoint2D(lua_State* L, const Math::Point2D& point);
+int PushVector2D(lua_State* L, const Math::Vector2D& vector);
+int PushColor(lua_State* L, float r, float g, float b, float a);
+inline int PushColor(lua_State* L, const Math::Color& color) { return PushColor(L, color.r, color.g, color.b, color.a); }
+
+// Read a value table at index (negative indexes count from the top). A
+// value that is not a table reads as (0, 0), or as opaque black for a
+// colour; a field that is not a number raises the script's argument error.
+Math::Point2D ReadPoint2D(lua_State* L, int index);
+Math::Vector2D ReadVector2D(lua_State* L, int index);
+Math::Color ReadColor(lua_State* L, int index);

@@ -1,0 +1,319 @@
+#include "script/Lua_ScriptEngine.h"
+
+#include "core/Core_Object.h"
+#include "core/Core_Path.h"
+#include "math/Math_ScriptValues.h"
+#include "pal/PAL_Executable.h"
+#include "pal/PAL_MessageBox.h"
+#include "script/Lua_Binder.h"
+#include "script/Lua_Script.h"
+#include "script/Lua_ScriptFile.h"
+#include "script/Lua_ScriptLibrary.h"
+
+#include <lua.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <unordered_map>
+#include <vector>
+
+namespace ScriptEngine {
+
+namespace {
+
+struct EngineState {
+    lua_State* shared = nullptr;
+    std::vector<LuaScript*> scripts;
+    std::unordered_map<lua_State*, LuaScript*> byCoroutine;
+    // Destroyed while script code ran; freed when it returns.
+    std::vector<LuaScript*> destroyed;
+    int running = 0;
+    std::string scriptsFolder;
+    ErrorReporter reporter = nullptr;
+};
+
+EngineState& Engine()
+{
+    static EngineState* state = new EngineState();
+    return *state;
+}
+
+void DefaultReporter(ErrorKind kind, const char* text)
+{
+    if (kind == LoadError)
+        PAL::ShowMessageBox("Script Error", text, PAL::MESSAGEBOX_ICON_ERROR, PAL::MESSAGEBOX_OK);
+    else
+        std::fprintf(stderr, "Script Error: %s\n", text);
+}
+
+void FreeDestroyed()
+{
+    EngineState& engine = Engine();
+    while (!engine.destroyed.empty()) {
+        std::vector<LuaScript*> batch;
+        batch.swap(engine.destroyed);
+        for (LuaScript* script : batch)
+            delete script;
+    }
+}
+
+} // namespace
+
+void Init()
+{
+    EngineState& engine = Engine();
+    if (engine.shared)
+        return;
+    lua_State* L = luaL_newstate();
+    if (!L)
+        return;
+    luaL_openlibs(L);
+    engine.shared = L;
+    Core::Object::SetScriptPushFunction(&PushScriptObject);
+    OpenScriptLibrary(L);
+    Lua::RegisterScriptClasses(L);
+    lua_settop(L, 0);
+}
+
+bool Shutdown()
+{
+    EngineState& engine = Engine();
+    if (engine.running > 0)
+        return false;
+    lua_State* L = engine.shared;
+    if (!L)
+        return true;
+    engine.shared = nullptr;
+    lua_close(L);
+    std::vector<LuaScript*> scripts;
+    scripts.swap(engine.scripts);
+    engine.byCoroutine.clear();
+    for (LuaScript* script : scripts)
+        delete script;
+    return true;
+}
+
+bool IsInitialised()
+{
+    return Engine().shared != nullptr;
+}
+
+lua_State* GetLuaState()
+{
+    return Engine().shared;
+}
+
+LuaScript* CreateScript()
+{
+    EngineState& engine = Engine();
+    if (!engine.shared)
+        return nullptr;
+    LuaScript* script = new LuaScript();
+    if (!script->GetState()) {
+        delete script;
+        return nullptr;
+    }
+    engine.scripts.push_back(script);
+    return script;
+}
+
+void DestroyScript(LuaScript* script)
+{
+    EngineState& engine = Engine();
+    auto found = std::find(engine.scripts.begin(), engine.scripts.end(), script);
+    if (!script || found == engine.scripts.end())
+        return;
+    engine.scripts.erase(found);
+    if (engine.running > 0) {
+        // Its coroutine may be on the C stack right now.
+        UnbindCoroutine(script->GetState(), script);
+        engine.destroyed.push_back(script);
+        return;
+    }
+    delete script;
+}
+
+LuaScript* FindScript(const std::string& name)
+{
+    // Scripts started from a chunk have no name and are found by none.
+    if (name.empty())
+        return nullptr;
+    for (LuaScript* script : Engine().scripts)
+        if (script->GetName() == name)
+            return script;
+    return nullptr;
+}
+
+LuaScript* FindScriptByState(lua_State* state)
+{
+    EngineState& engine = Engine();
+    auto found = engine.byCoroutine.find(state);
+    return found == engine.byCoroutine.end() ? nullptr : found->second;
+}
+
+void BindCoroutine(lua_State* state, LuaScript* script)
+{
+    Engine().byCoroutine[state] = script;
+}
+
+void UnbindCoroutine(lua_State* state, LuaScript* script)
+{
+    EngineState& engine = Engine();
+    auto found = engine.byCoroutine.find(state);
+    if (found != engine.byCoroutine.end() && found->second == script)
+        engine.byCoroutine.erase(found);
+}
+
+void UpdateScripts(float dt)
+{
+    EngineState& engine = Engine();
+    if (!engine.shared)
+        return;
+    RunningScope scope;
+    // Scripts made or destroyed by a resumed body change the list: walk a copy
+    // and skip the ones gone meanwhile.
+    const std::vector<LuaScript*> scripts = engine.scripts;
+    for (LuaScript* script : scripts) {
+        if (std::find(engine.destroyed.begin(), engine.destroyed.end(), script) != engine.destroyed.end())
+            continue;
+        script->Update(dt);
+    }
+}
+
+void DestroyAllScripts()
+{
+    EngineState& engine = Engine();
+    std::vector<LuaScript*> scripts;
+    scripts.swap(engine.scripts);
+    for (LuaScript* script : scripts) {
+        if (engine.running > 0) {
+            UnbindCoroutine(script->GetState(), script);
+            engine.destroyed.push_back(script);
+        } else {
+            delete script;
+        }
+    }
+}
+
+std::size_t GetScriptCount()
+{
+    return Engine().scripts.size();
+}
+
+namespace {
+
+int DumpToVector(lua_State*, const void* bytes, size_t size, void* data)
+{
+    try {
+        std::string* out = static_cast<std::string*>(data);
+        out->append(static_cast<const char*>(bytes), size);
+        return 0;
+    } catch (...) {
+        return 1;
+    }
+}
+
+} // namespace
+
+bool CompileFile(const char* source, const char* target)
+{
+    lua_State* L = GetLuaState();
+    if (!L || !source || !target)
+        return false;
+    std::string bytes;
+    // Only text is compiled: a chunk from outside the scripts folder is not
+    // loaded at all.
+    if (!ScriptFile::Read(source, bytes) || ScriptFile::IsBinaryChunk(bytes))
+        return false;
+    const std::string chunkName = std::string("@") + source;
+    if (luaL_loadbuffer(L, bytes.data(), bytes.size(), chunkName.c_str()) != 0) {
+        lua_pop(L, 1);
+        return false;
+    }
+    std::string chunk;
+    const int dumped = lua_dump(L, &DumpToVector, &chunk);
+    lua_pop(L, 1);
+    if (dumped != 0)
+        return false;
+    std::FILE* file = std::fopen(Core::ToNativePath(target).c_str(), "wb");
+    if (!file)
+        return false;
+    const bool written = std::fwrite(chunk.data(), 1, chunk.size(), file) == chunk.size();
+    return std::fclose(file) == 0 && written;
+}
+
+bool RunFile(const char* name)
+{
+    lua_State* L = GetLuaState();
+    if (!L || !name || !IsPlainScriptName(name))
+        return false;
+    const std::string path = GetScriptsFolder() + name;
+    std::string bytes;
+    if (!ScriptFile::Read(path, bytes))
+        return false;
+    const std::string chunkName = "@" + path;
+    RunningScope scope;
+    const int top = lua_gettop(L);
+    bool ran = luaL_loadbuffer(L, bytes.data(), bytes.size(), chunkName.c_str()) == 0 &&
+               lua_pcall(L, 0, LUA_MULTRET, 0) == 0;
+    lua_settop(L, top);
+    return ran;
+}
+
+const std::string& GetScriptsFolder()
+{
+    EngineState& engine = Engine();
+    if (engine.scriptsFolder.empty())
+        engine.scriptsFolder = std::string(PAL::GetExecutableDirectory()) + "\\Resources\\Scripts\\";
+    return engine.scriptsFolder;
+}
+
+void SetScriptsFolder(const std::string& folder)
+{
+    std::string value = folder;
+    if (!value.empty() && value.back() != '\\' && value.back() != '/')
+        value += '\\';
+    Engine().scriptsFolder = value;
+}
+
+bool IsPlainScriptName(const std::string& name)
+{
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    for (char c : name)
+        if (c == '\\' || c == '/' || c == '\0')
+            return false;
+    return true;
+}
+
+bool IsTrustedPath(const std::string& path)
+{
+    const std::string& folder = GetScriptsFolder();
+    return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+           IsPlainScriptName(path.substr(folder.size()));
+}
+
+void SetErrorReporter(ErrorReporter reporter)
+{
+    Engine().reporter = reporter;
+}
+
+void ReportError(ErrorKind kind, const char* text)
+{
+    ErrorReporter reporter = Engine().reporter;
+    (reporter ? reporter : &DefaultReporter)(kind, text ? text : "");
+}
+
+RunningScope::RunningScope()
+{
+    ++Engine().running;
+}
+
+RunningScope::~RunningScope()
+{
+    EngineState& engine = Engine();
+    if (--engine.running == 0)
+        FreeDestroyed();
+}
+
+} // namespace ScriptEngine

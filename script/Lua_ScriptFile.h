@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+// Reading script files. Paths keep the engine's backslash form and are
+// converted (with the case-insensitive fallback) when opened.
+namespace ScriptFile {
+
+// The whole file into bytes; false when it cannot be opened or read.
+bool Read(const std::string& path, std::string& bytes);
+// True when the bytes are a compiled Lua chunk rather than text.
+bool IsBinaryChunk(const std::string& bytes);
+
+} // namespace ScriptFile

@@ -1,0 +1,30 @@
+#pragma once
+
+struct lua_State;
+
+// Copying values between two script states (two scripts' coroutines), as
+// cross-object calls do. Converted by type: nil, booleans, numbers, light
+// userdata and strings (cut at the first zero byte) as they are; value
+// tables whose "className" is "Point2D", "Vector2D" or "Color" rebuilt by
+// the destination's own "CreatePoint", "CreateVector", "CreateColor";
+// engine objects pushed again through their PushToScript. Anything else
+// (other tables, functions, threads, userdata of no live object) is
+// skipped and not counted.
+//
+// The positions copied from the source, in ascending order:
+//   skip > 0: skip + 2 through the top (none when the top is at most 1);
+//   skip = 0: the top `count` values (all of them when count >= top).
+// Returns how many values were pushed on the destination. When a value
+// table cannot be rebuilt (a field that is not a number, a constructor that
+// fails or makes no table) nothing stays pushed, *error (when given) names
+// the fault and the result is -1. The source stack is left as it was; no
+// error is raised in either state.
+int CopyScriptValues(lua_State* source, lua_State* destination, int skip, int count, const char** error = nullptr);
+
+// The method "ObjectFunction" of every object that owns a script (game
+// objects, levels, the game, particle emitters):
+//   object:ObjectFunction(name [, resultCount [, arguments...]])
+// calls the global `name` of the object's script with the arguments and
+// returns resultCount of its results (none without a count, or when the
+// object has no script, no such function, or the call fails).
+int ObjectFunctionMethod(lua_State* L);

@@ -1,0 +1,352 @@
+#include "Script_TestEngine.h"
+
+#include "core/Core_Object.h"
+#include "core/Core_ScriptObjectRegistry.h"
+#include "math/Math_ScriptValues.h"
+#include "script/Lua_Binder.h"
+#include "script/Lua_Script.h"
+#include "script/Lua_ScriptEngine.h"
+#include "script/Lua_ValueCopy.h"
+
+#include <lua.hpp>
+
+#include <cstdio>
+
+namespace {
+
+using ScriptTest::Engine;
+using ScriptValues = Engine;
+
+// An object that owns a script, as game objects do.
+class Owner : public Core::Object {
+public:
+    explicit Owner(int value_ = 0) : value(value_) {}
+    LuaScript* GetScript() override { return script; }
+    void PushToScript(lua_State* state) override { Core::Object::PushUserdata(state, this, "GameObject"); }
+    LuaScript* script = nullptr;
+    int value;
+};
+
+class Other : public Core::Object {};
+
+int GetValue(lua_State* L)
+{
+    lua_pushinteger(L, CheckScriptObject<Owner>(L, 1)->value);
+    return 1;
+}
+
+const luaL_Reg kOwnerMethods[] = {{"GetValue", GetValue}, {nullptr, nullptr}};
+
+std::string Describe(lua_State* L, int index)
+{
+    char text[64];
+    switch (lua_type(L, index)) {
+    case LUA_TNIL:
+        return "nil";
+    case LUA_TBOOLEAN:
+        return lua_toboolean(L, index) ? "true" : "false";
+    case LUA_TNUMBER:
+        std::snprintf(text, sizeof(text), "%g", lua_tonumber(L, index));
+        return text;
+    case LUA_TSTRING:
+        return "'" + std::string(lua_tostring(L, index)) + "'";
+    case LUA_TLIGHTUSERDATA:
+        return "light";
+    case LUA_TUSERDATA:
+        return LuaToObject(L, index) ? "object" : "userdata";
+    case LUA_TTABLE: {
+        std::string out;
+        for (const char* field : {"className", "maker", "X", "Y", "R", "G", "B", "A"}) {
+            lua_getfield(L, index, field);
+            if (!lua_isnil(L, -1))
+                out += std::string(out.empty() ? "" : " ") + field + "=" + lua_tostring(L, -1);
+            lua_pop(L, 1);
+        }
+        return "{" + out + "}";
+    }
+    default:
+        return "?";
+    }
+}
+
+std::string Stack(lua_State* L, int from = 1)
+{
+    std::string out;
+    for (int i = from; i <= lua_gettop(L); ++i)
+        out += (out.empty() ? "" : ", ") + Describe(L, i);
+    return out;
+}
+
+class ScriptValuesWithOwners : public Engine {
+protected:
+    void SetUp() override
+    {
+        Engine::SetUp();
+        Lua::RegisterScriptClass(Shared(), "GameObject", kOwnerMethods);
+        // Each side builds its value tables with its own constructors.
+        source = Start("source.lua", "function CreatePoint() return { className = 'Point2D', maker = 'source' } end\n"
+                                     "function Values() return " +
+                                         std::string("nil") + " end\n");
+        target = Start("target.lua", "function CreatePoint() return { className = 'Point2D', maker = 'target' } end\n"
+                                     "function CreateVector() return { className = 'Vector2D', maker = 'target' } end\n"
+                                     "function CreateColor() return { className = 'Color', maker = 'target' } end\n");
+    }
+    // Leaves the values of the Lua expression list on the source's stack.
+    void SourceValues(const std::string& values)
+    {
+        lua_State* L = source->GetState();
+        lua_settop(L, 0);
+        ASSERT_EQ(luaL_loadstring(L, ("return " + values).c_str()), 0);
+        lua_pushvalue(L, LUA_GLOBALSINDEX);
+        lua_setfenv(L, -2);
+        ASSERT_EQ(lua_pcall(L, 0, LUA_MULTRET, 0), 0) << lua_tostring(L, -1);
+    }
+    LuaScript* source = nullptr;
+    LuaScript* target = nullptr;
+};
+
+TEST_F(ScriptValuesWithOwners, CopyScriptValuesSelectsAndConverts)
+{
+    Owner owner(5);
+    Owner* ownerPointer = &owner;
+    lua_State* from = source->GetState();
+    Core::Object::PushUserdata(from, ownerPointer, "GameObject");
+    lua_setfield(from, LUA_GLOBALSINDEX, "owner");
+
+    struct CopyCase {
+        const char* values;
+        int skip;
+        int count;
+        int pushed;
+        const char* expected;
+    };
+    const CopyCase cases[] = {
+        {"1, 2", 1, 0, 0, ""},
+        {"1", 1, 0, 0, ""},
+        {"1, 2, 3, 4, 5", 1, 0, 3, "3, 4, 5"},
+        {"1, 2, 3, 4, 5", 2, 0, 2, "4, 5"},
+        {"1, 2, 3, 4, 5", 0, 2, 2, "4, 5"},
+        {"1, 2, 3, 4, 5", 0, 9, 5, "1, 2, 3, 4, 5"},
+        {"1, 2, 3, 4, 5", 0, 0, 0, ""},
+        {"1, {}, 2", 0, 3, 2, "1, 2"},
+        {"nil, true, false, 'text'", 0, 4, 4, "nil, true, false, 'text'"},
+        {"'cut\\0here', print, coroutine.create(function() end)", 0, 3, 1, "'cut'"},
+        {"CreatePoint()", 0, 1, 0, ""},
+        {"{ className = 'Point2D', X = 1.5, Y = -2 }", 0, 1, 1, "{className=Point2D maker=target X=1.5 Y=-2}"},
+        {"{ className = 'Vector2D', X = 0.1, Y = 3 }", 0, 1, 1,
+         "{className=Vector2D maker=target X=0.10000000149012 Y=3}"},
+        {"{ className = 'Color', R = 1, G = 0.5, B = 0, A = 1 }", 0, 1, 1,
+         "{className=Color maker=target R=1 G=0.5 B=0 A=1}"},
+        {"{ className = 'Point2DX', X = 1, Y = 2 }", 0, 1, 0, ""},
+        {"{ className = 5, X = 1, Y = 2 }", 0, 1, 0, ""},
+        {"owner, io.stdout", 0, 2, 1, "object"},
+    };
+    for (const CopyCase& c : cases) {
+        SourceValues(c.values);
+        if (std::string(c.values) == "CreatePoint()") {
+            // The source's own tables travel like any other Point2D; this
+            // one is made without coordinates and so is refused.
+            const char* error = nullptr;
+            EXPECT_EQ(CopyScriptValues(from, target->GetState(), 0, 1, &error), -1);
+            EXPECT_NE(error, nullptr);
+            continue;
+        }
+        const std::string before = Stack(from);
+        lua_State* to = target->GetState();
+        lua_settop(to, 0);
+        EXPECT_EQ(CopyScriptValues(from, to, c.skip, c.count), c.pushed) << c.values;
+        EXPECT_EQ(Stack(to), c.expected) << c.values;
+        EXPECT_EQ(Stack(from), before) << c.values;
+        lua_settop(to, 0);
+    }
+    // The object arrives as the same object on the far side.
+    SourceValues("owner");
+    CopyScriptValues(from, target->GetState(), 0, 1);
+    EXPECT_EQ(LuaToObject(target->GetState(), -1), ownerPointer);
+    lua_settop(target->GetState(), 0);
+    lua_settop(from, 0);
+}
+
+TEST_F(ScriptValuesWithOwners, HostileValueTablesAreRefused)
+{
+    lua_State* to = target->GetState();
+    const char* const hostile[] = {
+        "{ className = 'Point2D', X = 'one', Y = 2 }",
+        "{ className = 'Point2D', X = 1 }",
+        "{ className = 'Color', R = 1, G = 1, B = 1, A = {} }",
+        "1, 2, { className = 'Vector2D', X = nil, Y = 0 }",
+        "setmetatable({ className = 'Point2D' }, { __index = function() error('boom') end })",
+    };
+    for (const char* values : hostile) {
+        SourceValues(values);
+        lua_settop(to, 0);
+        const char* error = nullptr;
+        EXPECT_EQ(CopyScriptValues(source->GetState(), to, 0, 9, &error), -1) << values;
+        EXPECT_NE(error, nullptr);
+        EXPECT_EQ(lua_gettop(to), 0) << values;
+    }
+    // A destination whose constructor fails or makes no table.
+    const char* const constructors[] = {
+        "CreatePoint = false",
+        "function CreatePoint() error('no') end",
+        "function CreatePoint() return 5 end",
+        "function CreatePoint() return setmetatable({}, { __newindex = function() error('read only') end }) end",
+    };
+    for (const char* constructor : constructors) {
+        ASSERT_EQ(luaL_dostring(to, constructor), 0);
+        SourceValues("{ className = 'Point2D', X = 1, Y = 2 }");
+        lua_settop(to, 0);
+        const char* error = nullptr;
+        EXPECT_EQ(CopyScriptValues(source->GetState(), to, 0, 1, &error), -1) << constructor;
+        EXPECT_EQ(lua_gettop(to), 0) << constructor;
+    }
+}
+
+int PushAndReadBack(lua_State* L)
+{
+    const int point = PushPoint2D(L, Math::Point2D(1.5f, -2.0f));
+    const int vector = PushVector2D(L, Math::Vector2D(0.25f, 4.0f));
+    const int color = PushColor(L, Math::Color(0.5f, 0.25f, 1.0f, 0.75f));
+    EXPECT_EQ(lua_gettop(L), color);
+    EXPECT_EQ(vector, point + 1);
+    const Math::Point2D p = ReadPoint2D(L, point);
+    const Math::Vector2D v = ReadVector2D(L, -2);
+    const Math::Color c = ReadColor(L, color);
+    EXPECT_EQ(p.x, 1.5f);
+    EXPECT_EQ(p.y, -2.0f);
+    EXPECT_EQ(v.x, 0.25f);
+    EXPECT_EQ(v.y, 4.0f);
+    EXPECT_TRUE(c == Math::Color(0.5f, 0.25f, 1.0f, 0.75f));
+    lua_pushnumber(L, 3);
+    const Math::Point2D none = ReadPoint2D(L, -1);
+    const Math::Color black = ReadColor(L, -1);
+    EXPECT_EQ(none.x, 0.0f);
+    EXPECT_EQ(none.y, 0.0f);
+    EXPECT_TRUE(black == Math::Color(0.0f, 0.0f, 0.0f, 1.0f));
+    lua_pushinteger(L, lua_gettop(L));
+    return 1;
+}
+
+int ReadBadPoint(lua_State* L)
+{
+    ReadPoint2D(L, 1);
+    return 0;
+}
+
+int PushPointAnyway(lua_State* L)
+{
+    PushPoint2D(L, Math::Point2D(1, 2));
+    return 1;
+}
+
+TEST_F(ScriptValues, PushAndReadValueTables)
+{
+    lua_State* L = Shared();
+    lua_pushcfunction(L, &PushAndReadBack);
+    ASSERT_EQ(lua_pcall(L, 0, 1, 0), 0) << lua_tostring(L, -1);
+    EXPECT_EQ(lua_tointeger(L, -1), 4);
+    lua_settop(L, 0);
+
+    // Bad fields and missing constructors are script errors, never a panic.
+    lua_pushcfunction(L, &ReadBadPoint);
+    ASSERT_EQ(luaL_loadstring(L, "return { X = 'a', Y = 1 }"), 0);
+    lua_call(L, 0, 1);
+    EXPECT_NE(lua_pcall(L, 1, 0, 0), 0);
+    lua_settop(L, 0);
+    Do("CreatePoint = nil");
+    lua_pushcfunction(L, &PushPointAnyway);
+    EXPECT_NE(lua_pcall(L, 0, 1, 0), 0);
+    EXPECT_NE(std::string(lua_tostring(L, -1)).find("CreatePoint"), std::string::npos);
+    lua_settop(L, 0);
+}
+
+TEST_F(ScriptValues, HandlesKnowWhenTheirObjectIsGone)
+{
+    lua_State* L = Shared();
+    Lua::RegisterScriptClass(L, "GameObject", kOwnerMethods);
+    const std::size_t noted = Core::ScriptObjectRegistry::GetCount();
+    Owner* owner = new Owner(9);
+    owner->AddRef();
+    Core::Object::PushUserdata(L, owner, "GameObject");
+    lua_setfield(L, LUA_GLOBALSINDEX, "a");
+    owner->PushToScript(L);
+    lua_setfield(L, LUA_GLOBALSINDEX, "b");
+    Do("assert(a == b and a:GetValue() == 9)");
+    lua_getfield(L, LUA_GLOBALSINDEX, "a");
+    EXPECT_EQ(LuaToObject(L, -1), owner);
+    EXPECT_EQ(ScriptObjectAt<Owner>(L, -1), owner);
+    EXPECT_EQ(ScriptObjectAt<Other>(L, -1), nullptr);
+    lua_pop(L, 1);
+    EXPECT_EQ(Core::ScriptObjectRegistry::GetCount(), noted + 1);
+
+    owner->Release();
+    EXPECT_EQ(Core::ScriptObjectRegistry::GetCount(), noted);
+    Do("ok, message = pcall(function() return a:GetValue() end)\n"
+       "assert(not ok and message:find('GameObject:GetValue') and message:find('destroyed'))");
+    lua_getfield(L, LUA_GLOBALSINDEX, "a");
+    EXPECT_EQ(LuaToObject(L, -1), nullptr);
+    EXPECT_NE(ScriptHandleAt(L, -1), nullptr);
+    lua_pop(L, 1);
+
+    // A method reached around the binder still refuses the dead object.
+    lua_pushcfunction(L, &GetValue);
+    lua_getfield(L, LUA_GLOBALSINDEX, "a");
+    ASSERT_NE(lua_pcall(L, 1, 1, 0), 0);
+    EXPECT_NE(std::string(lua_tostring(L, -1)).find("destroyed"), std::string::npos);
+    lua_settop(L, 0);
+
+    // Non-objects: nil, numbers, a raw pointer userdata.
+    lua_pushnil(L);
+    lua_pushnumber(L, 1);
+    *static_cast<void**>(lua_newuserdata(L, sizeof(void*))) = L;
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(LuaToObject(L, i), nullptr) << i;
+    lua_settop(L, 0);
+    PushScriptObject(L, nullptr, "GameObject");
+    EXPECT_TRUE(lua_isnil(L, -1));
+    lua_settop(L, 0);
+}
+
+TEST_F(ScriptValuesWithOwners, ObjectFunctionCallsIntoAnotherScript)
+{
+    Owner callee;
+    Owner caller;
+    callee.script = target;
+    caller.script = source;
+    for (Owner* owner : {&callee, &caller}) {
+        lua_State* L = owner->script->GetState();
+        callee.PushToScript(L);
+        lua_setfield(L, LUA_GLOBALSINDEX, "other");
+        owner->PushToScript(L);
+        lua_setfield(L, LUA_GLOBALSINDEX, "self");
+    }
+    ASSERT_EQ(luaL_dostring(target->GetState(), "function Sum(a, b) return a + b end\n"
+                                                "function Echo(...) return ... end\n"
+                                                "function Count(...) return select('#', ...) end\n"
+                                                "function Fail() error('inside') end\n"),
+              0);
+    const int targetTop = lua_gettop(target->GetState());
+    const std::string checks =
+        "local s = other:ObjectFunction('Sum', 1, 2, 3)\n"
+        "assert(s == 5)\n"
+        "assert(select('#', other:ObjectFunction('Sum', 0, 2, 3)) == 0)\n"
+        "assert(select('#', other:ObjectFunction('Sum')) == 0)\n"
+        "assert(select('#', other:ObjectFunction('Missing', 2)) == 0)\n"
+        "assert(select('#', other:ObjectFunction('Fail', 1)) == 0)\n"
+        "assert(not pcall(other.ObjectFunction, other, 'Echo', 1, CreatePoint()))\n"
+        "local q = other:ObjectFunction('Echo', 1, { className = 'Point2D', X = 1, Y = 2 })\n"
+        "assert(q.maker == 'source' and q.X == 1 and q.Y == 2)\n"
+        "assert(other:ObjectFunction('Count', 1, 1, print, {}, 'x') == 2)\n"
+        "assert(other:ObjectFunction('Echo', 1, self) == self)\n"
+        "assert(self:ObjectFunction('Values', 1) == nil)\n"
+        "for i = 1, 500 do other:ObjectFunction('Sum', 1, i, i) end\n"
+        "done = true\n";
+    ASSERT_EQ(luaL_loadstring(source->GetState(), checks.c_str()), 0);
+    lua_pushvalue(source->GetState(), LUA_GLOBALSINDEX);
+    lua_setfenv(source->GetState(), -2);
+    ASSERT_EQ(lua_pcall(source->GetState(), 0, 0, 0), 0) << lua_tostring(source->GetState(), -1);
+    // Results and errors were taken off the callee's stack.
+    EXPECT_EQ(lua_gettop(target->GetState()), targetTop);
+}
+
+} // namespace

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+struct lua_State;
+class LuaScript;
+
+namespace ScriptTest {
+
+// A started script engine whose scripts folder is a fresh temporary
+// directory; errors are collected instead of shown. The shared globals
+// hold the value-table constructors, a "passes" counter that Step()
+// advances, and Mark(), which appends the current pass to the global
+// table "marks" of the calling script.
+class Engine : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    lua_State* Shared();
+    // Writes a file into the scripts folder and returns its full path.
+    std::string WriteScript(const std::string& name, const std::string& text);
+    // Writes a file anywhere under the temporary directory.
+    std::string WriteFile(const std::string& relative, const std::string& bytes);
+    std::string ReadFile(const std::string& path);
+    // A script started from the file (as the first owner of a path does).
+    LuaScript* Start(const std::string& name, const std::string& text);
+    // n update passes of every script with time step dt.
+    void Step(int n, float dt = 1.0f / 60.0f);
+    // Runs Lua text in the shared state; fails the test on an error.
+    void Do(const std::string& text);
+    // The script's global `name`: a number, or -1 when it is not one.
+    double Number(LuaScript* script, const char* name);
+    // The passes at which the script called Mark().
+    std::vector<int> Marks(LuaScript* script);
+
+public:
+    static std::vector<std::string> errors;
+
+protected:
+    std::string folder;
+    std::string scripts;
+    int passes = 0;
+};
+
+} // namespace ScriptTest
