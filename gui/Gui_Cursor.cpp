@@ -3,6 +3,7 @@
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
 #include "gui/Gui_Graphics.h"
+#include "gui/Gui_Paths.h"
 
 #include <limits>
 
@@ -40,6 +41,7 @@ void Cursor::Save(Core::File* file) { *file << hotSpot << fileName; }
 void Cursor::Load(Core::File* file)
 {
     *file >> hotSpot >> fileName;
+    fileName = RelocateResourcePath(fileName);
     texture = fileName.empty() ? Core::Pointer<Renderer::ITexture>() : Graphics::LoadTexture(fileName, true);
     renderItem = new Engine::TextRenderContext();
 }

@@ -422,6 +422,7 @@ void Form::Load(Core::File* file)
         closeButtonVisible >> showOnlyControls >> flashing >> flashPhase >> modal >> flashToggleTimer >>
         flashElapsed >> captionHeight >> bottomBorderHeight >> leftBorderWidth >> rightBorderWidth >>
         inactiveModulationColor >> dragging >> dragOffset;
+    pictureName = RelocateResourcePath(pictureName);
     pictureTexture = pictureName.empty() || f.Failed() ? Core::Pointer<Renderer::ITexture>()
                                                        : Graphics::LoadTexture(pictureName, true);
     pictureItem = new Engine::TextRenderContext();

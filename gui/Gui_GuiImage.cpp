@@ -3,6 +3,7 @@
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_DiskFile.h"
 #include "gui/Gui_Graphics.h"
+#include "gui/Gui_Paths.h"
 
 #include <cmath>
 
@@ -321,6 +322,7 @@ void GuiImage::Load(Core::File* file)
     ReadElements(f, read);
     elements.swap(read);
     f >> lastClip;
+    name = RelocateResourcePath(name);
     if (element >= elements.size())
         element = 0;
     texture = name.empty() ? Core::Pointer<Renderer::ITexture>() : Graphics::LoadTexture(name + ".png", false);

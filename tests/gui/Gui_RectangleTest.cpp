@@ -99,4 +99,24 @@ TEST(GuiPaths, FoldersSitUnderResourcesBesideTheExecutable)
     EXPECT_EQ(GUI::GetSkinPath(""), dir + "\\Resources\\Skins\\\\");
 }
 
+TEST(GuiPaths, SavedPathsIntoAResourcesFolderMoveOntoThisOne)
+{
+    const std::string here = std::string(PAL::GetExecutableDirectory()) + "\\Resources";
+    const struct {
+        const char* saved;
+        std::string want;
+    } cases[] = {
+        {"C:\\Game\\Resources\\Cursors\\Arrow.png", here + "\\Cursors\\Arrow.png"},
+        {"/opt/kelmir/bin\\Resources\\Skins\\Gray.png", here + "\\Skins\\Gray.png"},
+        {"/home/a/Resources/old/Resources/Skins/X/X", here + "/Skins/X/X"},  // the last such folder
+        {"/tmp/pictures/logo.png", "/tmp/pictures/logo.png"},
+        {"/tmp/MyResources/logo.png", "/tmp/MyResources/logo.png"},
+        {"/tmp/Resources", "/tmp/Resources"},
+        {"Resources\\x.png", "Resources\\x.png"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GUI::RelocateResourcePath(c.saved), c.want) << c.saved;
+}
+
 } // namespace

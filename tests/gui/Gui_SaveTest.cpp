@@ -6,8 +6,11 @@
 #include "gui/Gui_Button.h"
 #include "gui/Gui_Form.h"
 #include "gui/Gui_Mouse.h"
+#include "gui/Gui_Paths.h"
+#include "pal/PAL_Executable.h"
 #include "gui/Gui_RadioButton.h"
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -120,6 +123,34 @@ TEST_F(SavedGui, SaveThenLoadRestoresTheTree)
     Frame();
     Frame();
     EXPECT_EQ(hud->GetFormCount(), 0u);
+}
+
+TEST_F(SavedGui, PathsSavedByTheProgramElsewhereLeadToThisProgramsResources)
+{
+    Build();
+    std::vector<uint8_t> bytes = Save();
+    // The same save written by the program in another folder of the same
+    // length: every path in it starts there.
+    const std::string here = PAL::GetExecutableDirectory();
+    const std::string there(here.size(), 'q');
+    size_t moved = 0;
+    for (auto at = std::search(bytes.begin(), bytes.end(), here.begin(), here.end()); at != bytes.end();
+         at = std::search(at, bytes.end(), here.begin(), here.end())) {
+        std::copy(there.begin(), there.end(), at);
+        ++moved;
+    }
+    ASSERT_GT(moved, 5u);
+    ASSERT_TRUE(Load(bytes));
+
+    GUI::Form* form = dynamic_cast<GUI::Form*>(hud->GetFormAt(0));
+    ASSERT_NE(form, nullptr);
+    GUI::Button* ok = dynamic_cast<GUI::Button*>(form->FindChild("ok"));
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(form->GetPicture(), GUI::GetSkinFilePath("Gray.png"));
+    EXPECT_EQ(ok->GetCursor()->GetFileName(), GUI::GetCursorPath("Arrow.png"));
+    EXPECT_EQ(ok->GetSkinImage()->GetName(), GUI::GetSkinPath("DefaultButtonSkin"));
+    EXPECT_EQ(hud->GetDefaultCursor()->GetFileName(), GUI::GetCursorPath("Arrow.png"));
+    EXPECT_EQ(form->GetCaptionImage()->GetName(), GUI::GetSkinPath("DefaultFormSkin"));
 }
 
 // Writes records by hand in the saved GUI's layout.
