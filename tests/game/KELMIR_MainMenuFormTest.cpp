@@ -7,7 +7,11 @@
 #include "game/KELMIR_MyGame.h"
 #include "game/KELMIR_mainmenu.h"
 #include "gui/Gui_HUD.h"
+#include "gui/Gui_Paths.h"
 #include "pal/PAL_MessagePump.h"
+#include "renderer/Renderer_IRenderer.h"
+#include "renderer/Renderer_ImageDecoding.h"
+
 
 #include <vector>
 
@@ -100,6 +104,42 @@ TEST_F(MainMenuForm, TheRegisteredFormBuildsItsButtons)
     // Attaching again adds nothing.
     form->AttachHandlers();
     EXPECT_EQ(form->GetButton(mainmenu::NewGame)->onClick.size(), 1u);
+}
+
+TEST_F(MainMenuForm, TheButtonsAreDrawnFromTheirSkins)
+{
+    MouseOn(mainmenu::Quit);
+    mouse.x += 300;  // off every button, on the form
+    Frame(2);
+    std::vector<uint8_t> screen;
+    Renderer::GetRenderer()->ReadPixels(screen);
+    const size_t row = (1024 * 3 + 3) / 4 * 4;
+    ASSERT_EQ(screen.size(), row * 768);
+    // New game holds the focus (its fourth element), load game is at rest
+    // (its first); hidden buttons draw nothing of their skins.
+    const struct {
+        mainmenu::ButtonId id;
+        const char* skin;
+        int element;
+    } shown[] = {{mainmenu::NewGame, "newgamebutton0", 3}, {mainmenu::LoadGame, "loadgamebutton0", 0}};
+    for (const auto& b : shown) {
+        SCOPED_TRACE(b.skin);
+        Renderer::DecodedImage skin;
+        const Core::String path = GUI::GetSkinPath(b.skin) + ".png";
+        ASSERT_TRUE(Renderer::DecodeImageFile(path.c_str(), skin));
+        const GUI::NRectangle& r = form->GetButton(b.id)->GetScreenRectangle();
+        // The body left of the lettering, and the middle of the lettering.
+        for (const int dx : {20, 100}) {
+            for (const int dy : {10, 30}) {
+                const int sx = static_cast<int>(r.left) + dx, sy = static_cast<int>(r.bottom) + dy;
+                const uint8_t* got = &screen[static_cast<size_t>(sy) * row + static_cast<size_t>(sx) * 3];
+                const int ix = (b.element % 2) * 200 + dx, iy = (b.element / 2) * 60 + 59 - dy;
+                const uint8_t* want = &skin.pixels[(static_cast<size_t>(iy) * skin.width + ix) * 4];
+                for (int c = 0; c < 3; ++c)
+                    EXPECT_NEAR(got[c], want[c], 12) << dx << ", " << dy;
+            }
+        }
+    }
 }
 
 TEST_F(MainMenuForm, NewGameThenPlayersThenTutorialOpensTheCharacterSelection)
