@@ -13,6 +13,10 @@
 #include "renderer/Renderer_ImageDecoding.h"
 
 
+#include <cstdio>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace GameFlowTest;
@@ -241,6 +245,35 @@ TEST_F(MainMenuForm, SavedWithTheHUDItComesBackWorking)
     Click(mainmenu::TwoPlayers);
     EXPECT_TRUE(game->twoPlayers);
     EXPECT_TRUE(Usable(mainmenu::Tutorial));
+}
+
+TEST_F(MainMenuForm, TheGamesOwnSaveCarriesTheForm)
+{
+    char pattern[] = "/tmp/kelmir_guisave_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string directory = pattern;
+    ASSERT_EQ(mkdir((directory + "/Saves").c_str(), 0755), 0);
+    game->SetSaveDirectory(directory.c_str());
+    Click(mainmenu::NewGame);
+    game->Quillworks::Game::SaveGame("gui");
+    Frame();
+    hud->Clear();
+    form.Reset();
+    Frame();
+    ASSERT_EQ(hud->GetFormCount(), 0u);
+
+    game->Quillworks::Game::LoadGame("gui");
+    Frame();
+    ASSERT_EQ(hud->GetFormCount(), 1u);
+    form = dynamic_cast<mainmenu*>(hud->GetFormAt(0));
+    ASSERT_NE(form.Get(), nullptr);
+    EXPECT_TRUE(Usable(mainmenu::OnePlayer));
+    Click(mainmenu::OnePlayer);
+    EXPECT_TRUE(Usable(mainmenu::Tutorial));
+
+    std::remove((directory + "/Saves/gui").c_str());
+    rmdir((directory + "/Saves").c_str());
+    rmdir(directory.c_str());
 }
 
 TEST_F(MainMenuForm, AReadFormWithoutItsButtonsAttachesNothing)
