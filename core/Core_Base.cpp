@@ -9,11 +9,7 @@ namespace {
 
 void* PoolNew(std::size_t size)
 {
-    void* block;
-    {
-        MemoryLock lock;
-        block = PoolAllocator::Allocate(size);
-    }
+    void* block = PoolAllocator::Allocate(size);
     if (!block)
         throw BadAllocation();
     return block;
@@ -44,14 +40,12 @@ void* Base::operator new(std::size_t size, const char*, int)
 
 void Base::operator delete(void* block, std::size_t size) noexcept
 {
-    MemoryLock lock;
     if (block)
         PoolAllocator::Free(block, size);
 }
 
 void Base::operator delete(void* block, const char*, int) noexcept
 {
-    MemoryLock lock;
     // The block of this very new-expression is still live, so no later
     // allocation can have recorded the same address with another size.
     if (block && block == t_lastFileLineBlock.block) {

@@ -25,16 +25,13 @@ struct ForkHandlers {
 };
 ForkHandlers g_forkHandlers;
 
-// Heap allocation under the memory mutex. `take` makes one attempt and
-// returns null on failure. The new-handler (if any) is called without the
-// mutex held, since it may free memory through operator delete.
+// Heap allocation. `take` makes one attempt and returns null on failure;
+// then the new-handler (if any) runs and the attempt is repeated.
 template <class Take>
 void* HeapAllocateWith(Take take, bool nothrow)
 {
     for (;;) {
-        Core::LockMemory();
         void* block = take();
-        Core::UnlockMemory();
         if (block)
             return block;
         std::new_handler handler = std::get_new_handler();
@@ -78,10 +75,7 @@ void* HeapAllocateAligned(std::size_t size, std::size_t alignment, bool nothrow)
 
 void HeapFree(void* block) noexcept
 {
-    Core::LockMemory();
-    if (block)
-        std::free(block);
-    Core::UnlockMemory();
+    std::free(block);
 }
 
 } // namespace

@@ -12,11 +12,15 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -279,6 +283,107 @@ TEST(Allocation, ExhaustionThrowsBadAllocation)
     std::unique_ptr<int> after(new int(1)); // mutex released after the throw
 }
 
+// Blocks a thread kept for reuse go back to the pools when it ends, so other
+// threads take them instead of growing the pool.
+TEST(PoolAllocator, AnEndedThreadGivesItsBlocksBack)
+{
+    SKIP_WITHOUT_POOLS();
+    const std::size_t size = 2777;
+    const std::size_t count = 2 * PoolAllocator::kElementsPerBlock;
+    std::thread worker([&] {
+        std::vector<void*> taken;
+        for (std::size_t i = 0; i < count; ++i)
+            taken.push_back(PoolAllocator::Allocate(size));
+        for (void* block : taken)
+            PoolAllocator::Free(block, size);
+    });
+    worker.join();
+    const std::size_t blocks = BlockCount(size);
+    std::vector<void*> taken;
+    for (std::size_t i = 0; i < count; ++i)
+        taken.push_back(PoolAllocate(size));
+    EXPECT_EQ(BlockCount(size), blocks);
+    FreeAll(taken, size);
+}
+
+// Producers allocate and fill blocks, one consumer checks and frees them: the
+// blocks freed on the consumer's thread must flow back to the producers
+// through the shared pools (the pool stays small, no block is handed out
+// twice while it is live).
+TEST(PoolAllocator, BlocksFreedOnAnotherThreadReturnToTheAllocatingThreads)
+{
+    SKIP_WITHOUT_POOLS();
+    const std::size_t sizes[] = {9, 1301, 3001};
+    const int kProducers = 3;
+    const int kBlocksEach = 30000;
+    const std::size_t kInFlight = 512;
+    struct Item {
+        unsigned char* block;
+        std::size_t size;
+        unsigned char mark;
+    };
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<Item> queue;
+    int producersLeft = kProducers;
+    std::vector<std::size_t> before;
+    for (std::size_t size : sizes)
+        before.push_back(BlockCount(size));
+
+    std::vector<std::thread> producers;
+    for (int p = 0; p < kProducers; ++p) {
+        producers.emplace_back([&, p] {
+            for (int i = 0; i < kBlocksEach; ++i) {
+                const std::size_t size = sizes[static_cast<std::size_t>(i) % 3];
+                unsigned char* block = static_cast<unsigned char*>(PoolAllocator::Allocate(size));
+                const unsigned char mark = static_cast<unsigned char>(p * 64 + i % 61 + 1);
+                std::memset(block, mark, size);
+                std::unique_lock<std::mutex> lock(mutex);
+                changed.wait(lock, [&] { return queue.size() < kInFlight; });
+                queue.push_back(Item{block, size, mark});
+                changed.notify_all();
+            }
+            std::lock_guard<std::mutex> lock(mutex);
+            --producersLeft;
+            changed.notify_all();
+        });
+    }
+    int damaged = 0;
+    int freed = 0;
+    std::thread consumer([&] {
+        for (;;) {
+            Item item;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                changed.wait(lock, [&] { return !queue.empty() || producersLeft == 0; });
+                if (queue.empty())
+                    return;
+                item = queue.front();
+                queue.pop_front();
+                changed.notify_all();
+            }
+            for (std::size_t i = 0; i < item.size; ++i) {
+                if (item.block[i] != item.mark) {
+                    ++damaged;
+                    break;
+                }
+            }
+            PoolAllocator::Free(item.block, item.size);
+            ++freed;
+        }
+    });
+    for (std::thread& producer : producers)
+        producer.join();
+    consumer.join();
+
+    EXPECT_EQ(freed, kProducers * kBlocksEach);
+    EXPECT_EQ(damaged, 0);
+    // Live at once: the queue, one block per producer, and what the four
+    // threads keep cached; 10,000 blocks of each size passed through.
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_LE(BlockCount(sizes[i]), before[i] + 8) << "size " << sizes[i];
+}
+
 // Many threads allocating and freeing through every route at once: pooled
 // objects, pooled strings, plain heap blocks. Each block carries its owner's
 // pattern, which must be intact when it is freed.
@@ -357,6 +462,54 @@ TEST(Allocation, ForkWhileAnotherThreadHoldsTheMemoryMutex)
     waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     holder.join();
+}
+
+// Children forked while other threads move batches between their caches and
+// the pools must find the pools' mutex free.
+TEST(Allocation, ForkWhileOtherThreadsUseThePools)
+{
+    std::atomic<bool> stop(false);
+    std::vector<std::thread> workers;
+    for (int t = 0; t < 2; ++t) {
+        workers.emplace_back([&stop, t] {
+            std::vector<std::pair<void*, std::size_t>> blocks;
+            for (int round = 0; round < 200000 && !stop.load(); ++round) {
+                const std::size_t size = 24 + static_cast<std::size_t>((round + t) % 7) * 40;
+                blocks.emplace_back(PoolAllocator::Allocate(size), size);
+                if (blocks.size() == 100) {
+                    for (const auto& block : blocks)
+                        PoolAllocator::Free(block.first, block.second);
+                    blocks.clear();
+                }
+            }
+            for (const auto& block : blocks)
+                PoolAllocator::Free(block.first, block.second);
+        });
+    }
+    int failed = 0;
+    for (int k = 0; k < 20; ++k) {
+        pid_t child = fork();
+        if (child < 0) {
+            ++failed;
+            continue;
+        }
+        if (child == 0) {
+            alarm(5); // a deadlocked child dies instead of hanging the test
+            Small* volatile pooled = new Small();
+            delete pooled;
+            void* block = PoolAllocator::Allocate(3333);
+            PoolAllocator::Free(block, 3333);
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+            ++failed;
+    }
+    stop = true;
+    for (std::thread& worker : workers)
+        worker.join();
+    EXPECT_EQ(failed, 0);
 }
 
 TEST(ContainerAllocator, LongStringBufferTakesCapacityPlusOneFromThePools)
