@@ -3,6 +3,7 @@
 #include "core/Core_Random.h"
 #include "engine/Engine_Mesh.h"
 #include "math/Math_Color.h"
+#include "math/Math_PointTransform.h"
 
 namespace Engine {
 
@@ -89,8 +90,7 @@ void BoundingVolume::SetLocalBox(const Math::BoundingBox& box)
 
 void BoundingVolume::Transform(const Math::Matrix4& matrix)
 {
-    for (int i = 0; i < Math::BoundingBox::CORNER_COUNT; ++i)
-        m_worldBox.corners[i] = matrix * m_localBox.corners[i];
+    Math::TransformPoints(matrix, m_localBox.corners, m_worldBox.corners, Math::BoundingBox::CORNER_COUNT);
     m_enclosed = false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
+#include "engine/Internal_NodePrefetch.h"
 
 #include <algorithm>
 
@@ -113,8 +114,10 @@ void Group::UpdateBoxAndChildren(float dt)
 {
     m_boundingVolume.Transform(m_worldMatrix);
     // Index loop: an update hook may add children while we walk.
-    for (std::size_t i = 0; i < m_children.size(); ++i)
+    for (std::size_t i = 0; i < m_children.size(); ++i) {
+        NodePrefetch::Ahead(m_children, i);
         m_children[i]->Update(dt);
+    }
     if (m_mergeIntoParent && m_parent)
         m_parent->GetBoundingVolume().Merge(m_boundingVolume);
 }
@@ -138,8 +141,10 @@ void Group::Draw() {}
 void Group::RenderChildren()
 {
     Draw();
-    for (std::size_t i = 0; i < m_children.size(); ++i)
+    for (std::size_t i = 0; i < m_children.size(); ++i) {
+        NodePrefetch::Ahead(m_children, i);
         m_children[i]->RenderChildren();
+    }
 }
 
 void Group::PropagateVisible(bool visible)

@@ -2,6 +2,7 @@
 
 #include "engine/Engine_Camera.h"
 #include "engine/Engine_Viewport.h"
+#include "engine/Internal_NodePrefetch.h"
 #include "renderer/Renderer_IRenderer.h"
 
 namespace Engine {
@@ -69,8 +70,10 @@ void SceneGraph::Update(float dt)
     CallUpdateHook(dt);
     UpdateControllers(dt);
     m_boundingVolume.Transform(m_worldMatrix);
-    for (std::size_t i = 0; i < m_children.size(); ++i)
+    for (std::size_t i = 0; i < m_children.size(); ++i) {
+        NodePrefetch::Ahead(m_children, i);
         m_children[i]->Update(dt);
+    }
 }
 
 void SceneGraph::Draw()

@@ -178,11 +178,19 @@ void RenderQueue::AddGuiObject(const Core::Pointer<ScreenObject>& object)
 void RenderQueue::SortByDepth(std::vector<RenderItem>& items)
 {
     m_order.resize(items.size());
+    // A list already in ascending order without NaNs is its own stable
+    // order (common: sprites of one plane), so the sort is skipped.
+    bool ordered = true;
     for (std::size_t i = 0; i < items.size(); ++i) {
         // z of the world origin: the z translation.
-        items[i].depth = items[i].world.m[14];
+        const float depth = items[i].world.m[14];
+        items[i].depth = depth;
         m_order[i] = static_cast<std::uint32_t>(i);
+        if (depth != depth || (i > 0 && depth < items[i - 1].depth))
+            ordered = false;
     }
+    if (ordered)
+        return;
     std::stable_sort(m_order.begin(), m_order.end(), [&items](std::uint32_t a, std::uint32_t b) {
         return RenderItem::CompareDepth(items[a], items[b]);
     });

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "math/Internal_PlaneSide.h"
 #include "math/Math_BoundingBox.h"
 #include "math/Math_Vector4D.h"
 
@@ -64,11 +65,31 @@ void Frustum::Transform(const Matrix4& m) {
 }
 
 Classification Frustum::ClassifyBox(const BoundingBox& box) const {
+    // Each plane's side test runs on all eight corners at once, in the same
+    // arithmetic as ClassifyToPlane; the distance to the plane's point is
+    // looked at only for corners found behind.
+    float xs[BoundingBox::CORNER_COUNT];
+    float ys[BoundingBox::CORNER_COUNT];
+    float zs[BoundingBox::CORNER_COUNT];
+    for (int k = 0; k < BoundingBox::CORNER_COUNT; ++k) {
+        xs[k] = box.corners[k].x;
+        ys[k] = box.corners[k].y;
+        zs[k] = box.corners[k].z;
+    }
     Classification result = INSIDE;
     for (const Plane& plane : planes) {
+        const float px = plane.point.x, py = plane.point.y, pz = plane.point.z;
+        const float nx = plane.normal.x, ny = plane.normal.y, nz = plane.normal.z;
+        float s[BoundingBox::CORNER_COUNT];
+        int negative = 0;
+        for (int k = 0; k < BoundingBox::CORNER_COUNT; ++k) {
+            s[k] = (xs[k] - px) * nx + (ys[k] - py) * ny + (zs[k] - pz) * nz;
+            negative |= s[k] < 0.0f ? 1 : 0;
+        }
+        if (!negative) continue;
         int behind = 0;
-        for (const Vector3D& corner : box.corners) {
-            if (corner.ClassifyToPlane(plane) == BEHIND) ++behind;
+        for (int k = 0; k < BoundingBox::CORNER_COUNT; ++k) {
+            behind += s[k] < 0.0f && PlaneSide::IsBehind(box.corners[k], plane) ? 1 : 0;
         }
         if (behind == BoundingBox::CORNER_COUNT) return OUTSIDE;
         if (behind > 0) result = INTERSECTING;

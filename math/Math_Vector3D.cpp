@@ -2,13 +2,13 @@
 
 #include <cmath>
 
+#include "math/Internal_PlaneSide.h"
 #include "math/Math_Plane.h"
 
 namespace Math {
 
 namespace {
-// A point this close to a plane's stored point counts as on the plane.
-constexpr float kOnPlaneRadius = 0.05f;
+constexpr float kOnPlaneRadius = PlaneSide::kOnPlaneRadius;
 } // namespace
 
 Vector3D& Vector3D::operator+=(const Vector3D& o) {

@@ -1,13 +1,15 @@
-// One frame of 10,000 animated sprites through the scene graph, the render
-// queue and the OpenGL renderer, against SDL2's own 2D renderer drawing the
-// same 10,000 textured quads with SDL_RenderCopy. Needs a display (run under
-// xvfb-run). Prints both CPU times per frame and their ratio.
+// One frame of N animated sprites (1,000 and 10,000) through the scene
+// graph, the render queue and the OpenGL renderer, against SDL2's own 2D
+// renderer drawing the same N textured quads with SDL_RenderCopy. Needs a
+// display (run under xvfb-run). Prints both CPU times per frame and their
+// ratio for each N.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -25,14 +27,14 @@
 
 namespace {
 
-const int kSprites = 10000;
 const int kWidth = 1024;
 const int kHeight = 768;
 const int kCell = 16;
 const int kFrames = 4;
 
-double g_engineMs = 0.0;
-double g_sdlMs = 0.0;
+// CPU ms per frame by sprite count.
+std::map<int, double> g_engineMs;
+std::map<int, double> g_sdlMs;
 
 double ThreadCpuMs()
 {
@@ -72,6 +74,7 @@ bool HaveDisplay()
 
 void BM_SdlRenderCopy(benchmark::State& state)
 {
+    const int sprites = static_cast<int>(state.range(0));
     if (!HaveDisplay()) {
         state.SkipWithError("no display");
         return;
@@ -100,7 +103,7 @@ void BM_SdlRenderCopy(benchmark::State& state)
         const double start = ThreadCpuMs();
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
-        for (int i = 0; i < kSprites; ++i) {
+        for (int i = 0; i < sprites; ++i) {
             float x, y;
             Place(i, x, y);
             const int cell = (frame / 6 + i) % kFrames;
@@ -112,8 +115,8 @@ void BM_SdlRenderCopy(benchmark::State& state)
         cpu += ThreadCpuMs() - start;
         ++frame;
     }
-    g_sdlMs = cpu / static_cast<double>(state.iterations());
-    state.counters["cpu_ms_per_frame"] = g_sdlMs;
+    g_sdlMs[sprites] = cpu / static_cast<double>(state.iterations());
+    state.counters["cpu_ms_per_frame"] = g_sdlMs[sprites];
     SDL_DestroyTexture(texture);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
@@ -121,6 +124,7 @@ void BM_SdlRenderCopy(benchmark::State& state)
 
 void BM_EngineSprites(benchmark::State& state)
 {
+    const int sprites = static_cast<int>(state.range(0));
     if (!HaveDisplay()) {
         state.SkipWithError("no display");
         return;
@@ -161,7 +165,7 @@ void BM_EngineSprites(benchmark::State& state)
         scene->AddChild(mount);
         Core::Pointer<Engine::Viewport> viewport(new Engine::Viewport(0, 0, kWidth, kHeight, 0));
 
-        for (int i = 0; i < kSprites; ++i) {
+        for (int i = 0; i < sprites; ++i) {
             Core::Pointer<Engine::TransformationGroup> node(new Engine::TransformationGroup());
             float x, y;
             Place(i, x, y);
@@ -187,8 +191,8 @@ void BM_EngineSprites(benchmark::State& state)
             render += rendered - updated;
         }
         const double n = static_cast<double>(state.iterations());
-        g_engineMs = cpu / n;
-        state.counters["cpu_ms_per_frame"] = g_engineMs;
+        g_engineMs[sprites] = cpu / n;
+        state.counters["cpu_ms_per_frame"] = g_engineMs[sprites];
         state.counters["update_ms"] = update / n;
         state.counters["render_view_ms"] = render / n;
         scene.Reset();
@@ -196,8 +200,8 @@ void BM_EngineSprites(benchmark::State& state)
     Math::DestroyScratchBoxes();
 }
 
-BENCHMARK(BM_SdlRenderCopy)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_EngineSprites)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SdlRenderCopy)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_EngineSprites)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 
@@ -208,9 +212,12 @@ int main(int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (g_engineMs > 0.0 && g_sdlMs > 0.0) {
-        std::printf("10000 sprites, CPU ms per frame: engine %.3f, SDL_RenderCopy %.3f, ratio %.3f (goal <= 1)\n",
-                    g_engineMs, g_sdlMs, g_engineMs / g_sdlMs);
+    for (const auto& engine : g_engineMs) {
+        const auto sdl = g_sdlMs.find(engine.first);
+        if (engine.second > 0.0 && sdl != g_sdlMs.end() && sdl->second > 0.0) {
+            std::printf("%d sprites, CPU ms per frame: engine %.3f, SDL_RenderCopy %.3f, ratio %.3f (goal <= 1)\n",
+                        engine.first, engine.second, sdl->second, engine.second / sdl->second);
+        }
     }
     return 0;
 }

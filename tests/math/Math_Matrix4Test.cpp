@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "math/Math_Matrix4.h"
+#include "math/Math_PointTransform.h"
 #include "math/Math_Vector3D.h"
 #include "math/Math_Vector4D.h"
 
@@ -67,6 +70,26 @@ TEST(Matrix4, PointTransformIgnoresBottomRowButVector4DUsesIt) {
     EXPECT_EQ(m * Vector3D(1.0f, 0.0f, 0.0f), Vector3D(2.0f, 2.0f, 3.0f));
     EXPECT_EQ(m * Vector4D(1.0f, 0.0f, 0.0f, 1.0f), Vector4D(2.0f, 2.0f, 3.0f, 14.0f));
     EXPECT_EQ(m * Vector4D(1.0f, 0.0f, 0.0f, 0.0f), Vector4D(1.0f, 0.0f, 0.0f, 5.0f));
+}
+
+// The batch form gives bit for bit what the single product gives, also in
+// place, for a matrix whose bottom row is not (0, 0, 0, 1).
+TEST(Matrix4, TransformPointsMatchesTheSingleProduct) {
+    Matrix4 m = Sample() * Matrix4::RotationZ(33.0f);
+    m.m[3] = 5.0f;
+    m.m[15] = 9.0f;
+    const Vector3D points[5] = {{0.1f, -0.7f, 3.0f}, {-1e6f, 2.5f, 0.0f}, {-0.0f, 0.0f, -0.0f}, {1e-30f, 7.0f, -2.0f},
+                                {123.456f, -9.875f, 0.333f}};
+    Vector3D out[5];
+    Math::TransformPoints(m, points, out, 5);
+    Vector3D inPlace[5];
+    std::memcpy(inPlace, points, sizeof(points));
+    Math::TransformPoints(m, inPlace, inPlace, 5);
+    for (int i = 0; i < 5; ++i) {
+        const Vector3D single = m * points[i];
+        EXPECT_EQ(std::memcmp(&out[i], &single, sizeof(Vector3D)), 0) << "point " << i;
+        EXPECT_EQ(std::memcmp(&inPlace[i], &single, sizeof(Vector3D)), 0) << "point " << i;
+    }
 }
 
 TEST(Matrix4, Projections) {

@@ -148,6 +148,10 @@ TEST(Frustum, ClassifyBox) {
         {"beyond the right plane", Cube(Vector3D(80, 0, -50), 5), Math::OUTSIDE},
         {"beyond the far plane", Cube(Vector3D(0, 0, -150), 5), Math::OUTSIDE},
         {"around the whole volume", Cube(Vector3D(0, 0, -50), 500), Math::INTERSECTING},
+        // Corners within 0.05 of the near plane's stored point (0, 0, -1) are
+        // on the plane, so a box behind it that reaches there is not out.
+        {"behind the near plane, far from its point", Cube(Vector3D(0.3f, 0, -0.97f), 0.02f), Math::OUTSIDE},
+        {"behind the near plane, reaching its point", Cube(Vector3D(0, 0, -0.97f), 0.02f), Math::INTERSECTING},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(f.ClassifyBox(c.box), c.code) << c.name;
