@@ -21,6 +21,10 @@
 #include "fuzz/Fuzz_InputSources.h"
 #include "game/KELMIR_GameRecord.h"
 #include "game/KELMIR_SaveFile.h"
+#include "gui/Gui_Button.h"
+#include "gui/Gui_Form.h"
+#include "gui/Gui_HUD.h"
+#include "gui/Gui_RadioButton.h"
 #include "input/Internal_Keyboard.h"
 #include "input/Internal_Mouse.h"
 #include "pal/PAL_Executable.h"
@@ -612,6 +616,47 @@ void GameSeeds()
     Write("save_file", "progress.sav", Bytes(text.begin(), text.end()));
 }
 
+// ---- GUI ----
+
+void GuiSeeds()
+{
+    for (const char* skin : {"DefaultButtonSkin", "DefaultRadioButtonSkin", "DefaultFormSkin", "newgamebutton0"})
+        CopyResource("gui_skin", std::string("Skins/") + skin + "/" + skin + ".gui", std::string(skin) + ".gui");
+
+    // A form under the fuzz target's mouse with a button and a radio group,
+    // a second form brought to front, and a modal one.
+    GUI::HUD hud;
+    Core::Pointer<GUI::Form> form(new GUI::Form());
+    form->SetPosition(Math::Point2D(50.0f, 300.0f));
+    form->SetControlSize(250.0f, 150.0f);
+    form->SetText("Options");
+    Core::Pointer<GUI::Button> button(new GUI::Button());
+    button->SetPosition(Math::Point2D(40.0f, 60.0f));
+    button->SetControlSize(100.0f, 40.0f);
+    button->SetText("OK");
+    form->AddControl(Core::Pointer<GUI::Control>(button.Get()));
+    for (int i = 0; i < 3; ++i) {
+        Core::Pointer<GUI::RadioButton> radio(new GUI::RadioButton());
+        radio->SetPosition(Math::Point2D(10.0f + 20.0f * float(i), 10.0f));
+        form->AddControl(Core::Pointer<GUI::Control>(radio.Get()));
+    }
+    hud.AddForm(Core::Pointer<GUI::Control>(form.Get()));
+    hud.Update(1.0f / 60.0f);
+    Core::MemoryFile one;
+    hud.Save(&one);
+    Write("gui_hud", "form", Contents(one));
+
+    Core::Pointer<GUI::Form> other(new GUI::Form());
+    other->SetControlSize(120.0f, 80.0f);
+    hud.AddForm(Core::Pointer<GUI::Control>(other.Get()));
+    other->SetModal(true);
+    hud.Update(1.0f / 60.0f);
+    form->Close();
+    Core::MemoryFile two;
+    hud.Save(&two);
+    Write("gui_hud", "modal-and-closing", Contents(two));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -630,6 +675,7 @@ int main(int argc, char** argv)
     InputSeeds();
     NetworkSeeds();
     GameSeeds();
+    GuiSeeds();
     std::printf("%d seeds written to %s\n", g_written, g_root.c_str());
     return 0;
 }
