@@ -2,6 +2,9 @@
 
 #include "pal/PAL_Executable.h"
 
+#include <cstring>
+#include <string>
+
 namespace GUI {
 
 Core::String GetResourcesFolderName() { return "Resources"; }
@@ -27,17 +30,25 @@ Core::String RelocateResourcePath(const Core::String& saved)
 {
     const std::string path(saved.c_str(), saved.size());
     const std::string folder = GetResourcesFolderName().c_str();
+    auto isSeparator = [](char c) { return c == '\\' || c == '/'; };
+    // Only a Resources folder followed by one of the GUI's own folders, so
+    // that a file or skin that happens to be called so is not taken for it.
+    auto leadsToGuiFolder = [&path, &isSeparator](std::size_t from) {
+        for (const char* sub : {"Skins", "Fonts", "Forms", "Cursors"}) {
+            const std::size_t length = std::strlen(sub);
+            if (path.compare(from + 1, length, sub) == 0 && from + 1 + length < path.size() &&
+                isSeparator(path[from + 1 + length]))
+                return true;
+        }
+        return false;
+    };
     for (std::size_t end = path.size(); end > 0;) {
         const std::size_t at = path.rfind(folder, end - 1);
-        if (at == std::string::npos)
+        if (at == std::string::npos || at == 0)
             break;
         const std::size_t after = at + folder.size();
-        const bool startsSegment = at > 0 && (path[at - 1] == '\\' || path[at - 1] == '/');
-        const bool endsSegment = after < path.size() && (path[after] == '\\' || path[after] == '/');
-        if (startsSegment && endsSegment)
+        if (isSeparator(path[at - 1]) && after < path.size() && isSeparator(path[after]) && leadsToGuiFolder(after))
             return ResourcesDirectory() + path.substr(after).c_str();
-        if (at == 0)
-            break;
         end = at;
     }
     return saved;

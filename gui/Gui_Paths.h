@@ -22,9 +22,9 @@ Core::String GetOverlayPath(const Core::String& name);
 Core::String GetCursorPath(const Core::String& name);
 
 // A path read from a saved GUI: saves hold full paths, and a save travels
-// with the program, so a path into some Resources folder (its last
-// "Resources" folder, either separator) is moved onto this program's. Any
-// other path comes back as it was.
+// with the program, so a path into the skins, fonts, forms or cursors of
+// some Resources folder (either separator) is moved onto this program's.
+// Any other path comes back as it was.
 Core::String RelocateResourcePath(const Core::String& saved);
 
 } // namespace GUI

@@ -109,6 +109,9 @@ TEST(GuiPaths, SavedPathsIntoAResourcesFolderMoveOntoThisOne)
         {"C:\\Game\\Resources\\Cursors\\Arrow.png", here + "\\Cursors\\Arrow.png"},
         {"/opt/kelmir/bin\\Resources\\Skins\\Gray.png", here + "\\Skins\\Gray.png"},
         {"/home/a/Resources/old/Resources/Skins/X/X", here + "/Skins/X/X"},  // the last such folder
+        // A skin that happens to be called so.
+        {"/opt/Resources/Skins/Resources/Resources", here + "/Skins/Resources/Resources"},
+        {"/opt/Resources/Sounds/a.png", "/opt/Resources/Sounds/a.png"},
         {"/tmp/pictures/logo.png", "/tmp/pictures/logo.png"},
         {"/tmp/MyResources/logo.png", "/tmp/MyResources/logo.png"},
         {"/tmp/Resources", "/tmp/Resources"},
