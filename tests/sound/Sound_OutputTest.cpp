@@ -6,7 +6,6 @@
 
 #include <algorithm>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -53,8 +52,6 @@ struct WaveDevice
         std::remove(OutputPath().c_str());
     }
 } waveDevice;
-
-using Clock = std::chrono::steady_clock;
 
 // The output as RMS levels of consecutive 5 ms windows over both channels.
 class Output
@@ -135,11 +132,6 @@ std::string ToneWav(unsigned frames, double amplitude = 0.5)
     const std::string path = TempPath("tone.wav");
     WriteFile(path, SimpleWav(Sine16(frames, 1, 441.0, amplitude, deviceRate), 1, deviceRate));
     return path;
-}
-
-double Since(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 // Bytes the wave writer has put in its file so far (header included).
@@ -263,13 +255,16 @@ TEST(SoundOutput, LargeFileStreamsAndLoopsSeamlessly)
         ASSERT_EQ(stream->GetBufferCount(), 2u);
         SoundVoice* voice = engine.CreateVoice(stream, true, true);
         ASSERT_NE(voice, nullptr);
-        SleepMs(100);
-        const auto start = Clock::now();
+        // The device's own output says how long the voice played: a busy
+        // machine may render behind the wall clock.
+        ASSERT_TRUE(WaitRendered(0, 0.1));
+        const long long atPlay = WrittenBytes();
         ASSERT_TRUE(engine.PlayVoice(voice));
-        SleepMs(2000);
+        ASSERT_TRUE(WaitRendered(atPlay, 2.0));
+        const long long atStop = WrittenBytes();
         ASSERT_TRUE(engine.StopVoice(voice));
-        playFor = Since(start);
-        SleepMs(150);
+        ASSERT_TRUE(WaitRendered(atStop, 0.15));
+        playFor = static_cast<double>(atStop - atPlay) / (4.0 * deviceRate);
     }
     Output out(OutputPath());
     size_t loud = 0, gap = 0;
