@@ -30,7 +30,7 @@ const int kSocketClientDatagram = 5;
 
 QuillNet::QuillNet()
     : m_session(nullptr), m_idleReturnTimeMs(0), m_eventTimeBudgetMs(0), m_isHost(false), m_hosting(false),
-      m_joined(false), m_joining(false), m_broadcastPort(0), m_serverPort(0), m_broadcastScope(0),
+      m_joined(false), m_joining(false), m_stopping(false), m_broadcastPort(0), m_serverPort(0), m_broadcastScope(0),
       m_broadcastInterval(0.0f), m_maxPlayers(0), m_syncRate(1), m_syncPeriod(0.0f), m_syncAccumulator(0.0f),
       m_sessionTimeOut(0.5f)
 {
@@ -45,6 +45,7 @@ QuillNet::~QuillNet()
 {
     // Stopping delivers the sessions' last events, which still reach this
     // layer while it is whole.
+    m_stopping = true;
     m_manager.DestroyAllSessions();
     m_session = nullptr;
     m_groups.clear();
@@ -191,7 +192,8 @@ bool QuillNet::Join(const Core::String& playerName, const NetworkAddress& hostAd
 
 bool QuillNet::ListenForSessions()
 {
-    return IsCurrent() && m_session->OpenBroadcastListener(m_broadcastPort);
+    // Not while the session is being stopped: its sockets are going.
+    return IsCurrent() && !m_stopping && m_session->OpenBroadcastListener(m_broadcastPort);
 }
 
 bool QuillNet::Shutdown()
@@ -202,8 +204,10 @@ bool QuillNet::Shutdown()
     m_netObjects.clear();
     // Stopping closes every socket; those events end a hosted or joined
     // session through the handlers before the session goes.
+    m_stopping = true;
     m_manager.DestroySession(m_session);
     m_manager.DestroyAllSessions();
+    m_stopping = false;
     m_session = nullptr;
     g_current = nullptr;
     m_hosting = false;
@@ -254,6 +258,12 @@ void QuillNet::BuildAdvertisement(std::vector<std::uint8_t>& out)
 // ---- per frame ----
 
 void QuillNet::Update(float dt)
+{
+    UpdateSession(dt);
+    UpdateOnlineSessions();
+}
+
+void QuillNet::UpdateSession(float dt)
 {
     if (!IsCurrent())
         return;

@@ -125,6 +125,24 @@ public:
                                  QuillPlayer* player, bool alsoHere);
     void ResetPlayerKeyboards(float dt) override;
 
+    // ---- the game's networking (its script-facing operations) ----
+    // The game's callback: session events become the game's network hooks.
+    static bool DispatchNetworkMessage(NetMessage* message);
+    // Shuts down what runs, then starts as a client listening for sessions
+    // of `networkId` (ports from the network settings).
+    bool NetworkStart(const Core::String& networkId);
+    // Only after NetworkStart: restarts as host and opens the session.
+    bool HostNetworkGame(const Core::String& sessionName, const Core::String& playerName,
+                         const Core::String& password, std::uint32_t maxPlayers);
+    bool JoinNetworkGame(const Core::String& playerName, const QuillBroadcast& session,
+                         const Core::String& password);
+    bool NetworkShutdown() { return Shutdown(); }
+    // Advertisements heard with this layer's network id, refreshed after
+    // every update.
+    void UpdateOnlineSessions();
+    int GetOnlineSessionsCount() const { return static_cast<int>(m_onlineSessions.size()); }
+    bool GetOnlineSession(int index, QuillBroadcast& session) const;
+
     // ---- events of the session ----
     bool HostEventHandler(NetworkEvent* event);
     bool ClientEventHandler(NetworkEvent* event);
@@ -141,6 +159,7 @@ private:
     };
 
     bool IsCurrent() const;
+    void UpdateSession(float dt);
     Network::Quill_Session* Session() const { return m_session; }
     bool SendOn(int socketId, int type, const void* data, std::size_t length, const NetworkAddress& to);
     bool Notify(NetMessage* message);
@@ -184,6 +203,7 @@ private:
     bool m_hosting;
     bool m_joined;
     bool m_joining;
+    bool m_stopping;
     std::uint16_t m_broadcastPort;
     std::uint16_t m_serverPort;
     int m_broadcastScope;
@@ -203,6 +223,7 @@ private:
     std::vector<Core::Pointer<GameObject>> m_prototypes;
     Core::String m_networkId;
     std::vector<PingRecord> m_pingRecords;
+    std::vector<QuillBroadcast> m_onlineSessions;
 };
 
 } // namespace Quillworks

@@ -44,6 +44,26 @@ std::uint16_t BroadcastPort() { return g_broadcastPort; }
 
 QuillNet* Net(Game& game) { return static_cast<QuillNet*>(game.GetNetworkEngine()); }
 
+// Logs the game's network hooks.
+class HookGame : public TestGame {
+public:
+    using TestGame::TestGame;
+    void OnSessionHosted() override { hooks.push_back("hosted"); }
+    void OnJoined() override { hooks.push_back("joined"); }
+    void OnJoinResult(int code) override { hooks.push_back("result " + std::to_string(code)); }
+    void OnPlayerJoined(QuillPlayer* p) override { hooks.push_back(std::string("player ") + p->GetName().c_str()); }
+    void OnSessionEnded() override { hooks.push_back("ended"); }
+    bool Has(const std::string& hook) const { return IndexOf(hook) >= 0; }
+    int IndexOf(const std::string& hook) const
+    {
+        for (std::size_t i = 0; i < hooks.size(); ++i)
+            if (hooks[i] == hook)
+                return static_cast<int>(i);
+        return -1;
+    }
+    std::vector<std::string> hooks;
+};
+
 // One side's game: levels "arena" and "lobby", each with one layer; the
 // arena registers the prototype "crate".
 struct Side {
@@ -51,8 +71,7 @@ struct Side {
     FakeMouse mouse;
     TestFactory* factory = nullptr;
     Core::Pointer<TestFactory> factoryHold;
-    Core::Pointer<TestGame> game;
-    std::vector<int> kinds;
+    Core::Pointer<HookGame> game;
 
     bool Build(int startingLevel)
     {
@@ -77,7 +96,7 @@ struct Side {
         Engine::ApplicationSettings settings(64, 48);
         settings.fullScreen = 0;
         settings.verticalSync = 0;
-        game = new TestGame(factory, settings, startingLevel);
+        game = new HookGame(factory, settings, startingLevel);
         if (!Net(*game))
             return false;
         NetworkSettings& s = Net(*game)->GetNetworkSettings();
@@ -85,16 +104,9 @@ struct Side {
         s.broadcastAddress = "127.255.255.255";
         s.bindAddress = "127.0.0.1";
         s.receiveTimeoutMs = 3000;
+        s.broadcastPort = BroadcastPort();
         game->RunFrame();
         return true;
-    }
-
-    QuillNet::Callback Callback()
-    {
-        return [this](NetMessage* m) {
-            kinds.push_back(m->GetKind());
-            return true;
-        };
     }
 
     void Frame() { game->Update(kStep); }
@@ -152,21 +164,25 @@ int RunClient(int in, int out)
     char c = 0;
     if (poll(&hosted, 1, 20000) != 1 || !ReadByte(in, c) || c != 'H')
         return 9;
-    if (!net->Start(false, side.Callback(), "", "", 5, 3, 60, BroadcastPort(), 0))
+    if (!net->NetworkStart("kelmir-test"))
         return 11;
     // Discovery: the host advertises every 0.25 s.
     const auto started = std::chrono::steady_clock::now();
-    if (!side.FramesUntil([&]() { return !net->GetSessions().empty(); }, 3000, 1.0))
+    if (!side.FramesUntil([&]() { return net->GetOnlineSessionsCount() > 0; }, 3000, 1.0))
         return 12;
     const double discoverySeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (discoverySeconds > 1.0)
         return 13;
-    const QuillBroadcast session = net->GetSessions().front();
+    QuillBroadcast session;
+    net->GetOnlineSession(0, session);
     if (session.GetHostName().compare("net-arena") != 0 || session.GetPlayers() != 1)
         return 14;
-    if (!net->Join("Cid", session.GetHostAddress(), ""))
+    if (!net->JoinNetworkGame("Cid", session, ""))
         return 15;
+    // The join result (0 for an accepted join) comes before the joined hook.
+    if (side.game->IndexOf("result 0") < 0 || side.game->IndexOf("result 0") > side.game->IndexOf("joined"))
+        return 27;
     if (!net->IsNetworkGame() || net->GetLocalPlayer()->GetID() != 2)
         return 16;
     // The host's record may come with the reply or just after it.
@@ -197,14 +213,14 @@ int RunClient(int in, int out)
         return 21;
     if (write(out, "D", 1) != 1)
         return 22;
-    // The host shuts down: this side sees the session end.
+    // The host shuts down: this side sees the session end, its copies go
+    // and it listens for sessions again.
     if (!side.FramesUntil([&]() { return !net->IsNetworkGame(); }))
         return 23;
-    bool ended = false;
-    for (int kind : side.kinds)
-        ended = ended || kind == kNetSessionEnded;
-    if (!ended)
+    if (!side.game->Has("ended"))
         return 24;
+    if (!side.FramesUntil([&]() { return !side.Arena()->GetGameObject("crateA"); }))
+        return 28;
     side.TearDown();
     return 0;
 }
@@ -250,8 +266,12 @@ TEST(NetGame, AClientJoinsSeesObjectsAppearMoveAndVanishAndItsKeysReachTheHost)
     };
     if (ok) {
         // No assertion may leave before the child is collected below.
-        ok = net->Start(true, host.Callback(), "net-arena", "", 5, 3, 60, BroadcastPort(), 0) &&
-             net->Host("Hal", 4, 1, 0.25f);
+        ok = net->NetworkStart("kelmir-test") && net->HostNetworkGame("net-arena", "Hal", "", 4);
+        // Starting a session empties the prototypes: registered again, as a
+        // level's script would.
+        Core::Pointer<GameObject> crate(new GameObject());
+        crate->SetName("crate");
+        ok = ok && net->AddBaseNetObject(crate.Get(), "crate");
         EXPECT_TRUE(ok) << "hosting";
         if (ok)
             ok = write(toChild[1], "H", 1) == 1;
@@ -287,7 +307,8 @@ TEST(NetGame, AClientJoinsSeesObjectsAppearMoveAndVanishAndItsKeysReachTheHost)
         EXPECT_TRUE(ok) << "the client saw B vanish";
     }
     if (ok) {
-        EXPECT_TRUE(net->Shutdown());
+        EXPECT_TRUE(net->NetworkShutdown());
+        EXPECT_EQ((std::vector<std::string>{"hosted", "player Hal", "player Cid", "ended"}), host.game->hooks);
     }
 
     // The child ends by itself; a bounded wait, then it is stopped.
