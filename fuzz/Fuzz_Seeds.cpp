@@ -17,6 +17,7 @@
 #include "engine/Engine_Text.h"
 #include "engine/Engine_TransformationGroup.h"
 #include "framework/Quillworks_CompositeBezierCurve.h"
+#include "framework/Quillworks_GameObject.h"
 #include "framework/Quillworks_ReplayFrame.h"
 #include "fuzz/Fuzz_InputSources.h"
 #include "game/KELMIR_GameRecord.h"
@@ -27,6 +28,8 @@
 #include "gui/Gui_RadioButton.h"
 #include "input/Internal_Keyboard.h"
 #include "input/Internal_Mouse.h"
+#include "network/Quillworks_NetworkFile.h"
+#include "network/Quillworks_NetworkProtocol.h"
 #include "pal/PAL_Executable.h"
 #include "physics/Physics_ConstantForce.h"
 #include "physics/Physics_DragForce.h"
@@ -565,6 +568,62 @@ void NetworkSeeds()
     Write("stream_frames", "length-below-header", bad);
 }
 
+void NetworkLayerSeeds()
+{
+    using namespace Quillworks;
+    const auto message = [](int type, const std::vector<std::uint8_t>& payload) {
+        Bytes out(1, static_cast<unsigned char>(type));
+        out.insert(out.end(), payload.begin(), payload.end());
+        return out;
+    };
+    std::vector<std::uint8_t> b;
+    NetAdvertisementRecord ad;
+    ad.address.bytes[0] = 2;
+    ad.address.bytes[4] = 127;
+    ad.address.bytes[7] = 1;
+    ad.maxPlayers = 4;
+    ad.players = 1;
+    ad.sessionName = "arena";
+    ad.networkId = "KELMIR";
+    NetworkProtocol::EncodeAdvertisement(ad, b);
+    Write("network_message", "advertisement", message(kNetAdvertisement, b));
+    NetPlayerRecord player;
+    player.id = 2;
+    player.address = ad.address;
+    player.name = "Ana";
+    NetworkProtocol::EncodeJoinRequest("pw", player, b);
+    Write("network_message", "join-request", message(kNetJoinRequest, b));
+    NetworkProtocol::EncodePlayerRecord(player, b);
+    Write("network_message", "player-joined", message(kNetPlayerJoined, b));
+    NetworkProtocol::EncodeCreateGroup(2, 5, "team", {2, 3}, b);
+    Write("network_message", "create-group", message(kNetCreateGroup, b));
+    NetworkProtocol::EncodeIdPair(2, 7, b);
+    Write("network_message", "destroy-object", message(kNetDestroyObject, b));
+    NetworkProtocol::EncodeText(2, 1, "hello", b);
+    Write("network_message", "text", message(kNetText, b));
+    NetworkProtocol::EncodeData(2, 1, 3, 4, "abcd", b);
+    Write("network_message", "data", message(kNetData, b));
+    const unsigned char keys[12] = {1, 1, 0, 1, 0, 0, 0, 0, 65, 0, 0, 0};
+    NetworkProtocol::EncodeInputState(2, keys, sizeof keys, b);
+    Write("network_message", "keys", message(kNetKeyboardState, b));
+    {
+        Core::Pointer<GameObject> object(new GameObject());
+        object->SetName("crate");
+        object->SetNetworkIdentity(new NetObjectID(1, 3));
+        NetworkFile create;
+        create << 0u << Core::String("crate");
+        object->NetworkSave(&create);
+        create.WriteNetworkObject(object.Get());
+        const std::vector<std::uint8_t> c(create.GetWrittenBytes(), create.GetWrittenBytes() + create.GetWrittenSize());
+        Write("network_message", "create-object", message(kNetCreateObject, c));
+        NetworkFile sync;
+        sync << 1u << 1u << 3u;
+        object->NetworkSyncSend(&sync);
+        const std::vector<std::uint8_t> s(sync.GetWrittenBytes(), sync.GetWrittenBytes() + sync.GetWrittenSize());
+        Write("network_message", "sync", message(kNetObjectSync, s));
+    }
+}
+
 // ---- framework and game ----
 
 void GameSeeds()
@@ -674,6 +733,7 @@ int main(int argc, char** argv)
     SoundSeeds();
     InputSeeds();
     NetworkSeeds();
+    NetworkLayerSeeds();
     GameSeeds();
     GuiSeeds();
     std::printf("%d seeds written to %s\n", g_written, g_root.c_str());

@@ -30,7 +30,7 @@ const int kSocketClientDatagram = 5;
 
 QuillNet::QuillNet()
     : m_session(nullptr), m_idleReturnTimeMs(0), m_eventTimeBudgetMs(0), m_isHost(false), m_hosting(false),
-      m_joined(false), m_joining(false), m_stopping(false), m_broadcastPort(0), m_serverPort(0), m_broadcastScope(0),
+      m_joined(false), m_joining(false), m_stopping(false), m_closingHostStreams(0), m_closingClientStreams(0), m_broadcastPort(0), m_serverPort(0), m_broadcastScope(0),
       m_broadcastInterval(0.0f), m_maxPlayers(0), m_syncRate(1), m_syncPeriod(0.0f), m_syncAccumulator(0.0f),
       m_sessionTimeOut(0.5f)
 {
@@ -109,7 +109,8 @@ bool QuillNet::Host(const Core::String& playerName, std::uint32_t maxPlayers, in
     m_session->GetLocalAddress(kSocketHostStream, m_hostAddress);
     if (!m_session->CreateSocket(kSocketHostDatagram, Network::kSocketDatagram, m_hostAddress,
                                  Network::kFlagAutoReceive, Network::kOptionNonBlocking)) {
-        m_session->StopServer(true);
+        if (m_session->StopServer(true))
+            ++m_closingHostStreams;
         return false;
     }
     m_broadcastScope = broadcastScope;
@@ -120,7 +121,8 @@ bool QuillNet::Host(const Core::String& playerName, std::uint32_t maxPlayers, in
                                    kNetAdvertisement, advertisement.data(), static_cast<int>(advertisement.size()),
                                    0)) {
         m_session->CloseSocket(kSocketHostDatagram, true);
-        m_session->StopServer(true);
+        if (m_session->StopServer(true))
+            ++m_closingHostStreams;
         return false;
     }
     {
@@ -144,14 +146,14 @@ bool QuillNet::Join(const Core::String& playerName, const NetworkAddress& hostAd
     if (!m_session->CreateSocket(kSocketClientStream, Network::kSocketStream, bind, 0, 0))
         return false;
     if (!m_session->Connect(kSocketClientStream, hostAddress)) {
-        m_session->CloseSocket(kSocketClientStream, false);
+        CloseOwnStream(kSocketClientStream);
         return false;
     }
     NetworkAddress local;
     m_session->GetLocalAddress(kSocketClientStream, local);
     if (!m_session->CreateSocket(kSocketClientDatagram, Network::kSocketDatagram, local, Network::kFlagAutoReceive,
                                  Network::kOptionNonBlocking)) {
-        m_session->CloseSocket(kSocketClientStream, false);
+        CloseOwnStream(kSocketClientStream);
         return false;
     }
     Core::Pointer<QuillPlayer> player(new QuillPlayer(playerName, true, false, local));
@@ -182,12 +184,19 @@ bool QuillNet::Join(const Core::String& playerName, const NetworkAddress& hostAd
         return true;
     }
     m_joined = false;
-    m_session->CloseSocket(kSocketClientStream, false);
+    CloseOwnStream(kSocketClientStream);
     m_session->CloseSocket(kSocketClientDatagram, false);
     m_allPlayers->Clear();
     m_localPlayer = nullptr;
     m_hostAddress = NetworkAddress();
     return false;
+}
+
+void QuillNet::CloseOwnStream(int socketId)
+{
+    // Its closing event comes later and must not end a session opened since.
+    if (m_session && m_session->CloseSocket(socketId, false))
+        ++(socketId == kSocketHostStream ? m_closingHostStreams : m_closingClientStreams);
 }
 
 bool QuillNet::ListenForSessions()
@@ -208,6 +217,8 @@ bool QuillNet::Shutdown()
     m_manager.DestroySession(m_session);
     m_manager.DestroyAllSessions();
     m_stopping = false;
+    m_closingHostStreams = 0;
+    m_closingClientStreams = 0;
     m_session = nullptr;
     g_current = nullptr;
     m_hosting = false;
@@ -442,7 +453,7 @@ void QuillNet::RemovePlayer(QuillPlayer* player)
         if (m_hosting) {
             m_hosting = false;
             if (m_session) {
-                m_session->CloseSocket(kSocketHostStream, false);
+                CloseOwnStream(kSocketHostStream);
                 m_session->CloseSocket(kSocketHostDatagram, false);
             }
             Core::Pointer<NetMessage> ended(new NetSessionMessage(kNetSessionEnded, m_hostAddress));
@@ -459,7 +470,7 @@ void QuillNet::EndJoinedSession()
 {
     m_joined = false;
     if (m_session) {
-        m_session->CloseSocket(kSocketClientStream, false);
+        CloseOwnStream(kSocketClientStream);
         m_session->CloseSocket(kSocketClientDatagram, false);
     }
     Core::Pointer<NetMessage> ended(new NetSessionMessage(kNetSessionEnded, m_hostAddress));

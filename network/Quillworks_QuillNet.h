@@ -160,6 +160,7 @@ private:
 
     bool IsCurrent() const;
     void UpdateSession(float dt);
+    void CloseOwnStream(int socketId);
     Network::Quill_Session* Session() const { return m_session; }
     bool SendOn(int socketId, int type, const void* data, std::size_t length, const NetworkAddress& to);
     bool Notify(NetMessage* message);
@@ -204,6 +205,9 @@ private:
     bool m_joined;
     bool m_joining;
     bool m_stopping;
+    // Stream sockets this side closed whose closing events are still to come.
+    int m_closingHostStreams;
+    int m_closingClientStreams;
     std::uint16_t m_broadcastPort;
     std::uint16_t m_serverPort;
     int m_broadcastScope;

@@ -31,7 +31,11 @@ bool QuillNet::HostEventHandler(NetworkEvent* event)
         return true;
     switch (event->kind) {
     case Network::kEventSocketClosed:
-        if (event->socketId == kSocketHostStream && m_localPlayer)
+        if (event->socketId != kSocketHostStream)
+            break;
+        if (m_closingHostStreams > 0)
+            --m_closingHostStreams;
+        else if (m_localPlayer)
             RemovePlayer(m_localPlayer.Get());
         break;
     case Network::kEventConnectionClosed:
@@ -198,7 +202,11 @@ bool QuillNet::ClientEventHandler(NetworkEvent* event)
         return true;
     switch (event->kind) {
     case Network::kEventSocketClosed:
-        if (event->socketId == kSocketClientStream && m_localPlayer)
+        if (event->socketId != kSocketClientStream)
+            break;
+        if (m_closingClientStreams > 0)
+            --m_closingClientStreams;
+        else if (m_localPlayer)
             RemovePlayer(m_localPlayer.Get());
         break;
     case Network::kEventMessageReceived: {

@@ -126,13 +126,15 @@ protected:
     }
 
     // Sends a join request and waits for the reply; the reply code.
-    int Join(RawPeer& peer, const char* name, const char* password = "")
+    // `declared` replaces the address the record gives (a false one).
+    int Join(RawPeer& peer, const char* name, const char* password = "", const sockaddr_in* declared = nullptr)
     {
         if (!peer.Connect(hostAddress))
             return -100;
         NetPlayerRecord record;
         record.name = name;
-        std::memcpy(record.address.bytes, &peer.LocalAddress(), 16);
+        record.host = declared != nullptr;
+        std::memcpy(record.address.bytes, declared ? declared : &peer.LocalAddress(), 16);
         Bytes payload;
         NetworkProtocol::EncodeJoinRequest(password, record, payload);
         peer.SendStream(kNetJoinRequest, payload);
@@ -283,9 +285,15 @@ TEST_F(HostSession, RemoteKeysMouseAndPingsReachTheHost)
 {
     StartHost();
     RawPeer ana;
-    ASSERT_EQ(2, Join(ana, "Ana"));
+    // Ana's record claims another machine's address and the host flag: she
+    // is reached where her connection came from all the same, and does not
+    // host.
+    const sockaddr_in elsewhere = NetTest::Loopback(9);
+    ASSERT_EQ(2, Join(ana, "Ana", "", &elsewhere));
     QuillPlayer* player = PlayerNamed("Ana");
     ASSERT_NE(nullptr, player);
+    EXPECT_FALSE(player->IsHost());
+    EXPECT_EQ(NetworkAddress(ana.LocalAddress()), player->GetAddress());
     Input::Keyboard* keys = player->GetKeyboard();
 
     // A held key reads as held in the frame after its message; without a
