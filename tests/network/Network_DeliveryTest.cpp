@@ -192,6 +192,38 @@ TEST_F(DeliveryTest, HandlerThatReturnsFalseKeepsTheMessage)
     host.onEvent = nullptr;
 }
 
+TEST_F(DeliveryTest, OutsideThreadsPostEvents)
+{
+    Quill_Session* s = Make(host);
+    struct Post {
+        Quill_Session* session;
+        bool queued = false;
+    } post{s};
+    PAL::ThreadManager threads;
+    PAL::Thread* poster = threads.CreateThread(
+        [](PAL::Thread* t) {
+            Post* p = static_cast<Post*>(t->GetData());
+            NetworkEvent e;
+            e.handler = nullptr;
+            e.kind = Network::kEventSendFinished;
+            e.socketId = 12;
+            e.session = p->session;
+            p->queued = p->session->PostEvent(e, t);
+        },
+        nullptr, &post, 0, true);
+    ASSERT_NE(poster, nullptr);
+    for (int i = 0; i < 5000 && threads.GetThreadCount() > 0; ++i)
+        PAL::SleepThread(1, nullptr);
+    ASSERT_EQ(threads.GetThreadCount(), 0u);
+    EXPECT_TRUE(post.queued);
+    EXPECT_EQ(s->GetEventQueue().GetCount(), 1u);
+    NetworkEvent out;
+    ASSERT_TRUE(s->GetEventQueue().PopFront(out));
+    EXPECT_EQ(out.socketId, 12);
+    // Without a running producer thread nothing is queued.
+    EXPECT_FALSE(s->PostEvent(out, nullptr));
+}
+
 TEST_F(DeliveryTest, MessagesNobodyHandlesAreFreed)
 {
     // Kind 3 without a handler: the dispatch routine frees the buffer.
