@@ -5,7 +5,7 @@
 namespace Content {
 namespace {
 const TextSpec texts[] = {
-    {"soundtext", nullptr, "STATUS_FONT", "Press 0 to toggle mute Press - or + for volume control", -233, -290,
+    {"soundtext", nullptr, "STATUS_FONT", "Press 0 to toggle mute Press - or + for volume control", -184, -290,
      true, 0.01f, 1},
     {"copyrightext", nullptr, "STATUS_FONT", "KELMIR (c) 2026 The KELMIR team. All rights reserved.", -385, 269,
      true, 0.01f, 1},

@@ -220,7 +220,7 @@ const Placed kPlaced[] = {
     {"STATUS_FONT", "Bomb: Fauvism\nHuge Area of Effect attack that\ndamages enemies on screen!", 197,
      "TORVIN", 330, 8},
     // Menu help line on the menu picture.
-    {"STATUS_FONT", "Press 0 to toggle mute Press - or + for volume control", -233, "MAINMENU", 0, 8},
+    {"STATUS_FONT", "Press 0 to toggle mute Press - or + for volume control", -184, "MAINMENU", 0, 8},
     // Pause menu captions and counters, with room for big counts.
     {"STATUS_FONT", " Quadripectoral Kill Count", -322, "PAUSEMENU", -6, 8},
     {"STATUS_FONT", "Exyournot Kill Count", -55, "PAUSEMENU", -6, 8},
@@ -348,6 +348,31 @@ TEST(PlayerPanels, InfoTextsSitOnTheNameTab) {
       const Frame fr{&panel, 0, 0, panel.width, panel.height, p.panelX, 290, p.mirrored};
       EXPECT_EQ(inkOffLight(f, text, p.textX, 332, fr), 0) << text << " at x " << p.textX;
     }
+}
+
+// The menu's help line lies in the play layer, which the camera shows
+// magnified (600 units tall on 768 pixels), while the buttons lie in the
+// screen-space HUD. On screen the line must run between the Quit button
+// (left, centre x -380) and the Credits button (right, centre x 380).
+TEST(MenuHelpLine, RunsBetweenTheBottomButtons) {
+  Font f;
+  ASSERT_NO_FATAL_FAILURE(loadFont("STATUS_FONT", &f));
+  const restest::Image quit = restest::loadImage("Animations/QUITBUTTON.png");
+  const restest::Image credits = restest::loadImage("Animations/CREDITSBUTTON.png");
+  ASSERT_TRUE(quit.ok() && credits.ok());
+  const double x = -184, magnify = 768.0 / 600.0;
+  double inkLeft = 1e9, inkRight = -1e9;
+  layOut(f, "Press 0 to toggle mute Press - or + for volume control", [&](int i, int left, int) {
+    const int x0 = (i % 10) * f.cell, y0 = (i / 10) * f.cell;
+    for (int k = 0; k < f.cell; ++k)
+      if (f.atlas.inkIn(x0 + k, y0, 1, f.cell) > 0) {
+        inkLeft = std::min(inkLeft, x + left - f.glyphs[i].xOffset + k);
+        inkRight = std::max(inkRight, x + left - f.glyphs[i].xOffset + k + 1);
+      }
+  });
+  // Frames are half the 2 x 2 sheets wide.
+  EXPECT_GT(inkLeft * magnify, -380 + quit.width / 4.0) << "the first letters hide under Quit";
+  EXPECT_LT(inkRight * magnify, 380 - credits.width / 4.0) << "the last letters hide under Credits";
 }
 
 }  // namespace
