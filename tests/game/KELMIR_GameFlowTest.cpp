@@ -6,6 +6,7 @@
 #include "framework/Quillworks_Layer.h"
 #include "framework/Quillworks_Level.h"
 #include "framework/Quillworks_ParticleSystem.h"
+#include "framework/Quillworks_Text.h"
 #include "game/KELMIR_CharSelectClass.h"
 #include "game/KELMIR_Keys.h"
 #include "game/KELMIR_Level0Class.h"
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 using namespace GameFlowTest;
 
@@ -293,4 +295,165 @@ TEST_F(GameFlow, MainLevelParticleMastersAreBuiltAndEmitNothing)
         EXPECT_EQ(high, 0.0f);
         EXPECT_EQ(system->GetLiveCount(), 0u) << "a master shows nothing";
     }
+}
+
+namespace {
+int CountNamed(const char* name)
+{
+    std::vector<Quillworks::GameObject*> found;
+    Quillworks::GetGameObjectsByName(name, found);
+    return int(found.size());
+}
+
+std::string HudText(const char* name)
+{
+    Quillworks::Text* text = Quillworks::FindObject<Quillworks::Text>(name);
+    return text ? std::string(text->GetText().c_str()) : std::string("<missing>");
+}
+
+void DestroyMinions()
+{
+    std::vector<Quillworks::GameObject*> found;
+    for (const char* name : {"geometrash", "quadripectoral", "exyour", "exyournot", "and", "andnot"}) {
+        Quillworks::GetGameObjectsByName(name, found);
+        for (Quillworks::GameObject* object : found)
+            object->Destroy();
+    }
+}
+} // namespace
+
+TEST_F(GameFlow, ScriptedRunFromTheSplashToTheSecondLevel)
+{
+    Start(3);
+    Frame(5);
+    Tap(Keys::A); // any key ends the splash
+    Frame();
+    ASSERT_EQ(LevelIndex(), 1);
+    // New game, one player, no tutorial.
+    Tap(Keys::Down);
+    Frame();
+    Tap(Keys::Enter);
+    Frame();
+    Tap(Keys::Enter);
+    Tap(Keys::Right);
+    Frame();
+    Tap(Keys::Right);
+    Frame();
+    Tap(Keys::Enter);
+    Frame();
+    ASSERT_EQ(LevelIndex(), 2);
+    Frame();
+    Tap(Keys::K);
+    for (int i = 0; i < 80 && LevelIndex() != 0; ++i)
+        Frame();
+    ASSERT_EQ(LevelIndex(), 0);
+    EXPECT_EQ(game->player1Character, 0);
+    Frame();
+    Level0Class* level = MainLevel(game.Get());
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->progress.level, 1);
+    EXPECT_EQ(CountNamed("geometrash"), 10) << "the first wave";
+    EXPECT_EQ(HudText("gameLevel_txt"), "1");
+    EXPECT_EQ(HudText("gameTimer_txt"), "20");
+    ASSERT_NE(Find("dozero1"), nullptr);
+    // Let the first wave come, then clear it and end the level's time.
+    Frame(120);
+    EXPECT_GT(level->progress.clock, 100);
+    DestroyMinions();
+    Hold(Keys::Numpad2, true);
+    Frame();
+    Hold(Keys::Numpad2, false);
+    Frame();
+    EXPECT_EQ(level->progress.level, 2);
+    EXPECT_EQ(HudText("gameLevel_txt"), "2");
+    EXPECT_EQ(HudText("gameTimer_txt"), "40");
+    Frame(200);
+    EXPECT_GT(CountNamed("quadripectoral"), 0) << "level 2 brings the first shooters";
+}
+
+TEST_F(GameFlow, LevelFiveBringsTheBossWithItsWarning)
+{
+    Start(0);
+    game->tutorial = false;
+    Frame();
+    Level0Class* level = MainLevel(game.Get());
+    ASSERT_NE(level, nullptr);
+    level->progress.level = 4;
+    level->progress.clock = level->progress.endTime;
+    // The level moves on at the next wave's census that finds no minion.
+    for (int i = 0; i < 200 && level->progress.level == 4; ++i) {
+        DestroyMinions();
+        Frame();
+    }
+    ASSERT_EQ(level->progress.level, 5);
+    Frame();
+    std::vector<Quillworks::GameObject*> bosses;
+    Quillworks::GetGameObjectsByName("boss", bosses);
+    ASSERT_EQ(bosses.size(), 1u);
+    EXPECT_NEAR(bosses[0]->GetPositionX(), 0.0f, 5.0f);
+    EXPECT_NEAR(bosses[0]->GetPositionY(), 700.0f, 5.0f);
+    const int clock = level->progress.clock;
+    int showings = 0;
+    bool shown = Shown("warning");
+    showings += shown ? 1 : 0;
+    for (int i = 0; i < 310; ++i) {
+        Frame();
+        if (Shown("warning") && !shown)
+            ++showings;
+        shown = Shown("warning");
+    }
+    EXPECT_EQ(showings, 10);
+    EXPECT_FALSE(Shown("warning")) << "the warning ends hidden";
+    EXPECT_EQ(level->progress.clock, clock) << "the clock stands still while the boss lives";
+    EXPECT_EQ(level->progress.level, 5);
+    // The boss gone, the level moves on once its minions are gone too.
+    Quillworks::GetGameObjectsByName("boss", bosses);
+    for (Quillworks::GameObject* boss : bosses)
+        boss->Destroy();
+    Frame();
+    for (int i = 0; i < 200 && level->progress.level == 5; ++i) {
+        DestroyMinions();
+        Frame();
+    }
+    EXPECT_EQ(level->progress.level, 6);
+    EXPECT_EQ(game->checkpoint, 5);
+}
+
+TEST_F(GameFlow, PauseFreezesTheWorld)
+{
+    Start(0);
+    game->tutorial = false;
+    Frame(90); // the first wave walks in
+    std::vector<Quillworks::GameObject*> minions;
+    Quillworks::GetGameObjectsByName("geometrash", minions);
+    ASSERT_FALSE(minions.empty());
+    Quillworks::GameObject* player = Find("dozero1");
+    ASSERT_NE(player, nullptr);
+    Tap(Keys::Escape);
+    ASSERT_TRUE(game->paused);
+    std::vector<Math::Point2D> before;
+    for (Quillworks::GameObject* minion : minions)
+        before.push_back(minion->GetPosition());
+    const Math::Point2D playerBefore = player->GetPosition();
+    const int clock = MainLevel(game.Get())->progress.clock;
+    Hold(Keys::D, true);
+    Hold(Keys::K, true);
+    Frame(60);
+    Hold(Keys::D, false);
+    Hold(Keys::K, false);
+    for (std::size_t i = 0; i < minions.size(); ++i) {
+        EXPECT_FLOAT_EQ(minions[i]->GetPositionX(), before[i].x) << i;
+        EXPECT_FLOAT_EQ(minions[i]->GetPositionY(), before[i].y) << i;
+    }
+    EXPECT_FLOAT_EQ(player->GetPositionX(), playerBefore.x);
+    EXPECT_FLOAT_EQ(player->GetPositionY(), playerBefore.y);
+    EXPECT_EQ(MainLevel(game.Get())->progress.clock, clock);
+    EXPECT_EQ(CountNamed("binaryflame"), 0) << "no shots while paused";
+    Tap(Keys::Escape);
+    ASSERT_FALSE(game->paused);
+    Hold(Keys::D, true);
+    Frame(30);
+    Hold(Keys::D, false);
+    EXPECT_GT(player->GetPositionX(), playerBefore.x + 10.0f);
+    EXPECT_GT(MainLevel(game.Get())->progress.clock, clock);
 }
