@@ -49,8 +49,9 @@ const Sheet kSheets[] = {
     {"SOUNDBARBOUND", 1, 1, 1, 410, 30, false},
     {"SOUNDBAR", 1, 1, 1, 400, 20, false},
     // Main level: play layer
-    {"BACKGROUND", 2, 2, 4, 1024, 768, true},
-    {"TUTORIAL_BACKGROUND0", 2, 2, 4, 1024, 768, true},
+    // The floors reach past the walls as far as the follow camera looks.
+    {"BACKGROUND", 2, 2, 4, 1280, 960, false},
+    {"TUTORIAL_BACKGROUND0", 2, 2, 4, 1280, 960, false},
     {"ACHIEVEMENT1", 2, 1, 2, 36, 34, false},
     {"ACHIEVEMENT2", 2, 1, 2, 64, 64, false},
     {"CS_BOMB", 1, 1, 1, 700, 700, false},

@@ -17,6 +17,33 @@ struct FloorTheme {
   Rgb base, line, trace;
 };
 
+// The arena floor is 1024 x 768 inside a dark board: the follow camera
+// looks up to 550 units sideways and 400 up or down from the arena centre,
+// so the picture reaches 640 x 480 to leave no empty screen at its edges.
+const int kFloorFrameW = 1280, kFloorFrameH = 960;
+const FloorTheme kTutorialTheme{Rgb(0.10, 0.22, 0.22), Rgb(0.5, 1.0, 0.85), Rgb(0.3, 0.9, 0.6)};
+
+// Fills the frame with the board round the walls, then leaves the origin at
+// the floor's top-left corner and the drawing clipped to the floor.
+void outsideTheWalls(cairo_t* cr, const FloorTheme& t) {
+  setColor(cr, t.base.darker(0.75));
+  cairo_paint(cr);
+  for (double x = 0; x <= kFloorFrameW; x += 32) {
+    cairo_move_to(cr, x, 0);
+    cairo_line_to(cr, x, kFloorFrameH);
+  }
+  for (double y = 0; y <= kFloorFrameH; y += 32) {
+    cairo_move_to(cr, 0, y);
+    cairo_line_to(cr, kFloorFrameW, y);
+  }
+  setColor(cr, t.line.withAlpha(0.07));
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+  cairo_translate(cr, (kFloorFrameW - 1024) / 2.0, (kFloorFrameH - 768) / 2.0);
+  cairo_rectangle(cr, 0, 0, 1024, 768);
+  cairo_clip(cr);
+}
+
 // A circuit-board arena: grid, traces with solder pads, walls at the edge.
 void arenaFloor(cairo_t* cr, double w, double h, const FloorTheme& t, unsigned seed) {
   cairo_pattern_t* g = cairo_pattern_create_radial(w / 2, h / 2, 50, w / 2, h / 2, w * 0.65);
@@ -166,8 +193,7 @@ void heroesRow(cairo_t* cr, double cx, double cy, double r, Pose pose) {
 
 // Tutorial floors: a training room with the controls of each step painted on.
 void tutorialFloor(cairo_t* cr, int frame) {
-  const FloorTheme t{Rgb(0.10, 0.22, 0.22), Rgb(0.5, 1.0, 0.85), Rgb(0.3, 0.9, 0.6)};
-  arenaFloor(cr, 1024, 768, t, 99);
+  arenaFloor(cr, 1024, 768, kTutorialTheme, 99);
   cairo_rectangle(cr, 22, 22, 980, 724);
   const double dash[] = {18, 12};
   cairo_set_dash(cr, dash, 2, 0);
@@ -236,15 +262,19 @@ void generateScreens(Output& out) {
         {Rgb(0.10, 0.12, 0.28), Rgb(0.5, 0.7, 1.0), Rgb(0.3, 0.9, 1.0)},
         {Rgb(0.20, 0.08, 0.24), Rgb(0.9, 0.5, 1.0), Rgb(1.0, 0.5, 0.8)},
         {Rgb(0.26, 0.07, 0.07), Rgb(1.0, 0.55, 0.35), Rgb(1.0, 0.85, 0.3)}};
-    Sheet s("BACKGROUND", 2, 2, 1024, 768);
-    s.fillWholeCells();
-    s.drawCells([&](cairo_t* cr, int f) { arenaFloor(cr, 1024, 768, themes[f], unsigned(10 + f)); });
+    Sheet s("BACKGROUND", 2, 2, kFloorFrameW, kFloorFrameH);
+    s.drawCells([&](cairo_t* cr, int f) {
+      outsideTheWalls(cr, themes[f]);
+      arenaFloor(cr, 1024, 768, themes[f], unsigned(10 + f));
+    });
     s.save(out);
   }
   {
-    Sheet s("TUTORIAL_BACKGROUND0", 2, 2, 1024, 768);
-    s.fillWholeCells();
-    s.drawCells([](cairo_t* cr, int f) { tutorialFloor(cr, f); });
+    Sheet s("TUTORIAL_BACKGROUND0", 2, 2, kFloorFrameW, kFloorFrameH);
+    s.drawCells([](cairo_t* cr, int f) {
+      outsideTheWalls(cr, kTutorialTheme);
+      tutorialFloor(cr, f);
+    });
     s.save(out);
   }
 
