@@ -3,6 +3,10 @@
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
 #include "framework/Quillworks_ScriptHost.h"
+#include "input/Input_Keyboard.h"
+#include "math/Math_Matrix4.h"
+#include "math/Math_Quaternion.h"
+#include "math/Math_Vector3D.h"
 
 namespace Quillworks {
 
@@ -13,6 +17,56 @@ Camera* g_activeListener = nullptr;
 
 const float kNear = 0.1f;
 const float kFar = 10000.0f;
+
+// The fly camera's state, shared by every camera for the whole run.
+struct FlyState {
+    Math::Vector3D position;
+    Math::Quaternion orientation;
+    FlyState() { Reset(); }
+    void Reset()
+    {
+        position = Math::Vector3D(0.0f, 0.0f, 0.0f);
+        Math::Vector3D axis(0.0f, 0.0f, -1.0f);
+        orientation.FromAxisAngle(axis, 0.0f);
+    }
+    void Turn(Math::Vector3D axis, float degrees)
+    {
+        Math::Quaternion turn;
+        turn.FromAxisAngle(axis, degrees);
+        orientation *= turn;
+        orientation.Normalize();
+    }
+};
+
+FlyState& Fly()
+{
+    static FlyState state;
+    return state;
+}
+
+// Engine key codes of the fly camera's keys.
+enum FlyKey : int {
+    kLeft = 32,
+    kUp = 33,
+    kRight = 34,
+    kDown = 35,
+    kA = 53,
+    kC = 55,
+    kQ = 69,
+    kR = 70,
+    kS = 71,
+    kV = 74,
+    kW = 75,
+    kX = 76,
+    kZ = 78,
+};
+
+Math::Vector3D Direction(const Math::Matrix4& rotation, const Math::Vector3D& to)
+{
+    Math::Vector3D d = rotation * to - rotation * Math::Vector3D(0.0f, 0.0f, 0.0f);
+    d.Normalize();
+    return d;
+}
 } // namespace
 
 Camera::Camera() : Camera(45.0f) {}
@@ -101,6 +155,50 @@ bool Camera::IsActiveListener() const
 void Camera::ComputeFrustum(Math::Frustum& out, int width, int height) const
 {
     m_camera->ComputeFrustum(out, width, height);
+}
+
+void Camera::UpdateFromKeyboard()
+{
+    FlyState& fly = Fly();
+    fly.orientation.Normalize();
+    Math::Matrix4 rotation;
+    fly.orientation.ToMatrix(rotation);
+    const Math::Vector3D forward = Direction(rotation, Math::Vector3D(0.0f, 0.0f, -1.0f));
+    const Math::Vector3D right = Direction(rotation, Math::Vector3D(1.0f, 0.0f, 0.0f));
+    const Math::Vector3D up = Direction(rotation, Math::Vector3D(0.0f, 1.0f, 0.0f));
+    const float step = 4.0f;
+
+    if (Input::Keyboard* keys = Input::GetKeyboard()) {
+        if (keys->IsPressed(kUp))
+            fly.position += forward * step;
+        if (keys->IsPressed(kDown))
+            fly.position += forward * -step;
+        if (keys->IsPressed(kQ))
+            fly.position += up * step;
+        if (keys->IsPressed(kA))
+            fly.position += up * -step;
+        if (keys->IsPressed(kZ))
+            fly.position += right * -step;
+        if (keys->IsPressed(kX))
+            fly.position += right * step;
+        if (keys->IsPressed(kW))
+            fly.Turn(right, -step);
+        if (keys->IsPressed(kS))
+            fly.Turn(right, step);
+        if (keys->IsPressed(kRight))
+            fly.Turn(up, step);
+        if (keys->IsPressed(kLeft))
+            fly.Turn(up, -step);
+        if (keys->IsPressed(kV))
+            fly.Turn(forward, step);
+        if (keys->IsPressed(kC))
+            fly.Turn(forward, -step);
+        if (keys->IsPressed(kR))
+            fly.Reset();
+    }
+    // Turns of this step show from the next one: the node takes the
+    // rotation the moves were made with.
+    GetNode()->SetLocalMatrix(Math::Matrix4::Translation(fly.position.x, fly.position.y, fly.position.z) * rotation);
 }
 
 Camera* Camera::GetActiveListener()

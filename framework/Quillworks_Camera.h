@@ -32,6 +32,9 @@ public:
     void MakeActiveListener();
     bool IsActiveListener() const;
     void ComputeFrustum(Math::Frustum& out, int width, int height) const;
+    // Debug fly camera: one step of the state that every camera shares,
+    // moved and turned by the held keys, then placed on this camera's node.
+    void UpdateFromKeyboard();
     const Core::Pointer<Engine::Camera>& GetEngineCamera() const { return m_camera; }
 
     static Camera* GetActiveListener();

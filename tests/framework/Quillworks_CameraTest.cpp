@@ -4,8 +4,12 @@
 #include "core/Core_MemoryFile.h"
 #include "framework/Quillworks_Camera.h"
 #include "framework/Quillworks_Viewport.h"
+#include "input/Input_KeyTable.h"
 #include "math/Math_Vector3D.h"
 #include "sound/Sound_Engine.h"
+
+#include <cmath>
+#include <initializer_list>
 
 using namespace FrameworkTest;
 using Quillworks::Camera;
@@ -177,4 +181,116 @@ TEST_F(CamerasAndViewports, ManagedObjectsAreReleasedNotDeleted)
     game->RestartLevel();
     Frame();
     EXPECT_EQ(1, heldByLevel->GetRefCount());
+}
+
+namespace {
+
+// Engine key codes of the fly camera.
+enum : int { kLeft = 32, kUp = 33, kRight = 34, kDown = 35, kA = 53, kC = 55, kQ = 69, kR = 70, kS = 71, kV = 74,
+             kW = 75, kX = 76, kZ = 78 };
+
+class FlyCamera : public CamerasAndViewports {
+protected:
+    void SetUp() override
+    {
+        CamerasAndViewports::SetUp();
+        if (IsSkipped())
+            return;
+        StartOneLayer();
+        camera = new Camera(45.0f);
+        Step({kR}); // the fly state is shared by the whole run
+    }
+
+    // Holds exactly these keys for one frame, then steps the fly camera.
+    void Step(std::initializer_list<int> held, Camera* which = nullptr)
+    {
+        for (unsigned char& key : keyboard.keys)
+            key = 0;
+        for (int code : held)
+            keyboard.keys[Input::KeyCodeToVirtualKey(code)] = 1;
+        Frame();
+        (which ? which : camera.Get())->UpdateFromKeyboard();
+    }
+
+    const float* Matrix(Camera* which = nullptr) const
+    {
+        return (which ? which : camera.Get())->GetNode()->GetLocalMatrix().m;
+    }
+
+    Core::Pointer<Camera> camera;
+};
+
+} // namespace
+
+TEST_F(FlyCamera, EachMoveKeyStepsFourUnitsAlongItsAxis)
+{
+    struct Case {
+        int key;
+        float x, y, z;
+    } cases[] = {{kUp, 0, 0, -4}, {kDown, 0, 0, 4}, {kQ, 0, 4, 0}, {kA, 0, -4, 0}, {kZ, -4, 0, 0}, {kX, 4, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        Step({kR});
+        Step({c.key});
+        EXPECT_NEAR(Matrix()[12], c.x, 1e-5f);
+        EXPECT_NEAR(Matrix()[13], c.y, 1e-5f);
+        EXPECT_NEAR(Matrix()[14], c.z, 1e-5f);
+        Step({c.key});
+        EXPECT_NEAR(Matrix()[12], 2 * c.x, 1e-5f) << "steps add up";
+        EXPECT_NEAR(Matrix()[13], 2 * c.y, 1e-5f);
+        EXPECT_NEAR(Matrix()[14], 2 * c.z, 1e-5f);
+    }
+}
+
+TEST_F(FlyCamera, TurnKeysTurnFourDegreesAboutTheirAxisAndPairsTurnOppositeWays)
+{
+    // A turn about one axis leaves that axis' diagonal entry at 1 and puts
+    // cos on the other two; `offDiagonal` holds the sine of the turn.
+    struct Case {
+        int key, opposite;
+        int fixed, cosA, cosB, offDiagonal;
+    } cases[] = {{kW, kS, 0, 5, 10, 6}, {kRight, kLeft, 5, 0, 10, 8}, {kV, kC, 10, 0, 5, 1}};
+    const float c8 = std::cos(8.0f * 3.14159265f / 180.0f), s8 = std::sin(8.0f * 3.14159265f / 180.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        float sign[2];
+        for (int pass = 0; pass < 2; ++pass) {
+            const int key = pass == 0 ? c.key : c.opposite;
+            Step({kR});
+            Step({key});
+            EXPECT_FLOAT_EQ(Matrix()[c.cosA], 1.0f) << "a turn shows from the next step";
+            Step({key});
+            Step({});
+            EXPECT_NEAR(Matrix()[c.fixed], 1.0f, 1e-5f);
+            EXPECT_NEAR(Matrix()[c.cosA], c8, 1e-5f) << "two steps turn eight degrees";
+            EXPECT_NEAR(Matrix()[c.cosB], c8, 1e-5f);
+            EXPECT_NEAR(std::fabs(Matrix()[c.offDiagonal]), s8, 1e-5f);
+            sign[pass] = Matrix()[c.offDiagonal];
+        }
+        EXPECT_LT(sign[0] * sign[1], 0.0f) << "the pair turns opposite ways";
+    }
+}
+
+TEST_F(FlyCamera, MovesFollowTheTurnOfThePreviousStep)
+{
+    Step({kW, kUp});
+    EXPECT_NEAR(Matrix()[13], 0.0f, 1e-5f) << "this step's move uses the old orientation";
+    EXPECT_NEAR(Matrix()[14], -4.0f, 1e-5f);
+    Step({kUp});
+    const float s4 = std::sin(4.0f * 3.14159265f / 180.0f), c4 = std::cos(4.0f * 3.14159265f / 180.0f);
+    EXPECT_NEAR(std::fabs(Matrix()[13]), 4.0f * s4, 1e-4f) << "the next move climbs or dives";
+    EXPECT_NEAR(Matrix()[14], -4.0f - 4.0f * c4, 1e-4f);
+}
+
+TEST_F(FlyCamera, EveryCameraSharesTheFlyStateUntilReset)
+{
+    Core::Pointer<Camera> other(new Camera(30.0f));
+    Step({kX});
+    Step({}, other.Get());
+    EXPECT_NEAR(Matrix(other.Get())[12], 4.0f, 1e-5f) << "the other camera starts where the first stopped";
+    Step({kR}, other.Get());
+    Step({});
+    for (int i : {12, 13, 14})
+        EXPECT_EQ(Matrix()[i], 0.0f);
+    EXPECT_FLOAT_EQ(Matrix()[0], 1.0f);
 }
