@@ -308,7 +308,10 @@ void Enemy::UpdateDeath()
         if (DozeroClass* player = FindObject<DozeroClass>(name))
             player->AddExperience(record.difficulty * experience);
 
-    if (Quillworks::RandomInt(2, 5) == Quillworks::RandomInt(0, 2)) {
+    // The two draws in a fixed order: operands of == are not sequenced.
+    const int dropA = Quillworks::RandomInt(2, 5);
+    const int dropB = Quillworks::RandomInt(0, 2);
+    if (dropA == dropB) {
         Quillworks::Sprite* pack = nullptr;
         if (Quillworks::RandomInt(0, 5) < 1)
             pack = Actors::CloneMaster<BombPackClass>("mbombpack");

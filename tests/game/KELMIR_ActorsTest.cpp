@@ -1,6 +1,6 @@
 // The actors in the real main level, driven frame by frame with injected
 // keys and a fixed step: players, weapons, minions, bosses and pick-ups.
-#include "KELMIR_GameFlowFixture.h"
+#include "KELMIR_ActorsFixture.h"
 
 #include "framework/Quillworks_FindObject.h"
 #include "framework/Quillworks_Layer.h"
@@ -28,60 +28,6 @@ namespace GameFlowTest {
 namespace {
 
 using Quillworks::FindObject;
-
-class Actors : public GameFlow {
-protected:
-    // The main level with player 1 playing `character`, no tutorial, and
-    // the waves held back so that only what a test spawns is on the field.
-    void StartMain(int character)
-    {
-        Start(0);
-        game->player1Character = character;
-        game->tutorial = false;
-        game->RestartLevel();
-        Frame(2);
-        if (auto* level = dynamic_cast<Level0Class*>(Level())) {
-            for (int& quota : level->progress.quota)
-                quota = 0;
-            level->progress.endTime = 1 << 30;
-        }
-        ClearEnemies();
-    }
-
-    DozeroClass* Player(const char* name = "dozero1") { return FindObject<DozeroClass>(name); }
-
-    // Destroys every live enemy the level has spawned so far.
-    void ClearEnemies()
-    {
-        std::vector<Quillworks::GameObject*> list;
-        for (const char* name : {"geometrash", "quadripectoral", "exyour", "exyournot", "and", "andnot", "boss",
-                                 "boss2", "troll"}) {
-            Quillworks::GetGameObjectsByName(name, list);
-            for (Quillworks::GameObject* object : list)
-                object->Destroy();
-        }
-        Frame();
-    }
-
-    // A clone of a master at a position, adopted by its layer.
-    template <class T>
-    T* Spawn(const char* master, float x, float y)
-    {
-        T* clone = ::Actors::CloneMaster<T>(master);
-        if (!clone)
-            return nullptr;
-        clone->SetOldPosition(x, y);
-        ::Actors::AddToPlayLayer(clone);
-        Frame();
-        return clone;
-    }
-
-    void PlacePlayer(float x, float y)
-    {
-        Player()->SetOldPosition(x, y);
-        Frame();
-    }
-};
 
 TEST_F(Actors, EachCharacterWalksItsSpeedForOneSecond)
 {

@@ -1,0 +1,208 @@
+// The three bombs in the real main level, frame by frame: the Art bomb's
+// target list and rockets, the CS field's boost and fade, the Math shield's
+// push, wear and block.
+#include "KELMIR_ActorsFixture.h"
+
+#include "core/Core_Pointer.h"
+#include "game/KELMIR_ArtBombClass.h"
+#include "game/KELMIR_BossClass.h"
+#include "game/KELMIR_CSBombClass.h"
+#include "game/KELMIR_GeometrashClass.h"
+#include "game/KELMIR_HomingPaintRocketClass.h"
+#include "game/KELMIR_Keys.h"
+#include "game/KELMIR_MathBombClass.h"
+#include "game/KELMIR_SquareBulletClass.h"
+
+#include <map>
+
+namespace GameFlowTest {
+namespace {
+
+using Quillworks::FindObject;
+
+enum { CS = 0, Math = 1, Art = 2 };
+
+class Bombs : public Actors {
+protected:
+    // Presses the bomb key for one frame: the player clones its bomb, which
+    // the layer starts in the next frame, the bomb's first.
+    template <class B>
+    Core::Pointer<B> SetOff(const char* name)
+    {
+        Hold(Keys::N, true);
+        Frame();
+        Hold(Keys::N, false);
+        return Core::Pointer<B>(FindObject<B>(name));
+    }
+};
+
+TEST_F(Bombs, ArtBombListsEachEnemyInItsBoxThreeTimesAndFiresEverySecondFrame)
+{
+    struct Case {
+        bool inBox;
+        int lifeFrames;
+    } cases[] = {{true, 83}, {false, 80}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.inBox);
+        StartMain(Art);
+        PlacePlayer(-200.0f, 0.0f);
+        // 500 and 700 units to the right; outside the case the near one
+        // stands 600 away, on the box's edge, which does not count.
+        GeometrashClass* near = SpawnTarget<GeometrashClass>("mgeometrash", c.inBox ? 300.0f : 400.0f, 0.0f, 1000.0f);
+        GeometrashClass* far = SpawnTarget<GeometrashClass>("mgeometrash", 500.0f, 0.0f, 1000.0f);
+        ASSERT_NE(near, nullptr);
+        ASSERT_NE(far, nullptr);
+        Core::Pointer<ArtBombClass> bomb = SetOff<ArtBombClass>("artbomb");
+        ASSERT_TRUE(bomb);
+        std::map<int, int> firedAt; // rocket id -> bomb frame
+        std::vector<float> headings;
+        int ended = -1;
+        for (int frame = 1; frame <= 200 && ended < 0; ++frame) {
+            Frame();
+            std::vector<Quillworks::GameObject*> rockets;
+            Quillworks::GetGameObjectsByName("homingpaintrocket", rockets);
+            for (Quillworks::GameObject* object : rockets) {
+                if (firedAt.count(object->GetID()))
+                    continue;
+                firedAt[object->GetID()] = frame;
+                auto* rocket = static_cast<HomingPaintRocketClass*>(object);
+                headings.push_back(rocket->angle);
+                EXPECT_EQ(rocket->targetId, near->GetID());
+            }
+            if (bomb->IsDestroyRequested())
+                ended = frame;
+        }
+        EXPECT_EQ(ended, c.lifeFrames);
+        if (c.inBox) {
+            ASSERT_EQ(firedAt.size(), 3u);
+            std::vector<int> frames;
+            for (const auto& entry : firedAt)
+                frames.push_back(entry.second);
+            EXPECT_EQ(frames, (std::vector<int>{1, 3, 5}));
+            EXPECT_EQ(headings, (std::vector<float>{0.0f, 30.0f, 60.0f}));
+        } else {
+            EXPECT_TRUE(firedAt.empty());
+        }
+        EXPECT_EQ(Player()->bombs, 4);
+    }
+}
+
+TEST_F(Bombs, ArtBombRocketsBurstOnTheirTarget)
+{
+    struct Case {
+        bool boss;
+        float loss;
+    } cases[] = {{false, 350.0f}, {true, 75.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.boss);
+        StartMain(Art);
+        PlacePlayer(-200.0f, -200.0f);
+        Enemy* target = c.boss ? static_cast<Enemy*>(SpawnTarget<BossClass>("mboss", 100.0f, 100.0f, 1000.0f))
+                               : SpawnTarget<GeometrashClass>("mgeometrash", 100.0f, 100.0f, 1000.0f);
+        ASSERT_NE(target, nullptr);
+        SetOff<ArtBombClass>("artbomb");
+        const int hit = FramesUntil([&] { return target->health < 1000.0f; }, 1200);
+        ASSERT_GT(hit, 40) << "spins 10 frames, flies straight 30, then homes";
+        EXPECT_FLOAT_EQ(target->health, 1000.0f - c.loss);
+        if (c.boss) {
+            EXPECT_EQ(target->slowTimer, 0) << "a boss is never stopped";
+        } else {
+            EXPECT_EQ(target->slowTimer, 60);
+            EXPECT_EQ(target->speed, 0.0f);
+        }
+    }
+}
+
+TEST_F(Bombs, CSFieldBoostsWhoeverStandsOnItForSixHundredFrames)
+{
+    StartMain(CS);
+    PlacePlayer(0.0f, 0.0f);
+    DozeroClass* player = Player();
+    Core::Pointer<CSBombClass> field = SetOff<CSBombClass>("csbomb");
+    ASSERT_TRUE(field);
+    int life = 0; // the field's active frames so far
+    auto run = [&](int frames) {
+        Frame(frames);
+        life += frames;
+    };
+    auto place = [&](float x) {
+        player->SetOldPosition(x, 0.0f);
+        run(2); // the field reads the contacts of the frame before
+    };
+    run(3);
+    const float shown = field->GetOpacity(); // as the level content made it
+    EXPECT_FLOAT_EQ(player->speed, 2.0f);
+    EXPECT_FLOAT_EQ(player->defence, 2.5f);
+    player->TakeDamage(13.0f);
+    EXPECT_FLOAT_EQ(player->health, 100.0f - 13.0f / 2.5f);
+    // One step off and the character's values are back; on again, raised.
+    place(450.0f);
+    EXPECT_FLOAT_EQ(player->speed, 1.0f);
+    EXPECT_FLOAT_EQ(player->defence, 1.3f);
+    place(0.0f);
+    EXPECT_FLOAT_EQ(player->speed, 2.0f);
+    // Unfaded until the last 60 frames, gone in the 601st.
+    run(540 - life);
+    EXPECT_FLOAT_EQ(field->GetOpacity(), shown);
+    run(1);
+    EXPECT_FLOAT_EQ(field->GetOpacity(), 59.0f / 60.0f);
+    run(59);
+    EXPECT_FLOAT_EQ(field->GetOpacity(), 0.0f);
+    EXPECT_FALSE(field->IsDestroyRequested());
+    run(1);
+    EXPECT_TRUE(field->IsDestroyRequested());
+    Frame(2);
+    EXPECT_FLOAT_EQ(player->speed, 1.0f);
+    EXPECT_FLOAT_EQ(player->defence, 1.3f);
+}
+
+TEST_F(Bombs, MathShieldWearsDownAndPushesMinionsInsideItsBoxOnly)
+{
+    StartMain(Math);
+    PlacePlayer(0.0f, 0.0f);
+    GeometrashClass* inside = SpawnTarget<GeometrashClass>("mgeometrash", 60.0f, 0.0f, 100.0f);
+    GeometrashClass* edge = SpawnTarget<GeometrashClass>("mgeometrash", 0.0f, 120.0f, 100.0f);
+    BossClass* boss = SpawnTarget<BossClass>("mboss", -60.0f, -60.0f, 1000.0f);
+    ASSERT_NE(inside, nullptr);
+    ASSERT_NE(edge, nullptr);
+    ASSERT_NE(boss, nullptr);
+    Core::Pointer<MathBombClass> shield = SetOff<MathBombClass>("mathbomb");
+    ASSERT_TRUE(shield);
+    Frame();
+    EXPECT_FLOAT_EQ(inside->health, 99.0f) << "1 % of its maximum in its first frame";
+    EXPECT_TRUE(inside->knockedBack);
+    EXPECT_GT(inside->knockBackVelocity.x, 19.0f) << "pushed away from the centre";
+    EXPECT_FLOAT_EQ(edge->health, 100.0f) << "120 units out is outside the strict box";
+    EXPECT_FLOAT_EQ(boss->health, 1000.0f) << "bosses are left alone";
+    Frame(30);
+    EXPECT_GT(inside->GetPositionX(), 120.0f) << "pushed out of the box";
+    const float out = inside->health;
+    Frame(5);
+    EXPECT_FLOAT_EQ(inside->health, out) << "no wear outside the box";
+    // Alive for 300 frames, destroyed in the 300th.
+    Frame(300 - 1 - 30 - 5 - 1);
+    EXPECT_FALSE(shield->IsDestroyRequested());
+    Frame();
+    EXPECT_TRUE(shield->IsDestroyRequested());
+}
+
+TEST_F(Bombs, MathShieldDestroysEnemyShotsThatTouchIt)
+{
+    StartMain(Math);
+    PlacePlayer(0.0f, 0.0f);
+    Core::Pointer<MathBombClass> shield = SetOff<MathBombClass>("mathbomb");
+    ASSERT_TRUE(shield);
+    Core::Pointer<SquareBulletClass> bullet(::Actors::CloneMaster<SquareBulletClass>("msquarebullet"));
+    ASSERT_TRUE(bullet);
+    bullet->SetOldPosition(300.0f, 0.0f);
+    bullet->SetAngle(180.0f);
+    ::Actors::AddToPlayLayer(bullet.Get());
+    const int blocked = FramesUntil([&] { return bullet->IsDestroyRequested(); }, 70);
+    ASSERT_GT(blocked, 0);
+    EXPECT_GT(bullet->GetPositionX(), 60.0f) << "stopped at the shield, not at the player";
+    Frame(2);
+    EXPECT_FLOAT_EQ(Player()->health, 100.0f);
+}
+
+} // namespace
+} // namespace GameFlowTest

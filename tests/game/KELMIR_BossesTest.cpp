@@ -1,0 +1,245 @@
+// The bosses' volleys and the packs that enemies leave when they die, in the
+// real main level with a fixed step.
+#include "KELMIR_ActorsFixture.h"
+
+#include "core/Core_Pointer.h"
+#include "framework/Quillworks_Random.h"
+#include "game/KELMIR_BombPackClass.h"
+#include "game/KELMIR_Boss2Class.h"
+#include "game/KELMIR_BossClass.h"
+#include "game/KELMIR_GeometrashClass.h"
+#include "game/KELMIR_HealthPackClass.h"
+#include "game/KELMIR_Projectile.h"
+#include "game/KELMIR_TrollClass.h"
+
+#include <cmath>
+#include <functional>
+
+namespace GameFlowTest {
+namespace {
+
+using Quillworks::FindObject;
+
+class Bosses : public Actors {
+protected:
+    // A player standing still at (0, -300) that no shot can kill.
+    void Arena()
+    {
+        StartMain(2);
+        PlacePlayer(0.0f, -300.0f);
+        Harden(Player());
+    }
+
+    // Runs up to `limit` frames and returns, in the order they appeared, the
+    // angle each new shot of that name was fired at, with its frame.
+    struct Shot {
+        int frame;
+        float angle;
+    };
+    std::vector<Shot> Watch(const char* name, int limit, const std::function<void(int)>& each = nullptr)
+    {
+        std::vector<Shot> shots;
+        std::set<int> seen;
+        for (int frame = 1; frame <= limit; ++frame) {
+            Frame();
+            std::vector<Quillworks::GameObject*> list;
+            Quillworks::GetGameObjectsByName(name, list);
+            for (Quillworks::GameObject* object : list)
+                if (seen.insert(object->GetID()).second)
+                    shots.push_back({frame, static_cast<Projectile*>(object)->angle});
+            if (each)
+                each(frame);
+        }
+        return shots;
+    }
+};
+
+TEST_F(Bosses, FirstBossFiresOneHundredAimedLasersOverThreeHundredFrames)
+{
+    Arena();
+    BossClass* boss = SpawnTarget<BossClass>("mboss", 0.0f, 150.0f, 100000.0f);
+    ASSERT_NE(boss, nullptr);
+    const std::vector<Shot> shots = Watch("bosslaser", 1500);
+    ASSERT_EQ(shots.size(), 100u);
+    EXPECT_EQ(shots.back().frame - shots.front().frame, 99 * 3) << "one every third frame";
+    EXPECT_GT(shots.front().frame, 600) << "after 600 frames of chasing";
+    for (const Shot& shot : shots)
+        EXPECT_NEAR(shot.angle, 270.0f, 0.5f) << "at the player below";
+}
+
+TEST_F(Bosses, SecondBossSpiralsOneHundredLasersBeforeItsAimedVolley)
+{
+    Arena();
+    Boss2Class* boss = SpawnTarget<Boss2Class>("mboss2", 0.0f, 150.0f, 100000.0f);
+    ASSERT_NE(boss, nullptr);
+    // Up to before the next spiral, 600 chasing frames after the volley.
+    const std::vector<Shot> shots = Watch("bosslaser", 1800);
+    ASSERT_EQ(shots.size(), 200u);
+    for (int i = 0; i < 100; ++i)
+        EXPECT_FLOAT_EQ(shots[i].angle, 3000.0f - 30.0f * i) << i;
+    EXPECT_EQ(shots[99].frame - shots[0].frame, 99 * 3);
+    for (int i = 100; i < 200; ++i)
+        EXPECT_NEAR(shots[i].angle, 270.0f, 0.5f) << i;
+    EXPECT_EQ(shots[199].frame - shots[100].frame, 99 * 3);
+}
+
+TEST_F(Bosses, TrollTeleportsNineteenTimesAndFires246LasersInAVolleyPhase)
+{
+    Arena();
+    TrollClass* troll = SpawnTarget<TrollClass>("mtroll", 0.0f, 100.0f, 100000.0f);
+    ASSERT_NE(troll, nullptr);
+    troll->baseSpeed = 1.0f;
+    int teleports = 0;
+    Math::Point2D last = troll->GetPosition();
+    const std::vector<Shot> shots = Watch("trolllaser", 1150, [&](int) {
+        const Math::Point2D now = troll->GetPosition();
+        if (now.Distance(last) > 100.0f) {
+            ++teleports;
+            // About 424 units from the player, inside the box.
+            EXPECT_NEAR(now.Distance(Player()->GetPosition()), 424.26f, 2.0f);
+            EXPECT_LE(std::fabs(now.x), 403.0f);
+            EXPECT_LE(now.y, 274.0f);
+            EXPECT_GE(now.y, -273.0f);
+        }
+        last = now;
+    });
+    EXPECT_EQ(shots.size(), 246u);
+    EXPECT_EQ(teleports, 19);
+    if (!shots.empty()) {
+        EXPECT_GE(shots.front().frame, 600 + 120 - 5) << "600 frames of chase and 120 of vanish first";
+        EXPECT_LE(shots.back().frame - shots.front().frame, 300);
+    }
+}
+
+TEST_F(Bosses, TrollZapsAPlayerInRangeEveryIntervalFrames)
+{
+    Arena();
+    TrollClass* troll = SpawnTarget<TrollClass>("mtroll", 0.0f, -100.0f, 100000.0f);
+    ASSERT_NE(troll, nullptr);
+    const std::vector<Shot> zaps = Watch("current", 400);
+    ASSERT_GE(zaps.size(), 4u);
+    // The first zap may have left before the watch began.
+    for (size_t i = 2; i < zaps.size(); ++i)
+        EXPECT_EQ(zaps[i].frame - zaps[i - 1].frame, 80);
+}
+
+// The first three draws that a death makes under a seed decide its drop.
+enum Drop { None, HealthPack, BombPack };
+
+Drop DropFor(unsigned int seed)
+{
+    Quillworks::SeedRandom(seed);
+    const int a = Quillworks::RandomInt(2, 5);
+    const int b = Quillworks::RandomInt(0, 2);
+    if (a != b)
+        return None;
+    return Quillworks::RandomInt(0, 5) < 1 ? BombPack : HealthPack;
+}
+
+unsigned int SeedFor(Drop drop)
+{
+    for (unsigned int seed = 1; seed < 100000; ++seed)
+        if (DropFor(seed) == drop)
+            return seed;
+    return 0;
+}
+
+class Deaths : public Actors {
+protected:
+    // Kills the enemy in its own death step under the seed.
+    void Kill(Enemy* enemy, unsigned int seed)
+    {
+        enemy->health = 0.0f;
+        Quillworks::SeedRandom(seed);
+        enemy->UpdateDeath();
+    }
+};
+
+TEST_F(Deaths, AMinionDropsAPackOnlyWhenTheTwoDrawsAgree)
+{
+    struct Case {
+        Drop drop;
+        int health, bombs;
+    } cases[] = {{None, 0, 0}, {HealthPack, 1, 0}, {BombPack, 0, 1}};
+    StartMain(2);
+    PlacePlayer(-300.0f, -300.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.drop);
+        const unsigned int seed = SeedFor(c.drop);
+        ASSERT_NE(seed, 0u);
+        GeometrashClass* minion = SpawnTarget<GeometrashClass>("mgeometrash", 200.0f, 200.0f, 100.0f);
+        ASSERT_NE(minion, nullptr);
+        const int experience = Player()->experience;
+        Kill(minion, seed);
+        Frame();
+        EXPECT_EQ(CountNamed("healthpack"), c.health);
+        EXPECT_EQ(CountNamed("bombpack"), c.bombs);
+        EXPECT_TRUE(::Actors::Is(minion->GetName(), "dead"));
+        EXPECT_EQ(Player()->experience - experience, 5) << "difficulty 1 x the kind's 5";
+        std::vector<Quillworks::GameObject*> packs;
+        Quillworks::GetGameObjectsByName(c.drop == BombPack ? "bombpack" : "healthpack", packs);
+        for (Quillworks::GameObject* pack : packs) {
+            EXPECT_NEAR(pack->GetPositionX(), 200.0f, 1.0f);
+            pack->Destroy();
+        }
+        Frame(121);
+    }
+}
+
+TEST_F(Deaths, ABossLeavesTenHealthAndTenBombPacksAfterItsFade)
+{
+    StartMain(2);
+    PlacePlayer(-300.0f, -300.0f);
+    BossClass* boss = SpawnTarget<BossClass>("mboss", 200.0f, 200.0f, 5000.0f);
+    ASSERT_NE(boss, nullptr);
+    Kill(boss, SeedFor(None));
+    EXPECT_EQ(Player()->experience, 50);
+    Frame(119);
+    EXPECT_EQ(CountNamed("healthpack") + CountNamed("bombpack"), 0) << "nothing before the fade ends";
+    Frame(2);
+    EXPECT_EQ(CountNamed("healthpack"), 10);
+    EXPECT_EQ(CountNamed("bombpack"), 10);
+    EXPECT_EQ(FindObject<BossClass>("dead"), nullptr);
+}
+
+TEST_F(Deaths, ABossKilledInATwoPlayerGameBringsTheFallenPlayerBack)
+{
+    StartMain(2);
+    PlacePlayer(-300.0f, -300.0f);
+    DozeroClass* two = JoinPlayer2(1, 300.0f, -300.0f);
+    ASSERT_NE(two, nullptr);
+    two->health = 0.0f;
+    Frame(2);
+    ASSERT_EQ(Player("dozero2"), nullptr);
+    BossClass* boss = SpawnTarget<BossClass>("mboss", 200.0f, 200.0f, 5000.0f);
+    ASSERT_NE(boss, nullptr);
+    Kill(boss, SeedFor(None));
+    Frame(122);
+    DozeroClass* back = Player("dozero2");
+    ASSERT_NE(back, nullptr);
+    EXPECT_NEAR(back->GetPositionX(), Player()->GetPositionX(), 1.0f);
+    EXPECT_FLOAT_EQ(back->health, 100.0f);
+}
+
+} // namespace
+} // namespace GameFlowTest
+
+namespace GameFlowTest {
+namespace {
+
+TEST_F(Deaths, APackNobodyTakesGoesInIts481stActiveFrame)
+{
+    StartMain(2);
+    PlacePlayer(-300.0f, -300.0f);
+    for (const char* master : {"mhealthpack", "mbombpack"}) {
+        SCOPED_TRACE(master);
+        Core::Pointer<Quillworks::Sprite> pack(::Actors::CloneMaster<Quillworks::Sprite>(master));
+        ASSERT_TRUE(pack);
+        pack->SetOldPosition(200.0f, 200.0f);
+        ::Actors::AddToPlayLayer(pack.Get());
+        EXPECT_EQ(FramesUntil([&] { return pack->IsDestroyRequested(); }, 600), 481);
+    }
+}
+
+} // namespace
+} // namespace GameFlowTest
