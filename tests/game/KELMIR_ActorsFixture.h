@@ -29,6 +29,8 @@ protected:
             Start(0);
         game->tutorial = false;
         game->twoPlayers = false;
+        game->paused = false;
+        game->endScreen = false;
         game->RestartLevel();
         Frame(2);
         // Set after the switch: the players of the old level store their

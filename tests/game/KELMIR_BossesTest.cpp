@@ -1,5 +1,5 @@
-// The bosses' volleys and the packs that enemies leave when they die, in the
-// real main level with a fixed step.
+// Every minion kind's stats by difficulty, the bosses' volleys and the packs
+// that enemies leave when they die, in the real main level with a fixed step.
 #include "KELMIR_ActorsFixture.h"
 
 #include "core/Core_Pointer.h"
@@ -19,6 +19,41 @@ namespace GameFlowTest {
 namespace {
 
 using Quillworks::FindObject;
+
+TEST_F(Actors, EveryMinionKindTakesItsStatsFromTheDifficulty)
+{
+    struct Case {
+        const char* master;
+        int difficulty;
+        float health, speed, damage;
+        int interval, range, experience;
+    } cases[] = {
+        {"mgeometrash", 1, 100, 0.5f, 4, 35, 60, 5},       {"mgeometrash", 16, 550, 0.8f, 64, 20, 60, 5},
+        {"mdummytrash", 1, 100, 0.5f, 0, 35, 60, 0},       {"mdummytrash", 16, 550, 0.8f, 0, 20, 60, 0},
+        {"mquadripectoral", 1, 100, 0.3f, 0, 65, 250, 7},  {"mquadripectoral", 16, 550, 0.6f, 0, 40, 250, 7},
+        {"mexyour", 1, 100, 0.5f, 4, 35, 50, 9},           {"mexyour", 16, 550, 0.8f, 64, 20, 50, 9},
+        {"mexyournot", 1, 100, 0.5f, 4, 35, 50, 14},       {"mexyournot", 16, 550, 0.8f, 64, 20, 50, 14},
+        {"mand", 1, 100, 0.3f, 0, 80, 180, 10},            {"mand", 16, 550, 0.6f, 0, 55, 180, 10},
+        {"mandnot", 1, 100, 0.3f, 0, 80, 180, 15},         {"mandnot", 16, 550, 0.6f, 0, 55, 180, 15},
+    };
+    StartMain(2);
+    PlacePlayer(400.0f, 300.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.master << " at difficulty " << c.difficulty);
+        game->difficulty = c.difficulty;
+        Enemy* minion = Spawn<Enemy>(c.master, -400.0f, -300.0f);
+        ASSERT_NE(minion, nullptr);
+        EXPECT_FLOAT_EQ(minion->maxHealth, c.health);
+        EXPECT_FLOAT_EQ(minion->health, c.health);
+        EXPECT_NEAR(minion->baseSpeed, c.speed, 1e-5f);
+        EXPECT_FLOAT_EQ(minion->damage, c.damage);
+        EXPECT_EQ(minion->attackInterval, c.interval);
+        EXPECT_EQ(minion->attackRange, c.range);
+        EXPECT_EQ(minion->experience, c.experience);
+        minion->Destroy();
+        Frame();
+    }
+}
 
 class Bosses : public Actors {
 protected:
