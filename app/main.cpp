@@ -1,4 +1,5 @@
 #include "app/App_RunApplication.h"
+#include "script/Lua_ScriptHost.h"
 
 #include <cstdio>
 #include <exception>
@@ -12,10 +13,14 @@ int main(int argc, char** argv)
             commandLine += ' ';
         commandLine += argv[i];
     }
+    // Objects can carry scripts; the script engine starts with the first one.
+    LuaScriptHost::Install();
+    int result = 1;
     try {
-        return Engine::RunApplication(commandLine.c_str());
+        result = Engine::RunApplication(commandLine.c_str());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "KELMIR: %s\n", error.what());
-        return 1;
     }
+    LuaScriptHost::Remove();
+    return result;
 }

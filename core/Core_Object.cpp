@@ -1,5 +1,6 @@
 #include "core/Core_Object.h"
 
+#include "core/Core_ClassRegistry.h"
 #include "core/Core_ScriptObjectRegistry.h"
 
 namespace Core {
@@ -20,8 +21,6 @@ void Object::Save(File*) {}
 
 void Object::Load(File*) {}
 
-const char* Object::GetClassName() const { return "Object"; }
-
 int Object::GetSize() const { return static_cast<int>(sizeof(Object)); }
 
 void Object::SetScriptPushFunction(ScriptPushFunction function) { g_scriptPush = function; }
@@ -33,3 +32,6 @@ void Object::PushUserdata(lua_State* state, Object* object, const char* metatabl
 }
 
 } // namespace Core
+
+// A plain object can be created by name like every saved class.
+QUILL_REGISTER_CLASS(Core::Object, "Object")

@@ -196,6 +196,9 @@ void Game::Update(float dt)
         level->PostUpdate1(dt);
         level->PostUpdate2(dt);
     }
+    // Script bodies waiting for frames or time go on here.
+    if (ScriptHost* host = GetScriptHost())
+        host->UpdateScripts(dt);
     m_physicsEngine->Update(dt);
     m_collisionEngine->Update(dt);
     OnPostCollision(dt);

@@ -8,6 +8,8 @@ ScriptHost* g_scriptHost = nullptr;
 
 ScriptHost::~ScriptHost() {}
 
+void ScriptHost::UpdateScripts(float) {}
+
 ScriptHost* GetScriptHost()
 {
     return g_scriptHost;

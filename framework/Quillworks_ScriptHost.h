@@ -27,6 +27,9 @@ public:
     virtual void LoadFile(LuaScript* script, const Core::String& path) = 0;
     // Reuses the chunk already loaded by `source`; false when it has none.
     virtual bool LoadChunk(LuaScript* script, LuaScript* source) = 0;
+    // One update pass of every script (waits for frames and time end here);
+    // the game calls it once per frame with the frame time in seconds.
+    virtual void UpdateScripts(float dt);
 };
 
 // The installed host, or null.

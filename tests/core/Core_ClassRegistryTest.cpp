@@ -31,7 +31,7 @@ TEST(ClassRegistry, CreatesRegisteredClassesByName)
 TEST(ClassRegistry, LookupIsExactAndCaseSensitive)
 {
     const char* const unknown[] = {
-        "coretest::leaf", "CoreTest::LEAF", "CoreTest::Lea", "CoreTest::Leaf ", "", "Object",
+        "coretest::leaf", "CoreTest::LEAF", "CoreTest::Lea", "CoreTest::Leaf ", "",
     };
     for (const char* name : unknown)
         EXPECT_EQ(Core::CreateObject(name), nullptr) << "'" << name << "'";

@@ -1,0 +1,108 @@
+// Cost of the script layer per frame and per call: resuming a thousand
+// waiting scripts, and a method call through the binder beside a plain Lua
+// function call.
+#include "core/Core_Object.h"
+#include "math/Math_ScriptValues.h"
+#include "script/Lua_Binder.h"
+#include "script/Lua_Script.h"
+#include "script/Lua_ScriptEngine.h"
+
+#include <benchmark/benchmark.h>
+#include <lua.hpp>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+class Thing : public Core::Object {
+public:
+    void PushToScript(lua_State* state) override { Core::Object::PushUserdata(state, this, "BenchThing"); }
+    int value = 3;
+};
+
+int GetValue(lua_State* L)
+{
+    lua_pushinteger(L, CheckScriptObject<Thing>(L, 1)->value);
+    return 1;
+}
+
+const luaL_Reg kMethods[] = {{"GetValue", GetValue}, {nullptr, nullptr}};
+
+std::string WriteScript(const char* text)
+{
+    const std::string path = "/tmp/script_bench_" + std::to_string(getpid()) + ".lua";
+    std::ofstream(path) << text;
+    return path;
+}
+
+// Every script waits one frame at a time; one iteration is one frame.
+void ResumeWaitingScripts(benchmark::State& state)
+{
+    ScriptEngine::Init();
+    const std::string path = WriteScript("while true do Script.WaitFrame(1) end");
+    const int count = static_cast<int>(state.range(0));
+    for (int i = 0; i < count; ++i) {
+        LuaScript* script = ScriptEngine::CreateScript();
+        if (i == 0)
+            script->SetScript(path.c_str());
+        else
+            script->LoadChunk(ScriptEngine::FindScript(path));
+    }
+    for (auto _ : state)
+        ScriptEngine::UpdateScripts(1.0f / 60.0f);
+    state.SetItemsProcessed(state.iterations() * count);
+    state.counters["ns_per_resume"] =
+        benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
+                                                           benchmark::Counter::kInvert);
+    ScriptEngine::Shutdown();
+    std::remove(path.c_str());
+}
+BENCHMARK(ResumeWaitingScripts)->Arg(1000);
+
+// A loop of calls inside one chunk: obj:GetValue() through the binder, and
+// a Lua function for comparison.
+void CallLoop(benchmark::State& state, const char* loop)
+{
+    ScriptEngine::Init();
+    lua_State* L = ScriptEngine::GetLuaState();
+    Lua::RegisterScriptClass(L, "BenchThing", kMethods);
+    Thing thing;
+    thing.AddRef();
+    thing.PushToScript(L);
+    lua_setglobal(L, "thing");
+    luaL_dostring(L, "function Plain(self) return 3 end");
+    const int calls = 10000;
+    luaL_loadstring(L, loop);
+    const int chunk = luaL_ref(L, LUA_REGISTRYINDEX);
+    for (auto _ : state) {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, chunk);
+        lua_pushinteger(L, calls);
+        if (lua_pcall(L, 1, 0, 0) != 0) {
+            state.SkipWithError(lua_tostring(L, -1));
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * calls);
+    state.counters["ns_per_call"] = benchmark::Counter(
+        static_cast<double>(calls), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    ScriptEngine::Shutdown();
+}
+
+void MethodCallThroughBinder(benchmark::State& state)
+{
+    CallLoop(state, "local n = ... local t = thing for i = 1, n do t:GetValue() end");
+}
+BENCHMARK(MethodCallThroughBinder);
+
+void PlainLuaCall(benchmark::State& state)
+{
+    CallLoop(state, "local n = ... local f, t = Plain, thing for i = 1, n do f(t) end");
+}
+BENCHMARK(PlainLuaCall);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,263 @@
+#include "framework/Framework_TestGame.h"
+
+#include "framework/Quillworks_GameObject.h"
+#include "framework/Quillworks_Layer.h"
+#include "framework/Quillworks_PointEmitter.h"
+#include "math/Math_ScriptValues.h"
+#include "pal/PAL_Executable.h"
+#include "script/Lua_Binder.h"
+#include "script/Lua_Script.h"
+#include "script/Lua_ScriptEngine.h"
+#include "script/Lua_ScriptHost.h"
+
+#include <lua.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+
+using namespace FrameworkTest;
+using Quillworks::GameObject;
+
+std::vector<std::string> g_errors;
+
+void Collect(ScriptEngine::ErrorKind, const char* text)
+{
+    g_errors.push_back(text);
+}
+
+// Stand-ins for the game object's own methods, enough to move it.
+int MoveX(lua_State* L)
+{
+    GameObject* self = CheckScriptObject<GameObject>(L, 1);
+    Math::Vector2D position = self->GetPosition();
+    position.x += static_cast<float>(luaL_checknumber(L, 2));
+    self->SetPosition(position);
+    return 0;
+}
+
+int GetX(lua_State* L)
+{
+    lua_pushnumber(L, CheckScriptObject<GameObject>(L, 1)->GetPosition().x);
+    return 1;
+}
+
+const luaL_Reg kMethods[] = {{"MoveX", MoveX}, {"GetX", GetX}, {nullptr, nullptr}};
+
+// A started game with one layer and the script host installed; script
+// files go to the Scripts folder beside the test program under names of
+// this process.
+class ScriptedObjects : public GameFixture {
+protected:
+    void SetUp() override
+    {
+        GameFixture::SetUp();
+        if (IsSkipped())
+            return;
+        g_errors.clear();
+        LuaScriptHost::Install();
+        ScriptEngine::SetErrorReporter(&Collect);
+        ScriptEngine::SetScriptsFolder(std::string(PAL::GetExecutableDirectory()) + "\\Resources\\Scripts\\");
+        ScriptEngine::Init();
+        lua_State* L = ScriptEngine::GetLuaState();
+        Lua::RegisterScriptClass(L, "GameObject", kMethods);
+        ASSERT_EQ(luaL_dostring(L, "function CreatePoint() return { className = 'Point2D' } end\n"
+                                   "function CreateVector() return { className = 'Vector2D' } end\n"),
+                  0);
+        folder = std::string(PAL::GetExecutableDirectory()) + "/Resources/Scripts/";
+        ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
+        factory->builders[0] = [](TestLevel& level) { level.AddLayer(new Quillworks::Layer(0.0f)); };
+        StartGame();
+        FirstFrame();
+        Frame();
+    }
+    void TearDown() override
+    {
+        GameFixture::TearDown();
+        LuaScriptHost::Remove();
+        ScriptEngine::SetErrorReporter(nullptr);
+        for (const std::string& file : written)
+            std::remove(file.c_str());
+    }
+    // The file's name under the Scripts folder.
+    std::string Script(const std::string& name, const std::string& text)
+    {
+        const std::string unique = std::to_string(getpid()) + "_" + name;
+        written.push_back(folder + unique);
+        std::ofstream(folder + unique) << text;
+        return unique;
+    }
+    GameObject* Scripted(const std::string& file)
+    {
+        GameObject* object = new GameObject();
+        object->SetScriptFile(file.c_str());
+        object->SetScriptEnabled(true);
+        object->RunScript(true);
+        LayerAt(0)->AddGameObject(object);
+        return object;
+    }
+    double Global(GameObject* object, const char* name)
+    {
+        lua_State* L = object->GetScript()->GetState();
+        lua_getfield(L, LUA_GLOBALSINDEX, name);
+        const double value = lua_isnumber(L, -1) ? lua_tonumber(L, -1) : -1.0;
+        lua_pop(L, 1);
+        return value;
+    }
+
+    std::string folder;
+    std::vector<std::string> written;
+};
+
+TEST_F(ScriptedObjects, AScriptMovesItsObjectFrameByFrame)
+{
+    GameObject* object = Scripted(Script("mover.lua", "for i = 1, 60 do self:MoveX(1) Script.WaitFrame(1) end"));
+    EXPECT_EQ(object->GetPosition().x, 1.0f);
+    Frame(30);
+    EXPECT_EQ(object->GetPosition().x, 31.0f);
+    Frame(40);
+    EXPECT_EQ(object->GetPosition().x, 60.0f);
+    EXPECT_TRUE(g_errors.empty());
+}
+
+TEST_F(ScriptedObjects, TimeWaitsFollowTheFrameTime)
+{
+    // Fixed steps of 1/60 s: the script wakes when its summed time reaches
+    // the mark, never by the clock on the wall.
+    GameObject* object = Scripted(Script("timer.lua", "Script.WaitSeconds(0.5) self:MoveX(1) Script.WaitTime(1.0) self:MoveX(1)"));
+    int first = -1;
+    int second = -1;
+    for (int frame = 1; frame <= 90 && second < 0; ++frame) {
+        Frame();
+        if (first < 0 && object->GetPosition().x >= 1.0f)
+            first = frame;
+        if (object->GetPosition().x >= 2.0f)
+            second = frame;
+    }
+    // The float sum of n steps of 1/60 first reaches the mark here.
+    auto expected = [](float mark) {
+        float elapsed = 0.0f;
+        int n = 0;
+        while (elapsed < mark) {
+            elapsed += kStep;
+            ++n;
+        }
+        return n;
+    };
+    EXPECT_EQ(first, expected(0.5f));
+    EXPECT_EQ(second, expected(1.0f));
+}
+
+TEST_F(ScriptedObjects, OwnersOfOneFileShareItsChunkAndNotTheirGlobals)
+{
+    const std::string file = Script("counter.lua", "count = 0\n"
+                                                   "function Update(dt) count = count + 1 end\n"
+                                                   "function Constructor() made = (made or 0) + 1 end\n");
+    GameObject* a = Scripted(file);
+    GameObject* b = Scripted(file);
+    ASSERT_NE(a->GetScript(), nullptr);
+    ASSERT_NE(b->GetScript(), nullptr);
+    EXPECT_EQ(a->GetScript()->GetChunk(), b->GetScript()->GetChunk());
+    EXPECT_FALSE(a->GetScript()->GetName().empty());
+    EXPECT_TRUE(b->GetScript()->GetName().empty());
+    Frame(3);
+    EXPECT_EQ(Global(a, "count"), 3);
+    EXPECT_EQ(Global(b, "count"), 3);
+    EXPECT_EQ(Global(a, "made"), 1);
+
+    // A clone starts from the chunk in a coroutine of its own, without
+    // "Constructor".
+    GameObject* clone = static_cast<GameObject*>(a->Clone());
+    clone->RunScript(false);
+    LayerAt(0)->AddGameObject(clone);
+    ASSERT_NE(clone->GetScript(), nullptr);
+    EXPECT_NE(clone->GetScript(), a->GetScript());
+    EXPECT_NE(clone->GetScript()->GetState(), a->GetScript()->GetState());
+    EXPECT_EQ(clone->GetScript()->GetChunk(), a->GetScript()->GetChunk());
+    Frame(2);
+    EXPECT_EQ(Global(clone, "count"), 2);
+    EXPECT_LT(Global(clone, "made"), 0);
+    EXPECT_EQ(Global(a, "count"), 5);
+}
+
+TEST_F(ScriptedObjects, BrokenOrRefusedScriptsAreReportedAndTheGameGoesOn)
+{
+    struct BrokenCase {
+        std::string file;
+        std::string expected;
+    };
+    const BrokenCase cases[] = {
+        {Script("syntax.lua", "x = 1\nif then\n"), "syntax.lua:2:"},
+        {Script("runtime.lua", "\n\nlocal t = nil\nt.x = 1\n"), "runtime.lua:4:"},
+        {std::to_string(getpid()) + "_missing.lua", "missing.lua"},
+        {"../" + std::to_string(getpid()) + "_syntax.lua", "plain file name"},
+    };
+    for (const BrokenCase& c : cases) {
+        g_errors.clear();
+        GameObject* object = Scripted(c.file);
+        Frame(2);
+        ASSERT_EQ(g_errors.size(), 1u) << c.file;
+        EXPECT_NE(g_errors[0].find(c.expected), std::string::npos) << g_errors[0];
+        object->Destroy();
+    }
+    Frame(2);
+}
+
+TEST_F(ScriptedObjects, TouchingAnObjectThatIsGoneIsAScriptError)
+{
+    GameObject* target = Scripted(Script("target.lua", "x = 1"));
+    GameObject* watcher = Scripted(Script("watcher.lua", "other = nil\n"
+                                                         "Script.WaitFrame(1)\n"
+                                                         "while true do\n"
+                                                         "  if other then seen = other:GetX() end\n"
+                                                         "  Script.WaitFrame(1)\n"
+                                                         "end\n"));
+    lua_State* L = watcher->GetScript()->GetState();
+    target->PushToScript(L);
+    lua_setfield(L, LUA_GLOBALSINDEX, "other");
+    Frame(2);
+    EXPECT_EQ(Global(watcher, "seen"), 0);
+    target->Destroy();
+    Frame(3);
+    // The body's next call raised the error.
+    ASSERT_EQ(g_errors.size(), 1u);
+    EXPECT_NE(g_errors[0].find("destroyed"), std::string::npos) << g_errors[0];
+    EXPECT_NE(g_errors[0].find("watcher.lua:4:"), std::string::npos) << g_errors[0];
+    Frame(2);
+}
+
+TEST_F(ScriptedObjects, EmitterPositionsComeFromTheScriptOrStayPut)
+{
+    struct EmitterCase {
+        const char* body;
+        bool used;
+    };
+    const EmitterCase cases[] = {
+        {"function GetPositionAndDirection(t) local p = CreatePoint() p.X = t p.Y = 2\n"
+         "local v = CreateVector() v.X = 0 v.Y = 1 return p, v end",
+         true},
+        {"function GetPositionAndDirection(t) return 1, 2 end", false},
+        {"function GetPositionAndDirection(t) return { X = 'a', Y = 1 }, {} end", false},
+        {"function GetPositionAndDirection(t) error('no') end", false},
+        {"x = 1", false},
+    };
+    for (const EmitterCase& c : cases) {
+        Core::Pointer<Quillworks::ParticleEmitter> emitter(new Quillworks::ParticleEmitter());
+        emitter->SetScript(Script("emitter.lua", c.body).c_str());
+        emitter->RunScript();
+        ASSERT_NE(emitter->GetScript(), nullptr);
+        const int top = lua_gettop(emitter->GetScript()->GetState());
+        Math::Point2D position(-1.0f, -1.0f);
+        Math::Vector2D direction(-1.0f, -1.0f);
+        for (int i = 0; i < 100; ++i)
+            emitter->GetPositionAndDirection(0.5f, position, direction);
+        EXPECT_EQ(position.x, c.used ? 0.5f : -1.0f) << c.body;
+        EXPECT_EQ(direction.y, c.used ? 1.0f : -1.0f) << c.body;
+        EXPECT_EQ(lua_gettop(emitter->GetScript()->GetState()), top) << c.body;
+    }
+}
+
+} // namespace
