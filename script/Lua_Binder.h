@@ -2,6 +2,7 @@
 
 struct lua_State;
 struct luaL_Reg;
+struct ScriptProperty;
 
 namespace Lua {
 
@@ -19,6 +20,11 @@ void RegisterScriptClass(lua_State* L, const char* className, const luaL_Reg* me
 // Takes one method back out of a class's table (a derived class that does
 // not offer every method of its base).
 void RemoveScriptMethod(lua_State* L, const char* className, const char* method);
+// Serves a property table (math/Math_ScriptProperty.h) under the class:
+// obj.name reads a property where the class has no method of that name,
+// obj.name = value writes one; other names read as nil and refuse to be
+// written. The rows must stay valid while the state lives.
+void RegisterScriptProperties(lua_State* L, const char* className, const ScriptProperty* properties);
 // True when the class's table has the method.
 bool HasScriptMethod(lua_State* L, const char* className, const char* method);
 

@@ -2,6 +2,9 @@
 
 #include "core/Core_Object.h"
 #include "core/Core_ScriptObjectRegistry.h"
+#include "core/Core_String.h"
+#include "math/Math_ScriptBridge.h"
+#include "math/Math_ScriptProperty.h"
 #include "math/Math_ScriptValues.h"
 #include "script/Lua_Binder.h"
 #include "script/Lua_Script.h"
@@ -10,7 +13,11 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -347,6 +354,98 @@ TEST_F(ScriptValuesWithOwners, ObjectFunctionCallsIntoAnotherScript)
     ASSERT_EQ(lua_pcall(source->GetState(), 0, 0, 0), 0) << lua_tostring(source->GetState(), -1);
     // Results and errors were taken off the callee's stack.
     EXPECT_EQ(lua_gettop(target->GetState()), targetTop);
+}
+
+// Fields scripts reach through a property table, on an engine object and
+// on a plain record held by pointer.
+class Fields : public Core::Object {
+public:
+    void PushToScript(lua_State* state) override { Core::Object::PushUserdata(state, this, "Fields"); }
+    float f = 1.5f;
+    std::uint8_t b = 7;
+    Core::String s = "name";
+    bool flag = true;
+    std::int32_t i = -3;
+    Owner inner{4};
+};
+
+struct PlainRect {
+    float top;
+    float left;
+};
+
+std::size_t OffsetIn(const Fields& fields, const void* field)
+{
+    return static_cast<std::size_t>(static_cast<const char*>(field) -
+                                    reinterpret_cast<const char*>(static_cast<const Core::Object*>(&fields)));
+}
+
+int Twice(lua_State* L)
+{
+    lua_pushnumber(L, CheckScriptObject<Fields>(L, 1)->f * 2);
+    return 1;
+}
+
+const luaL_Reg kFieldsMethods[] = {{"Twice", Twice}, {nullptr, nullptr}};
+
+TEST_F(ScriptValues, PropertyTablesReadAndWriteFields)
+{
+    lua_State* L = Shared();
+    Fields* fields = new Fields();
+    fields->AddRef();
+    static ScriptProperty rows[7];
+    const ScriptProperty filled[7] = {
+        {"f", ScriptSetFloat, ScriptGetFloat, OffsetIn(*fields, &fields->f)},
+        {"b", ScriptSetByte, ScriptGetByte, OffsetIn(*fields, &fields->b)},
+        {"s", ScriptSetString, ScriptGetString, OffsetIn(*fields, &fields->s)},
+        {"flag", ScriptSetBool, ScriptGetBool, OffsetIn(*fields, &fields->flag)},
+        {"i", ScriptSetInt, ScriptGetInt, OffsetIn(*fields, &fields->i)},
+        {"inner", ScriptSetObject, ScriptGetObject, OffsetIn(*fields, &fields->inner)},
+        {nullptr, nullptr, nullptr, 0},
+    };
+    std::copy(std::begin(filled), std::end(filled), rows);
+    Lua::RegisterScriptClass(L, "Fields", kFieldsMethods);
+    Lua::RegisterScriptProperties(L, "Fields", rows);
+    Lua::RegisterScriptClass(L, "GameObject", kOwnerMethods);
+    fields->PushToScript(L);
+    lua_setfield(L, LUA_GLOBALSINDEX, "obj");
+    Do("assert(obj.f == 1.5 and obj.b == 7 and obj.s == 'name' and obj.flag == true and obj.i == -3)\n"
+       "assert(obj.inner:GetValue() == 4)\n"
+       "obj.f = 2.25 obj.s = 'other' obj.flag = nil obj.i = 12\n"
+       "obj.inner = obj\n"
+       "assert(obj:Twice() == 4.5)\n"
+       "assert(obj.missing == nil)\n"
+       "assert(not pcall(function() obj.missing = 1 end))\n"
+       "assert(not pcall(function() obj.i = 'x' end))\n");
+    EXPECT_EQ(fields->f, 2.25f);
+    EXPECT_EQ(fields->s, Core::String("other"));
+    EXPECT_FALSE(fields->flag);
+    EXPECT_EQ(fields->i, 12);
+    EXPECT_EQ(fields->inner.value, 4);
+
+    // Bytes keep the low eight bits of the whole part.
+    const std::pair<const char*, int> bytes[] = {{"300", 44}, {"-1", 255}, {"2.9", 2}, {"255", 255}, {"1e300", 0}};
+    for (const auto& byte : bytes) {
+        Do(std::string("obj.b = ") + byte.first);
+        EXPECT_EQ(fields->b, byte.second) << byte.first;
+    }
+
+    // A plain record held by pointer.
+    PlainRect rect = {3.0f, 4.0f};
+    static const ScriptProperty rectRows[] = {
+        {"top", ScriptSetFloat, ScriptGetFloat, offsetof(PlainRect, top)},
+        {"left", ScriptSetFloat, ScriptGetFloat, offsetof(PlainRect, left)},
+        {nullptr, nullptr, nullptr, 0},
+    };
+    Lua::RegisterScriptProperties(L, "PlainRect", rectRows);
+    Math::PushUserdata(L, &rect, "PlainRect");
+    lua_setfield(L, LUA_GLOBALSINDEX, "rect");
+    Do("rect.left = rect.top + rect.left");
+    EXPECT_EQ(rect.left, 7.0f);
+
+    fields->Release();
+    Do("assert(not pcall(function() return obj.f end))\n"
+       "assert(not pcall(function() obj.f = 1 end))");
 }
 
 } // namespace
