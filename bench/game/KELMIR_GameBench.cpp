@@ -1,0 +1,301 @@
+// The main level's heaviest moments, one frame at a time with a fixed step:
+// a full wave of every minion kind with both players firing, and the troll
+// fight of level 15. "Frame" is the game's whole update (actors, collision,
+// physics, the scene and the draw calls it issues); "Update" the same without
+// a viewport, so nothing is drawn; "Render" draws the frame again and presents
+// it, which waits for the rasteriser.
+#include "app/App_ApplicationSettings.h"
+#include "framework/Quillworks_Camera.h"
+#include "framework/Quillworks_FindObject.h"
+#include "framework/Quillworks_GameObject.h"
+#include "framework/Quillworks_Layer.h"
+#include "game/KELMIR_DozeroClass.h"
+#include "game/KELMIR_Keys.h"
+#include "game/KELMIR_Level0Class.h"
+#include "game/KELMIR_MyGame.h"
+#include "game/KELMIR_MyLevelFactory.h"
+#include "input/Input_KeyTable.h"
+#include "input/Input_KeyboardSource.h"
+#include "input/Input_MouseSource.h"
+#include "pal/PAL_Video.h"
+#include "renderer/Renderer_IRenderer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const float kStep = 1.0f / 60.0f;
+
+class Keyboard : public Input::KeyboardSource {
+public:
+    unsigned char keys[256] = {};
+    void ReadKeys(unsigned char held[256]) override
+    {
+        for (int i = 0; i < 256; ++i)
+            held[i] = keys[i];
+    }
+    bool IsCapsLockOn() override { return false; }
+    bool IsNumLockOn() override { return true; }
+    void Set(int engineKey, bool down)
+    {
+        const int vk = Input::KeyCodeToVirtualKey(engineKey);
+        if (vk >= 0 && vk < 256)
+            keys[vk] = down ? 1 : 0;
+    }
+};
+
+class Mouse : public Input::MouseSource {
+public:
+    int x = 900, y = 600;
+    bool buttons[3] = {};
+    void ReadCursor(int& outX, int& outY) override { outX = x, outY = y; }
+    void MoveCursor(int newX, int newY) override { x = newX, y = newY; }
+    bool IsButtonHeld(int button) override { return button >= 0 && button < 3 && buttons[button]; }
+    bool GetClientArea(Input::WindowHandle, int& left, int& top, int& width, int& height) override
+    {
+        left = 0, top = 0, width = 1024, height = 768;
+        return true;
+    }
+    void ShowCursor(bool) override {}
+    bool IsCursorVisible() override { return false; }
+};
+
+const char* const kMinionMasters[] = {"mgeometrash", "mquadripectoral", "mexyour", "mexyournot", "mand", "mandnot"};
+const char* const kMinionNames[] = {"geometrash", "quadripectoral", "exyour", "exyournot", "and", "andnot"};
+
+// The main level with both players in it, held at one level: no waves of
+// its own, the clock never runs out.
+class Scene {
+public:
+    enum Kind { FullWave, TrollFight };
+
+    explicit Scene(Kind kind) : m_kind(kind)
+    {
+        Input::SetKeyboardSource(&m_keyboard);
+        Input::SetMouseSource(&m_mouse);
+        Quillworks::GameObject::ResetIdCounter();
+        Quillworks::Camera::SetActiveListener(nullptr);
+        char pattern[] = "/tmp/kelmir_bench_XXXXXX";
+        m_dir = mkdtemp(pattern) ? pattern : "/tmp";
+        Engine::ApplicationSettings settings(1024, 768);
+        settings.fullScreen = 0;
+        settings.verticalSync = 0;
+        m_game = new MyGame(new MyLevelFactory(), settings, 0);
+        m_game->LockFrameRate(false);
+        m_game->SetSavePath(m_dir + "/Saves/savefile.sav");
+        m_game->tutorial = false;
+        m_game->player1Character = 0; // the flame: a shot every frame
+        m_game->RunFrame();
+        Frames(2);
+        // Player 2 joins with Enter and confirms the offered character.
+        for (int i = 0; i < 2; ++i) {
+            m_keyboard.Set(Keys::Enter, true);
+            Frames(1);
+            m_keyboard.Set(Keys::Enter, false);
+            Frames(1);
+        }
+        Frames(3);
+        Level0Class* level = Level();
+        if (level) {
+            level->progress.level = kind == TrollFight ? 15 : 9;
+            for (int& quota : level->progress.quota)
+                quota = 0;
+            level->progress.endTime = 1 << 30;
+            level->progress.bossSpawned = true;
+        }
+        if (kind == TrollFight && level) {
+            level->SpawnTroll(0, 400);
+            // Level 15's own minions come with the troll.
+            m_perKind[3] = 15;
+            m_perKind[5] = 10;
+        } else {
+            for (int& n : m_perKind)
+                n = 12;
+        }
+        TopUp();
+        // Both fire: player 1 holds K and turns, player 2 holds the button.
+        m_keyboard.Set(Keys::K, true);
+        m_keyboard.Set(Keys::J, true);
+        m_mouse.buttons[0] = true;
+        Frames(30);
+    }
+
+    ~Scene()
+    {
+        m_game->Shutdown();
+        m_game.Reset();
+        Input::SetKeyboardSource(nullptr);
+        Input::SetMouseSource(nullptr);
+        std::remove((m_dir + "/Saves/savefile.sav").c_str());
+        rmdir((m_dir + "/Saves").c_str());
+        rmdir(m_dir.c_str());
+    }
+
+    bool Ready() const
+    {
+        return Level() && Quillworks::FindObject<DozeroClass>("dozero1") &&
+               Quillworks::FindObject<DozeroClass>("dozero2") &&
+               (m_kind != TrollFight || Count("troll") == 1);
+    }
+
+    void Frames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            m_game->Update(kStep);
+    }
+
+    // Keeps the moment going: every kind back to its number on a ring
+    // around the players, both players at full health, the troll alive.
+    void TopUp()
+    {
+        Level0Class* level = Level();
+        if (!level)
+            return;
+        for (int k = 0; k < 6; ++k)
+            for (int n = Count(kMinionNames[k]); n < m_perKind[k]; ++n) {
+                const float a = 0.37f * float(k * 12 + n);
+                const int x = int(450.0f * std::cos(a)), y = int(330.0f * std::sin(a));
+                if (k == 0) level->SpawnGeometrash(x, y);
+                if (k == 1) level->SpawnQuadripectoral(x, y);
+                if (k == 2) level->SpawnExYour(x, y);
+                if (k == 3) level->SpawnExYourNot(x, y);
+                if (k == 4) level->SpawnAnd(x, y);
+                if (k == 5) level->SpawnAndNot(x, y);
+            }
+        for (const char* name : {"dozero1", "dozero2"})
+            if (DozeroClass* player = Quillworks::FindObject<DozeroClass>(name))
+                player->health = player->maxHealth;
+        if (m_kind == TrollFight && Count("troll") == 0)
+            level->SpawnTroll(0, 400);
+    }
+
+    int Objects() const
+    {
+        int n = 0;
+        if (Level0Class* level = Level())
+            for (unsigned int i = 0; i < level->GetLayersCount(); ++i)
+                n += level->GetLayer(i)->GetGameObjectsCount();
+        return n;
+    }
+
+    Level0Class* Level() const { return dynamic_cast<Level0Class*>(m_game->GetCurrentLevel()); }
+    MyGame* Game() const { return m_game.Get(); }
+
+    static int Count(const char* name)
+    {
+        std::vector<Quillworks::GameObject*> found;
+        Quillworks::GetGameObjectsByName(name, found);
+        return int(found.size());
+    }
+
+private:
+    Kind m_kind;
+    Keyboard m_keyboard;
+    Mouse m_mouse;
+    Core::Pointer<MyGame> m_game;
+    std::string m_dir;
+    int m_perKind[6] = {};
+};
+
+void Counters(benchmark::State& state, Scene& scene)
+{
+    int minions = 0;
+    for (const char* name : kMinionNames)
+        minions += Scene::Count(name);
+    state.counters["minions"] = minions;
+    state.counters["objects"] = scene.Objects();
+    state.counters["flames"] = Scene::Count("binaryflame");
+    state.counters["arrows"] = Scene::Count("vectorarrow");
+}
+
+void Frame(benchmark::State& state)
+{
+    Scene scene(static_cast<Scene::Kind>(state.range(0)));
+    if (!scene.Ready()) {
+        state.SkipWithError("the scene did not come together");
+        return;
+    }
+    int frame = 0;
+    for (auto _ : state) {
+        if (++frame % 60 == 0) {
+            state.PauseTiming();
+            scene.TopUp();
+            state.ResumeTiming();
+        }
+        scene.Game()->Update(kStep);
+    }
+    Counters(state, scene);
+}
+
+// The same frame with the level's viewport taken away: the game's update
+// without any drawing.
+void Update(benchmark::State& state)
+{
+    Scene scene(static_cast<Scene::Kind>(state.range(0)));
+    if (!scene.Ready()) {
+        state.SkipWithError("the scene did not come together");
+        return;
+    }
+    while (scene.Level()->GetViewportsCount() > 0)
+        scene.Level()->RemoveViewport(scene.Level()->GetViewport(0));
+    int frame = 0;
+    for (auto _ : state) {
+        if (++frame % 60 == 0) {
+            state.PauseTiming();
+            scene.TopUp();
+            state.ResumeTiming();
+        }
+        scene.Game()->Update(kStep);
+    }
+    Counters(state, scene);
+}
+
+void Render(benchmark::State& state)
+{
+    Scene scene(static_cast<Scene::Kind>(state.range(0)));
+    if (!scene.Ready()) {
+        state.SkipWithError("the scene did not come together");
+        return;
+    }
+    int frame = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (++frame % 60 == 0)
+            scene.TopUp();
+        scene.Game()->Update(kStep);
+        scene.Game()->GetRenderer()->Present();
+        state.ResumeTiming();
+        scene.Level()->Render(kStep);
+        scene.Game()->GetRenderer()->Present();
+    }
+    Counters(state, scene);
+}
+
+void Names(benchmark::internal::Benchmark* b)
+{
+    b->ArgName("troll")->Arg(Scene::FullWave)->Arg(Scene::TrollFight)->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(Frame)->Apply(Names)->MinTime(3.0);
+BENCHMARK(Update)->Apply(Names)->MinTime(3.0);
+BENCHMARK(Render)->Apply(Names)->MinTime(3.0);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (std::getenv("DISPLAY") == nullptr || !PAL::InitVideo()) {
+        std::fprintf(stderr, "game_bench needs a display (run it under xvfb-run)\n");
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
