@@ -33,9 +33,6 @@ RenderingApplication::RenderingApplication(const ApplicationSettings& settings)
     m_window.Show(true);
     m_window.SetCloseCallback(&RenderingApplication::OnCloseRequested);
 
-    m_mouse = Input::CreateMouse();
-    m_mouse->SetWindow(m_window.GetHandle());
-    m_keyboard = Input::CreateKeyboard();
 
     Renderer::DisplayParameters parameters(settings.width, settings.height);
     parameters.refreshRate = settings.refreshRate;
@@ -44,6 +41,12 @@ RenderingApplication::RenderingApplication(const ApplicationSettings& settings)
     parameters.verticalSync = settings.verticalSync != 0;
     parameters.window = &m_window;
     m_renderer = Renderer::OGLRenderer::Create(parameters);
+
+    // After the renderer: a pixel format the window was not made with
+    // makes the window again, with a new handle.
+    m_mouse = Input::CreateMouse();
+    m_mouse->SetWindow(m_window.GetHandle());
+    m_keyboard = Input::CreateKeyboard();
 }
 
 RenderingApplication::~RenderingApplication()

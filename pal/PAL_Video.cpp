@@ -2,11 +2,14 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace PAL {
 
 namespace {
+GLBuffers g_buffers;
+
 void SetHints()
 {
     // Closing the window is the program's decision (close callback and
@@ -31,6 +34,43 @@ bool InitVideo()
         return true;
     SetHints();
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+bool GLBuffers::operator==(const GLBuffers& other) const
+{
+    return red == other.red && green == other.green && blue == other.blue && alpha == other.alpha &&
+           depth == other.depth && stencil == other.stencil && samples == other.samples &&
+           nativeFormat == other.nativeFormat;
+}
+
+bool SetGLBuffers(const GLBuffers& buffers)
+{
+    if (buffers.red < 0 || buffers.green < 0 || buffers.blue < 0 || buffers.alpha < 0 || buffers.depth < 0 ||
+        buffers.stencil < 0 || buffers.samples < 0)
+        return false;
+    g_buffers = buffers;
+    return true;
+}
+
+const GLBuffers& GetGLBuffers() { return g_buffers; }
+
+void ApplyGLBuffers(const GLBuffers& buffers)
+{
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, buffers.red);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, buffers.green);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, buffers.blue);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, buffers.alpha);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, buffers.depth);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, buffers.stencil);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, buffers.samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, buffers.samples);
+    // On X11 the visual decides the format outright; the sizes are the
+    // fallback where SDL does not take the hint.
+    char visual[32] = "";
+    if (buffers.nativeFormat != 0)
+        std::snprintf(visual, sizeof visual, "0x%lx", buffers.nativeFormat);
+    SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, visual);
 }
 
 } // namespace PAL

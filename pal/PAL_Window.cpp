@@ -29,11 +29,11 @@ Window::Window(int width, int height)
         y = area.y + (area.h - height) / 2;
     }
 
-    // On X11 the window's visual is fixed when it is created, so the buffers
-    // the renderer's context asks for must be known now.
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    // On X11 the window's visual is fixed when it is created: it takes the
+    // buffers recorded for the renderer's context.
+    buffers = PAL::GetGLBuffers();
+    if (videoUp)
+        ApplyGLBuffers(buffers);
 
     SetWin32ErrorContext("SDL_CreateWindow", "PAL::Window::Window", __FILE__, __LINE__);
     handle = SDL_CreateWindow("", x, y, width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
@@ -228,9 +228,51 @@ void Window::SetIcon(const Core::String& path)
     SDL_FreeSurface(surface);
 }
 
-void Window::SetPixelFormat(int number)
+bool Window::SetPixelFormat(int number)
 {
+    if (number <= 0)
+        return false;
+    if (handle && PAL::GetGLBuffers() != buffers && !Remake())
+        return false;
     pixelFormat = number;
+    return true;
+}
+
+bool Window::Remake()
+{
+    const GLBuffers wanted = PAL::GetGLBuffers();
+    const Uint32 flags = SDL_GetWindowFlags(handle);
+    int x = 0, y = 0, width = 0, height = 0;
+    SDL_GetWindowPosition(handle, &x, &y);
+    SDL_GetWindowSize(handle, &width, &height);
+    SDL_DisplayMode mode;
+    const bool fullScreen = (flags & SDL_WINDOW_FULLSCREEN) != 0 && SDL_GetWindowDisplayMode(handle, &mode) == 0;
+    const Uint32 kept = flags & (SDL_WINDOW_BORDERLESS | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALWAYS_ON_TOP);
+
+    ApplyGLBuffers(wanted);
+    SDL_Window* fresh = SDL_CreateWindow(title.c_str(), x, y, width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL | kept);
+    if (!fresh) {
+        // Later windows must still be made: back to the buffers that work.
+        PAL::SetGLBuffers(buffers);
+        ApplyGLBuffers(buffers);
+        return false;
+    }
+    if (SDL_GL_GetCurrentWindow() == handle)
+        SDL_GL_MakeCurrent(handle, nullptr);
+    SDL_SetWindowData(handle, kWindowKey, nullptr);
+    SDL_DestroyWindow(handle);
+    handle = fresh;
+    buffers = wanted;
+    SDL_SetWindowData(handle, kWindowKey, this);
+    if (!iconPath.empty())
+        SetIcon(iconPath);
+    if (fullScreen) {
+        SDL_SetWindowDisplayMode(handle, &mode);
+        SDL_SetWindowFullscreen(handle, SDL_WINDOW_FULLSCREEN);
+    }
+    if (visible)
+        SDL_ShowWindow(handle);
+    return true;
 }
 
 } // namespace PAL

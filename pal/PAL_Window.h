@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Core_String.h"
+#include "pal/PAL_Video.h"
 
 struct SDL_Window;
 
@@ -39,9 +40,15 @@ public:
     // Loads an .ico (PNG or 32-bit entries) or a plain image as the icon.
     void SetIcon(const Core::String& path);
     const Core::String& GetIcon() const { return iconPath; }
-    // The pixel format is chosen through SDL's GL attributes; the number is
-    // only kept.
-    void SetPixelFormat(int number);
+    // Takes the format the renderer chose (its buffers are the GL buffers in
+    // effect, see PAL_Video.h). The window's format is fixed at creation, so
+    // when they differ from the ones it was made with the window is made
+    // again, keeping its place, size, title, icon, style and full-screen
+    // mode (the handle changes). False, keeping the old format, for number
+    // 0 (nothing chosen) or when no window can be made with the buffers.
+    bool SetPixelFormat(int number);
+    // The buffers the window was made with.
+    const GLBuffers& GetGLBuffers() const { return buffers; }
     int GetPixelFormat() const { return pixelFormat; }
     // SDL draws to the window itself: handle and device context are one.
     SDL_Window* GetHandle() const { return handle; }
@@ -73,6 +80,8 @@ public:
     void Destory();
 
 private:
+    bool Remake();
+
     SDL_Window* handle = nullptr;
     Window* self = nullptr;
     Core::String title;
@@ -99,6 +108,7 @@ private:
     WindowVetoCallback onRestoreVeto = nullptr;
     WindowSizeCallback onSizing = nullptr;
     int pixelFormat = 0;
+    GLBuffers buffers;
 };
 
 } // namespace PAL

@@ -38,8 +38,9 @@ OGLRenderer::OGLRenderer(const DisplayParameters& parameters)
     if (!adapter->IsModeChanged()) m_parameters.fullScreen = false;
   }
 
-  ChoosePixelFormat();
+  const bool formatSet = ChoosePixelFormat();
   CreateContext();
+  CheckPixelFormat(formatSet);
   FillExtensions();
   DetectCapabilities();
   SetVSync();
@@ -88,7 +89,7 @@ OGLRenderer::~OGLRenderer() {
   m_indexBuffer.Reset();
 }
 
-void OGLRenderer::ChoosePixelFormat() {
+bool OGLRenderer::ChoosePixelFormat() {
   PixelFormatDescription request;
   request.colorBits = m_parameters.colorBits;
   request.depthBits = m_parameters.depthBits;
@@ -96,8 +97,28 @@ void OGLRenderer::ChoosePixelFormat() {
   request.samples = m_parameters.samples;
   request.sampleBuffers = m_parameters.samples != 0;
   request.swapMethod = 1;
-  int format = m_adapter->ChoosePixelFormat(request);
-  if (m_parameters.window != nullptr) m_parameters.window->SetPixelFormat(format);
+  const int format = m_adapter->ChoosePixelFormat(request);
+  if (format == 0) return false;
+  return m_parameters.window == nullptr || m_parameters.window->SetPixelFormat(format);
+}
+
+void OGLRenderer::CheckPixelFormat(bool formatSet) {
+  const PixelFormatDescription got = m_context->DescribePixelFormat();
+  const bool met = got.depthBits >= m_parameters.depthBits && got.stencilBits >= m_parameters.stencilBits &&
+                   got.samples >= m_parameters.samples;
+  if (formatSet && met) return;
+  // The window keeps a format it already had: say so, and let the display
+  // parameters tell what the context has, as the full-screen flag does.
+  std::fprintf(stderr,
+               "Renderer::OGLRenderer: no pixel format with %d colour, %d depth and %d stencil bits and %d "
+               "samples; the context has %d, %d, %d and %d\n",
+               m_parameters.colorBits, m_parameters.depthBits, m_parameters.stencilBits, m_parameters.samples,
+               got.colorBits, got.depthBits, got.stencilBits, got.samples);
+  m_pixelFormatRefused = true;
+  m_parameters.colorBits = got.colorBits;
+  m_parameters.depthBits = got.depthBits;
+  m_parameters.stencilBits = got.stencilBits;
+  m_parameters.samples = got.samples;
 }
 
 void OGLRenderer::CreateContext() {
@@ -157,8 +178,12 @@ void OGLRenderer::DetectCapabilities() {
 }
 
 void OGLRenderer::SetVSync() {
-  if (!m_swapControl) return;
-  m_context->SetSwapInterval(m_parameters.verticalSync ? 1 : 0);
+  // A sync the window system does not keep must not read as on.
+  if (!m_swapControl) {
+    m_parameters.verticalSync = false;
+    return;
+  }
+  if (!m_context->SetSwapInterval(m_parameters.verticalSync ? 1 : 0)) m_parameters.verticalSync = false;
 }
 
 void OGLRenderer::ApplyDefaultStates() {

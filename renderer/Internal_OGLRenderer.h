@@ -181,6 +181,10 @@ class OGLRenderer : public IRenderer {
   bool HasMultitexture() const { return m_multitexture; }
   int GetTextureUnitCount() const { return m_textureUnits; }
   bool HasSwapControl() const { return m_swapControl; }
+  // True when the context does not have the buffers asked for; the display
+  // parameters then give the ones it has.
+  bool IsPixelFormatRefused() const { return m_pixelFormatRefused; }
+  const RenderingContext* GetRenderingContext() const { return m_context.Get(); }
   int GetCurrentTextureUnit() const { return m_currentTextureUnit; }
 
   // Draws a surface at once; runs inside Present's 2D projection.
@@ -193,8 +197,11 @@ class OGLRenderer : public IRenderer {
  private:
   explicit OGLRenderer(const DisplayParameters& parameters);
 
-  void ChoosePixelFormat();
+  // False when the request was refused and the window keeps its format.
+  bool ChoosePixelFormat();
   void CreateContext();
+  // Reports a request the context does not meet.
+  void CheckPixelFormat(bool formatSet);
   void FillExtensions();
   void FillGLExtensions();
   void FillGLUExtensions();
@@ -217,6 +224,7 @@ class OGLRenderer : public IRenderer {
   bool m_multitexture = false;
   int m_textureUnits = 1;
   bool m_swapControl = false;
+  bool m_pixelFormatRefused = false;
   Core::Pointer<ITexture> m_boundTextures[kTextureUnits];
   Math::Matrix4 m_worldMatrix;
   Math::Matrix4 m_viewMatrix;

@@ -2,7 +2,15 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <array>
+
+#include "pal/PAL_Video.h"
 #include "pal/PAL_Window.h"
+#include "renderer/Renderer_DummyRenderContext.h"
+
+// Last: the X headers define short macro names.
+#include <GL/glx.h>
 
 namespace Renderer {
 
@@ -21,19 +29,72 @@ Adapter::Adapter(const DisplayModes& modes) : m_displayModes(modes) { Init(); }
 void Adapter::Init() {
   m_requestedMode = DisplayMode(100, 100, 16, 60);
   m_desktopMode = DisplayModes::GetCurrentDisplayMode();
-  // The window system publishes no extension string of its own here, so
-  // swap control and multisampling are found on the context instead.
+  // The window system publishes no extension string of this kind here:
+  // swap control is found on the context, multisampling from the formats.
   m_wglExtensions.clear();
   m_swapControl = HasWGLExtension("WGL_EXT_swap_control");
-  m_multisample = HasWGLExtension("WGL_ARB_multisample");
+  {
+    DummyRenderContext dummy;
+    if (dummy.IsValid()) FillPixelFormats();
+  }
   // The window's pixel format is fixed when it is created, so the default
-  // request (desktop colour depth, depth 24, stencil 8) is set now.
+  // request (desktop colour depth, depth 24, stencil 8) is recorded now for
+  // the windows made from here on.
   PixelFormatDescription defaults;
   defaults.colorBits = m_desktopMode.colorBits;
   defaults.depthBits = 24;
   defaults.stencilBits = 8;
   defaults.swapMethod = 1;
   ChoosePixelFormat(defaults);
+}
+
+void Adapter::FillPixelFormats() {
+  m_pixelFormats.clear();
+  m_nativeFormats.clear();
+  m_sampleCounts.clear();
+  m_multisample = false;
+  Display* display = glXGetCurrentDisplay();
+  if (display != nullptr) {
+    const int screen = DefaultScreen(display);
+    const char* extensions = glXQueryExtensionsString(display, screen);
+    ExtensionList glxExtensions;
+    SplitExtensionString(extensions, glxExtensions);
+    m_multisample = HasExtension(glxExtensions, "GLX_ARB_multisample");
+    int count = 0;
+    GLXFBConfig* configs = glXGetFBConfigs(display, screen, &count);
+    for (int i = 0; configs != nullptr && i < count; ++i) {
+      auto get = [&](int attribute) {
+        int value = 0;
+        glXGetFBConfigAttrib(display, configs[i], attribute, &value);
+        return value;
+      };
+      const int visual = get(GLX_VISUAL_ID);
+      if (visual == 0 || !(get(GLX_RENDER_TYPE) & GLX_RGBA_BIT) || !(get(GLX_DRAWABLE_TYPE) & GLX_WINDOW_BIT) ||
+          !get(GLX_DOUBLEBUFFER) || get(GLX_CONFIG_CAVEAT) == GLX_SLOW_CONFIG)
+        continue;
+      PixelFormatDescription format;
+      format.formatNumber = i + 1;
+      format.redBits = get(GLX_RED_SIZE);
+      format.greenBits = get(GLX_GREEN_SIZE);
+      format.blueBits = get(GLX_BLUE_SIZE);
+      format.alphaBits = get(GLX_ALPHA_SIZE);
+      format.colorBits = format.redBits + format.greenBits + format.blueBits;
+      format.depthBits = get(GLX_DEPTH_SIZE);
+      format.stencilBits = get(GLX_STENCIL_SIZE);
+      if (m_multisample && get(GLX_SAMPLE_BUFFERS) > 0) {
+        format.sampleBuffers = true;
+        format.samples = get(GLX_SAMPLES);
+        if (std::find(m_sampleCounts.begin(), m_sampleCounts.end(), format.samples) == m_sampleCounts.end())
+          m_sampleCounts.push_back(format.samples);
+      } else if (get(GLX_SAMPLE_BUFFERS) > 0) {
+        continue;  // would pass for a format without samples
+      }
+      m_pixelFormats.push_back(format);
+      m_nativeFormats.push_back(static_cast<unsigned long>(visual));
+    }
+    if (configs != nullptr) XFree(configs);
+    std::sort(m_sampleCounts.begin(), m_sampleCounts.end());
+  }
 }
 
 Adapter::~Adapter() {
@@ -77,18 +138,49 @@ void Adapter::ApplyDisplayMode(bool fullScreen) {
 }
 
 int Adapter::ChoosePixelFormat(const PixelFormatDescription& request) {
-  const bool deep = request.colorBits == 0 || request.colorBits >= 24;
-  bool ok = true;
-  ok &= SDL_GL_SetAttribute(SDL_GL_RED_SIZE, request.redBits > 0 ? request.redBits : (deep ? 8 : 5)) == 0;
-  ok &= SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, request.greenBits > 0 ? request.greenBits : (deep ? 8 : 6)) == 0;
-  ok &= SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, request.blueBits > 0 ? request.blueBits : (deep ? 8 : 5)) == 0;
-  ok &= SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, request.alphaBits) == 0;
-  ok &= SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, request.depthBits) == 0;
-  ok &= SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, request.stencilBits) == 0;
-  ok &= SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1) == 0;
-  ok &= SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, request.sampleBuffers ? 1 : 0) == 0;
-  ok &= SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, request.sampleBuffers ? request.samples : 0) == 0;
-  return ok ? 1 : 0;
+  PAL::GLBuffers buffers;
+  if (m_pixelFormats.empty()) {
+    const bool deep = request.colorBits == 0 || request.colorBits >= 24;
+    buffers.red = request.redBits > 0 ? request.redBits : (deep ? 8 : 5);
+    buffers.green = request.greenBits > 0 ? request.greenBits : (deep ? 8 : 6);
+    buffers.blue = request.blueBits > 0 ? request.blueBits : (deep ? 8 : 5);
+    buffers.alpha = request.alphaBits;
+    buffers.depth = request.depthBits;
+    buffers.stencil = request.stencilBits;
+    buffers.samples = request.sampleBuffers ? request.samples : 0;
+    return PAL::SetGLBuffers(buffers) ? 1 : 0;
+  }
+  // A 32-bit display mode holds 24 bits of colour.
+  const int colour = std::min(request.colorBits, 24);
+  const PixelFormatDescription* best = nullptr;
+  std::size_t bestIndex = 0;
+  std::array<int, 5> bestCost{};
+  for (std::size_t i = 0; i < m_pixelFormats.size(); ++i) {
+    const PixelFormatDescription& f = m_pixelFormats[i];
+    if (f.colorBits < colour || f.redBits < request.redBits || f.greenBits < request.greenBits ||
+        f.blueBits < request.blueBits || f.alphaBits < request.alphaBits || f.depthBits < request.depthBits ||
+        f.stencilBits < request.stencilBits)
+      continue;
+    if (request.sampleBuffers && (!f.sampleBuffers || f.samples < request.samples)) continue;
+    const std::array<int, 5> cost{{f.samples - (request.sampleBuffers ? request.samples : 0), f.colorBits - colour,
+                                   f.depthBits - request.depthBits, f.stencilBits - request.stencilBits,
+                                   f.alphaBits - request.alphaBits}};
+    if (best == nullptr || cost < bestCost) {
+      best = &f;
+      bestIndex = i;
+      bestCost = cost;
+    }
+  }
+  if (best == nullptr) return 0;
+  buffers.red = best->redBits;
+  buffers.green = best->greenBits;
+  buffers.blue = best->blueBits;
+  buffers.alpha = best->alphaBits;
+  buffers.depth = best->depthBits;
+  buffers.stencil = best->stencilBits;
+  buffers.samples = best->sampleBuffers ? best->samples : 0;
+  buffers.nativeFormat = m_nativeFormats[bestIndex];
+  return PAL::SetGLBuffers(buffers) ? best->formatNumber : 0;
 }
 
 Core::Pointer<Adapter> CreateAdapter() { return Core::Pointer<Adapter>(new Adapter()); }

@@ -50,12 +50,23 @@ class Adapter : public Core::Object {
   const std::vector<PixelFormatDescription>& GetPixelFormats() const { return m_pixelFormats; }
   const std::vector<int>& GetSampleCounts() const { return m_sampleCounts; }
 
-  // Sets the context attributes for the request; returns the format
-  // number (1), or 0 when the attributes were refused.
+  // The listed format that best meets the request (at least the colour,
+  // alpha, depth and stencil bits asked for, and the samples when sample
+  // buffers are asked for; the fewest bits beyond that), recorded as the
+  // buffers of the windows made from now on (PAL::SetGLBuffers). Returns
+  // its number, or 0 when no listed format meets the request. With no list
+  // (a window system that cannot be asked) the request itself is recorded
+  // and 1 returned. The swap method is not a property of these formats.
   int ChoosePixelFormat(const PixelFormatDescription& request);
 
  private:
   void Init();
+  // Lists the double-buffered, RGBA, window-drawable, accelerated formats
+  // of the window system (a context must be current).
+  void FillPixelFormats();
+
+  // The window system's id of each listed format.
+  std::vector<unsigned long> m_nativeFormats;
 
   bool m_swapControl = false;
   bool m_modeChanged = false;

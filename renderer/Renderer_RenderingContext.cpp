@@ -76,6 +76,25 @@ void RenderingContext::SwapBuffers() {
   if (native != nullptr) SDL_GL_SwapWindow(native);
 }
 
+PixelFormatDescription RenderingContext::DescribePixelFormat() const {
+  PixelFormatDescription format;
+  auto get = [](SDL_GLattr attribute) {
+    int value = 0;
+    return SDL_GL_GetAttribute(attribute, &value) == 0 ? value : 0;
+  };
+  format.formatNumber = m_window != nullptr ? m_window->GetPixelFormat() : 0;
+  format.redBits = get(SDL_GL_RED_SIZE);
+  format.greenBits = get(SDL_GL_GREEN_SIZE);
+  format.blueBits = get(SDL_GL_BLUE_SIZE);
+  format.alphaBits = get(SDL_GL_ALPHA_SIZE);
+  format.colorBits = format.redBits + format.greenBits + format.blueBits;
+  format.depthBits = get(SDL_GL_DEPTH_SIZE);
+  format.stencilBits = get(SDL_GL_STENCIL_SIZE);
+  format.sampleBuffers = get(SDL_GL_MULTISAMPLEBUFFERS) > 0;
+  format.samples = format.sampleBuffers ? get(SDL_GL_MULTISAMPLESAMPLES) : 0;
+  return format;
+}
+
 bool RenderingContext::IsAnyCurrent() { return SDL_GL_GetCurrentContext() != nullptr; }
 
 bool RenderingContext::SetSwapInterval(int interval) { return SDL_GL_SetSwapInterval(interval) == 0; }

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/Core_Object.h"
 #include "renderer/Renderer_OpenGLExtensions.h"
+#include "renderer/Renderer_PixelFormatDescription.h"
 
 namespace PAL {
 class Window;
@@ -24,6 +25,10 @@ class RenderingContext : public Core::Object {
   bool SetSwapInterval(int interval);
   // True when the platform lets the swap interval be set.
   bool ProbeSwapControl();
+
+  // The buffers of the current context: colour (red + green + blue), alpha,
+  // depth and stencil bits and samples; the format number is the window's.
+  PixelFormatDescription DescribePixelFormat() const;
 
   // True when some OpenGL context is current on this thread.
   static bool IsAnyCurrent();

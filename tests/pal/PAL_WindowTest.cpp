@@ -236,3 +236,94 @@ TEST_F(WindowTest, ShowAndTopMost)
 }
 
 } // namespace
+
+namespace {
+
+// Puts the recorded GL buffers back when a test ends.
+struct KeepGLBuffers {
+    PAL::GLBuffers saved = PAL::GetGLBuffers();
+    ~KeepGLBuffers() { PAL::SetGLBuffers(saved); }
+};
+
+TEST_F(WindowTest, WindowsAreMadeWithTheRecordedBuffers)
+{
+    KeepGLBuffers keep;
+    PAL::GLBuffers buffers;
+    buffers.depth = 16;
+    buffers.stencil = 0;
+    ASSERT_TRUE(PAL::SetGLBuffers(buffers));
+    PAL::Window window(64, 48);
+    EXPECT_TRUE(window.GetGLBuffers() == buffers);
+
+    PAL::GLBuffers negative;
+    negative.samples = -1;
+    EXPECT_FALSE(PAL::SetGLBuffers(negative));
+    EXPECT_TRUE(PAL::GetGLBuffers() == buffers);
+}
+
+// A format the window was not made with makes the window again; what the
+// program set on it stays.
+TEST_F(WindowTest, NewBuffersRemakeTheWindowKeepingItsState)
+{
+    KeepGLBuffers keep;
+    PAL::SetGLBuffers(PAL::GLBuffers());
+    PAL::Window window(120, 80);
+    window.SetTitle(Core::String("remade"));
+    window.SetPosition(30, 40);
+    window.SetFrame(false);
+    window.Show(true);
+    int x0, y0;
+    window.GetPosition(x0, y0);
+
+    EXPECT_FALSE(window.SetPixelFormat(0)) << "nothing chosen";
+    EXPECT_EQ(window.GetPixelFormat(), 0);
+    EXPECT_TRUE(window.SetPixelFormat(3)) << "same buffers: the window stays";
+    EXPECT_EQ(window.GetPixelFormat(), 3);
+
+    PAL::GLBuffers other;
+    other.depth = 16;
+    other.stencil = 0;
+    PAL::SetGLBuffers(other);
+    ASSERT_TRUE(window.SetPixelFormat(4));
+    EXPECT_EQ(window.GetPixelFormat(), 4);
+    EXPECT_TRUE(window.GetGLBuffers() == other);
+    SDL_Window* handle = window.GetHandle();
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(PAL::Window::FromId(SDL_GetWindowID(handle)), &window);
+    EXPECT_STREQ(SDL_GetWindowTitle(handle), "remade");
+    int w, h, x, y;
+    window.GetClientSize(w, h);
+    window.GetPosition(x, y);
+    EXPECT_EQ(w, 120);
+    EXPECT_EQ(h, 80);
+    EXPECT_EQ(x, x0);
+    EXPECT_EQ(y, y0);
+    EXPECT_TRUE(window.IsVisible());
+    EXPECT_NE(SDL_GetWindowFlags(handle) & SDL_WINDOW_SHOWN, 0u);
+    EXPECT_NE(SDL_GetWindowFlags(handle) & SDL_WINDOW_BORDERLESS, 0u);
+}
+
+// Buffers no window can have leave the window, its format and the record
+// as they were, so later windows can still be made.
+TEST_F(WindowTest, BuffersNoWindowCanHaveAreRefused)
+{
+    KeepGLBuffers keep;
+    PAL::SetGLBuffers(PAL::GLBuffers());
+    PAL::Window window(64, 48);
+    ASSERT_TRUE(window.SetPixelFormat(2));
+    const PAL::GLBuffers made = window.GetGLBuffers();
+
+    PAL::GLBuffers impossible;
+    impossible.samples = 64;
+    impossible.depth = 64;
+    PAL::SetGLBuffers(impossible);
+    EXPECT_FALSE(window.SetPixelFormat(9));
+    EXPECT_EQ(window.GetPixelFormat(), 2);
+    EXPECT_TRUE(window.GetGLBuffers() == made);
+    EXPECT_TRUE(PAL::GetGLBuffers() == made);
+    EXPECT_NE(window.GetHandle(), nullptr);
+    PAL::Window later(32, 32);
+    EXPECT_NE(later.GetHandle(), nullptr);
+}
+
+} // namespace

@@ -583,12 +583,15 @@ TEST_F(OGLRenderer, GetViewportReadsTheDeviceBack) {
   EXPECT_FLOAT_EQ(v.zFar, 1.0f);
 }
 
-TEST_F(OGLRenderer, VSyncFlagFollowsTheRequest) {
+// The flag says whether the sync is in effect: a window system that
+// refuses the swap interval (Xvfb does) leaves it off.
+TEST_F(OGLRenderer, VSyncFlagFollowsTheRequestWhereTheIntervalIsKept) {
   R().EnableVSync(true);
-  EXPECT_TRUE(R().IsVSyncEnabled());
-  EXPECT_TRUE(R().GetDisplayParameters().verticalSync);
+  EXPECT_EQ(R().IsVSyncEnabled(), R().HasSwapControl());
+  EXPECT_EQ(R().GetDisplayParameters().verticalSync, R().IsVSyncEnabled());
   R().EnableVSync(false);
   EXPECT_FALSE(R().IsVSyncEnabled());
+  EXPECT_FALSE(R().GetDisplayParameters().verticalSync);
 }
 
 TEST_F(OGLRenderer, DrawSurfaceClipsAtTheLeftEdge) {
