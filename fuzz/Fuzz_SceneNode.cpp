@@ -8,6 +8,13 @@
 #include "fuzz/Fuzz_GLWindow.h"
 #include "fuzz/Fuzz_Support.h"
 
+// libFuzzer opens the window before the first input, outside its time limit.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    Fuzz::OpenGLWindowOnce();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (!Fuzz::OpenGLWindowOnce())
