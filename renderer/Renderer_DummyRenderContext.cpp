@@ -12,6 +12,9 @@ DummyRenderContext::DummyRenderContext() {
   // The window would end the process without a display; here that only
   // means nothing can be asked.
   if (!PAL::InitVideo()) return;
+  // A video driver without OpenGL (SDL's dummy one) would refuse the window.
+  if (SDL_GL_LoadLibrary(nullptr) != 0) return;
+  m_libraryLoaded = true;
   m_previousWindow = SDL_GL_GetCurrentWindow();
   m_previousContext = SDL_GL_GetCurrentContext();
   m_window = new PAL::Window(100, 100);
@@ -33,6 +36,7 @@ DummyRenderContext::~DummyRenderContext() {
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_context));
   }
   delete m_window;
+  if (m_libraryLoaded) SDL_GL_UnloadLibrary();
   if (m_previousContext != nullptr) {
     SDL_GL_MakeCurrent(static_cast<SDL_Window*>(m_previousWindow), static_cast<SDL_GLContext>(m_previousContext));
     LoadGLEntryPoints();

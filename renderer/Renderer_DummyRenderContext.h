@@ -24,6 +24,7 @@ class DummyRenderContext {
   void* m_context = nullptr;
   void* m_previousWindow = nullptr;
   void* m_previousContext = nullptr;
+  bool m_libraryLoaded = false;
 };
 
 }  // namespace Renderer
