@@ -53,11 +53,65 @@ const std::uint64_t kPixelsPerByte = 2048;
 // Room for the decoder's tables and line buffers beside the picture.
 const std::size_t kBufferSlack = 1u << 20;
 
+// The decoder builds a JPEG Huffman table without checking how many codes
+// its size list gives: more than 256 write past the table's arrays. Such
+// tables are found here first, by walking the markers as the decoder does
+// (header segments by their length, entropy-coded data up to the next
+// marker) and reading each table of every DHT segment the way it reads
+// them. False when one table holds more than 256 codes.
+bool HuffmanTablesFit(const unsigned char* p, std::size_t size)
+{
+    // The start marker, after any fill bytes.
+    std::size_t i = 0;
+    if (size == 0 || p[0] != 0xFF)
+        return true;
+    while (i < size && p[i] == 0xFF)
+        ++i;
+    if (i >= size || p[i] != 0xD8)
+        return true;
+    ++i;
+    auto at = [&](std::size_t k) -> unsigned { return k < size ? p[k] : 0u; };
+    while (i + 1 < size) {
+        if (p[i] != 0xFF) {
+            ++i;
+            continue;
+        }
+        const unsigned marker = p[i + 1];
+        // Fill bytes, stuffed zeros and restart markers carry no length.
+        if (marker == 0xFF) {
+            ++i;
+            continue;
+        }
+        if (marker == 0x00 || marker == 0x01 || marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7)) {
+            i += 2;
+            continue;
+        }
+        if (marker == 0xD9)
+            return true;
+        const std::size_t length = (at(i + 2) << 8) | at(i + 3);
+        if (marker == 0xC4) {
+            long left = static_cast<long>(length) - 2;
+            std::size_t j = i + 4;
+            while (left > 0) {
+                unsigned codes = 0;
+                for (std::size_t k = 1; k <= 16; ++k)
+                    codes += at(j + k);
+                if (codes > 256)
+                    return false;
+                j += 17 + codes;
+                left -= 17 + static_cast<long>(codes);
+            }
+        }
+        i += 2 + length;
+    }
+    return true;
+}
+
 } // namespace
 
 bool DecodePicture(const unsigned char* bytes, std::size_t size, int maxSide, Picture& out)
 {
-    if (bytes == nullptr || size == 0 || size > 0x7FFFFFFF)
+    if (bytes == nullptr || size == 0 || size > 0x7FFFFFFF || !HuffmanTablesFit(bytes, size))
         return false;
     const int length = static_cast<int>(size);
     int w = 0;

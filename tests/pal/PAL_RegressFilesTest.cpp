@@ -18,6 +18,9 @@ TEST(PALRegressFiles, DamagedIconsAreRefusedCleanly)
         {"icon_decode/timeout-tga-18-bytes.tga", DecodeAsIcon, false},
         // A PNG entry whose data chunk claims a gigabyte.
         {"icon_decode/oom-ico-png-entry-1GB.ico", DecodeAsIcon, false},
+        // A JPEG Huffman table of more than 256 codes, which the decoder
+        // would write past its arrays.
+        {"icon_decode/ubsan-jpeg-huffman-table-over-256-codes.jpg", DecodeAsIcon, false},
     };
     for (const RegressFiles::Case& c : cases)
         RegressFiles::RunCase(QUILL_REGRESS_DIR, c);
