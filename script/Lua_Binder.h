@@ -31,4 +31,9 @@ bool HasScriptMethod(lua_State* L, const char* className, const char* method);
 // Every class's table, registered by ScriptEngine::Init.
 void RegisterScriptClasses(lua_State* L);
 
+// "GameObject" and the framework's kinds derived from it ("Sprite", "Text",
+// "ParticleSystem", "Sound", "Camera"): the game object's rows, then each
+// kind's own.
+void RegisterFrameworkObjectTables(lua_State* L);
+
 } // namespace Lua

@@ -6,6 +6,7 @@
 #include "script/Lua_ValueCopy.h"
 
 #include "input/Input_ScriptMethods.h"
+#include "math/Math_ScriptClassTables.h"
 #include "math/Math_ShapeScript.h"
 
 #include <lua.hpp>
@@ -32,6 +33,7 @@ void RegisterScriptClasses(lua_State* L)
 {
     for (const char* owner : kScriptOwners)
         RegisterScriptClass(L, owner, kOwnerMethods);
+    RegisterFrameworkObjectTables(L);
 
     RegisterScriptClass(L, "KeyboardImp", Input::GetKeyboardScriptMethods());
     RegisterScriptClass(L, "MouseImp", Input::GetMouseScriptMethods());
@@ -39,6 +41,8 @@ void RegisterScriptClasses(lua_State* L)
     RegisterScriptClass(L, "Circle2D", Math::GetCircle2DScriptMethods());
     RegisterScriptClass(L, "Ray2D", Math::GetRay2DScriptMethods());
     RegisterScriptClass(L, "Line2D", Math::GetLine2DScriptMethods());
+    for (const ScriptClassTable& table : GetScriptClassTables())
+        RegisterScriptClass(L, table.className, table.methods);
 }
 
 } // namespace Lua

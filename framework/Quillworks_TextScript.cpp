@@ -1,0 +1,29 @@
+// The text's own script methods.
+
+#include "framework/Quillworks_ObjectScriptMethods.h"
+#include "framework/Quillworks_Text.h"
+#include "math/Math_ScriptRows.h"
+
+#include <lua.hpp>
+
+namespace Quillworks {
+
+namespace {
+
+const luaL_Reg kMethods[] = {
+    {"SetText", ScriptRows::Setter<&Text::SetText>},
+    {"GetText", ScriptRows::Getter<&Text::GetText>},
+    {"SetHUDObject", ScriptRows::Setter<&Text::SetHUDObject>},
+    {"IsHUDObject", ScriptRows::Getter<&Text::IsHUDObject>},
+    {"Clone", CloneScriptMethod},
+    {nullptr, nullptr},
+};
+
+} // namespace
+
+const luaL_Reg* GetTextScriptMethods()
+{
+    return kMethods;
+}
+
+} // namespace Quillworks
