@@ -507,6 +507,39 @@ TEST_F(ScriptedKinds, ACloneKeepsItsKindAndStartsTheSourcesScript)
     EXPECT_TRUE(g_errors.empty()) << g_errors[0];
 }
 
+TEST_F(ScriptedKinds, ACloneFindsClonesOfTheManagedObjectsUnderTheirNames)
+{
+    Sprite* source = Run(new Sprite(Animations()), "x = 1");
+    GameObject* thing = new GameObject();
+    thing->SetName("thing");
+    lua_State* S = source->GetScript()->GetState();
+    thing->PushToScript(S);
+    lua_setfield(S, LUA_GLOBALSINDEX, "thing");
+    Run(source, "if self:GetZOrder() == 0 then\n"
+                "  self:SetZOrder(1) self:AddManagedObject(thing, 'pal') copy = self:Clone()\n"
+                "end\n"
+                "palName = pal and pal:GetName()\n");
+    lua_getfield(S, LUA_GLOBALSINDEX, "copy");
+    Sprite* copy = ScriptObjectAt<Sprite>(S, -1);
+    lua_pop(S, 1);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(source->GetManagedObjectsCount(), 1);
+    EXPECT_EQ(copy->GetManagedObjectsCount(), 1);
+    lua_State* C = copy->GetScript()->GetState();
+    lua_getfield(C, LUA_GLOBALSINDEX, "pal");
+    GameObject* pal = ScriptObjectAt<GameObject>(C, -1);
+    lua_pop(C, 1);
+    ASSERT_NE(pal, nullptr);
+    EXPECT_NE(pal, thing);
+    EXPECT_EQ(String(copy, "palName"), "thing");
+    // The source's own script knows the object only under the name it gave.
+    EXPECT_EQ(String(source, "palName"), "<nil>");
+    LayerAt(0)->AddGameObject(copy);
+    copy->Destroy();
+    Frame();
+    EXPECT_TRUE(g_errors.empty()) << g_errors[0];
+}
+
 TEST_F(ScriptedKinds, AScriptStartsAnotherObjectsScriptAndManagesObjects)
 {
     const std::string file = std::to_string(getpid()) + "_started.lua";
