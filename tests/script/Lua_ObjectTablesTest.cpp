@@ -3,6 +3,9 @@
 
 #include "framework/Framework_TestGame.h"
 
+#include "collision/Collision_Actor.h"
+#include "collision/Collision_Engine.h"
+#include "collision/dynamic/Collision_DynamicObject.h"
 #include "core/Core_MemoryFile.h"
 #include "framework/Quillworks_Camera.h"
 #include "framework/Quillworks_GameObject.h"
@@ -11,6 +14,7 @@
 #include "framework/Quillworks_Sound.h"
 #include "framework/Quillworks_Sprite.h"
 #include "framework/Quillworks_Text.h"
+#include "math/Math_ScriptBridge.h"
 #include "math/Math_ScriptValues.h"
 #include "pal/PAL_Executable.h"
 #include "renderer/Renderer_TestImages.h"
@@ -618,6 +622,77 @@ TEST_F(ScriptedKinds, NetworkDataTravelsInTheObjectsRecord)
     receiver->SetNetworkStream(nullptr);
     Run(receiver, "n = select('#', self:LoadNetworkData()) self:SaveNetworkData(1)");
     EXPECT_EQ(Number(receiver, "n"), 0);
+    EXPECT_TRUE(g_errors.empty()) << g_errors[0];
+}
+
+// One circle of radius 10 and user id 1; the game owns the actor.
+Collision2D::DynamicObject* CircleShape(Quillworks::Game* game)
+{
+    if (game->GetCollisionAssets().empty()) {
+        Collision2D::CollisionActor* actor = new Collision2D::CollisionActor();
+        Collision2D::CollisionAnimation* animation = new Collision2D::CollisionAnimation();
+        Collision2D::CollisionFrame* frame = new Collision2D::CollisionFrame();
+        frame->SetBoundingRectangle(Collision2D::QuillRect(10, -10, 10, -10), true);
+        frame->AddCircle(Math::Point2D(0, 0), 10.0f, 1, true);
+        animation->AddCollisionFrame(frame);
+        actor->AddCollisionAnimation(animation);
+        game->AddCollisionAssets(actor);
+    }
+    Collision2D::DynamicObject* object = new Collision2D::DynamicObject();
+    object->AddCollisionData(game->GetCollisionAssets()[0], 0, 0);
+    object->SetCollisionType(1);
+    object->SetCanCollid(0, true);
+    return object;
+}
+
+TEST_F(ScriptedKinds, AScriptReadsTheCollisionsOfItsSprite)
+{
+    const int layerId = LayerAt(0)->GetCollisionLayerId();
+    game->GetCollisionEngine()->SetLayerGrid(layerId, Math::Point2D(0, 0), 400, 400, 100);
+    GameObject* right = new GameObject();
+    right->SetName("right");
+    right->SetPosition(160.0f, 100.0f);
+    right->AddCollision(CircleShape(game.Get()), static_cast<uint8_t>(layerId));
+    LayerAt(0)->AddGameObject(right);
+
+    Sprite* left = Run(new Sprite(Animations()), "x = 1");
+    left->SetPosition(100.0f, 100.0f);
+    lua_State* S = left->GetScript()->GetState();
+    luaL_newmetatable(S, "DynamicObject");
+    lua_pop(S, 1);
+    Math::PushUserdata(S, CircleShape(game.Get()), "DynamicObject");
+    lua_setfield(S, LUA_GLOBALSINDEX, "shape");
+    lua_pushinteger(S, layerId);
+    lua_setfield(S, LUA_GLOBALSINDEX, "layerId");
+    Run(left, "self:AddCollision(shape, layerId)\n"
+              "id = self:GetCollisionId() held = type(self:GetCollisionObject())\n"
+              "for i = 1, 30 do\n"
+              "  self:SetPositionX(self:GetPositionX() + 5)\n"
+              "  Script.WaitFrame(1)\n"
+              "  if self:IsCollidedWithSprite('right', true) then\n"
+              "    n = self:GetNumberOfCollidedSprites(true)\n"
+              "    otherName = self:GetCollidedSprite(0, true):GetName()\n"
+              "    touching = self:ObjectInCollision()\n"
+              "    theirs = self:IsCollidedWithSpriteCircle(1) and not self:IsCollidedWithSpriteCircle(2)\n"
+              "    mine = self:IsMyCircleCollided(1) and self:IsMyCircleCollided(1, 1)\n"
+              "    notMine = self:IsMyCircleCollided(2)\n"
+              "    beyond = self:GetCollidedSprite(n, true)\n"
+              "    break\n"
+              "  end\n"
+              "end\n"
+              "self:RemoveCollision() after = self:GetCollisionId()\n");
+    EXPECT_NE(Number(left, "id"), 0);
+    EXPECT_EQ(String(left, "held"), "userdata");
+    Frame(31);
+    EXPECT_GE(Number(left, "n"), 1);
+    EXPECT_EQ(String(left, "otherName"), "right");
+    EXPECT_TRUE(Truth(left, "touching"));
+    EXPECT_TRUE(Truth(left, "theirs"));
+    EXPECT_TRUE(Truth(left, "mine"));
+    EXPECT_FALSE(Truth(left, "notMine"));
+    EXPECT_EQ(String(left, "beyond"), "<nil>");
+    EXPECT_EQ(Number(left, "after"), 0);
+    EXPECT_EQ(left->GetCollisionId(), 0u);
     EXPECT_TRUE(g_errors.empty()) << g_errors[0];
 }
 
