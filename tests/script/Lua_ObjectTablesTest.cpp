@@ -242,6 +242,17 @@ TEST_F(ScriptedKinds, GameObjectMethodsChangeAndReadTheObject)
              EXPECT_EQ(String(o, "t"), "<nil>");
              EXPECT_EQ(String(o, "l"), "<nil>");
          }},
+        // Outside a network session: the game's own devices, no owner.
+        {"kb = self:GetNetworkKeyboard() mouse = self:GetNetworkMouse()\n"
+         "any = kb:AnyKey() inside = mouse:IsInWindow()\n"
+         "owners = select('#', self:GetNetworkOwner()) changed = self:ChangeNetworkOwner()",
+         [](GameObject* o) {
+             EXPECT_EQ(String(o, "kb"), "<userdata>");
+             EXPECT_EQ(String(o, "mouse"), "<userdata>");
+             EXPECT_FALSE(Truth(o, "any"));
+             EXPECT_EQ(Number(o, "owners"), 0);
+             EXPECT_FALSE(Truth(o, "changed"));
+         }},
         {"e = self:GetTileMapNewEntries_UsingBoundingRectangle(-1, -1, -1, 0, 0, 0)\n"
          "f = self:GetTileMapStaticEntries_UsingHotSpot(-1, -1, -1, -1, 0, 0)\n"
          "n = #e + #f m = select('#', self:GetTileMapNewEntries_UsingHotSpot(-1, -1, -1, -1, 0, 0))",
