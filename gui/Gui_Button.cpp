@@ -11,6 +11,8 @@ namespace GUI {
 
 QUILL_REGISTER_CLASS(GUI::Button, "GUI::Button")
 
+void GUI::Button::PushToScript(lua_State* state) { PushUserdata(state, this, "Button"); }
+
 Button::Button()
     : normalFrame(0), pressedFrame(1), hoverFrame(2), disabledFrame(4), focusedFrame(3), state(Normal)
 {

@@ -15,6 +15,7 @@ public:
     Button();
     ~Button() override;
 
+    void PushToScript(lua_State* state) override;
     void Save(Core::File* file) override;
     void Load(Core::File* file) override;
     const char* GetClassName() const override;

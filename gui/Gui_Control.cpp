@@ -20,6 +20,8 @@ namespace GUI {
 
 QUILL_REGISTER_CLASS(GUI::Control, "GUI::Control")
 
+void GUI::Control::PushToScript(lua_State* state) { PushUserdata(state, this, "Control"); }
+
 namespace {
 
 const int kTabKey = 7;

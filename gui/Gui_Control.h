@@ -45,6 +45,7 @@ public:
     ~Control() override;
 
     // Slots 0 to 7.
+    void PushToScript(lua_State* state) override;
     Core::Object* Clone() const override { return nullptr; }
     void Save(Core::File* file) override;
     void Load(Core::File* file) override;

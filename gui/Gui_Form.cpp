@@ -12,6 +12,8 @@ namespace GUI {
 
 QUILL_REGISTER_CLASS(GUI::Form, "GUI::Form")
 
+void GUI::Form::PushToScript(lua_State* state) { PushUserdata(state, this, "Form"); }
+
 namespace {
 const char* const kDefaultSkin = "DefaultFormSkin";
 }

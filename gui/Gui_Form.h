@@ -16,6 +16,7 @@ public:
     Form();
     ~Form() override;
 
+    void PushToScript(lua_State* state) override;
     void Save(Core::File* file) override;
     void Load(Core::File* file) override;
     const char* GetClassName() const override;

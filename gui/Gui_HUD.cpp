@@ -16,6 +16,7 @@ float updateStampCounter = 0.0f;
 namespace {
 
 HUD* g_instance = nullptr;
+std::uint64_t g_serials = 0;
 
 bool Listed(const std::vector<Core::Pointer<Control>>& list, const Control* control)
 {
@@ -43,7 +44,7 @@ void ShowSystemCursor(bool show)
 HUD::HUD()
     : activeForm(nullptr), activeControl(nullptr), focusedControl(nullptr), capturedControl(nullptr),
       hoveredControl(nullptr), formToFront(nullptr), modalForm(nullptr), cursorVisible(true),
-      systemCursorShown(false), loading(false)
+      systemCursorShown(false), loading(false), serial(++g_serials)
 {
     graphics.reset(new Graphics());
     cursorManager = new CursorManager();

@@ -7,8 +7,11 @@
 #include "gui/Gui_CursorManager.h"
 #include "gui/Gui_Graphics.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
+
+struct lua_State;
 
 namespace Core {
 class File;
@@ -34,6 +37,11 @@ public:
 
     // The HUD made last, or null.
     static HUD* Instance();
+    // A userdata holding this HUD with the metatable "HUD".
+    void PushToScript(lua_State* state);
+    // Distinct for every HUD made in the process, so that a HUD made later
+    // at the same address is not taken for this one.
+    std::uint64_t GetSerial() const { return serial; }
 
     // Forms. AddForm refuses none, a form already listed and a control
     // that has a parent.
@@ -116,6 +124,7 @@ private:
     bool cursorVisible;
     bool systemCursorShown;
     bool loading;
+    std::uint64_t serial;
 
     std::vector<Core::Pointer<Core::Object>> keptWhileLoading;
     std::vector<Control*> madeWhileLoading;

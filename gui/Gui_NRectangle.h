@@ -1,5 +1,7 @@
 #pragma once
 
+struct lua_State;
+
 namespace Core {
 class File;
 }
@@ -31,6 +33,10 @@ public:
     bool IsInside(float x, float y) const;
     // At least one pixel in each direction.
     bool IsValid() const { return width >= 1.0f && height >= 1.0f; }
+
+    // A userdata with the metatable "NRectangle" that owns a copy of this
+    // rectangle, so a script never holds one that has gone.
+    void PushToScript(lua_State* state) const;
 
     bool operator!=(const NRectangle& other) const;
     bool operator==(const NRectangle& other) const { return !(*this != other); }

@@ -9,6 +9,8 @@ namespace GUI {
 
 QUILL_REGISTER_CLASS(GUI::RadioButton, "GUI::RadioButton")
 
+void GUI::RadioButton::PushToScript(lua_State* state) { PushUserdata(state, this, "RadioButton"); }
+
 RadioButton::RadioButton() : checked(false)
 {
     HUD* hud = HUD::Instance();

@@ -12,6 +12,7 @@ public:
     RadioButton();
     ~RadioButton() override;
 
+    void PushToScript(lua_State* state) override;
     void Save(Core::File* file) override;
     void Load(Core::File* file) override;
     const char* GetClassName() const override;

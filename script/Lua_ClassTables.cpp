@@ -3,6 +3,7 @@
 // binds them into the shared state at start-up.
 
 #include "script/Lua_Binder.h"
+#include "script/Lua_GuiTables.h"
 #include "script/Lua_ValueCopy.h"
 
 #include "input/Input_ScriptMethods.h"
@@ -41,6 +42,7 @@ void RegisterScriptClasses(lua_State* L)
     RegisterScriptClass(L, "Circle2D", Math::GetCircle2DScriptMethods());
     RegisterScriptClass(L, "Ray2D", Math::GetRay2DScriptMethods());
     RegisterScriptClass(L, "Line2D", Math::GetLine2DScriptMethods());
+    RegisterGuiTables(L);
     for (const ScriptClassTable& table : GetScriptClassTables())
         RegisterScriptClass(L, table.className, table.methods);
 }
