@@ -3,6 +3,8 @@
 
 #include <cstddef>
 
+struct lua_State;
+
 namespace Input {
 class Keyboard;
 class Mouse;
@@ -20,6 +22,9 @@ class QuillPlayer;
 class NetworkLayer {
 public:
     virtual ~NetworkLayer();
+
+    // Hands the layer to a script (nothing by default).
+    virtual void PushToScript(lua_State*) {}
 
     // A session is up with a local player.
     virtual bool IsNetworkGame() const = 0;

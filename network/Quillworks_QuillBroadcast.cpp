@@ -20,8 +20,4 @@ QuillBroadcast::QuillBroadcast(const NetAdvertisementRecord& record)
 
 QuillBroadcast::~QuillBroadcast() {}
 
-// Not a counted object, so it cannot go through the object pusher, which
-// may hold the object; scripts get advertisements as copies from the game.
-void QuillBroadcast::PushToScript(lua_State*) {}
-
 } // namespace Quillworks

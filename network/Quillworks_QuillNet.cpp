@@ -20,6 +20,12 @@ namespace {
 
 QuillNet* g_current = nullptr;
 
+std::vector<const QuillNet*>& LiveLayers()
+{
+    static std::vector<const QuillNet*> layers;
+    return layers;
+}
+
 // Socket ids of the layer.
 const int kSocketHostStream = 2;
 const int kSocketClientStream = 3;
@@ -39,6 +45,7 @@ QuillNet::QuillNet()
     // The protocol names everybody by group id 1.
     m_allPlayers->SetID(1);
     m_groups.push_back(m_allPlayers);
+    LiveLayers().push_back(this);
 }
 
 QuillNet::~QuillNet()
@@ -51,10 +58,15 @@ QuillNet::~QuillNet()
     m_groups.clear();
     if (g_current == this)
         g_current = nullptr;
+    std::vector<const QuillNet*>& live = LiveLayers();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
-// Not a counted object: the script binder reaches the layer through the game.
-void QuillNet::PushToScript(lua_State*) {}
+bool QuillNet::IsLive(const QuillNet* layer)
+{
+    const std::vector<const QuillNet*>& live = LiveLayers();
+    return layer && std::find(live.begin(), live.end(), layer) != live.end();
+}
 
 QuillNet* QuillNet::GetCurrent() { return g_current; }
 

@@ -49,7 +49,8 @@ public:
     QuillNet& operator=(const QuillNet&) = delete;
 
     virtual LuaScript* GetScript() { return nullptr; }
-    virtual void PushToScript(lua_State* state);
+    // A userdata holding this layer with the metatable "QuillNet".
+    void PushToScript(lua_State* state) override;
 
     // Addresses, ports and time-outs of the sessions this layer starts.
     NetworkSettings& GetNetworkSettings() { return m_manager.GetSettings(); }
@@ -149,6 +150,8 @@ public:
 
     // The started layer, or null.
     static QuillNet* GetCurrent();
+    // Whether the layer exists (scripts hold layers uncounted).
+    static bool IsLive(const QuillNet* layer);
     // Replicated object ids start again at 1 (tests).
     static void ResetObjectIDCounter();
 

@@ -1,0 +1,25 @@
+#include "network/Quillworks_NetScriptMethods.h"
+#include "network/Quillworks_QuillPlayer.h"
+
+#include "math/Math_ScriptRows.h"
+
+namespace Quillworks {
+
+namespace {
+
+using ScriptRows::Getter;
+
+const luaL_Reg kMethods[] = {
+    {"GetName", Getter<&QuillPlayer::GetName>},
+    {"IsLocal", Getter<&QuillPlayer::IsLocal>},
+    {"IsHost", Getter<&QuillPlayer::IsHost>},
+    {"GetID", Getter<&QuillPlayer::GetID>},
+    {"GetPingTime", Getter<&QuillPlayer::GetPingTime>},
+    {nullptr, nullptr},
+};
+
+} // namespace
+
+const luaL_Reg* GetQuillPlayerScriptMethods() { return kMethods; }
+
+} // namespace Quillworks
