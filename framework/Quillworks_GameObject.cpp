@@ -5,6 +5,7 @@
 #include "collision/Collision_Engine.h"
 #include "collision/dynamic/Collision_DynamicObject.h"
 #include "framework/Quillworks_Layer.h"
+#include "framework/Quillworks_QuillComponentManager.h"
 #include "physics/Physics_PhysicsEngine.h"
 #include "framework/Quillworks_ScriptHost.h"
 #include "math/Math_Matrix4.h"
@@ -269,7 +270,13 @@ void GameObject::ReleaseObject()
 bool GameObject::CreateComponentManager(int unused)
 {
     (void)unused;
+    m_componentManager = new QuillComponentManager();
     return IsServerSide();
+}
+
+QuillComponentManager* GameObject::GetComponentManager() const
+{
+    return static_cast<QuillComponentManager*>(m_componentManager.Get());
 }
 
 // ---- per-frame ----

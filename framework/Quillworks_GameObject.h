@@ -30,6 +30,7 @@ class RigidBody;
 namespace Quillworks {
 
 class Layer;
+class QuillComponentManager;
 class QuillPlayer;
 
 // Base of everything that lives in a layer of a level. Ties together a scene
@@ -66,7 +67,9 @@ public:
     virtual void Update(float dt);
     // The behaviour hook; game classes replace it.
     virtual void ScriptUpdate(float dt);
+    // Attaches a new empty component manager; whether this side hosts.
     virtual bool CreateComponentManager(int unused);
+    QuillComponentManager* GetComponentManager() const;
     // Leaves play: unmounts, drops the collision and physics registrations,
     // the script and the managed objects. Runs once. (Not named Release,
     // which is the reference count's.)

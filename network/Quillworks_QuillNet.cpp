@@ -223,6 +223,7 @@ bool QuillNet::Shutdown()
         return false;
     m_prototypes.clear();
     m_netObjects.clear();
+    m_objectComponents.clear();
     // Stopping closes every socket; those events end a hosted or joined
     // session through the handlers before the session goes.
     m_stopping = true;

@@ -3,6 +3,7 @@
 #include "core/Core_String.h"
 #include "framework/Quillworks_GameObject.h"
 #include "framework/Quillworks_NetworkLayer.h"
+#include "framework/Quillworks_QuillObjectComponent.h"
 #include "network/Network_Address.h"
 #include "network/Network_Event.h"
 #include "network/Network_Manager.h"
@@ -114,6 +115,15 @@ public:
     void RemoveNetObjectsControlledBy(QuillPlayer* player);
     bool SendWorldSnapshot(QuillPlayer* player);
     const std::vector<Core::Pointer<GameObject>>& GetNetObjects() const { return m_netObjects; }
+
+    // ---- components of objects (no message carries them) ----
+    // Host only (false elsewhere): an entry for an object already known
+    // gives its components to that entry; otherwise the entry is kept.
+    bool RegisterObjectComponents(QuillObjectComponent* entry);
+    const std::vector<Core::Pointer<QuillObjectComponent>>& GetObjectComponents() const
+    {
+        return m_objectComponents;
+    }
 
     // ---- text, data and remote input ----
     bool SendTextMessage(bool reliable, const Core::String& text, bool alsoHere);
@@ -228,6 +238,7 @@ private:
     NetworkAddress m_hostAddress;
     std::vector<Core::Pointer<GameObject>> m_netObjects;
     std::vector<Core::Pointer<GameObject>> m_prototypes;
+    std::vector<Core::Pointer<QuillObjectComponent>> m_objectComponents;
     Core::String m_networkId;
     std::vector<PingRecord> m_pingRecords;
     std::vector<QuillBroadcast> m_onlineSessions;

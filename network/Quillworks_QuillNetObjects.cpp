@@ -106,6 +106,21 @@ bool QuillNet::ForgetNetObject(GameObject* object)
     return true;
 }
 
+bool QuillNet::RegisterObjectComponents(QuillObjectComponent* entry)
+{
+    if (!entry || !m_isHost || !m_hosting)
+        return false;
+    Core::Pointer<QuillObjectComponent> hold(entry);
+    for (const Core::Pointer<QuillObjectComponent>& known : m_objectComponents)
+        if (known->GetObject() == entry->GetObject()) {
+            for (const Core::Pointer<QuillComponent>& component : entry->GetComponents())
+                known->AddComponent(component.Get());
+            return true;
+        }
+    m_objectComponents.push_back(hold);
+    return true;
+}
+
 void QuillNet::RemoveAllNetObjects()
 {
     const std::vector<Core::Pointer<GameObject>> objects = m_netObjects;
