@@ -450,3 +450,45 @@ TEST_F(HostSession, HostileMessagesChangeNothingAndTheHonestPeerIsStillServed)
     ana.SendDatagram(kNetKeyboardState, KeyState(2, 33), hostAddress);
     ASSERT_TRUE(Pump([&]() { return anaPlayer->GetKeyboard()->IsPressed(33); }, {&ana}));
 }
+
+TEST_F(HostSession, ComponentEntriesAreKeptPerObjectOnlyWhileHosting)
+{
+    Core::Pointer<GameObject> crate(new GameObject());
+    Core::Pointer<GameObject> barrel(new GameObject());
+    std::int32_t x = 0, y = 0, z = 0;
+    const auto entry = [](GameObject* object, const std::vector<std::int32_t*>& blocks) {
+        Core::Pointer<QuillObjectComponent> made(new QuillObjectComponent(object));
+        for (std::int32_t* block : blocks)
+            made->AddComponent(new QuillComponent(block, sizeof *block, false, 0));
+        return made;
+    };
+    EXPECT_FALSE(net->RegisterObjectComponents(entry(crate.Get(), {&x}).Get())) << "no session";
+    StartHost();
+
+    // A second entry for the crate gives its new blocks to the first.
+    const struct {
+        GameObject* object;
+        std::vector<std::int32_t*> blocks;
+        std::size_t entries;
+        std::size_t crateBlocks;
+        std::uint32_t crateBytes;
+    } kRows[] = {
+        {crate.Get(), {&x}, 1, 1, 4},
+        {crate.Get(), {&x, &y}, 1, 2, 8},
+        {barrel.Get(), {&z}, 2, 2, 8},
+        {crate.Get(), {&z}, 2, 3, 12},
+    };
+    for (const auto& row : kRows) {
+        SCOPED_TRACE(row.entries);
+        EXPECT_TRUE(net->RegisterObjectComponents(entry(row.object, row.blocks).Get()));
+        ASSERT_EQ(net->GetObjectComponents().size(), row.entries);
+        const QuillObjectComponent& first = *net->GetObjectComponents()[0];
+        EXPECT_EQ(first.GetObject(), crate.Get());
+        EXPECT_EQ(first.GetCount(), row.crateBlocks);
+        EXPECT_EQ(first.GetTotalSize(), row.crateBytes);
+    }
+    EXPECT_FALSE(net->RegisterObjectComponents(nullptr));
+
+    EXPECT_TRUE(net->Shutdown());
+    EXPECT_TRUE(net->GetObjectComponents().empty()) << "the session's entries go with it";
+}
