@@ -181,6 +181,9 @@ int RunClient(int in, int out)
         return 27;
     if (!net->IsNetworkGame() || net->GetLocalPlayer()->GetID() != 2)
         return 16;
+    // A client's component manager reports a side that does not host.
+    if (Core::Pointer<GameObject>(new GameObject())->CreateComponentManager(0))
+        return 29;
     // The host's record may come with the reply or just after it.
     if (!side.FramesUntil([&]() { return net->GetSessionPlayersNumber() == 2; }))
         return 25;
@@ -269,6 +272,9 @@ TEST(NetGame, AClientJoinsSeesObjectsAppearMoveAndVanishAndItsKeysReachTheHost)
         crate->SetName("crate");
         ok = ok && net->AddBaseNetObject(crate.Get(), "crate");
         EXPECT_TRUE(ok) << "hosting";
+        // An object's component manager reports the hosting side.
+        EXPECT_TRUE(!ok || crate->CreateComponentManager(0));
+        EXPECT_TRUE(!ok || crate->GetComponentManager());
         if (ok)
             ok = write(toChild[1], "H", 1) == 1;
         a = ok ? host.Arena()->AddNetworkGameObject("crate", nullptr) : nullptr;
