@@ -19,6 +19,7 @@
 
 #include <lua.hpp>
 
+#include <limits>
 #include <type_traits>
 
 namespace ScriptRows {
@@ -72,8 +73,18 @@ V Read(lua_State* L, int index)
 {
     if constexpr (std::is_same_v<V, bool>)
         return lua_toboolean(L, index) != 0;
-    else if constexpr (std::is_integral_v<V>)
-        return static_cast<V>(luaL_checknumber(L, index));
+    else if constexpr (std::is_integral_v<V>) {
+        // Out of range clamps and NaN reads as 0: the conversion itself
+        // would be undefined.
+        const lua_Number number = luaL_checknumber(L, index);
+        if (!(number == number))
+            return V(0);
+        if (number <= static_cast<lua_Number>(std::numeric_limits<V>::lowest()))
+            return std::numeric_limits<V>::lowest();
+        if (number >= static_cast<lua_Number>(std::numeric_limits<V>::max()))
+            return std::numeric_limits<V>::max();
+        return static_cast<V>(number);
+    }
     else if constexpr (std::is_floating_point_v<V>)
         return static_cast<V>(luaL_checknumber(L, index));
     else if constexpr (std::is_same_v<V, Core::String>) {

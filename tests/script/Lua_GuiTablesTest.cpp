@@ -194,6 +194,8 @@ TEST_F(GuiScript, OneSetterAndOneGetterPerClassReachTheEngineObject)
         {"Control size", "loose:SetControlSize({Width = 30, Height = 12})",
          [](GuiScript& t) { return t.loose->GetWidth() == 30 && t.loose->GetHeight() == 12; },
          "loose:GetControlSize().Height", "12"},
+        {"Control, an index out of range", "loose:SetTabIndex(1e30)",
+         [](GuiScript& t) { return t.loose->GetTabIndex() == 2147483647; }, "loose:GetTabIndex()", "2147483647"},
         {"Control, no argument", "loose:SetWidth()", [](GuiScript& t) { return t.loose->GetWidth() == 30; },
          "loose:GetParent()", "nil"},
         {"Button", "button:SetPosition(15, 90)",
