@@ -21,6 +21,13 @@ double MsSince(Clock::time_point start)
 class TestApplication : public Engine::RenderingApplication {
 public:
     explicit TestApplication(const Engine::ApplicationSettings& settings) : Engine::RenderingApplication(settings) {}
+    // Counts the waits of a locked frame.
+    void Idle() override
+    {
+        ++idles;
+        Engine::RenderingApplication::Idle();
+    }
+    int idles = 0;
 };
 
 // One small windowed application for the suite; skipped without a display.
@@ -96,30 +103,35 @@ TEST_F(Pacing, LockedShortFrameIsStretchedToTheFrameTime)
     const double length = Frame(5);
     EXPECT_GE(length, 16.6);
     EXPECT_LE(App().GetCurrentFrameRate(), 60.01);
-    EXPECT_GT(App().GetCurrentFrameRate(), 20.0);
+    // The application measures inside the frame this test measures, so its
+    // rate is no lower than ours, however long a busy machine made the frame.
+    EXPECT_GE(App().GetCurrentFrameRate(), 1000.0 / length);
 }
 
 TEST_F(Pacing, LockedLongFrameWaitsNothing)
 {
-    // A long frame time keeps the check clear of scheduling noise: presenting
-    // a 64 x 48 window takes far less than 100 ms even on a busy machine.
+    // The frame's work alone outlasts the frame time, so the lock must not
+    // wait at all: counted, not timed, so a busy machine cannot fail it.
     App().SetDesiredFrameRate(10.0);
     App().LockFrameRate(true);
+    App().idles = 0;
     App().BeginFrame();
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    const Clock::time_point endStart = Clock::now();
     App().EndFrame();
-    EXPECT_LT(MsSince(endStart), 100.0);
+    EXPECT_EQ(App().idles, 0);
     EXPECT_LT(App().GetCurrentFrameRate(), 6.7) << "rate measured over the whole frame";
 }
 
 TEST_F(Pacing, UnlockedRateReadsThousandOverTheFrameLength)
 {
     App().SetDesiredFrameRate(60.0);
+    App().idles = 0;
     const double length = Frame(30);
     const double rate = App().GetCurrentFrameRate();
-    EXPECT_NEAR(rate, 1000.0 / length, 1000.0 / length * 0.2);
-    EXPECT_LT(rate, 34.0);
+    // Measured inside this test's frame and over at least its 30 ms of work.
+    EXPECT_GE(rate, 1000.0 / length);
+    EXPECT_LE(rate, 1000.0 / 30.0);
+    EXPECT_EQ(App().idles, 0) << "an unlocked frame does not wait";
 }
 
 TEST_F(Pacing, ToggleFullScreenWithTheCurrentStateDoesNothing)

@@ -1,23 +1,23 @@
 // A juke box playing through OpenAL Soft's wave writer, judged by what the
-// writer rendered. The juke box is updated with the real time between
-// updates, as the game's frame loop does; the test itself measures only the
-// rendered file. OpenAL reads its configuration once per process, so this
-// program has no other tests.
+// writer rendered. The juke box is updated, as the game's frame loop would
+// be, with the time between updates; that time is read from the output the
+// device has rendered, since a busy machine renders behind the wall clock.
+// OpenAL reads its configuration once per process, so this program has no
+// other tests.
 #include "framework/Quillworks_JukeBox.h"
 
 #include "core/Core_Pointer.h"
 #include "framework/Quillworks_SoundEngineAccess.h"
 #include "sound/Sound_Engine.h"
+#include "sound/Sound_TestRendered.h"
 #include "sound/Sound_TestWav.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <thread>
 
 using namespace SoundTest;
 
@@ -98,22 +98,23 @@ TEST(JukeBoxOutput, TwoTracksCrossFadeInOrderWithoutAGap)
             ASSERT_EQ(box->GetTrackCount(), 2u);
             box->SetFadeTime(1.0f);
             ASSERT_TRUE(box->PlayMusic(-1));
-            using Clock = std::chrono::steady_clock;
-            Clock::time_point last = Clock::now();
-            const Clock::time_point give_up = last + std::chrono::seconds(15);
-            // until the second track has ended and nothing fades any more
-            while (Clock::now() < give_up &&
+            // Each update passes the output rendered since the last one;
+            // the loop ends with the music, or after 8 s of output.
+            long long last = WrittenBytes(OutputPath());
+            const long long giveUp = last + static_cast<long long>(8 * kRate) * 4;
+            while (last < giveUp &&
                    (box->GetCurrentVoice() || box->GetFadingVoice() || box->GetCurrentTrack() != 1)) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                const Clock::time_point now = Clock::now();
-                box->Update(std::chrono::duration<float>(now - last).count());
+                ASSERT_TRUE(WaitUntil([&] { return WrittenBytes(OutputPath()) > last; }, 20000))
+                    << "the device stopped rendering";
+                const long long now = WrittenBytes(OutputPath());
+                box->Update(static_cast<float>(RenderedSeconds(now - last, kRate)));
                 last = now;
             }
             EXPECT_EQ(box->GetCurrentTrack(), 1);
             EXPECT_EQ(box->GetCurrentVoice(), nullptr) << "the music ran to its end";
         }
-        // let the writer render the tail, then close the file
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        // the tail reaches the file before it is closed
+        ASSERT_TRUE(WaitRendered(OutputPath(), kRate, WrittenBytes(OutputPath()), 0.2));
         Quillworks::SetSoundEngineOverride(nullptr);
         engine.Shutdown();
     }

@@ -1,7 +1,6 @@
 // Plays through OpenAL Soft's wave writer and checks what reached the
 // "speakers". OpenAL reads its configuration once per process, so these
 // tests have a program of their own.
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +14,7 @@
 
 #include "sound/Sound_Converter.h"
 #include "sound/Sound_Engine.h"
+#include "sound/Sound_TestRendered.h"
 #include "sound/Sound_TestWait.h"
 #include "sound/Sound_TestWav.h"
 
@@ -134,11 +134,9 @@ std::string ToneWav(unsigned frames, double amplitude = 0.5)
     return path;
 }
 
-// Bytes the wave writer has put in its file so far (header included).
 long long WrittenBytes()
 {
-    struct stat info;
-    return stat(OutputPath().c_str(), &info) == 0 ? static_cast<long long>(info.st_size) : 0;
+    return SoundTest::WrittenBytes(OutputPath());
 }
 
 // Offset of the sample data in a finished wave file.
@@ -160,8 +158,7 @@ long long DataOffset(const std::string& path)
 // `from` bytes; the file, not the wall clock, says how far the device got.
 bool WaitRendered(long long from, double seconds)
 {
-    const long long bytes = static_cast<long long>(seconds * deviceRate) * 4;
-    return WaitUntil([&] { return WrittenBytes() >= from + bytes; }, 20000);
+    return SoundTest::WaitRendered(OutputPath(), deviceRate, from, seconds);
 }
 } // namespace
 
@@ -226,11 +223,12 @@ TEST(SoundOutput, OggStreamPlaysToTheEnd)
         SoundData* stream = engine.LoadStream(ogg, 0.3f, 2);
         ASSERT_NE(stream, nullptr);
         ASSERT_EQ(stream->GetKind(), SOUND_KIND_OGG);
-        SleepMs(100);
+        ASSERT_TRUE(WaitRendered(0, 0.1));
         ASSERT_TRUE(engine.PlayMusic(stream, false, 1, 1));
         SoundVoice* music = engine.GetMusicVoice();
-        EXPECT_TRUE(WaitUntil([&] { return !engine.IsVoiceActive(music); }, 3000));
-        SleepMs(150);
+        // bounded only against a hung device: the output says what was played
+        EXPECT_TRUE(WaitUntil([&] { return !engine.IsVoiceActive(music); }, 20000));
+        ASSERT_TRUE(WaitRendered(WrittenBytes(), 0.15));
     }
     Output out(OutputPath());
     size_t loud = 0, gap = 0;
