@@ -11,6 +11,7 @@
 // (CheckScriptObject), so a foreign or dead object raises a script error.
 // Include only from a class's script interface file.
 
+#include "core/Core_Object.h"
 #include "core/Core_String.h"
 #include "math/Math_Color.h"
 #include "math/Math_Point2D.h"
@@ -20,7 +21,10 @@
 #include <lua.hpp>
 
 #include <limits>
+#include <cstddef>
+#include <tuple>
 #include <type_traits>
+#include <utility>
 
 namespace ScriptRows {
 
@@ -128,6 +132,179 @@ int Action(lua_State* L)
     using Info = Member<decltype(Do)>;
     (CheckScriptObject<typename Info::Class>(L, 1)->*Do)();
     return 0;
+}
+
+
+// ---- rows of any arity ----
+//
+//   {"SetScale", ScriptRows::Method<&Layer::SetScale>},
+//   {"GetLayer", ScriptRows::Method<&Level::GetLayer>},
+//   {"GetEmissionRate", ScriptRows::OutMethod<&ParticleSystem::GetEmissionRate>},
+//
+// Method<M> reads one argument per parameter of M from position 2 on, calls
+// M and pushes its result. Called with fewer arguments than M takes it does
+// nothing and returns no result; a number, integer or string of the wrong
+// type raises the script's argument error; a point, vector or colour that
+// is not a table makes the call do nothing; a boolean is the argument's
+// truth value; integers are truncated toward zero. An engine object
+// (pointer to a Core::Object kind) is read as a live object of that class
+// (anything else raises the object argument error) and pushed through its
+// own PushToScript, a null object pushing nothing. OutMethod<M> calls a
+// member whose parameters are all outputs and pushes them in order.
+
+// ---- values ----
+
+template <class V>
+int PushValue(lua_State* L, const V& value)
+{
+    if constexpr (std::is_same_v<V, bool>) {
+        lua_pushboolean(L, value ? 1 : 0);
+    } else if constexpr (std::is_integral_v<V> || std::is_enum_v<V>) {
+        lua_pushinteger(L, static_cast<lua_Integer>(value));
+    } else if constexpr (std::is_floating_point_v<V>) {
+        lua_pushnumber(L, static_cast<lua_Number>(value));
+    } else if constexpr (std::is_same_v<V, Core::String>) {
+        lua_pushlstring(L, value.data(), value.size());
+    } else if constexpr (std::is_same_v<V, Math::Point2D>) {
+        PushPoint2D(L, value);
+    } else if constexpr (std::is_same_v<V, Math::Vector2D>) {
+        PushVector2D(L, value);
+    } else if constexpr (std::is_same_v<V, Math::Color>) {
+        PushColor(L, value);
+    } else if constexpr (std::is_pointer_v<V>) {
+        static_assert(std::is_base_of_v<Core::Object, std::remove_cv_t<std::remove_pointer_t<V>>>,
+                      "only engine objects cross as pointers");
+        if (!value)
+            return 0;
+        const int top = lua_gettop(L);
+        const_cast<std::remove_cv_t<std::remove_pointer_t<V>>*>(value)->PushToScript(L);
+        return lua_gettop(L) - top;
+    } else {
+        static_assert(sizeof(V) == 0, "no script form for this value");
+    }
+    return 1;
+}
+
+// Reads position `index` into `out`; false when the call must not go on.
+template <class V>
+bool ReadArgument(lua_State* L, int index, V& out)
+{
+    if constexpr (std::is_same_v<V, bool>) {
+        out = lua_toboolean(L, index) != 0;
+    } else if constexpr (std::is_integral_v<V>) {
+        out = Read<V>(L, index);
+    } else if constexpr (std::is_floating_point_v<V>) {
+        out = static_cast<V>(luaL_checknumber(L, index));
+    } else if constexpr (std::is_same_v<V, Core::String>) {
+        std::size_t length = 0;
+        const char* text = luaL_checklstring(L, index, &length);
+        out.assign(text, length);
+    } else if constexpr (std::is_same_v<V, Math::Point2D>) {
+        if (!lua_istable(L, index))
+            return false;
+        out = ReadPoint2D(L, index);
+    } else if constexpr (std::is_same_v<V, Math::Vector2D>) {
+        if (!lua_istable(L, index))
+            return false;
+        out = ReadVector2D(L, index);
+    } else if constexpr (std::is_same_v<V, Math::Color>) {
+        if (!lua_istable(L, index))
+            return false;
+        out = ReadColor(L, index);
+    } else if constexpr (std::is_pointer_v<V>) {
+        out = ScriptObjectAt<std::remove_cv_t<std::remove_pointer_t<V>>>(L, index);
+        if (!out)
+            RaiseScriptObjectError(L, index, "engine object");
+    } else {
+        static_assert(sizeof(V) == 0, "no script form for this value");
+    }
+    return true;
+}
+
+// ---- member function types ----
+
+template <class M>
+struct Signature;
+template <class C, class R, class... A>
+struct Signature<R (C::*)(A...)> {
+    using Class = C;
+    using Result = R;
+    using Arguments = std::tuple<std::decay_t<A>...>;
+    using Parameters = std::tuple<A...>;
+};
+template <class C, class R, class... A>
+struct Signature<R (C::*)(A...) const> : Signature<R (C::*)(A...)> {
+};
+
+template <class Tuple, std::size_t... I>
+bool ReadAll(lua_State* L, Tuple& values, std::index_sequence<I...>)
+{
+    (void)L;
+    (void)values;
+    return (ReadArgument(L, static_cast<int>(I) + 2, std::get<I>(values)) && ...);
+}
+
+template <class Tuple, std::size_t... I>
+int PushAll(lua_State* L, const Tuple& values, std::index_sequence<I...>)
+{
+    return (0 + ... + PushValue(L, std::get<I>(values)));
+}
+
+template <class C>
+C* Self(lua_State* L)
+{
+    return CheckScriptObject<C>(L, 1);
+}
+
+// ---- rows ----
+
+template <auto M>
+int Method(lua_State* L)
+{
+    using Traits = Signature<decltype(M)>;
+    using C = typename Traits::Class;
+    using R = typename Traits::Result;
+    using Arguments = typename Traits::Arguments;
+    constexpr std::size_t count = std::tuple_size_v<Arguments>;
+    C* self = Self<C>(L);
+    if (lua_gettop(L) < static_cast<int>(count) + 1)
+        return 0;
+    Arguments arguments;
+    if (!ReadAll(L, arguments, std::make_index_sequence<count>()))
+        return 0;
+    auto call = [&](auto&&... values) -> decltype(auto) { return (self->*M)(values...); };
+    if constexpr (std::is_void_v<R>) {
+        std::apply(call, arguments);
+        return 0;
+    } else {
+        return PushValue(L, static_cast<std::decay_t<R>>(std::apply(call, arguments)));
+    }
+}
+
+// A member whose parameters are all outputs (references): pushed in order.
+template <auto M>
+int OutMethod(lua_State* L)
+{
+    using Traits = Signature<decltype(M)>;
+    using C = typename Traits::Class;
+    using Arguments = typename Traits::Arguments;
+    C* self = Self<C>(L);
+    Arguments values{};
+    std::apply([&](auto&... out) { (self->*M)(out...); }, values);
+    return PushAll(L, values, std::make_index_sequence<std::tuple_size_v<Arguments>>());
+}
+
+// Pushes a list of engine objects as a new table {1 = first, 2 = ...}.
+template <class List>
+int PushObjectTable(lua_State* L, const List& objects)
+{
+    lua_createtable(L, static_cast<int>(objects.size()), 0);
+    int key = 0;
+    for (auto* object : objects) {
+        if (PushValue(L, object) == 1)
+            lua_rawseti(L, -2, ++key);
+    }
+    return 1;
 }
 
 } // namespace ScriptRows
