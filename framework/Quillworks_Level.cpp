@@ -179,6 +179,15 @@ JukeBox* Level::CreateJukeBox(const std::vector<Core::String>& paths)
     return m_jukeBox.Get();
 }
 
+JukeBox* Level::CreateJukeBox(JukeBox* jukeBox)
+{
+    // Nothing would update or stop the old one's voice again.
+    if (m_jukeBox && m_jukeBox.Get() != jukeBox)
+        m_jukeBox->StopMusic();
+    m_jukeBox = jukeBox;
+    return m_jukeBox.Get();
+}
+
 void Level::PostUpdate1(float dt)
 {
     for (std::size_t i = 0; i < m_layers.size(); ++i)

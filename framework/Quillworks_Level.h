@@ -53,6 +53,8 @@ public:
     // Gives the level a juke box over these tracks (replacing any other);
     // the level updates it after its layers.
     JukeBox* CreateJukeBox(const std::vector<Core::String>& paths);
+    // Gives the level this juke box; music of the one it replaces stops.
+    JukeBox* CreateJukeBox(JukeBox* jukeBox);
     JukeBox* GetJukeBox() const { return m_jukeBox.Get(); }
 
     // ---- clearing ----

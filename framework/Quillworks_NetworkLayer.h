@@ -2,6 +2,7 @@
 #include "core/Core_String.h"
 
 #include <cstddef>
+#include <cstdint>
 
 struct lua_State;
 
@@ -51,6 +52,21 @@ public:
     virtual int GetPlayerId(QuillPlayer* player) = 0;
     virtual Input::Keyboard* GetPlayerKeyboard(QuillPlayer* player) = 0;
     virtual Input::Mouse* GetPlayerMouse(QuillPlayer* player) = 0;
+
+    // ---- the game's networking, as the game's script methods reach it ----
+    // Shuts down what runs, then listens for sessions of `networkId`.
+    virtual bool NetworkStart(const Core::String& networkId);
+    // Only after NetworkStart: restarts as host and opens the session.
+    virtual bool HostNetworkGame(const Core::String& sessionName, const Core::String& playerName,
+                                 const Core::String& password, std::uint32_t maxPlayers);
+    virtual int GetOnlineSessionsCount() const;
+    // Pushes listed session `index` as a script object; false, and nothing
+    // pushed, when there is none.
+    virtual bool PushOnlineSession(lua_State* state, int index);
+    // Joins the session held by the script object at `index` of the stack,
+    // one that PushOnlineSession gave; false for any other value.
+    virtual bool JoinScriptSession(const Core::String& playerName, lua_State* state, int index,
+                                   const Core::String& password);
 };
 
 typedef NetworkLayer* (*NetworkLayerFactory)();

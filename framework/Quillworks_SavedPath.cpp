@@ -29,4 +29,16 @@ bool IsResourcesPath(const Core::String& path)
     return path.back() != '\\' && path.back() != '/';
 }
 
+Core::String ScriptResourcePath(const Core::String& directory, const Core::String& path, const char* folder)
+{
+    if (IsSinglePathComponent(path))
+        return directory + folder + path;
+    if (IsResourcesPath(path))
+        return directory + path;
+    if (!directory.empty() && path.compare(0, directory.size(), directory) == 0 &&
+        IsResourcesPath(Core::String(path.substr(directory.size()))))
+        return path;
+    return Core::String();
+}
+
 } // namespace Quillworks

@@ -12,5 +12,10 @@ bool IsSinglePathComponent(const Core::String& name);
 // A path under the resources folder as saves keep it ("\Resources\..." or
 // "\resources\..."), none of whose components is "." or "..".
 bool IsResourcesPath(const Core::String& path);
+// A file that a script names, inside the game's directory: a plain file
+// name (taken from `folder`, e.g. "\Resources\GameIcon\"), a resources
+// path, or the directory followed by a resources path (what the getters
+// give back). Empty for anything else.
+Core::String ScriptResourcePath(const Core::String& directory, const Core::String& path, const char* folder);
 
 } // namespace Quillworks

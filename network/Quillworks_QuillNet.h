@@ -141,18 +141,22 @@ public:
     static bool DispatchNetworkMessage(NetMessage* message);
     // Shuts down what runs, then starts as a client listening for sessions
     // of `networkId` (ports from the network settings).
-    bool NetworkStart(const Core::String& networkId);
+    bool NetworkStart(const Core::String& networkId) override;
     // Only after NetworkStart: restarts as host and opens the session.
     bool HostNetworkGame(const Core::String& sessionName, const Core::String& playerName,
-                         const Core::String& password, std::uint32_t maxPlayers);
+                         const Core::String& password, std::uint32_t maxPlayers) override;
     bool JoinNetworkGame(const Core::String& playerName, const QuillBroadcast& session,
                          const Core::String& password);
     bool NetworkShutdown() { return Shutdown(); }
     // Advertisements heard with this layer's network id, refreshed after
     // every update.
     void UpdateOnlineSessions();
-    int GetOnlineSessionsCount() const { return static_cast<int>(m_onlineSessions.size()); }
+    int GetOnlineSessionsCount() const override { return static_cast<int>(m_onlineSessions.size()); }
     bool GetOnlineSession(int index, QuillBroadcast& session) const;
+    // A script gets its own copy of a listed session and joins through it.
+    bool PushOnlineSession(lua_State* state, int index) override;
+    bool JoinScriptSession(const Core::String& playerName, lua_State* state, int index,
+                           const Core::String& password) override;
 
     // ---- events of the session ----
     bool HostEventHandler(NetworkEvent* event);

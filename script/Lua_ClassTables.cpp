@@ -4,6 +4,7 @@
 
 #include "script/Lua_Binder.h"
 #include "script/Lua_GuiTables.h"
+#include "script/Lua_LevelTables.h"
 #include "script/Lua_ValueCopy.h"
 
 #include "input/Input_ScriptMethods.h"
@@ -35,6 +36,7 @@ void RegisterScriptClasses(lua_State* L)
     for (const char* owner : kScriptOwners)
         RegisterScriptClass(L, owner, kOwnerMethods);
     RegisterFrameworkObjectTables(L);
+    RegisterLevelTables(L);
 
     RegisterScriptClass(L, "KeyboardImp", Input::GetKeyboardScriptMethods());
     RegisterScriptClass(L, "MouseImp", Input::GetMouseScriptMethods());

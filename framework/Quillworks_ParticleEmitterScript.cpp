@@ -1,0 +1,66 @@
+// The emitters' script methods: one table for the base and each kind
+// ("ParticleEmitter", "PointEmitter", ... "FilledRectangleEmitter").
+#include "framework/Quillworks_ParticleEmitter.h"
+#include "framework/Quillworks_SceneScriptTables.h"
+#include "math/Math_ScriptRows.h"
+
+namespace Quillworks {
+
+namespace {
+
+using ScriptRows::Method;
+using ScriptRows::Self;
+
+// (time): one birth position and direction, as a point and a vector.
+int GetPositionAndDirection(lua_State* L)
+{
+    ParticleEmitter* self = Self<ParticleEmitter>(L);
+    if (lua_gettop(L) < 2)
+        return 0;
+    const float time = static_cast<float>(luaL_checknumber(L, 2));
+    Math::Point2D position;
+    Math::Vector2D direction;
+    self->GetPositionAndDirection(time, position, direction);
+    PushPoint2D(L, position);
+    PushVector2D(L, direction);
+    return 2;
+}
+
+int Clone(lua_State* L)
+{
+    return ScriptRows::PushValue(L, static_cast<ParticleEmitter*>(Self<ParticleEmitter>(L)->Clone()));
+}
+
+// (object, name)
+int AddManagedObject(lua_State* L)
+{
+    ParticleEmitter* self = Self<ParticleEmitter>(L);
+    Core::Object* object = LuaToObject(L, 2);
+    if (lua_gettop(L) < 3 || !object)
+        return 0;
+    self->AddManagedObject(object, Core::String(luaL_checkstring(L, 3)));
+    return 0;
+}
+
+const luaL_Reg kMethods[] = {
+    {"GetPositionAndDirection", GetPositionAndDirection},
+    {"Clone", Clone},
+    {"SetScript", Method<&ParticleEmitter::SetScript>},
+    {"RunScript", Method<&ParticleEmitter::RunScript>},
+    {"AddManagedObject", AddManagedObject},
+    {nullptr, nullptr},
+};
+
+} // namespace
+
+const char* const kEmitterScriptNames[] = {
+    "ParticleEmitter", "PointEmitter",     "LineEmitter",           "CircleEmitter",
+    "DiskEmitter",     "RectangleEmitter", "FilledRectangleEmitter", nullptr,
+};
+
+const luaL_Reg* GetParticleEmitterScriptMethods()
+{
+    return kMethods;
+}
+
+} // namespace Quillworks
