@@ -168,6 +168,35 @@ int CopyScriptValues(lua_State* source, lua_State* destination, int skip, int co
     return lua_gettop(destination) - base;
 }
 
+int CopyScriptValueRange(lua_State* source, lua_State* destination, int first, int last, const char** error)
+{
+    const char* ignored = nullptr;
+    if (!error)
+        error = &ignored;
+    const int n = lua_gettop(source);
+    if (first < 1)
+        first = 1;
+    if (last == -1 || last > n)
+        last = n;
+    if (first > last)
+        return 0;
+    if (!lua_checkstack(destination, last - first + 4) || !lua_checkstack(source, 4)) {
+        *error = "too many values to copy";
+        return -1;
+    }
+    const int base = lua_gettop(destination);
+    for (int index = first; index <= last; ++index) {
+        if (CopyValue(source, destination, index, error) < 0) {
+            lua_settop(destination, base);
+            return -1;
+        }
+    }
+    const int pushed = lua_gettop(destination) - base;
+    if (source != destination && pushed > 0)
+        lua_settop(source, 0);
+    return pushed;
+}
+
 int ObjectFunctionMethod(lua_State* L)
 {
     Core::Object* self = LuaToObject(L, 1);

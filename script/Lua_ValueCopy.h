@@ -21,6 +21,14 @@ struct lua_State;
 // error is raised in either state.
 int CopyScriptValues(lua_State* source, lua_State* destination, int skip, int count, const char** error = nullptr);
 
+// The same conversions over the source positions first through last (last
+// -1: through the top), pushed in order on the destination. When the two
+// states differ and a value was pushed, the source's stack is emptied
+// afterwards: the values have moved. Returns the number pushed, or -1 as
+// above (the source then stays as it was).
+int CopyScriptValueRange(lua_State* source, lua_State* destination, int first, int last,
+                         const char** error = nullptr);
+
 // The method "ObjectFunction" of every object that owns a script (game
 // objects, levels, the game, particle emitters):
 //   object:ObjectFunction(name [, resultCount [, arguments...]])
