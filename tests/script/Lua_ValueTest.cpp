@@ -174,6 +174,42 @@ TEST_F(ScriptValuesWithOwners, CopyScriptValuesSelectsAndConverts)
     lua_settop(from, 0);
 }
 
+// A range moves its values to another state (the source is emptied once
+// something arrived); within one state it copies them to the top.
+TEST_F(ScriptValuesWithOwners, CopyScriptValueRangeMovesPositionsFirstThroughLast)
+{
+    lua_State* from = source->GetState();
+    lua_State* to = target->GetState();
+    struct RangeCase {
+        const char* values;
+        int first;
+        int last;
+        int pushed;
+        const char* expected;
+        const char* left;
+    };
+    const RangeCase cases[] = {
+        {"1, 2, 3, 4, 5", 2, 4, 3, "2, 3, 4", ""},
+        {"1, 2, 3, 4, 5", 4, -1, 2, "4, 5", ""},
+        {"1, 2, 3", 1, 9, 3, "1, 2, 3", ""},
+        {"1, 2, 3", 3, 2, 0, "", "1, 2, 3"},
+        {"print, {}", 1, -1, 0, "", "?, {}"},
+        {"{ className = 'Point2D', X = 1, Y = 2 }", 1, 1, 1, "{className=Point2D maker=target X=1 Y=2}", ""},
+    };
+    for (const RangeCase& c : cases) {
+        SourceValues(c.values);
+        lua_settop(to, 0);
+        EXPECT_EQ(CopyScriptValueRange(from, to, c.first, c.last), c.pushed) << c.values;
+        EXPECT_EQ(Stack(to), c.expected) << c.values;
+        EXPECT_EQ(Stack(from), c.left) << c.values;
+    }
+    SourceValues("1, 2, 3");
+    EXPECT_EQ(CopyScriptValueRange(from, from, 2, 3), 2);
+    EXPECT_EQ(Stack(from), "1, 2, 3, 2, 3");
+    lua_settop(from, 0);
+    lua_settop(to, 0);
+}
+
 TEST_F(ScriptValuesWithOwners, HostileValueTablesAreRefused)
 {
     lua_State* to = target->GetState();
