@@ -215,7 +215,12 @@ int GetCollidedSprite(lua_State* L)
     GameObject* self = Self(L);
     if (lua_gettop(L) < 2)
         return 0;
-    GameObject* other = self->GetCollisionResults().GetCollidedSprite(Read<int>(L, 2), lua_toboolean(L, 3) != 0);
+    const lua_Number i = luaL_checknumber(L, 2);
+    const CollisionResultsHandle results = self->GetCollisionResults();
+    const bool geometric = lua_toboolean(L, 3) != 0;
+    GameObject* other = i >= 0 && i < results.GetNumberOfCollidedSprites(geometric)
+                            ? results.GetCollidedSprite(static_cast<int>(i), geometric)
+                            : nullptr;
     if (!other)
         return 0;
     other->PushToScript(L);

@@ -63,8 +63,9 @@ int GetMount(lua_State* L)
     GameObject* self = Self(L);
     if (lua_gettop(L) < 2)
         return 0;
-    const int i = ScriptRows::Read<int>(L, 2);
-    return PushObject(L, i >= 0 && i < self->GetMountsCount() ? self->GetMount(i) : nullptr);
+    // Compared as a number first: any number, however large, is a safe index.
+    const lua_Number i = luaL_checknumber(L, 2);
+    return PushObject(L, i >= 0 && i < self->GetMountsCount() ? self->GetMount(static_cast<int>(i)) : nullptr);
 }
 
 int GetMountSupport(lua_State* L)

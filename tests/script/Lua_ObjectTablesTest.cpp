@@ -286,7 +286,7 @@ TEST_F(ScriptedKinds, ObjectsAreHandedOverAsThemselves)
                  "same = self:GetMount(0) == rider\n"
                  // A mounted sprite keeps every sprite method.
                  "frames = self:GetMount(0):GetFramesCount(0)\n"
-                 "beyond = self:GetMount(1)\n"
+                 "beyond = self:GetMount(1) or self:GetMount(-1) or self:GetMount(1e300) or self:GetMount(0 / 0)\n"
                  "mounted = rider:IsMounted() and rider:GetMountSupport() == self\n"
                  "layer = self:GetLayer()\n"
                  "self:UnMount(rider) after = self:GetMountsCount()\n");
@@ -687,7 +687,7 @@ TEST_F(ScriptedKinds, AScriptReadsTheCollisionsOfItsSprite)
               "    theirs = self:IsCollidedWithSpriteCircle(1) and not self:IsCollidedWithSpriteCircle(2)\n"
               "    mine = self:IsMyCircleCollided(1) and self:IsMyCircleCollided(1, 1)\n"
               "    notMine = self:IsMyCircleCollided(2)\n"
-              "    beyond = self:GetCollidedSprite(n, true)\n"
+              "    beyond = self:GetCollidedSprite(n, true) or self:GetCollidedSprite(-1e300, true)\n"
               "    break\n"
               "  end\n"
               "end\n"
