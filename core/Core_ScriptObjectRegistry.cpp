@@ -11,7 +11,7 @@ namespace {
 // Function-local so that objects deleted during static tear-down still find it.
 struct Registry {
     std::mutex mutex;
-    std::unordered_map<const Object*, std::uint64_t> serials;
+    std::unordered_map<const void*, std::uint64_t> serials;
     std::uint64_t nextSerial = 0;
 };
 
@@ -27,7 +27,7 @@ std::atomic<bool> g_used(false);
 
 } // namespace
 
-std::uint64_t ScriptObjectRegistry::Note(const Object* object)
+std::uint64_t ScriptObjectRegistry::Note(const void* object)
 {
     Registry& registry = TheRegistry();
     std::lock_guard<std::mutex> lock(registry.mutex);
@@ -40,7 +40,7 @@ std::uint64_t ScriptObjectRegistry::Note(const Object* object)
     return serial;
 }
 
-bool ScriptObjectRegistry::IsAlive(const Object* object, std::uint64_t serial)
+bool ScriptObjectRegistry::IsAlive(const void* object, std::uint64_t serial)
 {
     Registry& registry = TheRegistry();
     std::lock_guard<std::mutex> lock(registry.mutex);
@@ -48,7 +48,7 @@ bool ScriptObjectRegistry::IsAlive(const Object* object, std::uint64_t serial)
     return found != registry.serials.end() && found->second == serial;
 }
 
-void ScriptObjectRegistry::Forget(const Object* object)
+void ScriptObjectRegistry::Forget(const void* object)
 {
     if (!g_used.load(std::memory_order_relaxed))
         return;

@@ -10,6 +10,77 @@
 namespace {
 
 const std::uint32_t kHandleTag = 0x4F424A48u; // "OBJH"
+const std::uint32_t kPointerTag = 0x50545248u; // "PTRH"
+
+// A pointer handle has the object handle's size but its own tag, so it is
+// never mistaken for a Core::Object.
+struct ScriptPointerHandle {
+    void* object;
+    std::uint64_t serial;
+    std::uint32_t tag;
+};
+static_assert(sizeof(ScriptPointerHandle) == sizeof(ScriptObjectHandle), "handles differ in size");
+
+// Registry key of the weak-keyed table {handle -> keeper} of objects that
+// scripts own, and the keepers' metatable.
+const char kOwnedObjects[] = "Quillworks.OwnedObjects";
+const char kKeeperMetatable[] = "Quillworks.ObjectKeeper";
+
+struct Keeper {
+    void* object;
+    ScriptObjectRelease release;
+};
+
+ScriptPointerHandle* PointerHandleAt(lua_State* L, int index)
+{
+    if (lua_type(L, index) != LUA_TUSERDATA || lua_objlen(L, index) != sizeof(ScriptPointerHandle))
+        return nullptr;
+    ScriptPointerHandle* handle = static_cast<ScriptPointerHandle*>(lua_touserdata(L, index));
+    return handle->tag == kPointerTag ? handle : nullptr;
+}
+
+int ReleaseKept(lua_State* L)
+{
+    Keeper* keeper = static_cast<Keeper*>(lua_touserdata(L, 1));
+    if (keeper && keeper->object) {
+        void* object = keeper->object;
+        keeper->object = nullptr;
+        keeper->release(object);
+    }
+    return 0;
+}
+
+void ReleaseReference(void* object)
+{
+    static_cast<Core::Object*>(object)->Release();
+}
+
+// Ties a keeper of the object to the handle on the top of the stack.
+void KeepWithHandle(lua_State* L, void* object, ScriptObjectRelease release)
+{
+    lua_getfield(L, LUA_REGISTRYINDEX, kOwnedObjects);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        lua_newtable(L);
+        lua_newtable(L);
+        lua_pushliteral(L, "k");
+        lua_setfield(L, -2, "__mode");
+        lua_setmetatable(L, -2);
+        lua_pushvalue(L, -1);
+        lua_setfield(L, LUA_REGISTRYINDEX, kOwnedObjects);
+    }
+    lua_pushvalue(L, -2);
+    Keeper* keeper = static_cast<Keeper*>(lua_newuserdata(L, sizeof(Keeper)));
+    keeper->object = object;
+    keeper->release = release;
+    if (luaL_newmetatable(L, kKeeperMetatable)) {
+        lua_pushcfunction(L, &ReleaseKept);
+        lua_setfield(L, -2, "__gc");
+    }
+    lua_setmetatable(L, -2);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+}
 
 // Registry key of the weak table {object address -> handle userdata}.
 const char kHandleCache[] = "Quillworks.ObjectHandles";
@@ -102,10 +173,61 @@ Core::Object* LuaToObject(lua_State* L, int index)
     return handle->object;
 }
 
+void PushScriptPointer(lua_State* L, void* object, const char* metatable)
+{
+    if (!object) {
+        lua_pushnil(L);
+        return;
+    }
+    ScriptPointerHandle* handle = static_cast<ScriptPointerHandle*>(lua_newuserdata(L, sizeof(ScriptPointerHandle)));
+    handle->object = object;
+    handle->serial = Core::ScriptObjectRegistry::Note(object);
+    handle->tag = kPointerTag;
+    luaL_getmetatable(L, metatable);
+    lua_setmetatable(L, -2);
+}
+
+void* ScriptPointerAt(lua_State* L, int index, const char* metatable)
+{
+    ScriptPointerHandle* handle = PointerHandleAt(L, index);
+    if (!handle || !Core::ScriptObjectRegistry::IsAlive(handle->object, handle->serial))
+        return nullptr;
+    if (!lua_getmetatable(L, index))
+        return nullptr;
+    luaL_getmetatable(L, metatable);
+    const bool same = lua_rawequal(L, -1, -2) != 0;
+    lua_pop(L, 2);
+    return same ? handle->object : nullptr;
+}
+
+bool IsDeadScriptHandle(lua_State* L, int index)
+{
+    if (ScriptObjectHandle* handle = ScriptHandleAt(L, index))
+        return !Core::ScriptObjectRegistry::IsAlive(handle->object, handle->serial);
+    if (ScriptPointerHandle* handle = PointerHandleAt(L, index))
+        return !Core::ScriptObjectRegistry::IsAlive(handle->object, handle->serial);
+    return false;
+}
+
+void PushOwnedScriptPointer(lua_State* L, void* object, const char* metatable, ScriptObjectRelease release)
+{
+    PushScriptPointer(L, object, metatable);
+    if (object)
+        KeepWithHandle(L, object, release);
+}
+
+void PushNewScriptObject(lua_State* L, Core::Object* object, const char* metatable)
+{
+    PushScriptObject(L, object, metatable);
+    if (!object)
+        return;
+    object->AddRef();
+    KeepWithHandle(L, object, &ReleaseReference);
+}
+
 void RaiseScriptObjectError(lua_State* L, int index, const char* expected)
 {
-    ScriptObjectHandle* handle = ScriptHandleAt(L, index);
-    if (handle && !Core::ScriptObjectRegistry::IsAlive(handle->object, handle->serial))
+    if (IsDeadScriptHandle(L, index))
         luaL_argerror(L, index, "object has been destroyed");
     else
         luaL_typerror(L, index, expected);

@@ -82,6 +82,42 @@ T* CheckScriptObject(lua_State* L, int index)
     return object;
 }
 
+// Objects of classes that are no Core::Object (collision data, tiles,
+// cells, force lists) go to scripts as pointer handles: the address, the
+// serial under which Core::ScriptObjectRegistry noted it, and the class's
+// metatable. Such a class calls Core::ScriptObjectRegistry::Forget(this) in
+// its destructor, so a handle to a deleted object reads as gone. A null
+// object pushes nil.
+void PushScriptPointer(lua_State* L, void* object, const char* metatable);
+
+// The live object held at index when the value is a pointer handle carrying
+// the metatable registered under `metatable`; null for anything else.
+void* ScriptPointerAt(lua_State* L, int index, const char* metatable);
+
+// True when the value at index is a handle (object or pointer) whose
+// object has been deleted.
+bool IsDeadScriptHandle(lua_State* L, int index);
+
+// The live object at index; raises the argument error for anything else
+// ("object has been destroyed" for a dead handle).
+template <class T>
+T* CheckScriptPointer(lua_State* L, int index, const char* metatable)
+{
+    T* object = static_cast<T*>(ScriptPointerAt(L, index, metatable));
+    if (!object)
+        RaiseScriptObjectError(L, index, metatable);
+    return object;
+}
+
+// Objects that a script constructor makes belong to the script: the handle
+// pushed here keeps the object until the script lets go of every copy of
+// it; then `release` runs on it (once, from the garbage collector, or when
+// the state closes). For a Core::Object the handle holds one reference
+// instead, so the engine may keep the object after the script let it go.
+typedef void (*ScriptObjectRelease)(void* object);
+void PushOwnedScriptPointer(lua_State* L, void* object, const char* metatable, ScriptObjectRelease release);
+void PushNewScriptObject(lua_State* L, Core::Object* object, const char* metatable);
+
 // Value tables: built by the script's global constructor ("CreatePoint",
 // "CreateVector", "CreateColor"), called with no arguments and one result;
 // the fields ("X", "Y" / "R", "G", "B", "A") are then set. Each leaves the
