@@ -1,6 +1,7 @@
 #include "collision/Collision_Actor.h"
 
 #include "collision/Collision_FileIO.h"
+#include "core/Core_ScriptObjectRegistry.h"
 
 namespace Collision2D {
 
@@ -8,6 +9,16 @@ using namespace FileIO;
 
 // An empty frame takes 64 bytes of rectangles and three 4-byte counts.
 static const uint32_t kMinFrameBytes = 76;
+
+CollisionAnimation::~CollisionAnimation()
+{
+    Core::ScriptObjectRegistry::Forget(this);
+}
+
+CollisionActor::~CollisionActor()
+{
+    Core::ScriptObjectRegistry::Forget(this);
+}
 
 void CollisionAnimation::Write(Core::File& file) const
 {

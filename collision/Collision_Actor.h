@@ -7,6 +7,8 @@
 #include "collision/Collision_Frame.h"
 #include "core/Core_Base.h"
 
+struct lua_State;
+
 namespace Core {
 class File;
 }
@@ -17,6 +19,13 @@ namespace Collision2D {
 // release deletes frames, then animations, then actors.
 class CollisionAnimation : public Core::Base {
 public:
+    CollisionAnimation() {}
+    CollisionAnimation(const CollisionAnimation&) = default;
+    CollisionAnimation& operator=(const CollisionAnimation&) = default;
+    ~CollisionAnimation();
+
+    // A userdata with the metatable "CollisionAnimation" (script interface).
+    void PushToScript(lua_State* state);
     void AddCollisionFrame(CollisionFrame* frame) { frames.push_back(frame); }
     void Write(Core::File& file) const;
     // Appends new frames it creates; those are owned by whoever releases the assets.
@@ -28,6 +37,13 @@ public:
 // The collision data of one sprite kind: its animations in the order added.
 class CollisionActor : public Core::Base {
 public:
+    CollisionActor() {}
+    CollisionActor(const CollisionActor&) = default;
+    CollisionActor& operator=(const CollisionActor&) = default;
+    ~CollisionActor();
+
+    // A userdata with the metatable "CollisionActor" (script interface).
+    void PushToScript(lua_State* state);
     void AddCollisionAnimation(CollisionAnimation* animation) { animations.push_back(animation); }
 
     // Frame `frame` of animation `animation`, or null when either index lies

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "collision/Collision_Actor.h"
+#include "core/Core_ScriptObjectRegistry.h"
 
 namespace Collision2D {
 
@@ -45,6 +46,7 @@ DynamicObjectBase::DynamicObjectBase(const DynamicObjectBase& other)
 
 DynamicObjectBase::~DynamicObjectBase()
 {
+    Core::ScriptObjectRegistry::Forget(this);
     DeleteWorldShapes();
 }
 

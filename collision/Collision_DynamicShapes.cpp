@@ -1,6 +1,7 @@
 #include "collision/Collision_DynamicShapes.h"
 
 #include "collision/Collision_FileIO.h"
+#include "core/Core_ScriptObjectRegistry.h"
 
 namespace Collision2D {
 
@@ -132,7 +133,11 @@ DynamicCollisionCircle& DynamicCollisionCircle::operator=(const DynamicCollision
     return *this;
 }
 
-DynamicCollisionCircle::~DynamicCollisionCircle() { Release(); }
+DynamicCollisionCircle::~DynamicCollisionCircle()
+{
+    Core::ScriptObjectRegistry::Forget(this);
+    Release();
+}
 
 void DynamicCollisionCircle::Release() { kCircles.Release(*this); }
 
@@ -173,7 +178,11 @@ DynamicCollisionLineSegment& DynamicCollisionLineSegment::operator=(
     return *this;
 }
 
-DynamicCollisionLineSegment::~DynamicCollisionLineSegment() { Release(); }
+DynamicCollisionLineSegment::~DynamicCollisionLineSegment()
+{
+    Core::ScriptObjectRegistry::Forget(this);
+    Release();
+}
 
 void DynamicCollisionLineSegment::Release() { kLineSegments.Release(*this); }
 
@@ -215,7 +224,11 @@ DynamicCollisionHotSpot& DynamicCollisionHotSpot::operator=(const DynamicCollisi
     return *this;
 }
 
-DynamicCollisionHotSpot::~DynamicCollisionHotSpot() { Release(); }
+DynamicCollisionHotSpot::~DynamicCollisionHotSpot()
+{
+    Core::ScriptObjectRegistry::Forget(this);
+    Release();
+}
 
 void DynamicCollisionHotSpot::Release() { kHotSpots.Release(*this); }
 

@@ -8,6 +8,8 @@
 #include "math/Math_LineSegment2D.h"
 #include "math/Math_Point2D.h"
 
+struct lua_State;
+
 namespace Core {
 class File;
 }
@@ -25,6 +27,8 @@ public:
     DynamicCollisionCircle& operator=(const DynamicCollisionCircle& other);
     ~DynamicCollisionCircle();
     DynamicCollisionCircle* Clone() const { return new DynamicCollisionCircle(*this); }
+    // A userdata with the metatable "DynamicCollisionCircle" (script interface).
+    void PushToScript(lua_State* state);
 
     Math::Circle2D* Variant(int flip) const;
     void SetUserId(int32_t id) { userId = id; }
@@ -51,6 +55,8 @@ public:
     DynamicCollisionLineSegment& operator=(const DynamicCollisionLineSegment& other);
     ~DynamicCollisionLineSegment();
     DynamicCollisionLineSegment* Clone() const { return new DynamicCollisionLineSegment(*this); }
+    // A userdata with the metatable "DynamicCollisionLineSegment" (script interface).
+    void PushToScript(lua_State* state);
 
     Math::LineSegment2D* Variant(int flip) const;
     void SetUserId(int32_t id) { userId = id; }
@@ -77,6 +83,8 @@ public:
     DynamicCollisionHotSpot& operator=(const DynamicCollisionHotSpot& other);
     ~DynamicCollisionHotSpot();
     DynamicCollisionHotSpot* Clone() const { return new DynamicCollisionHotSpot(*this); }
+    // A userdata with the metatable "DynamicCollisionHotSpot" (script interface).
+    void PushToScript(lua_State* state);
 
     Math::Point2D* Variant(int flip) const;
 

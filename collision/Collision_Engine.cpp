@@ -7,6 +7,7 @@
 #include "collision/Collision_StaticShapes.h"
 #include "collision/Collision_TileMap.h"
 #include "core/Core_File.h"
+#include "core/Core_ScriptObjectRegistry.h"
 
 namespace Collision2D {
 
@@ -16,6 +17,7 @@ CollisionEngine::CollisionEngine() {}
 
 CollisionEngine::~CollisionEngine()
 {
+    Core::ScriptObjectRegistry::Forget(this);
     Clear();
 }
 

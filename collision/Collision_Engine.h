@@ -11,6 +11,8 @@
 #include "math/Math_LineSegment2D.h"
 #include "math/Math_Point2D.h"
 
+struct lua_State;
+
 namespace Core {
 class File;
 }
@@ -40,6 +42,9 @@ public:
     CollisionEngine(const CollisionEngine&) = delete;
     CollisionEngine& operator=(const CollisionEngine&) = delete;
     ~CollisionEngine();
+
+    // A userdata with the metatable "CollisionEngine" (script interface).
+    void PushToScript(lua_State* state);
 
     // Deletes every layer and resets the layer id and serial counters.
     void Clear();

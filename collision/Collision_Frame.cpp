@@ -1,6 +1,7 @@
 #include "collision/Collision_Frame.h"
 
 #include "collision/Collision_FileIO.h"
+#include "core/Core_ScriptObjectRegistry.h"
 
 namespace Collision2D {
 
@@ -40,6 +41,7 @@ CollisionFrame& CollisionFrame::operator=(const CollisionFrame& other)
 
 CollisionFrame::~CollisionFrame()
 {
+    Core::ScriptObjectRegistry::Forget(this);
     DeleteShapes();
 }
 

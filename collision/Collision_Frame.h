@@ -8,6 +8,8 @@
 #include "collision/Collision_QuillRect.h"
 #include "core/Core_Base.h"
 
+struct lua_State;
+
 namespace Core {
 class File;
 }
@@ -24,6 +26,9 @@ public:
     CollisionFrame(const CollisionFrame& other);
     CollisionFrame& operator=(const CollisionFrame& other);
     ~CollisionFrame();
+
+    // A userdata with the metatable "CollisionFrame" (script interface).
+    void PushToScript(lua_State* state);
 
     void SetBoundingRectangle(const QuillRect& rect, bool computeFlips);
     void AddLineSegment(const Math::Point2D& a, const Math::Point2D& b, int32_t userId,

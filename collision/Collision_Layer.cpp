@@ -7,6 +7,7 @@
 #include "collision/Collision_StaticShapes.h"
 #include "collision/Collision_TileMap.h"
 #include "collision/Collision_Utilities.h"
+#include "core/Core_ScriptObjectRegistry.h"
 
 namespace Collision2D {
 
@@ -135,6 +136,7 @@ CollisionLayer::CollisionLayer(ForReading)
 
 CollisionLayer::~CollisionLayer()
 {
+    Core::ScriptObjectRegistry::Forget(this);
     DeleteAll();
 }
 

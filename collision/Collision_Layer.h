@@ -9,6 +9,8 @@
 #include "collision/Collision_QuillRect.h"
 #include "math/Math_Point2D.h"
 
+struct lua_State;
+
 namespace Core {
 class File;
 }
@@ -35,6 +37,9 @@ public:
     CollisionLayer(const CollisionLayer&) = delete;
     CollisionLayer& operator=(const CollisionLayer&) = delete;
     ~CollisionLayer();
+
+    // A userdata with the metatable "CollisionLayer" (script interface).
+    void PushToScript(lua_State* state);
 
     // Takes the object in and returns its id; 0 (and the caller keeps the
     // object) for a null object, a kind without objects, or a kind whose id

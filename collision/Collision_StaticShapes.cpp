@@ -1,6 +1,7 @@
 #include "collision/Collision_StaticShapes.h"
 
 #include "collision/Collision_FileIO.h"
+#include "core/Core_ScriptObjectRegistry.h"
 
 namespace Collision2D {
 
@@ -65,6 +66,7 @@ StaticCollisionCircle& StaticCollisionCircle::operator=(const StaticCollisionCir
 
 StaticCollisionCircle::~StaticCollisionCircle()
 {
+    Core::ScriptObjectRegistry::Forget(this);
     delete circle;
     circle = nullptr;
 }
@@ -113,6 +115,7 @@ StaticCollisionLineSegment& StaticCollisionLineSegment::operator=(
 
 StaticCollisionLineSegment::~StaticCollisionLineSegment()
 {
+    Core::ScriptObjectRegistry::Forget(this);
     delete lineSegment;
     lineSegment = nullptr;
 }

@@ -7,6 +7,8 @@
 #include "math/Math_Circle2D.h"
 #include "math/Math_LineSegment2D.h"
 
+struct lua_State;
+
 namespace Core {
 class File;
 }
@@ -78,6 +80,8 @@ public:
     StaticCollisionCircle& operator=(const StaticCollisionCircle& other);
     ~StaticCollisionCircle();
     StaticCollisionCircle* Clone() const { return new StaticCollisionCircle(*this); }
+    // A userdata with the metatable "StaticCollisionCircle" (script interface).
+    void PushToScript(lua_State* state);
 
     // Takes ownership; meant for a shape that has no geometry yet.
     void SetCircle(Math::Circle2D* c);
@@ -97,6 +101,8 @@ public:
     StaticCollisionLineSegment& operator=(const StaticCollisionLineSegment& other);
     ~StaticCollisionLineSegment();
     StaticCollisionLineSegment* Clone() const { return new StaticCollisionLineSegment(*this); }
+    // A userdata with the metatable "StaticCollisionLineSegment" (script interface).
+    void PushToScript(lua_State* state);
 
     void SetLineSegment(Math::LineSegment2D* s);
     Math::LineSegment2D* GetLineSegment() const { return lineSegment; }

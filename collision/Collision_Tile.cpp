@@ -3,10 +3,21 @@
 #include <algorithm>
 
 #include "collision/Collision_FileIO.h"
+#include "core/Core_ScriptObjectRegistry.h"
 
 namespace Collision2D {
 
 using namespace FileIO;
+
+Tile::~Tile()
+{
+    Core::ScriptObjectRegistry::Forget(this);
+}
+
+Cell::~Cell()
+{
+    Core::ScriptObjectRegistry::Forget(this);
+}
 
 void Tile::SetFrames(int32_t count, const std::vector<int32_t>& images,
                      const std::vector<float>& durationList, const std::vector<uint8_t>& ids)

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+struct lua_State;
+
 namespace Core {
 class File;
 }
@@ -18,6 +20,14 @@ constexpr uint8_t NO_TILE_ID = 255;
 class Tile {
 public:
     Tile() {}
+    Tile(const Tile&) = default;
+    Tile(Tile&&) = default;
+    Tile& operator=(const Tile&) = default;
+    Tile& operator=(Tile&&) = default;
+    ~Tile();
+
+    // A userdata with the metatable "Tile" (script interface).
+    void PushToScript(lua_State* state);
 
     // Takes `count` elements of each list (count is clamped to the shortest
     // list) and starts the animation at frame 0.
@@ -50,6 +60,13 @@ public:
 // part in collision.
 class Cell {
 public:
+    Cell() {}
+    Cell(const Cell&) = default;
+    Cell& operator=(const Cell&) = default;
+    ~Cell();
+
+    // A userdata with the metatable "Cell" (script interface).
+    void PushToScript(lua_State* state);
     uint8_t Id() const { return MyTile ? MyTile->CurrentId() : NO_TILE_ID; }
     int32_t MyImage() const { return MyTile ? MyTile->CurrentImage() : 0; }
 

@@ -4,6 +4,7 @@
 
 #include "collision/Collision_FileIO.h"
 #include "core/Core_File.h"
+#include "core/Core_ScriptObjectRegistry.h"
 
 namespace Collision2D {
 
@@ -50,6 +51,7 @@ TileMap& TileMap::operator=(const TileMap& other)
 
 TileMap::~TileMap()
 {
+    Core::ScriptObjectRegistry::Forget(this);
     FreeContent();
 }
 

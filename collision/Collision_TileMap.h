@@ -11,6 +11,8 @@
 #include "collision/Collision_Tile.h"
 #include "math/Math_Point2D.h"
 
+struct lua_State;
+
 namespace Core {
 class File;
 }
@@ -58,6 +60,8 @@ public:
     TileMap& operator=(const TileMap& other);
     ~TileMap();
     TileMap* Clone() const { return new TileMap(*this); }
+    // A userdata with the metatable "CollisionTileMap" (script interface).
+    void PushToScript(lua_State* state);
 
     static void ResetIndexCounter() { nextTileMapIndex = 1; }
     static int32_t GetNextIndex() { return nextTileMapIndex; }

@@ -15,6 +15,8 @@ public:
     Force(const Math::Point2D& position, const Math::Vector2D& vector, float timeToLive);
     Force(const Force& other); // for Clone: age and parameters, no body
 
+    // Under the kind's name ("ConstantForce", "GravityForce", "DragForce").
+    void PushToScript(lua_State* state) override;
     void Save(Core::File* file) override;
     void Load(Core::File* file) override;
     int GetSize() const override { return static_cast<int>(sizeof(*this)); }

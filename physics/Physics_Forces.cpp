@@ -2,7 +2,20 @@
 
 #include "physics/Physics_Stream.h"
 
+#include "core/Core_ScriptObjectRegistry.h"
+
 namespace Physics2D {
+
+// A force that outlives its container (a script may hold it) must not point
+// at the body that is gone.
+Forces::~Forces() {
+    for (const Core::Pointer<Force>& force : forceSlots) Detach(force.Get());
+    Core::ScriptObjectRegistry::Forget(this);
+}
+
+void Forces::Detach(Force* force) const {
+    if (force && force->GetBody() == body) force->RebindBody(nullptr);
+}
 
 uint32_t Forces::AddForce(const Core::Pointer<Force>& force) {
     if (force.Get()) force->SetBody(body);
@@ -19,6 +32,7 @@ uint32_t Forces::AddForce(const Core::Pointer<Force>& force) {
 bool Forces::RemoveForce(int32_t index) {
     const uint32_t i = static_cast<uint32_t>(index);
     if (i >= forceSlots.size() || !forceSlots[i].Get()) return false;
+    Detach(forceSlots[i].Get());
     forceSlots[i] = Core::Pointer<Force>();
     freeSlots.push_back(index);
     return true;
@@ -27,6 +41,7 @@ bool Forces::RemoveForce(int32_t index) {
 bool Forces::RemoveAllForces() {
     for (size_t i = 0; i < forceSlots.size(); ++i) {
         if (forceSlots[i].Get()) {
+            Detach(forceSlots[i].Get());
             forceSlots[i] = Core::Pointer<Force>();
             freeSlots.push_back(static_cast<int32_t>(i));
         }

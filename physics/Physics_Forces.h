@@ -7,6 +7,8 @@
 #include "math/Math_Vector2D.h"
 #include "physics/Physics_Force.h"
 
+struct lua_State;
+
 namespace Core {
 class File;
 }
@@ -20,7 +22,12 @@ class RigidBody;
 class Forces {
 public:
     Forces() : body(nullptr) {}
-    ~Forces() {}
+    Forces(const Forces&) = default;
+    Forces& operator=(const Forces&) = default;
+    // Forces still held elsewhere forget the body.
+    ~Forces();
+
+    void PushToScript(lua_State* state);
 
     void SetBody(RigidBody* b) { body = b; }
     RigidBody* GetBody() const { return body; }
@@ -39,6 +46,9 @@ public:
     void Load(Core::File* file);
 
 private:
+    // A removed force no longer points at this container's body.
+    void Detach(Force* force) const;
+
     std::vector<Core::Pointer<Force>> forceSlots;
     std::vector<int32_t> freeSlots;
     RigidBody* body;

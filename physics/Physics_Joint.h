@@ -19,6 +19,8 @@ public:
     Joint();
     ~Joint() override;
 
+    // Under the kind's name ("JointNail", ..., "Contact"; "Joint" for the base).
+    void PushToScript(lua_State* state) override;
     void Save(Core::File* file) override;
     void Load(Core::File* file) override;
     int GetSize() const override { return static_cast<int>(sizeof(*this)); }

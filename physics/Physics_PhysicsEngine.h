@@ -28,6 +28,7 @@ public:
     PhysicsEngine(const PhysicsEngine&) = delete;
     PhysicsEngine& operator=(const PhysicsEngine&) = delete;
 
+    void PushToScript(lua_State* state) override;
     const char* GetClassName() const override;
     int GetSize() const override { return static_cast<int>(sizeof(*this)); }
     void Save(Core::File* file) override;

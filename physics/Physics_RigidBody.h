@@ -31,6 +31,7 @@ public:
     RigidBody(const RigidBody& source, void* userData);
     ~RigidBody() override;
 
+    void PushToScript(lua_State* state) override;
     const char* GetClassName() const override;
     int GetSize() const override { return static_cast<int>(sizeof(*this)); }
     void Save(Core::File* file) override;

@@ -3,6 +3,7 @@
 // binds them into the shared state at start-up.
 
 #include "script/Lua_Binder.h"
+#include "script/Lua_CollisionPhysicsTables.h"
 #include "script/Lua_GuiTables.h"
 #include "script/Lua_LevelTables.h"
 #include "script/Lua_ValueCopy.h"
@@ -47,6 +48,7 @@ void RegisterScriptClasses(lua_State* L)
     RegisterGuiTables(L);
     for (const ScriptClassTable& table : GetScriptClassTables())
         RegisterScriptClass(L, table.className, table.methods);
+    RegisterCollisionPhysicsTables(L);
 }
 
 } // namespace Lua

@@ -11,6 +11,8 @@
 #include "math/Math_Point2D.h"
 #include "math/Math_Vector2D.h"
 
+struct lua_State;
+
 namespace Core {
 class File;
 }
@@ -43,6 +45,8 @@ public:
     ~DynamicObject() override;
 
     DynamicObjectBase* Clone() const override;
+    // A userdata with the metatable "DynamicObject" (script interface).
+    void PushToScript(lua_State* state);
 
     // ---- collision data ----
 

@@ -1,0 +1,59 @@
+#include "collision/Collision_Actor.h"
+#include "collision/Collision_ScriptMethods.h"
+#include "collision/Internal_CollisionScript.h"
+
+namespace Collision2D {
+
+void CollisionAnimation::PushToScript(lua_State* state)
+{
+    PushScriptPointer(state, this, "CollisionAnimation");
+}
+
+void CollisionActor::PushToScript(lua_State* state)
+{
+    PushScriptPointer(state, this, "CollisionActor");
+}
+
+namespace {
+
+using Script::Self;
+
+int AddCollisionFrame(lua_State* L)
+{
+    CollisionAnimation* animation = Self<CollisionAnimation>(L);
+    if (HasScriptArgument(L, 1))
+        animation->AddCollisionFrame(CheckScriptPointer<CollisionFrame>(L, 2, "CollisionFrame"));
+    return 0;
+}
+
+int AddCollisionAnimation(lua_State* L)
+{
+    CollisionActor* actor = Self<CollisionActor>(L);
+    if (HasScriptArgument(L, 1))
+        actor->AddCollisionAnimation(CheckScriptPointer<CollisionAnimation>(L, 2, "CollisionAnimation"));
+    return 0;
+}
+
+const luaL_Reg kAnimationMethods[] = {
+    {"AddCollisionFrame", AddCollisionFrame},
+    {nullptr, nullptr},
+};
+
+const luaL_Reg kActorMethods[] = {
+    {"AddCollisionAnimation", AddCollisionAnimation},
+    {nullptr, nullptr},
+};
+
+} // namespace
+
+const luaL_Reg* GetCollisionAnimationScriptMethods()
+{
+    return kAnimationMethods;
+}
+
+const luaL_Reg* GetCollisionActorScriptMethods()
+{
+    return kActorMethods;
+}
+
+} // namespace Collision2D

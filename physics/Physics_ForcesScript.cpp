@@ -1,0 +1,76 @@
+#include "physics/Internal_PhysicsScript.h"
+#include "physics/Physics_Forces.h"
+#include "physics/Physics_RigidBody.h"
+#include "physics/Physics_ScriptMethods.h"
+
+namespace Physics2D {
+
+void Forces::PushToScript(lua_State* state)
+{
+    PushScriptPointer(state, this, "Forces");
+}
+
+namespace {
+
+Forces* Self(lua_State* L)
+{
+    return ScriptPointerSelf<Forces>(L);
+}
+
+int SetBody(lua_State* L)
+{
+    Forces* forces = Self(L);
+    if (HasScriptArgument(L, 1))
+        forces->SetBody(CheckScriptObject<RigidBody>(L, 2));
+    return 0;
+}
+
+int GetBody(lua_State* L)
+{
+    RigidBody* body = Self(L)->GetBody();
+    if (!body)
+        return 0;
+    body->PushToScript(L);
+    return 1;
+}
+
+int AddForce(lua_State* L)
+{
+    Forces* forces = Self(L);
+    if (!HasScriptArgument(L, 1))
+        return 0;
+    lua_pushnumber(L, forces->AddForce(Core::Pointer<Force>(CheckScriptObject<Force>(L, 2))));
+    return 1;
+}
+
+int RemoveForce(lua_State* L)
+{
+    Forces* forces = Self(L);
+    if (!HasScriptArgument(L, 1))
+        return 0;
+    return Script::PushFlag(L, forces->RemoveForce(static_cast<int32_t>(CheckScriptInteger(L, 2))));
+}
+
+int RemoveAllForces(lua_State* L)
+{
+    return Script::PushFlag(L, Self(L)->RemoveAllForces());
+}
+
+const luaL_Reg kMethods[] = {
+    {"SetBody", SetBody},
+    {"GetBody", GetBody},
+    {"AddForce", AddForce},
+    {"RemoveForce", RemoveForce},
+    {"RemoveAllForces", RemoveAllForces},
+    {"UpdateForces", ScriptRowStub},
+    {nullptr, nullptr},
+};
+
+} // namespace
+
+const luaL_Reg* GetForcesScriptMethods()
+{
+    return kMethods;
+}
+
+} // namespace Physics2D
