@@ -7,12 +7,12 @@
 #include "framework/Quillworks_ObjectScriptMethods.h"
 #include "math/Math_ScriptBridge.h"
 #include "math/Math_ScriptRows.h"
+#include "math/Math_ScriptSelfRows.h"
 #include "physics/Physics_Force.h"
 #include "physics/Physics_MassProperties.h"
 
 #include <lua.hpp>
 
-#include <new>
 #include <vector>
 
 namespace Quillworks {
@@ -26,24 +26,15 @@ GameObject* Self(lua_State* L)
     return CheckScriptObject<GameObject>(L, 1);
 }
 
-// Objects of the collision and physics engines that are not engine
-// objects travel as userdata holding their address under their class name.
-template <class T>
-T* CheckHeld(lua_State* L, int index, const char* className)
+// Mass properties travel as copies: the userdata holds the address of the
+// value it carries.
+const Physics2D::MassProperties* CheckMassProperties(lua_State* L, int index)
 {
-    T* held = static_cast<T*>(Math::UserdataPointerAt(L, index, className));
-    if (!held)
-        luaL_typerror(L, index, className);
-    return held;
-}
-
-int PushHeld(lua_State* L, void* object, const char* className)
-{
-    if (object)
-        Math::PushUserdata(L, object, className);
-    else
-        lua_pushnil(L);
-    return 1;
+    const Physics2D::MassProperties* mass =
+        static_cast<const Physics2D::MassProperties*>(Math::UserdataPointerAt(L, index, "MassProperties"));
+    if (!mass)
+        luaL_typerror(L, index, "MassProperties");
+    return mass;
 }
 
 int PushBool(lua_State* L, bool value)
@@ -54,25 +45,44 @@ int PushBool(lua_State* L, bool value)
 
 // ---- collision object ----
 
+// obj:AddCollision(dynamic object, collision layer). The engine takes over
+// a dynamic object that a script made; one that already belongs to a game
+// object is refused, since the engine would then hold it twice.
 int AddCollision(lua_State* L)
 {
     GameObject* self = Self(L);
     if (lua_gettop(L) < 3)
         return 0;
-    Collision2D::DynamicObject* object = CheckHeld<Collision2D::DynamicObject>(L, 2, "DynamicObject");
+    Collision2D::DynamicObject* object = dynamic_cast<Collision2D::DynamicObject*>(
+        CheckScriptPointer<Collision2D::DynamicObjectBase>(L, 2, "DynamicObject"));
+    if (!object)
+        return luaL_argerror(L, 2, "a dynamic object expected");
+    if (object->GetOwner())
+        return luaL_argerror(L, 2, "the collision object already belongs to a game object");
     // The collision layer is the number's low 8 bits.
-    self->AddCollision(object, static_cast<uint8_t>(Read<long long>(L, 3) & 0xFF));
+    if (self->AddCollision(object, static_cast<uint8_t>(Read<long long>(L, 3) & 0xFF)) != 0)
+        ReleaseScriptOwnership(L, 2);
     return 0;
 }
 
 int GetCollisionObject(lua_State* L)
 {
-    return PushHeld(L, Self(L)->GetCollisionObject(), "DynamicObject");
+    Collision2D::DynamicObject* object = Self(L)->GetCollisionObject();
+    if (object)
+        object->PushToScript(L);
+    else
+        lua_pushnil(L);
+    return 1;
 }
 
 int GetTileMapCollisionObject(lua_State* L)
 {
-    return PushHeld(L, Self(L)->GetTileMapCollisionObject(), "CollisionTileMap");
+    Collision2D::TileMap* map = Self(L)->GetTileMapCollisionObject();
+    if (map)
+        map->PushToScript(L);
+    else
+        lua_pushnil(L);
+    return 1;
 }
 
 // ---- rigid body ----
@@ -82,7 +92,7 @@ int AddPhysicalProperties(lua_State* L)
     GameObject* self = Self(L);
     if (lua_gettop(L) < 3)
         return 0;
-    const Physics2D::MassProperties* mass = CheckHeld<Physics2D::MassProperties>(L, 2, "MassProperties");
+    const Physics2D::MassProperties* mass = CheckMassProperties(L, 2);
     return PushBool(L, self->AddPhysicalProperties(*mass, Read<int>(L, 3)));
 }
 
@@ -97,27 +107,16 @@ int SetMassProperties(lua_State* L)
     GameObject* self = Self(L);
     if (lua_gettop(L) < 2)
         return 0;
-    self->SetMassProperties(*CheckHeld<Physics2D::MassProperties>(L, 2, "MassProperties"));
+    self->SetMassProperties(*CheckMassProperties(L, 2));
     return 0;
 }
 
-// A copy that belongs to the script: the userdata holds the address of the
-// value stored right behind it in the same block, so the value goes with
-// the userdata and reads like any held value of its class.
+// A copy that belongs to the script (default mass properties without a body).
 int GetMassProperties(lua_State* L)
 {
     Physics2D::MassProperties mass;
     Self(L)->GetMassProperties(mass);
-    struct Block {
-        void* address;
-        Physics2D::MassProperties value;
-    };
-    // Never destroyed: mass properties hold plain numbers only.
-    Block* block = static_cast<Block*>(lua_newuserdata(L, sizeof(Block)));
-    new (&block->value) Physics2D::MassProperties(mass);
-    block->address = &block->value;
-    luaL_getmetatable(L, "MassProperties");
-    lua_setmetatable(L, -2);
+    PushScriptValueCopy(L, mass, "MassProperties");
     return 1;
 }
 

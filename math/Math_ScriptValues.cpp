@@ -216,6 +216,25 @@ void PushOwnedScriptPointer(lua_State* L, void* object, const char* metatable, S
         KeepWithHandle(L, object, release);
 }
 
+void ReleaseScriptOwnership(lua_State* L, int index)
+{
+    if (!PointerHandleAt(L, index))
+        return;
+    const int handle = AbsoluteIndex(L, index);
+    lua_getfield(L, LUA_REGISTRYINDEX, kOwnedObjects);
+    if (lua_istable(L, -1)) {
+        lua_pushvalue(L, handle);
+        lua_rawget(L, -2);
+        if (lua_type(L, -1) == LUA_TUSERDATA && lua_objlen(L, -1) == sizeof(Keeper))
+            static_cast<Keeper*>(lua_touserdata(L, -1))->object = nullptr;
+        lua_pop(L, 1);
+        lua_pushvalue(L, handle);
+        lua_pushnil(L);
+        lua_rawset(L, -3);
+    }
+    lua_pop(L, 1);
+}
+
 void PushNewScriptObject(lua_State* L, Core::Object* object, const char* metatable)
 {
     PushScriptObject(L, object, metatable);

@@ -118,6 +118,11 @@ typedef void (*ScriptObjectRelease)(void* object);
 void PushOwnedScriptPointer(lua_State* L, void* object, const char* metatable, ScriptObjectRelease release);
 void PushNewScriptObject(lua_State* L, Core::Object* object, const char* metatable);
 
+// The engine takes over an object that a script constructor made and that
+// the pointer handle at index keeps: the handle no longer keeps it, so
+// nothing runs on it when the script lets go. Nothing for any other value.
+void ReleaseScriptOwnership(lua_State* L, int index);
+
 // Value tables: built by the script's global constructor ("CreatePoint",
 // "CreateVector", "CreateColor"), called with no arguments and one result;
 // the fields ("X", "Y" / "R", "G", "B", "A") are then set. Each leaves the

@@ -669,9 +669,7 @@ TEST_F(ScriptedKinds, AScriptReadsTheCollisionsOfItsSprite)
     Sprite* left = Run(new Sprite(Animations()), "x = 1");
     left->SetPosition(100.0f, 100.0f);
     lua_State* S = left->GetScript()->GetState();
-    luaL_newmetatable(S, "DynamicObject");
-    lua_pop(S, 1);
-    Math::PushUserdata(S, CircleShape(game.Get()), "DynamicObject");
+    CircleShape(game.Get())->PushToScript(S);
     lua_setfield(S, LUA_GLOBALSINDEX, "shape");
     lua_pushinteger(S, layerId);
     lua_setfield(S, LUA_GLOBALSINDEX, "layerId");
@@ -707,10 +705,34 @@ TEST_F(ScriptedKinds, AScriptReadsTheCollisionsOfItsSprite)
     EXPECT_TRUE(g_errors.empty()) << g_errors[0];
 }
 
+// A dynamic object that a script made is the engine's once a game object
+// holds it: the script letting go of it frees nothing, removing it does.
+TEST_F(ScriptedKinds, TheEngineTakesOverADynamicObjectThatAScriptMade)
+{
+    GameObject* object = Run(new GameObject(), "x = 1");
+    lua_State* S = object->GetScript()->GetState();
+    lua_pushinteger(S, LayerAt(0)->GetCollisionLayerId());
+    lua_setfield(S, LUA_GLOBALSINDEX, "layerId");
+    Run(object, "do\n"
+                "  local made = DynamicObject()\n"
+                "  self:AddCollision(made, layerId)\n"
+                "  again = pcall(function() self:AddCollision(self:GetCollisionObject(), layerId) end)\n"
+                "end\n"
+                "collectgarbage() collectgarbage()\n"
+                "held = self:GetCollisionObject()\n"
+                "alive = pcall(function() return held:GetCanCollid(0) end)\n"
+                "self:RemoveCollision()\n"
+                "gone, message = pcall(function() return held:GetCanCollid(0) end)\n");
+    EXPECT_FALSE(Truth(object, "again"));
+    EXPECT_TRUE(Truth(object, "alive"));
+    EXPECT_FALSE(Truth(object, "gone"));
+    EXPECT_NE(String(object, "message").find("destroyed"), std::string::npos) << String(object, "message");
+    EXPECT_EQ(object->GetCollisionId(), 0u);
+    EXPECT_TRUE(g_errors.empty()) << g_errors[0];
+}
+
 TEST_F(ScriptedKinds, PhysicsThroughTheScript)
 {
-    luaL_newmetatable(L, "MassProperties");
-    lua_pop(L, 1);
     GameObject* object = Run(new GameObject(), "mass = self:GetMassProperties()\n"
                                                "first = self:AddPhysicalProperties(mass, 0)\n"
                                                "second = self:AddPhysicalProperties(mass, 0)\n"
