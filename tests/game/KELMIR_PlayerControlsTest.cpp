@@ -1,0 +1,134 @@
+// Player controls in the real main level with injected keys and mouse:
+// player 2 aiming at the cursor up to and past the window's edges, and the
+// bomb key around the bomb cool-down.
+#include "KELMIR_ActorsFixture.h"
+
+#include "framework/Quillworks_FindObject.h"
+#include "game/KELMIR_Keys.h"
+#include "game/KELMIR_MouseClass.h"
+
+#include <cmath>
+#include <vector>
+
+namespace GameFlowTest {
+namespace {
+
+using Quillworks::FindObject;
+
+enum { CS = 0, Math = 1, Art = 2 };
+
+// The aim from (fromX, fromY) to (toX, toY) in degrees in [0, 360).
+float AimTowards(float fromX, float fromY, float toX, float toY)
+{
+    const double degrees = std::atan2(toY - fromY, toX - fromX) * 180.0 / 3.14159265358979323846;
+    return static_cast<float>(degrees < 0.0 ? degrees + 360.0 : degrees);
+}
+
+TEST_F(Actors, PlayerTwoAimsAtTheCursorClampedToTheWindow)
+{
+    // Player 1 at (-100, 0) and player 2 at (100, 0) put the camera on the
+    // origin, so a window pixel (x, y-down) lies at (x - 512, 383 - y) in
+    // the world. Positions outside the 1024 x 768 window read as its edge.
+    struct Case {
+        const char* what;
+        int mouseX, mouseY;
+        float cursorX, cursorY; // where the cursor lands in the world
+        bool cursorGone;        // no "mouse" object: the aim stays
+    } cases[] = {
+        {"on the player", 612, 383, 100.0f, 0.0f, false},
+        {"left edge", 0, 383, -512.0f, 0.0f, false},
+        {"right edge", 1023, 383, 511.0f, 0.0f, false},
+        {"top-left corner", 0, 0, -512.0f, 383.0f, false},
+        {"bottom edge", 612, 767, 100.0f, -384.0f, false},
+        {"bottom-right corner", 1023, 767, 511.0f, -384.0f, false},
+        {"beyond the right edge", 1500, 383, 511.0f, 0.0f, false},
+        {"beyond the top-left corner", -300, -200, -512.0f, 383.0f, false},
+        {"below the window", 612, 2000, 100.0f, -384.0f, false},
+        {"no cursor object", 0, 383, -512.0f, 0.0f, true},
+    };
+    StartMain(Art);
+    PlacePlayer(-100.0f, 0.0f);
+    DozeroClass* two = JoinPlayer2(Math, 100.0f, 0.0f);
+    ASSERT_NE(two, nullptr);
+    MouseClass* cursor = FindObject<MouseClass>("mouse");
+    ASSERT_NE(cursor, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const float before = two->aimAngle;
+        if (c.cursorGone)
+            cursor->SetName("hiddenmouse");
+        mouse.x = c.mouseX;
+        mouse.y = c.mouseY;
+        Frame(3);
+        if (c.cursorGone) {
+            cursor->SetName("mouse");
+            EXPECT_EQ(two->aimAngle, before);
+            continue;
+        }
+        ASSERT_NEAR(two->GetPositionX(), 100.0f, 1e-3f);
+        ASSERT_NEAR(two->GetPositionY(), 0.0f, 1e-3f);
+        EXPECT_NEAR(cursor->GetPositionX(), c.cursorX, 1e-3f);
+        EXPECT_NEAR(cursor->GetPositionY(), c.cursorY, 1e-3f);
+        // A cursor right on the player leaves a zero vector, whose angle is 90.
+        const bool onPlayer = c.cursorX == 100.0f && c.cursorY == 0.0f;
+        const float aim = onPlayer ? 90.0f : AimTowards(100.0f, 0.0f, c.cursorX, c.cursorY);
+        EXPECT_NEAR(two->aimAngle, aim, 0.01f);
+        EXPECT_NEAR(two->GetRotationAngle(), aim, 0.01f);
+        EXPECT_EQ(two->GetFlipVertical(), aim > 90.0f && aim <= 270.0f);
+    }
+}
+
+TEST_F(Actors, ABombPressedDuringTheCoolDownDoesNothingAndFiresAtItsEnd)
+{
+    // Presses counted in frames after the one that set off the first bomb;
+    // the cool-down of 300 is 0 again at the start of the 300th.
+    struct Press {
+        int at;
+        bool fires;
+    };
+    struct Case {
+        int character;
+        const char* bomb;
+        int stock;
+        std::vector<Press> presses;
+    } cases[] = {
+        {CS, "csbomb", 5, {{0, true}, {100, false}, {298, false}, {300, true}}},
+        {Math, "mathbomb", 5, {{0, true}, {298, false}, {300, true}}},
+        {Art, "artbomb", 5, {{0, true}, {298, false}, {300, true}}},
+        {Art, "artbomb", 0, {{0, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bomb << " with " << c.stock << " bombs");
+        StartMain(c.character);
+        PlacePlayer(0.0f, 0.0f);
+        DozeroClass* player = Player();
+        player->bombs = c.stock;
+        int now = 0;
+        for (const Press& press : c.presses) {
+            SCOPED_TRACE(press.at);
+            Frame(press.at - now);
+            now = press.at + 1;
+            const int stock = player->bombs;
+            std::set<int> before;
+            Collect(c.bomb, before);
+            player->speechTimer = 0;
+            Hold(Keys::N, true);
+            Frame();
+            Hold(Keys::N, false);
+            std::set<int> after;
+            Collect(c.bomb, after);
+            int fresh = 0;
+            for (int id : after)
+                fresh += before.count(id) ? 0 : 1;
+            EXPECT_EQ(fresh, press.fires ? 1 : 0) << "a new bomb on the field";
+            EXPECT_EQ(player->bombs, press.fires ? stock - 1 : stock);
+            EXPECT_EQ(player->speechTimer > 0, press.fires) << "the bomb line is spoken only for a bomb";
+            if (press.fires) {
+                EXPECT_EQ(player->bombCooldown, 299) << "started again, less this frame's count";
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace GameFlowTest
