@@ -22,6 +22,9 @@ CSBombClass::CSBombClass(const Actors::AnimationList& animations)
 CSBombClass::CSBombClass(const CSBombClass& other)
     : Quillworks::Sprite(other), ownerId(-1), fadeCounter(600.0f), machine(CloneMachine(other.machine))
 {
+    // The parked master is half transparent; the field itself shows at full
+    // strength until its fade.
+    SetOpacity(1.0f);
     SetVisible(true);
     SetName("csbomb");
 }

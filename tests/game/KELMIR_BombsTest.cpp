@@ -130,7 +130,7 @@ TEST_F(Bombs, CSFieldBoostsWhoeverStandsOnItForSixHundredFrames)
         run(2); // the field reads the contacts of the frame before
     };
     run(3);
-    const float shown = field->GetOpacity(); // as the level content made it
+    EXPECT_FLOAT_EQ(field->GetOpacity(), 1.0f) << "full strength, whatever the parked master shows";
     EXPECT_FLOAT_EQ(player->speed, 2.0f);
     EXPECT_FLOAT_EQ(player->defence, 2.5f);
     player->TakeDamage(13.0f);
@@ -143,7 +143,7 @@ TEST_F(Bombs, CSFieldBoostsWhoeverStandsOnItForSixHundredFrames)
     EXPECT_FLOAT_EQ(player->speed, 2.0f);
     // Unfaded until the last 60 frames, gone in the 601st.
     run(540 - life);
-    EXPECT_FLOAT_EQ(field->GetOpacity(), shown);
+    EXPECT_FLOAT_EQ(field->GetOpacity(), 1.0f);
     run(1);
     EXPECT_FLOAT_EQ(field->GetOpacity(), 59.0f / 60.0f);
     run(59);

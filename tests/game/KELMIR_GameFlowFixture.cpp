@@ -8,7 +8,9 @@
 #include "game/KELMIR_MyLevelFactory.h"
 #include "input/Input_KeyTable.h"
 #include "pal/PAL_Video.h"
+#include "renderer/Renderer_IRenderer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
@@ -113,6 +115,35 @@ bool GameFlow::SaveExists() const
 {
     struct stat st;
     return stat(SavePath().c_str(), &st) == 0;
+}
+
+std::vector<uint8_t> GameFlow::Pixels() const
+{
+    std::vector<uint8_t> raw;
+    game->GetRenderer()->ReadPixels(raw);
+    const std::size_t width = 1024, height = 768, row = width * 3;
+    std::vector<uint8_t> top(row * height, 0);
+    if (raw.size() < row * height)
+        return top;
+    // Rows come bottom first, each padded to the read alignment.
+    const std::size_t stride = raw.size() / height;
+    for (std::size_t y = 0; y < height; ++y)
+        std::copy(raw.begin() + (height - 1 - y) * stride, raw.begin() + (height - 1 - y) * stride + row,
+                  top.begin() + y * row);
+    return top;
+}
+
+void GameFlow::KeepShot(const char* name) const
+{
+    const char* dir = std::getenv("KELMIR_SHOT_DIR");
+    if (!dir)
+        return;
+    const std::vector<uint8_t> rgb = Pixels();
+    if (FILE* out = std::fopen((std::string(dir) + "/" + name + ".ppm").c_str(), "wb")) {
+        std::fprintf(out, "P6\n1024 768\n255\n");
+        std::fwrite(rgb.data(), 1, rgb.size(), out);
+        std::fclose(out);
+    }
 }
 
 } // namespace GameFlowTest

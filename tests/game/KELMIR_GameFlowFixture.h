@@ -3,7 +3,9 @@
 // frame by frame with a fixed step.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/Core_Pointer.h"
 #include "input/Input_KeyboardSource.h"
@@ -56,6 +58,10 @@ protected:
     bool Shown(const char* name) const;
     std::string SavePath() const { return m_dir + "/Saves/savefile.sav"; }
     bool SaveExists() const;
+    // The frame the last update drew: RGB, top row first, 1024 x 768.
+    std::vector<uint8_t> Pixels() const;
+    // With KELMIR_SHOT_DIR set, keeps that frame as <dir>/<name>.ppm.
+    void KeepShot(const char* name) const;
 
     Core::Pointer<MyGame> game;
     FakeKeyboard keyboard;
