@@ -269,3 +269,26 @@ TEST_F(GameFlow, TwoPlayersChooseTheirCharactersAndBothPlay)
     EXPECT_EQ(one->character, 0);
     EXPECT_EQ(two->character, 2);
 }
+
+// Escape during the white fade goes back to the menu; in the fade's last
+// frame the level's own request comes after it and wins.
+TEST_F(GameFlow, EscapeInTheLastFadeFrameOfTheSelectionLosesToTheMainLevel)
+{
+    const struct {
+        int framesBefore, level;
+    } cases[] = {{58, 1}, {59, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.framesBefore);
+        Start(2);
+        Frame();
+        Tap(Keys::K);
+        Frame(c.framesBefore);
+        Hold(Keys::Escape, true);
+        Frame();
+        Hold(Keys::Escape, false);
+        Frame();
+        EXPECT_EQ(LevelIndex(), c.level);
+        game->Shutdown();
+        game.Reset();
+    }
+}
