@@ -2,6 +2,7 @@
 
 #include "core/Core_Random.h"
 #include "engine/Engine_Mesh.h"
+#include "math/Math_Float4.h"
 #include "math/Math_Color.h"
 #include "math/Math_PointTransform.h"
 
@@ -99,16 +100,22 @@ void BoundingVolume::Merge(const BoundingVolume& other)
     // The union depends only on the extents: when this box already is a
     // union box and the other lies inside it, the union is this box again.
     if (m_enclosed) {
+        // Four corners per lane group; a comparison with NaN is false, so a
+        // NaN corner counts as inside, as it would corner by corner.
+        using Math::Float4::Splat;
+        using Math::Float4::Vec;
         const Math::Vector3D& high = m_worldBox.corners[0];
         const Math::Vector3D& low = m_worldBox.corners[6];
-        bool inside = true;
-        for (const Math::Vector3D& c : other.m_worldBox.corners) {
-            if (c.x > high.x || c.x < low.x || c.y > high.y || c.y < low.y || c.z > high.z || c.z < low.z) {
-                inside = false;
-                break;
-            }
+        const Math::Vector3D* c = other.m_worldBox.corners;
+        const Vec hx = Splat(high.x), hy = Splat(high.y), hz = Splat(high.z);
+        const Vec lx = Splat(low.x), ly = Splat(low.y), lz = Splat(low.z);
+        Math::Float4::Mask out{0, 0, 0, 0};
+        for (int half = 0; half < 2; ++half, c += 4) {
+            Vec x, y, z;
+            Math::Float4::LoadPoints(&c[0].x, x, y, z);
+            out |= (x > hx) | (x < lx) | (y > hy) | (y < ly) | (z > hz) | (z < lz);
         }
-        if (inside)
+        if (!Math::Float4::Any(out))
             return;
     }
     Math::BoundingBox::Merge(m_worldBox, m_worldBox, other.m_worldBox, 0.0f);

@@ -4,9 +4,43 @@
 #include "core/Core_File.h"
 #include "engine/Internal_RenderQueue.h"
 
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
 namespace Engine {
 
 QUILL_REGISTER_CLASS(Engine::Sprite, "Engine::Sprite")
+
+namespace {
+// The texture matrix of a sheet cell depends only on the cell's scale and
+// position, and many sprites show the same few cells: the product is kept
+// in a small table keyed by those four numbers (bit for bit), so a hit is
+// the very matrix the product gives. Drawing runs on the main thread only.
+struct CellMatrix {
+    std::uint32_t key[4];
+    bool used;
+    Math::Matrix4 matrix;
+};
+CellMatrix g_cellMatrices[256];
+
+const Math::Matrix4& CellTextureMatrix(float su, float sv, float column, float row)
+{
+    const float inputs[4] = {su, sv, column, row};
+    std::uint32_t key[4];
+    std::memcpy(key, inputs, sizeof(key));
+    std::uint32_t hash = key[0] ^ (key[1] * 0x85EBCA77u) ^ (key[2] * 0xC2B2AE3Du) ^ (key[3] * 0x27D4EB2Fu);
+    hash ^= hash >> 23;
+    hash *= 0x9E3779B1u;
+    CellMatrix& entry = g_cellMatrices[hash >> 24];
+    if (!entry.used || std::memcmp(entry.key, key, sizeof(key)) != 0) {
+        entry.matrix = Math::Matrix4::Translation(su * column, sv * row, 0.0f) * Math::Matrix4::Scale(su, sv, 1.0f);
+        std::memcpy(entry.key, key, sizeof(key));
+        entry.used = true;
+    }
+    return entry.matrix;
+}
+} // namespace
 
 // Built by the class registry before Load fills it in.
 Sprite::Sprite() : Sprite(std::vector<Core::Pointer<SpriteAnimation>>())
@@ -243,7 +277,7 @@ void Sprite::Draw()
     // Nothing to show without an animation, a frame or a sheet.
     if (!animation || animation->GetFramesCount() == 0)
         return;
-    Renderer::ITexture* texture = animation->GetTexture().Get();
+    Core::Pointer<Renderer::ITexture> texture = animation->GetTexture();
     if (!texture)
         return;
     const Math::Matrix4 world = QuadMatrix(GetParentWorldMatrix());
@@ -256,7 +290,7 @@ void Sprite::Draw()
     if (!queue)
         return;
 
-    const SpriteFrame& frame = GetCurrentFrame();
+    const SpriteFrame& frame = animation->GetFrame(m_currentFrame);
     const float c = static_cast<float>(frame.column & 0xFFu);
     const float r = static_cast<float>(frame.row & 0xFFu);
     const float tw = static_cast<float>(texture->GetWidth());
@@ -264,16 +298,16 @@ void Sprite::Draw()
     const float su = tw > 0.0f ? static_cast<float>(animation->GetFrameWidth()) / tw : 0.0f;
     const float sv = th > 0.0f ? static_cast<float>(animation->GetFrameHeight()) / th : 0.0f;
 
-    RenderItem item;
-    item.screenSpace = m_screenSpace;
-    item.spriteQuad = 1;
-    item.texture = animation->GetTexture();
-    item.color = Math::Color(m_color.r, m_color.g, m_color.b, m_opacity);
-    item.group = 0;
-    item.textureMatrix = Math::Matrix4::Translation(su * c, sv * r, 0.0f) * Math::Matrix4::Scale(su, sv, 1.0f);
-    item.world = world;
-    item.primitiveType = 4;
-    queue->Add(item);
+    // Filled in place in the queue's list: the same item Add would store.
+    RenderItem* item = queue->AddSpriteQuad(m_screenSpace);
+    if (!item)
+        return;
+    item->texture = std::move(texture);
+    item->color = Math::Color(m_color.r, m_color.g, m_color.b, m_opacity);
+    item->group = 0;
+    item->textureMatrix = CellTextureMatrix(su, sv, c, r);
+    item->world = world;
+    item->primitiveType = 4;
 }
 
 } // namespace Engine

@@ -2,6 +2,7 @@
 
 #include "engine/Engine_Camera.h"
 #include "engine/Engine_SceneGraph.h"
+#include "math/Math_Float4.h"
 #include "renderer/Renderer_IRenderer.h"
 #include "renderer/Renderer_ParticleEffect.h"
 #include "renderer/Renderer_ScissorState.h"
@@ -154,6 +155,22 @@ void RenderQueue::Add(RenderItem& item)
     }
     if (item.primitiveType == 0 || item.primitiveType == 1)
         m_blendedItems.push_back(item);
+}
+
+RenderItem* RenderQueue::AddSpriteQuad(unsigned char screenSpace)
+{
+    std::vector<RenderItem>* list = &m_blendedItems;
+    if (screenSpace) {
+        if (!IsLastView())
+            return nullptr;
+        list = &m_screenSpaceItems;
+    }
+    RenderItem& item = list->emplace_back();
+    item.effect = m_spriteEffect;
+    item.mesh = m_unitQuad;
+    item.spriteQuad = 1;
+    item.screenSpace = screenSpace;
+    return &item;
 }
 
 void RenderQueue::AddScreenObject(const TextRenderContext& object)
@@ -342,18 +359,34 @@ std::size_t RenderQueue::RenderSpriteRun(const std::vector<RenderItem>& items, c
                 m_runIndices[6 * k + i] = static_cast<std::uint32_t>(4 * k) + kTriangles[i];
         }
     }
+    // Lane r of a column sum is row r of the matrix times the corner, added
+    // in the order the matrix's own point transform adds.
+    using Math::Float4::Splat;
+    using Math::Float4::Vec;
+    Vec corner[4][3];
+    Vec coord[4][2];
+    for (std::size_t v = 0; v < 4; ++v) {
+        const Math::Vector3D& p = quad[kCorner[v]];
+        const Mesh::TexCoord& c = uv[kCorner[v]];
+        corner[v][0] = Splat(p.x);
+        corner[v][1] = Splat(p.y);
+        corner[v][2] = Splat(p.z);
+        coord[v][0] = Splat(c.u);
+        coord[v][1] = Splat(c.v);
+    }
     for (std::size_t k = 0; k < count; ++k) {
         const RenderItem& item = items[order ? (*order)[start + k] : start + k];
         const float* w = item.world.m;
         const float* t = item.textureMatrix.m;
+        const Vec w0 = Math::Float4::Load(w), w1 = Math::Float4::Load(w + 4), w2 = Math::Float4::Load(w + 8);
+        const Vec w3 = Math::Float4::Load(w + 12);
+        const Vec t0 = Math::Float4::Load(t), t1 = Math::Float4::Load(t + 4), t3 = Math::Float4::Load(t + 12);
         for (std::size_t v = 0; v < 4; ++v) {
-            const Math::Vector3D& p = quad[kCorner[v]];
-            const Mesh::TexCoord& c = uv[kCorner[v]];
-            m_runPositions[4 * k + v] = Math::Vector3D(w[0] * p.x + w[4] * p.y + w[8] * p.z + w[12],
-                                                       w[1] * p.x + w[5] * p.y + w[9] * p.z + w[13],
-                                                       w[2] * p.x + w[6] * p.y + w[10] * p.z + w[14]);
-            m_runTexCoords[8 * k + 2 * v] = t[0] * c.u + t[4] * c.v + t[12];
-            m_runTexCoords[8 * k + 2 * v + 1] = t[1] * c.u + t[5] * c.v + t[13];
+            const Vec p = w0 * corner[v][0] + w1 * corner[v][1] + w2 * corner[v][2] + w3;
+            const Vec c = t0 * coord[v][0] + t1 * coord[v][1] + t3;
+            m_runPositions[4 * k + v] = Math::Vector3D(p[0], p[1], p[2]);
+            m_runTexCoords[8 * k + 2 * v] = c[0];
+            m_runTexCoords[8 * k + 2 * v + 1] = c[1];
             m_runColors[4 * k + v] = item.color;
         }
     }

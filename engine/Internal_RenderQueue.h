@@ -65,6 +65,11 @@ public:
 
     // Routes the item into its list; may replace its effect and mesh.
     void Add(RenderItem& item);
+    // Add's route for a sprite quad without building the item first: the
+    // new item in its list with the sprite effect, the unit quad and the
+    // flags set (the screen-space flag as given), every other field at its
+    // default, for the caller to fill. Null when the item would be dropped.
+    RenderItem* AddSpriteQuad(unsigned char screenSpace);
     // Viewport backgrounds; objects without a texture are ignored.
     void AddScreenObject(const TextRenderContext& object);
     void Render();

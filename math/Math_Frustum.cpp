@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "math/Math_Float4.h"
 #include "math/Internal_PlaneSide.h"
 #include "math/Math_BoundingBox.h"
 #include "math/Math_Vector4D.h"
@@ -65,31 +66,28 @@ void Frustum::Transform(const Matrix4& m) {
 }
 
 Classification Frustum::ClassifyBox(const BoundingBox& box) const {
-    // Each plane's side test runs on all eight corners at once, in the same
-    // arithmetic as ClassifyToPlane; the distance to the plane's point is
-    // looked at only for corners found behind.
-    float xs[BoundingBox::CORNER_COUNT];
-    float ys[BoundingBox::CORNER_COUNT];
-    float zs[BoundingBox::CORNER_COUNT];
-    for (int k = 0; k < BoundingBox::CORNER_COUNT; ++k) {
-        xs[k] = box.corners[k].x;
-        ys[k] = box.corners[k].y;
-        zs[k] = box.corners[k].z;
-    }
+    // Each plane's side test runs on the eight corners as two groups of four
+    // lanes, in the same arithmetic as ClassifyToPlane; the distance to the
+    // plane's point is looked at only for corners found behind.
+    using Float4::Splat;
+    using Float4::Vec;
+    const Vector3D* c = box.corners;
+    static_assert(sizeof(Vector3D) == 3 * sizeof(float), "corners are packed floats");
+    Vec x0, y0, z0, x1, y1, z1;
+    Float4::LoadPoints(&c[0].x, x0, y0, z0);
+    Float4::LoadPoints(&c[4].x, x1, y1, z1);
+    const Vec zero = Splat(0.0f);
     Classification result = INSIDE;
     for (const Plane& plane : planes) {
-        const float px = plane.point.x, py = plane.point.y, pz = plane.point.z;
-        const float nx = plane.normal.x, ny = plane.normal.y, nz = plane.normal.z;
-        float s[BoundingBox::CORNER_COUNT];
-        int negative = 0;
-        for (int k = 0; k < BoundingBox::CORNER_COUNT; ++k) {
-            s[k] = (xs[k] - px) * nx + (ys[k] - py) * ny + (zs[k] - pz) * nz;
-            negative |= s[k] < 0.0f ? 1 : 0;
-        }
-        if (!negative) continue;
+        const Vec px = Splat(plane.point.x), py = Splat(plane.point.y), pz = Splat(plane.point.z);
+        const Vec nx = Splat(plane.normal.x), ny = Splat(plane.normal.y), nz = Splat(plane.normal.z);
+        const Vec s0 = (x0 - px) * nx + (y0 - py) * ny + (z0 - pz) * nz;
+        const Vec s1 = (x1 - px) * nx + (y1 - py) * ny + (z1 - pz) * nz;
+        if (!Float4::Any((s0 < zero) | (s1 < zero))) continue;
         int behind = 0;
         for (int k = 0; k < BoundingBox::CORNER_COUNT; ++k) {
-            behind += s[k] < 0.0f && PlaneSide::IsBehind(box.corners[k], plane) ? 1 : 0;
+            const float s = k < 4 ? s0[k] : s1[k - 4];
+            behind += s < 0.0f && PlaneSide::IsBehind(c[k], plane) ? 1 : 0;
         }
         if (behind == BoundingBox::CORNER_COUNT) return OUTSIDE;
         if (behind > 0) result = INTERSECTING;

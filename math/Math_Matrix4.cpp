@@ -4,6 +4,7 @@
 
 #include "core/Core_File.h"
 
+#include "math/Math_Float4.h"
 #include "math/Math_Classification.h"
 #include "math/Math_Vector2D.h"
 #include "math/Math_Vector3D.h"
@@ -66,12 +67,15 @@ void Matrix4::SetIdentity() {
 Matrix4 Matrix4::Identity() { return Matrix4(); }
 
 Matrix4 Matrix4::operator*(const Matrix4& o) const {
+    // Lane r of column c is m[r] * o[4c] + m[4 + r] * o[4c + 1] + m[8 + r] *
+    // o[4c + 2] + m[12 + r] * o[4c + 3], summed left to right.
+    using Float4::Splat;
+    using Float4::Vec;
+    const Vec a0 = Float4::Load(m), a1 = Float4::Load(m + 4), a2 = Float4::Load(m + 8), a3 = Float4::Load(m + 12);
     Matrix4 out;
     for (int c = 0; c < 4; ++c) {
-        for (int r = 0; r < 4; ++r) {
-            out.m[c * 4 + r] = m[r] * o.m[c * 4] + m[4 + r] * o.m[c * 4 + 1] + m[8 + r] * o.m[c * 4 + 2] +
-                               m[12 + r] * o.m[c * 4 + 3];
-        }
+        const float* b = o.m + c * 4;
+        Float4::Store(out.m + c * 4, a0 * Splat(b[0]) + a1 * Splat(b[1]) + a2 * Splat(b[2]) + a3 * Splat(b[3]));
     }
     return out;
 }
