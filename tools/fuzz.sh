@@ -28,14 +28,18 @@ fi
 
 # Programs the build runs (the resource generator) are instrumented too.
 export ASAN_OPTIONS=detect_leaks=0
-if [[ ! -f $dir/build.ninja ]]; then
-  CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DQUILL_FUZZ=ON -DQUILL_BUILD_TESTS=OFF -DQUILL_BUILD_BENCH=OFF >/dev/null
-fi
-cmake --build "$dir" -j "$(nproc)" --target "fuzz_$target" fuzz_seeds >/dev/null
-
 seeds=$dir/fuzz/seeds
-"$dir/bin/fuzz_seeds" "$seeds" >/dev/null
+# Several targets may run at once: one of them builds and writes seeds at a time.
+mkdir -p "$dir"
+(
+  flock 9
+  if [[ ! -f $dir/build.ninja ]]; then
+    CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DQUILL_FUZZ=ON -DQUILL_BUILD_TESTS=OFF -DQUILL_BUILD_BENCH=OFF >/dev/null
+  fi
+  cmake --build "$dir" -j "$(nproc)" --target "fuzz_$target" fuzz_seeds >/dev/null
+  "$dir/bin/fuzz_seeds" "$seeds" >/dev/null
+) 9>"$dir/.fuzz-build.lock"
 corpus=$dir/fuzz/corpus/$target
 artifacts=$dir/fuzz/artifacts/$target
 mkdir -p "$corpus" "$artifacts"
