@@ -89,7 +89,7 @@ int GetCollisionEngine(lua_State* L)
     Collision2D::CollisionEngine* engine = Self<Game>(L)->GetCollisionEngine();
     if (!engine)
         return 0;
-    Math::PushUserdata(L, engine, "CollisionEngine");
+    engine->PushToScript(L);
     return 1;
 }
 
@@ -122,7 +122,7 @@ int GetCollisionAssets(lua_State* L)
     for (Collision2D::CollisionActor* actor : actors) {
         if (!actor)
             continue;
-        Math::PushUserdata(L, actor, "CollisionActor");
+        actor->PushToScript(L);
         lua_rawseti(L, -2, ++key);
     }
     return 1;
