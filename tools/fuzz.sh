@@ -57,7 +57,7 @@ run=("$dir/bin/fuzz_$target" "$corpus" "$seeds/$target" "${regress[@]}"
      -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -malloc_limit_mb=512
      -artifact_prefix="$artifacts/" -print_final_stats=1 "$@")
 # Targets that make textures need a display.
-if [[ $target =~ ^(font_metrics|object_graph|scene_node)$ && -z "${DISPLAY:-}" ]]; then
+if [[ $target =~ ^(font_metrics|object_graph|scene_node|gui_skin|gui_hud)$ && -z "${DISPLAY:-}" ]]; then
   exec xvfb-run -a -s "-screen 0 1024x768x24" "${run[@]}"
 fi
 exec "${run[@]}"
