@@ -19,30 +19,7 @@ namespace {
 
 using namespace Collision2D;
 
-// Runs a chunk and writes its results space-separated ("error: ..." when
-// it fails).
-std::string Results(lua_State* L, const std::string& chunk)
-{
-    const int base = lua_gettop(L);
-    if (luaL_dostring(L, chunk.c_str()) != 0) {
-        std::string error = std::string("error: ") + lua_tostring(L, -1);
-        lua_settop(L, base);
-        return error;
-    }
-    std::string out;
-    for (int i = base + 1; i <= lua_gettop(L); ++i) {
-        if (!out.empty())
-            out += " ";
-        if (lua_isboolean(L, i))
-            out += lua_toboolean(L, i) ? "true" : "false";
-        else if (lua_isnil(L, i))
-            out += "nil";
-        else
-            out += lua_tostring(L, i) ? lua_tostring(L, i) : luaL_typename(L, i);
-    }
-    lua_settop(L, base);
-    return out;
-}
+using ScriptTest::Results;
 
 // One engine layer holding a dynamic object with a frame of each shape, a
 // static circle, a static line segment and a tile map, every object and

@@ -10,6 +10,10 @@ class LuaScript;
 
 namespace ScriptTest {
 
+// Runs a chunk in L and gives its results space-separated ("error: ..."
+// when it fails); the stack is left as it was.
+std::string Results(lua_State* L, const std::string& chunk);
+
 // A started script engine whose scripts folder is a fresh temporary
 // directory; errors are collected instead of shown. The shared globals
 // hold the value-table constructors, a "passes" counter that Step()
