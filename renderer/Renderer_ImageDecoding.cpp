@@ -87,11 +87,40 @@ void ConvertToSurfacePixels(const DecodedImage& image, std::vector<uint8_t>& out
   }
 }
 
+namespace {
+
+// When both sides shrink by whole factors every source pixel weighs one, so
+// the area average is an exact integer sum rounded half up: the same bytes
+// as the general path at a fraction of its cost (mip levels of large
+// pictures are mostly such cases).
+void AverageWholeBlocks(const DecodedImage& source, int width, int height, DecodedImage& out) {
+  const int fx = source.width / width, fy = source.height / height;
+  const uint64_t total = static_cast<uint64_t>(fx) * fy;
+  std::vector<uint64_t> sums(static_cast<size_t>(width) * 4);
+  for (int y = 0; y < height; ++y) {
+    std::fill(sums.begin(), sums.end(), 0);
+    for (int iy = y * fy; iy < (y + 1) * fy; ++iy) {
+      const uint8_t* p = &source.pixels[static_cast<size_t>(iy) * source.width * 4];
+      uint64_t* s = sums.data();
+      for (int x = 0; x < width; ++x, s += 4)
+        for (int ix = 0; ix < fx; ++ix, p += 4)
+          for (int c = 0; c < 4; ++c) s[c] += p[c];
+    }
+    uint8_t* d = &out.pixels[static_cast<size_t>(y) * width * 4];
+    for (size_t i = 0; i < sums.size(); ++i) d[i] = static_cast<uint8_t>((2 * sums[i] + total) / (2 * total));
+  }
+}
+
+}  // namespace
+
 void ResampleImage(const DecodedImage& source, int width, int height, DecodedImage& out) {
   out.width = width;
   out.height = height;
   out.pixels.assign(static_cast<size_t>(width) * height * 4, 0);
   if (source.width <= 0 || source.height <= 0 || width <= 0 || height <= 0) return;
+  if (width <= source.width && height <= source.height && source.width % width == 0 &&
+      source.height % height == 0)
+    return AverageWholeBlocks(source, width, height, out);
   const double sx = static_cast<double>(source.width) / width;
   const double sy = static_cast<double>(source.height) / height;
   for (int y = 0; y < height; ++y) {
