@@ -100,15 +100,11 @@ bool TextureOGL::LoadWithGdiPlus(const char* fileName, bool mipmaps, bool nonPow
 
   // Every level is scaled from the decoded picture, not from the level
   // before it, then converted with the transparent-pixel bleed.
+  std::vector<std::pair<int, int>> sizes;
+  for (const LevelSize& size : TextureLevelSizes(source.width, source.height, mipmaps, nonPowerOfTwo, maxSize))
+    sizes.emplace_back(size.width, size.height);
   std::vector<Core::Pointer<Surface>> surfaces;
-  for (const LevelSize& size : TextureLevelSizes(source.width, source.height, mipmaps, nonPowerOfTwo, maxSize)) {
-    DecodedImage level;
-    if (size.width == source.width && size.height == source.height)
-      level = source;
-    else
-      ResampleImage(source, size.width, size.height, level);
-    surfaces.push_back(SurfaceFromBitmap(level));
-  }
+  for (const DecodedImage& level : ResampleLevels(source, sizes)) surfaces.push_back(SurfaceFromBitmap(level));
   UploadLevels(surfaces);
   return true;
 }

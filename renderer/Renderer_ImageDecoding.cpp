@@ -91,24 +91,48 @@ namespace {
 
 // When both sides shrink by whole factors every source pixel weighs one, so
 // the area average is an exact integer sum rounded half up: the same bytes
-// as the general path at a fraction of its cost (mip levels of large
-// pictures are mostly such cases).
-void AverageWholeBlocks(const DecodedImage& source, int width, int height, DecodedImage& out) {
+// as the weighted path at a fraction of its cost. A coarser level whose
+// blocks the finer level's divide evenly sums the finer sums, still exact.
+struct BlockSums {
+  int width = 0, height = 0;
+  uint64_t area = 0;  // source pixels per block
+  std::vector<uint64_t> sums;
+};
+
+bool Divides(int whole, int part) { return part > 0 && part <= whole && whole % part == 0; }
+
+BlockSums SumSource(const DecodedImage& source, int width, int height) {
   const int fx = source.width / width, fy = source.height / height;
-  const uint64_t total = static_cast<uint64_t>(fx) * fy;
-  std::vector<uint64_t> sums(static_cast<size_t>(width) * 4);
-  for (int y = 0; y < height; ++y) {
-    std::fill(sums.begin(), sums.end(), 0);
-    for (int iy = y * fy; iy < (y + 1) * fy; ++iy) {
-      const uint8_t* p = &source.pixels[static_cast<size_t>(iy) * source.width * 4];
-      uint64_t* s = sums.data();
-      for (int x = 0; x < width; ++x, s += 4)
-        for (int ix = 0; ix < fx; ++ix, p += 4)
-          for (int c = 0; c < 4; ++c) s[c] += p[c];
-    }
-    uint8_t* d = &out.pixels[static_cast<size_t>(y) * width * 4];
-    for (size_t i = 0; i < sums.size(); ++i) d[i] = static_cast<uint8_t>((2 * sums[i] + total) / (2 * total));
+  BlockSums b{width, height, static_cast<uint64_t>(fx) * fy, std::vector<uint64_t>(static_cast<size_t>(width) * height * 4)};
+  for (int iy = 0; iy < source.height; ++iy) {
+    const uint8_t* p = &source.pixels[static_cast<size_t>(iy) * source.width * 4];
+    uint64_t* s = &b.sums[static_cast<size_t>(iy / fy) * width * 4];
+    for (int x = 0; x < width; ++x, s += 4)
+      for (int ix = 0; ix < fx; ++ix, p += 4)
+        for (int c = 0; c < 4; ++c) s[c] += p[c];
   }
+  return b;
+}
+
+BlockSums SumSums(const BlockSums& finer, int width, int height) {
+  const int kx = finer.width / width, ky = finer.height / height;
+  BlockSums b{width, height, finer.area * kx * ky, std::vector<uint64_t>(static_cast<size_t>(width) * height * 4)};
+  for (int fy = 0; fy < finer.height; ++fy) {
+    const uint64_t* p = &finer.sums[static_cast<size_t>(fy) * finer.width * 4];
+    uint64_t* s = &b.sums[static_cast<size_t>(fy / ky) * width * 4];
+    for (int x = 0; x < width; ++x, s += 4)
+      for (int ix = 0; ix < kx; ++ix, p += 4)
+        for (int c = 0; c < 4; ++c) s[c] += p[c];
+  }
+  return b;
+}
+
+void RoundSums(const BlockSums& b, DecodedImage& out) {
+  out.width = b.width;
+  out.height = b.height;
+  out.pixels.resize(b.sums.size());
+  for (size_t i = 0; i < b.sums.size(); ++i)
+    out.pixels[i] = static_cast<uint8_t>((2 * b.sums[i] + b.area) / (2 * b.area));
 }
 
 }  // namespace
@@ -118,9 +142,8 @@ void ResampleImage(const DecodedImage& source, int width, int height, DecodedIma
   out.height = height;
   out.pixels.assign(static_cast<size_t>(width) * height * 4, 0);
   if (source.width <= 0 || source.height <= 0 || width <= 0 || height <= 0) return;
-  if (width <= source.width && height <= source.height && source.width % width == 0 &&
-      source.height % height == 0)
-    return AverageWholeBlocks(source, width, height, out);
+  if (Divides(source.width, width) && Divides(source.height, height))
+    return RoundSums(SumSource(source, width, height), out);
   const double sx = static_cast<double>(source.width) / width;
   const double sy = static_cast<double>(source.height) / height;
   for (int y = 0; y < height; ++y) {
@@ -148,6 +171,27 @@ void ResampleImage(const DecodedImage& source, int width, int height, DecodedIma
       }
     }
   }
+}
+
+std::vector<DecodedImage> ResampleLevels(const DecodedImage& source, const std::vector<std::pair<int, int>>& sizes) {
+  std::vector<DecodedImage> levels(sizes.size());
+  BlockSums previous;
+  for (size_t i = 0; i < sizes.size(); ++i) {
+    const int width = sizes[i].first, height = sizes[i].second;
+    if (width == source.width && height == source.height) {
+      levels[i] = source;
+    } else if (previous.area != 0 && Divides(previous.width, width) && Divides(previous.height, height)) {
+      previous = SumSums(previous, width, height);
+      RoundSums(previous, levels[i]);
+    } else if (Divides(source.width, width) && Divides(source.height, height)) {
+      previous = SumSource(source, width, height);
+      RoundSums(previous, levels[i]);
+    } else {
+      ResampleImage(source, width, height, levels[i]);
+      previous = BlockSums();
+    }
+  }
+  return levels;
 }
 
 }  // namespace Renderer

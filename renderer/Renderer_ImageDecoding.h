@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Image decoding and pixel conversion shared by surfaces, textures and the
@@ -39,5 +40,9 @@ void ConvertToSurfacePixels(const DecodedImage& image, std::vector<uint8_t>& out
 // Scales the whole source picture into the destination size by averaging
 // the source area each destination pixel covers.
 void ResampleImage(const DecodedImage& source, int width, int height, DecodedImage& out);
+
+// Scales the source into each (width, height) in turn, each with the bytes
+// ResampleImage gives; levels nested in the one before reuse its sums.
+std::vector<DecodedImage> ResampleLevels(const DecodedImage& source, const std::vector<std::pair<int, int>>& sizes);
 
 }  // namespace Renderer

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "renderer/Renderer_ImageDecoding.h"
 
 namespace {
@@ -50,6 +52,37 @@ TEST(Resample, AveragesTheCoveredAreaAndRoundsHalfUp) {
       SCOPED_TRACE(i);
       EXPECT_EQ(out.pixels[i * 4], c.expected[i]);
       EXPECT_EQ(out.pixels[i * 4 + 2], c.expected[i]);
+    }
+  }
+}
+
+// Mip chains reuse the sums of the level before when its blocks nest; every
+// level must still be the bytes of scaling the source alone, including the
+// levels that do not nest and the ones after them.
+TEST(Resample, LevelChainsGiveTheBytesOfScalingTheSourceAlone) {
+  const struct {
+    int width, height;
+    std::vector<std::pair<int, int>> sizes;
+  } chains[] = {
+      {16, 8, {{16, 8}, {8, 4}, {4, 2}, {2, 1}, {1, 1}}},
+      {100, 60, {{100, 60}, {50, 30}, {25, 15}, {12, 7}, {6, 3}, {3, 1}, {1, 1}}},
+      {24, 9, {{12, 4}, {6, 3}, {3, 1}, {1, 1}}},
+      {5, 7, {{8, 8}, {4, 4}, {2, 2}, {1, 1}}},
+  };
+  for (const auto& chain : chains) {
+    Renderer::DecodedImage source;
+    source.width = chain.width;
+    source.height = chain.height;
+    for (int i = 0; i < chain.width * chain.height * 4; ++i) source.pixels.push_back(static_cast<uint8_t>(i * 97 % 251));
+    const std::vector<Renderer::DecodedImage> levels = Renderer::ResampleLevels(source, chain.sizes);
+    ASSERT_EQ(levels.size(), chain.sizes.size());
+    for (size_t i = 0; i < levels.size(); ++i) {
+      SCOPED_TRACE(std::to_string(chain.width) + "x" + std::to_string(chain.height) + " level " + std::to_string(i));
+      Renderer::DecodedImage alone;
+      Renderer::ResampleImage(source, chain.sizes[i].first, chain.sizes[i].second, alone);
+      EXPECT_EQ(levels[i].width, alone.width);
+      EXPECT_EQ(levels[i].height, alone.height);
+      EXPECT_EQ(levels[i].pixels, alone.pixels);
     }
   }
 }
