@@ -27,16 +27,6 @@ int PushObject(lua_State* L, Core::Object* object)
     return 1;
 }
 
-int AddManagedObject(lua_State* L)
-{
-    GameObject* self = Self(L);
-    if (lua_gettop(L) < 3)
-        return 0;
-    Core::Object* object = CheckScriptObject<Core::Object>(L, 2);
-    self->AddManagedObject(object, ScriptRows::Read<Core::String>(L, 3));
-    return 0;
-}
-
 int Mount(lua_State* L)
 {
     GameObject* self = Self(L);
@@ -139,7 +129,7 @@ int RunScript(lua_State* L)
 }
 
 const luaL_Reg kMethods[] = {
-    {"AddManagedObject", AddManagedObject},
+    {"AddManagedObject", ScriptRows::Method<&GameObject::AddManagedObject>},
     {"Mount", Mount},
     {"GetMount", GetMount},
     {"UnMount", UnMount},

@@ -30,18 +30,6 @@ int SetOneWayCollision(lua_State* L)
     return 0;
 }
 
-int AddManagedObject(lua_State* L)
-{
-    Game* self = Self<Game>(L);
-    if (lua_gettop(L) < 3)
-        return 0;
-    Core::Object* object = LuaToObject(L, 2);
-    if (!object)
-        RaiseScriptObjectError(L, 2, "engine object");
-    self->AddManagedObject(object, Core::String(luaL_checkstring(L, 3)));
-    return 0;
-}
-
 // {1 = name, 2 = name, ...}; no result for an empty list.
 template <std::vector<Core::String> (Game::*List)() const>
 int Names(lua_State* L)
@@ -279,7 +267,7 @@ const luaL_Reg kMethods[] = {
     {"GetReplayFiles", Names<&Game::GetReplayFiles>},
     {"GetSavedGames", Names<&Game::GetSavedGames>},
     {"SetOneWayCollision", SetOneWayCollision},
-    {"AddManagedObject", AddManagedObject},
+    {"AddManagedObject", Method<&Game::AddManagedObject>},
     {nullptr, nullptr},
 };
 

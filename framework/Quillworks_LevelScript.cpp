@@ -14,18 +14,6 @@ namespace {
 using ScriptRows::Method;
 using ScriptRows::Self;
 
-int AddManagedObject(lua_State* L)
-{
-    Level* self = Self<Level>(L);
-    if (lua_gettop(L) < 3)
-        return 0;
-    Core::Object* object = LuaToObject(L, 2);
-    if (!object)
-        RaiseScriptObjectError(L, 2, "engine object");
-    self->AddManagedObject(object, Core::String(luaL_checkstring(L, 3)));
-    return 0;
-}
-
 int AddLayer(lua_State* L)
 {
     Level* self = Self<Level>(L);
@@ -93,7 +81,7 @@ int GetGameObjectsByName(lua_State* L)
 }
 
 const luaL_Reg kMethods[] = {
-    {"AddManagedObject", AddManagedObject},
+    {"AddManagedObject", Method<&Level::AddManagedObject>},
     {"SetName", Method<&Level::SetName>},
     {"GetName", Method<&Level::GetName>},
     {"AddLayer", AddLayer},

@@ -55,20 +55,27 @@ void ReleaseReference(void* object)
     static_cast<Core::Object*>(object)->Release();
 }
 
+// Pushes the weak table stored in the registry under key, made on first
+// use with the weak mode given ("k" or "v").
+void PushWeakRegistryTable(lua_State* L, const char* key, const char* mode)
+{
+    lua_getfield(L, LUA_REGISTRYINDEX, key);
+    if (lua_istable(L, -1))
+        return;
+    lua_pop(L, 1);
+    lua_newtable(L);
+    lua_newtable(L);
+    lua_pushstring(L, mode);
+    lua_setfield(L, -2, "__mode");
+    lua_setmetatable(L, -2);
+    lua_pushvalue(L, -1);
+    lua_setfield(L, LUA_REGISTRYINDEX, key);
+}
+
 // Ties a keeper of the object to the handle on the top of the stack.
 void KeepWithHandle(lua_State* L, void* object, ScriptObjectRelease release)
 {
-    lua_getfield(L, LUA_REGISTRYINDEX, kOwnedObjects);
-    if (!lua_istable(L, -1)) {
-        lua_pop(L, 1);
-        lua_newtable(L);
-        lua_newtable(L);
-        lua_pushliteral(L, "k");
-        lua_setfield(L, -2, "__mode");
-        lua_setmetatable(L, -2);
-        lua_pushvalue(L, -1);
-        lua_setfield(L, LUA_REGISTRYINDEX, kOwnedObjects);
-    }
+    PushWeakRegistryTable(L, kOwnedObjects, "k");
     lua_pushvalue(L, -2);
     Keeper* keeper = static_cast<Keeper*>(lua_newuserdata(L, sizeof(Keeper)));
     keeper->object = object;
@@ -84,21 +91,6 @@ void KeepWithHandle(lua_State* L, void* object, ScriptObjectRelease release)
 
 // Registry key of the weak table {object address -> handle userdata}.
 const char kHandleCache[] = "Quillworks.ObjectHandles";
-
-void PushHandleCache(lua_State* L)
-{
-    lua_getfield(L, LUA_REGISTRYINDEX, kHandleCache);
-    if (lua_istable(L, -1))
-        return;
-    lua_pop(L, 1);
-    lua_newtable(L);
-    lua_newtable(L);
-    lua_pushliteral(L, "v");
-    lua_setfield(L, -2, "__mode");
-    lua_setmetatable(L, -2);
-    lua_pushvalue(L, -1);
-    lua_setfield(L, LUA_REGISTRYINDEX, kHandleCache);
-}
 
 int AbsoluteIndex(lua_State* L, int index)
 {
@@ -137,7 +129,7 @@ void PushScriptObject(lua_State* L, Core::Object* object, const char* metatable)
         return;
     }
     const std::uint64_t serial = Core::ScriptObjectRegistry::Note(object);
-    PushHandleCache(L);
+    PushWeakRegistryTable(L, kHandleCache, "v");
     lua_pushlightuserdata(L, object);
     lua_rawget(L, -2);
     ScriptObjectHandle* handle = ScriptHandleAt(L, -1);

@@ -4,6 +4,7 @@
 
 #include "math/Math_Matrix3.h"
 #include "math/Math_ScriptSelfRows.h"
+#include "physics/Physics_RigidBody.h"
 
 #include <lua.hpp>
 
@@ -40,4 +41,27 @@ int PushMatrix(lua_State* L, const Math::Matrix3& matrix);
 void StoreXY(lua_State* L, int index, float x, float y);
 
 } // namespace Script
+
+// (body): the object's rigid body; anything but a live body raises the
+// argument error.
+template <auto Self, auto Set>
+int ScriptRowSetBody(lua_State* L)
+{
+    auto* self = Self(L);
+    if (HasScriptArgument(L, 1))
+        (self->*Set)(CheckScriptObject<RigidBody>(L, 2));
+    return 0;
+}
+
+// The body pushed as itself; no result for none.
+template <auto Self, auto Get>
+int ScriptRowGetBody(lua_State* L)
+{
+    RigidBody* body = (Self(L)->*Get)();
+    if (!body)
+        return 0;
+    body->PushToScript(L);
+    return 1;
+}
+
 } // namespace Physics2D

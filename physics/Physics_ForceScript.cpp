@@ -30,14 +30,6 @@ Force* Self(lua_State* L)
     return ScriptObjectSelf<Force>(L);
 }
 
-int Initialize(lua_State* L)
-{
-    Force* force = Self(L);
-    if (HasScriptArgument(L, 1))
-        force->SetBody(CheckScriptObject<RigidBody>(L, 2));
-    return 0;
-}
-
 int UpdateForce(lua_State* L)
 {
     Force* force = Self(L);
@@ -46,23 +38,14 @@ int UpdateForce(lua_State* L)
     return 0;
 }
 
-int GetBody(lua_State* L)
-{
-    RigidBody* body = Self(L)->GetBody();
-    if (!body)
-        return 0;
-    body->PushToScript(L);
-    return 1;
-}
-
 const luaL_Reg kMethods[] = {
-    {"Initialize", Initialize},
+    {"Initialize", ScriptRowSetBody<&Self, &Force::SetBody>},
     {"Evaluate", ScriptRowSetNumber<&Self, &Force::Evaluate>},
     {"Update", UpdateForce},
     {"SetPosition", ScriptRowSetPoint<&Self, &Force::SetPosition>},
     {"GetPosition", ScriptRowGetPoint<&Self, &Force::GetPosition>},
     {"GetVector", ScriptRowGetVector<&Self, &Force::GetVector>},
-    {"GetBody", GetBody},
+    {"GetBody", ScriptRowGetBody<&Self, &Force::GetBody>},
     {"GetTime", ScriptRowGetNumber<&Self, &Force::GetTime>},
     {"SetTimeToLive", ScriptRowSetNumber<&Self, &Force::SetTimeToLive>},
     {"GetTimeToLive", ScriptRowGetNumber<&Self, &Force::GetTimeToLive>},

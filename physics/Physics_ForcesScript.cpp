@@ -17,23 +17,6 @@ Forces* Self(lua_State* L)
     return ScriptPointerSelf<Forces>(L);
 }
 
-int SetBody(lua_State* L)
-{
-    Forces* forces = Self(L);
-    if (HasScriptArgument(L, 1))
-        forces->SetBody(CheckScriptObject<RigidBody>(L, 2));
-    return 0;
-}
-
-int GetBody(lua_State* L)
-{
-    RigidBody* body = Self(L)->GetBody();
-    if (!body)
-        return 0;
-    body->PushToScript(L);
-    return 1;
-}
-
 int AddForce(lua_State* L)
 {
     Forces* forces = Self(L);
@@ -57,8 +40,8 @@ int RemoveAllForces(lua_State* L)
 }
 
 const luaL_Reg kMethods[] = {
-    {"SetBody", SetBody},
-    {"GetBody", GetBody},
+    {"SetBody", ScriptRowSetBody<&Self, &Forces::SetBody>},
+    {"GetBody", ScriptRowGetBody<&Self, &Forces::GetBody>},
     {"AddForce", AddForce},
     {"RemoveForce", RemoveForce},
     {"RemoveAllForces", RemoveAllForces},

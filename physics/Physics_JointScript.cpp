@@ -32,22 +32,12 @@ int SetActive(lua_State* L)
     return 0;
 }
 
-template <RigidBody* (Joint::*Get)() const>
-int GetBody(lua_State* L)
-{
-    RigidBody* body = (Self(L)->*Get)();
-    if (!body)
-        return 0;
-    body->PushToScript(L);
-    return 1;
-}
-
 const luaL_Reg kMethods[] = {
     {"SetActive", SetActive},
     {"IsActive", ScriptRowGetFlag<&Self, &Joint::IsActive>},
     {"IsLimit", ScriptRowGetFlag<&Self, &Joint::IsActive>},
-    {"GetBody1", GetBody<&Joint::GetBody1>},
-    {"GetBody2", GetBody<&Joint::GetBody2>},
+    {"GetBody1", ScriptRowGetBody<&Self, &Joint::GetBody1>},
+    {"GetBody2", ScriptRowGetBody<&Self, &Joint::GetBody2>},
     {nullptr, nullptr},
 };
 
