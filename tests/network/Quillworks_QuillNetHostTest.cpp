@@ -8,7 +8,9 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -101,9 +103,19 @@ protected:
 
     void StartHost(std::uint32_t maxPlayers = 4, const char* password = "")
     {
-        ASSERT_TRUE(net->Start(true, [this](NetMessage* m) { return OnMessage(m); }, "arena", password, 5, 3, 60,
-                               BroadcastPort(), 0));
-        ASSERT_TRUE(net->Host("Hal", maxPlayers, 1, 0.25f));
+        // The host's datagram socket takes its stream's port, which another
+        // program may hold for datagrams already: a few sessions are tried.
+        bool hosted = false;
+        for (int attempt = 0; attempt < 20 && !hosted; ++attempt) {
+            if (attempt > 0) {
+                net->Shutdown();
+                log.clear();
+            }
+            ASSERT_TRUE(net->Start(true, [this](NetMessage* m) { return OnMessage(m); }, "arena", password, 5, 3, 60,
+                                   BroadcastPort(), 0));
+            hosted = net->Host("Hal", maxPlayers, 1, 0.25f);
+        }
+        ASSERT_TRUE(hosted);
         hostAddress = net->GetLocalPlayer()->GetAddress().GetSockAddr();
     }
 
@@ -149,6 +161,18 @@ protected:
     }
 
     QuillPlayer* PlayerNamed(const char* name) { return net->QueryPlayer(Core::String(name)); }
+
+    // The frames of `type` the peer has received that decode and match.
+    static int CountDecoded(RawPeer& peer, int type, const std::function<bool(const NetDecodedMessage&)>& match)
+    {
+        int n = 0;
+        for (const Frame& f : peer.Received()) {
+            NetDecodedMessage m;
+            if (f.type == type && NetworkProtocol::Decode(type, f.payload.data(), f.payload.size(), m) && match(m))
+                ++n;
+        }
+        return n;
+    }
 
     std::unique_ptr<QuillNet> net;
     std::vector<std::string> log;
@@ -247,38 +271,51 @@ TEST_F(HostSession, TextsAndDataAreRelayedAndDelivered)
     ASSERT_EQ(3, Join(bo, "Bo"));
     ASSERT_TRUE(Pump([&]() { return ana.Count(kNetPlayerJoined) >= 2; }, {&ana, &bo})) << "Ana hears of Bo";
 
+    // Every wait is for its own message: a relay echoes each message to its
+    // sender too, and those echoes may come in late on a busy machine.
+    auto text = [](const char* words) {
+        return [words](const NetDecodedMessage& m) { return std::string(m.text.c_str()) == words; };
+    };
+    auto data = [](std::int32_t type) { return [type](const NetDecodedMessage& m) { return m.code == type; }; };
+    auto logged = [&](const char* entry) { return std::find(log.begin(), log.end(), entry) != log.end(); };
+
     // Ana to everybody: Bo gets the relay, the host's game is told, and the
     // relay reaches Ana too (her own layer drops it).
-    Bytes text;
-    NetworkProtocol::EncodeText(2, 1, "hi all", text);
-    ana.SendStream(kNetText, text);
-    ASSERT_TRUE(Pump([&]() { return bo.Count(kNetText) > 0 && ana.Count(kNetText) > 0; }, {&ana, &bo}));
+    Bytes hello;
+    NetworkProtocol::EncodeText(2, 1, "hi all", hello);
+    ana.SendStream(kNetText, hello);
+    ASSERT_TRUE(Pump(
+        [&]() { return CountDecoded(bo, kNetText, text("hi all")) > 0 && CountDecoded(ana, kNetText, text("hi all")) > 0; },
+        {&ana, &bo}));
     Frame relayed;
     bo.Take(kNetText, relayed);
-    EXPECT_EQ(text, relayed.payload);
-    EXPECT_EQ("6 Ana: hi all", log.back());
+    EXPECT_EQ(hello, relayed.payload);
+    EXPECT_TRUE(logged("6 Ana: hi all"));
 
     // Data of size 0 arrives with a null pointer; unreliable data too.
-    Bytes data;
-    NetworkProtocol::EncodeData(2, 1, 7, 0, nullptr, data);
-    ana.SendStream(kNetData, data);
-    ASSERT_TRUE(Pump([&]() { return bo.Count(kNetData) > 0; }, {&ana, &bo}));
-    EXPECT_EQ("7 type 7 size 0 null from Ana", log.back());
+    Bytes payload;
+    NetworkProtocol::EncodeData(2, 1, 7, 0, nullptr, payload);
+    ana.SendStream(kNetData, payload);
+    ASSERT_TRUE(Pump([&]() { return CountDecoded(bo, kNetData, data(7)) > 0; }, {&ana, &bo}));
+    EXPECT_TRUE(logged("7 type 7 size 0 null from Ana"));
     const char bytes[] = {1, 2, 3, 4};
-    NetworkProtocol::EncodeData(3, 1, 9, 4, bytes, data);
-    bo.SendDatagram(kNetData, data, hostAddress);
-    ASSERT_TRUE(Pump([&]() { return ana.Count(kNetData) > 0; }, {&ana, &bo}));
-    EXPECT_EQ("7 type 9 size 4 data from Bo", log.back());
+    NetworkProtocol::EncodeData(3, 1, 9, 4, bytes, payload);
+    bo.SendDatagram(kNetData, payload, hostAddress);
+    ASSERT_TRUE(Pump([&]() { return CountDecoded(ana, kNetData, data(9)) > 0; }, {&ana, &bo}));
+    EXPECT_TRUE(logged("7 type 9 size 4 data from Bo"));
 
-    // The host's own messages: to one player, to a group.
-    bo.Received().clear();
-    ASSERT_TRUE(net->SendTextMessageToPlayer(true, "just you", PlayerNamed("Bo"), false));
+    // The host's own messages: to a group, then to one player. Both go to
+    // Bo on his one connection, in order: once he has the text, data sent
+    // to him before it would be here too.
     Core::Pointer<QuillGroup> pair(new QuillGroup("pair", nullptr));
     pair->AddPlayer(PlayerNamed("Ana"));
     ASSERT_TRUE(net->CreateGroup(pair.Get()));
     ASSERT_TRUE(net->SendDataMessage(true, 5, 4, bytes, pair.Get(), false));
-    ASSERT_TRUE(Pump([&]() { return bo.Count(kNetText) > 0 && ana.Count(kNetData) >= 2; }, {&ana, &bo}));
-    EXPECT_EQ(0, bo.Count(kNetData)) << "Bo is not in the group";
+    ASSERT_TRUE(net->SendTextMessageToPlayer(true, "just you", PlayerNamed("Bo"), false));
+    ASSERT_TRUE(Pump(
+        [&]() { return CountDecoded(bo, kNetText, text("just you")) > 0 && CountDecoded(ana, kNetData, data(5)) > 0; },
+        {&ana, &bo}));
+    EXPECT_EQ(0, CountDecoded(bo, kNetData, data(5))) << "Bo is not in the group";
 }
 
 TEST_F(HostSession, RemoteKeysMouseAndPingsReachTheHost)

@@ -49,19 +49,31 @@ void RawPeer::CloseStream()
 
 bool RawPeer::Connect(const sockaddr_in& to)
 {
-    m_stream = socket(AF_INET, SOCK_STREAM, 0);
-    if (m_stream < 0)
-        return false;
-    if (connect(m_stream, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0)
-        return false;
-    socklen_t length = sizeof m_local;
-    getsockname(m_stream, reinterpret_cast<sockaddr*>(&m_local), &length);
-    fcntl(m_stream, F_SETFL, fcntl(m_stream, F_GETFL) | O_NONBLOCK);
-    m_datagram = socket(AF_INET, SOCK_DGRAM, 0);
-    if (m_datagram < 0 || bind(m_datagram, reinterpret_cast<const sockaddr*>(&m_local), sizeof m_local) != 0)
-        return false;
-    fcntl(m_datagram, F_SETFL, fcntl(m_datagram, F_GETFL) | O_NONBLOCK);
-    return true;
+    // The datagram socket takes the stream's own port; another program
+    // may hold that port for datagrams already, so a few connections are
+    // tried before giving up.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        CloseStream();
+        if (m_datagram >= 0)
+            close(m_datagram);
+        m_datagram = -1;
+        m_stream = socket(AF_INET, SOCK_STREAM, 0);
+        if (m_stream < 0)
+            return false;
+        if (connect(m_stream, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0)
+            return false;
+        socklen_t length = sizeof m_local;
+        getsockname(m_stream, reinterpret_cast<sockaddr*>(&m_local), &length);
+        fcntl(m_stream, F_SETFL, fcntl(m_stream, F_GETFL) | O_NONBLOCK);
+        m_datagram = socket(AF_INET, SOCK_DGRAM, 0);
+        if (m_datagram < 0)
+            return false;
+        if (bind(m_datagram, reinterpret_cast<const sockaddr*>(&m_local), sizeof m_local) == 0) {
+            fcntl(m_datagram, F_SETFL, fcntl(m_datagram, F_GETFL) | O_NONBLOCK);
+            return true;
+        }
+    }
+    return false;
 }
 
 bool RawPeer::OpenDatagram() { return ListenDatagram(0); }
