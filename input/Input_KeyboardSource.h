@@ -8,7 +8,8 @@ class KeyboardSource {
 public:
     virtual ~KeyboardSource() {}
     // Refreshes the system's key state and sets held[vk] to 1 for every
-    // virtual key held now, 0 for the others (256 entries).
+    // virtual key held now, 0 for the others (256 entries). A source may
+    // also count a key that went down and up again since its last read.
     virtual void ReadKeys(unsigned char held[256]) = 0;
     virtual bool IsCapsLockOn() = 0;
     virtual bool IsNumLockOn() = 0;

@@ -72,4 +72,59 @@ TEST(SDLSources, NoKeyHeldOnAnIdleDisplay)
         EXPECT_EQ(held[i], 0) << i;
 }
 
+// Queues a key event as the system would; SDL's own key state is left as
+// it was, as after a press and release between two reads.
+void PushKey(Uint32 type, SDL_Scancode scancode, bool repeat = false)
+{
+    SDL_Event event{};
+    event.type = type;
+    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.key.repeat = repeat ? 1 : 0;
+    event.key.keysym.scancode = scancode;
+    event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+}
+
+TEST(SDLSources, AKeyPressedAndReleasedBetweenTwoFramesIsSeenInTheNext)
+{
+    if (!HaveDisplay())
+        GTEST_SKIP() << "no display";
+    constexpr int CODE_K = 63;
+    constexpr int CODE_A = 53;
+    Input::SDLKeyboardSource source;
+    Input::KeyboardImp keyboard(Input::KeyboardImp::LOCAL, &source);
+    keyboard.Poll(); // nothing held: the start-up reset ends
+
+    struct Step {
+        const char* when;
+        bool tap;        // K goes down and up before this frame
+        bool repeatOnly; // only an auto-repeat of K comes
+        bool pressed, triggered, up;
+    } steps[] = {
+        {"the frame after the tap", true, false, true, true, false},
+        {"the frame after that", false, false, false, false, true},
+        {"a frame later", false, false, false, false, false},
+        {"a second tap", true, false, true, true, false},
+        {"after the second tap", false, false, false, false, true},
+        {"an auto-repeat alone", false, true, false, false, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.when);
+        if (s.tap) {
+            PushKey(SDL_KEYDOWN, SDL_SCANCODE_K);
+            PushKey(SDL_KEYUP, SDL_SCANCODE_K);
+        }
+        if (s.repeatOnly)
+            PushKey(SDL_KEYDOWN, SDL_SCANCODE_K, true);
+        // The frame's message pump takes the events off the queue first.
+        PAL::PumpMessages();
+        keyboard.Poll();
+        EXPECT_EQ(keyboard.IsPressed(CODE_K), s.pressed);
+        EXPECT_EQ(keyboard.IsTriggered(CODE_K), s.triggered);
+        EXPECT_EQ(keyboard.IsDown(CODE_K), s.triggered);
+        EXPECT_EQ(keyboard.IsUp(CODE_K), s.up);
+        EXPECT_FALSE(keyboard.IsPressed(CODE_A)) << "other keys stay up";
+    }
+}
+
 } // namespace
