@@ -153,6 +153,8 @@ void Level0Class::OnStart()
         id = -1;
     if (!tutorial) {
         progress.StartAt(game ? game->checkpoint : 0);
+        // A resumed game shows the floor its run had reached.
+        SetBackgroundFrame("background", LevelProgress::FloorFrame(progress.level));
         Show("machievement1", true);
     }
     p2ChoiceShown = p2ChoiceConfirmed = p2Joined = p2SetUp = false;

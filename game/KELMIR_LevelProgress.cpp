@@ -86,6 +86,15 @@ int LevelProgress::BossOfLevel() const
     return level == 5 ? 1 : level == 10 ? 2 : level == 15 ? 3 : 0;
 }
 
+int LevelProgress::FloorFrame(int level)
+{
+    int frame = 0;
+    for (int l = 1; l <= level && l < 16; ++l)
+        if (rows[l].backgroundFrame >= 0)
+            frame = rows[l].backgroundFrame;
+    return frame;
+}
+
 void LevelProgress::TickClock()
 {
     if (level % 5 != 0 && clock < endTime)

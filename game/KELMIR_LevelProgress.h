@@ -36,6 +36,9 @@ public:
     void TickClock();
     // The level's time runs out at once (test key).
     void EndTime();
+    // The floor frame shown during a level: that of the last boss level
+    // reached (0 before the first).
+    static int FloorFrame(int level);
     // The kind that a spawn point gets for these live counts, or -1.
     int KindToSpawn(const int live[KindCount]) const;
     // Spawn point i (0..11) of a wave whose first angle is `start` degrees.

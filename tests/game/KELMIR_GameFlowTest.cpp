@@ -6,6 +6,7 @@
 #include "framework/Quillworks_Layer.h"
 #include "framework/Quillworks_Level.h"
 #include "framework/Quillworks_ParticleSystem.h"
+#include "framework/Quillworks_Sprite.h"
 #include "framework/Quillworks_Text.h"
 #include "game/KELMIR_CharSelectClass.h"
 #include "game/KELMIR_Keys.h"
@@ -163,6 +164,28 @@ TEST_F(GameFlow, MainLevelAdvancesAndHoldsItsCheckpoint)
     EXPECT_EQ(level->progress.level, 6);
     EXPECT_EQ(level->progress.spawnInterval, 75);
     EXPECT_TRUE(level->progress.bossSpawned == false);
+}
+
+// A game resumed at a checkpoint shows the floor of the boss level behind
+// it, as the run that reached the checkpoint did; a new game the first one.
+TEST_F(GameFlow, ARestartAtACheckpointKeepsThatPartOfTheGamesFloor)
+{
+    const struct {
+        int checkpoint, level, floor;
+    } cases[] = {{0, 1, 0}, {5, 6, 1}, {10, 11, 2}};
+    Start(0);
+    game->tutorial = false;
+    for (const auto& c : cases) {
+        game->checkpoint = c.checkpoint;
+        game->RestartLevel();
+        Frame(3);
+        Level0Class* level = dynamic_cast<Level0Class*>(game->GetCurrentLevel());
+        ASSERT_NE(level, nullptr);
+        EXPECT_EQ(level->progress.level, c.level);
+        Quillworks::Sprite* floor = Quillworks::FindObject<Quillworks::Sprite>("background");
+        ASSERT_NE(floor, nullptr);
+        EXPECT_EQ(floor->GetCurrentFrameIndex(), c.floor) << "checkpoint " << c.checkpoint;
+    }
 }
 
 TEST_F(GameFlow, LosingShowsTheEndMenuAndSavesOnce)

@@ -155,3 +155,12 @@ TEST(LevelProgress, SpawnRing)
         EXPECT_NEAR(std::sqrt(double(x) * x + double(y) * y), 848.5, 1.5) << a;
     }
 }
+
+TEST(LevelProgress, FloorOfEachPartOfTheGame)
+{
+    const struct {
+        int level, frame;
+    } cases[] = {{0, 0}, {1, 0}, {4, 0}, {5, 1}, {9, 1}, {10, 2}, {15, 2}, {16, 2}};
+    for (const auto& c : cases)
+        EXPECT_EQ(LevelProgress::FloorFrame(c.level), c.frame) << c.level;
+}
