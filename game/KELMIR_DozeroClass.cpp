@@ -21,6 +21,8 @@
 #include "input/Input_Keyboard.h"
 #include "input/Input_Mouse.h"
 
+#include <algorithm>
+
 using Quillworks::FindObject;
 using Quillworks::FindObjectById;
 
@@ -211,6 +213,22 @@ void DozeroClass::ScriptUpdate(float dt)
     CheckPartnerNear();
 }
 
+// No wall fences the arena, since the enemies walk in from outside it; a
+// player is held on its edge instead, where the camera still shows it.
+void DozeroClass::KeepInArena(Math::Vector2D& velocity)
+{
+    Math::Point2D p = GetPosition();
+    const Math::Point2D was = p;
+    p.x = std::min(std::max(p.x, Actors::ArenaLeft), Actors::ArenaRight);
+    p.y = std::min(std::max(p.y, Actors::ArenaBottom), Actors::ArenaTop);
+    if (p.x != was.x || p.y != was.y)
+        SetOldPosition(p);
+    if ((p.x <= Actors::ArenaLeft && velocity.x < 0.0f) || (p.x >= Actors::ArenaRight && velocity.x > 0.0f))
+        velocity.x = 0.0f;
+    if ((p.y <= Actors::ArenaBottom && velocity.y < 0.0f) || (p.y >= Actors::ArenaTop && velocity.y > 0.0f))
+        velocity.y = 0.0f;
+}
+
 void DozeroClass::HandleInput()
 {
     Input::Keyboard* keyboard = Input::GetKeyboard();
@@ -242,6 +260,7 @@ void DozeroClass::HandleInput()
         velocity = Math::Vector2D(v, 0.0f);
     else if (l)
         velocity = Math::Vector2D(-v, 0.0f);
+    KeepInArena(velocity);
     SetVelocity(velocity);
 
     const bool art = character == GameRecord::CharacterArt;

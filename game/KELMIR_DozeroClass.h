@@ -108,6 +108,8 @@ private:
     void ResetFields();
     void BuildMachines();
     void HandleInput();
+    // Holds the player inside the arena: back onto its edge, no speed outward.
+    void KeepInArena(Math::Vector2D& velocity);
     void ApplyAim();
     void UpdateStateMachines(float dt);
     void CheckPartnerNear();

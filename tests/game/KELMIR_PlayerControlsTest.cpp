@@ -8,6 +8,7 @@
 #include "game/KELMIR_MouseClass.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace GameFlowTest {
@@ -128,6 +129,62 @@ TEST_F(Actors, ABombPressedDuringTheCoolDownDoesNothingAndFiresAtItsEnd)
             }
         }
     }
+}
+
+// Nothing fences the arena (enemies walk in from outside it), yet a player
+// who walks into its edge stays on it, in the camera's view, whichever way
+// and with whichever character, player 1 or player 2.
+TEST_F(Actors, PlayersStayInsideTheArena)
+{
+    struct Case {
+        const char* what;
+        float x, y;
+        int keys[2];
+    } cases[] = {
+        {"up", 0.0f, 340.0f, {Keys::W, -1}},
+        {"down", 0.0f, -340.0f, {Keys::S, -1}},
+        {"left", -470.0f, 0.0f, {Keys::A, -1}},
+        {"right", 470.0f, 0.0f, {Keys::D, -1}},
+        {"into the top-left corner", -470.0f, 340.0f, {Keys::W, Keys::A}},
+        {"into the bottom-right corner", 470.0f, -340.0f, {Keys::S, Keys::D}},
+    };
+    for (int character : {CS, Math, Art}) {
+        StartMain(character);
+        DozeroClass* one = Player();
+        ASSERT_NE(one, nullptr);
+        Harden(one);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", character " + std::to_string(character));
+            PlacePlayer(c.x, c.y);
+            for (int key : c.keys)
+                if (key >= 0)
+                    Hold(key, true);
+            Frame(120);
+            for (int key : c.keys)
+                if (key >= 0)
+                    Hold(key, false);
+            Frame();
+            EXPECT_GE(one->GetPositionX(), -502.0f);
+            EXPECT_LE(one->GetPositionX(), 503.0f);
+            EXPECT_LE(one->GetPositionY(), 374.0f);
+            EXPECT_GE(one->GetPositionY(), -373.0f);
+            // Along the edge the player still moves freely.
+            PlacePlayer(0.0f, 374.0f);
+            Hold(Keys::D, true);
+            Frame(20);
+            Hold(Keys::D, false);
+            EXPECT_GT(one->GetPositionX(), 20.0f);
+        }
+    }
+    // Player 2 with the arrow keys.
+    StartMain(Art);
+    DozeroClass* two = JoinPlayer2(Math, 0.0f, 340.0f);
+    ASSERT_NE(two, nullptr);
+    Harden(two);
+    Hold(Keys::Up, true);
+    Frame(120);
+    Hold(Keys::Up, false);
+    EXPECT_LE(two->GetPositionY(), 374.0f);
 }
 
 } // namespace
