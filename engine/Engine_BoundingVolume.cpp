@@ -4,9 +4,29 @@
 #include "engine/Engine_Mesh.h"
 #include "math/Math_Float4.h"
 #include "math/Math_Color.h"
+#include "math/Math_Frustum.h"
 #include "math/Math_PointTransform.h"
 
+#include <cstring>
+
 namespace Engine {
+
+namespace {
+// Bit for bit, so a NaN matches itself and -0 differs from +0: the same
+// bits always transform to the same corners.
+bool SameBits(const Math::Matrix4& a, const Math::Matrix4& b)
+{
+    using Math::Float4::Mask;
+    Mask diff{0, 0, 0, 0};
+    for (int i = 0; i < 16; i += 4) {
+        Mask x, y;
+        std::memcpy(&x, a.m + i, sizeof(x));
+        std::memcpy(&y, b.m + i, sizeof(y));
+        diff |= x ^ y;
+    }
+    return (diff[0] | diff[1] | diff[2] | diff[3]) == 0;
+}
+} // namespace
 
 const unsigned int BoundingVolume::kCubeIndices[36] = {
     0, 1, 5, 0, 5, 4, 3, 2, 1, 3, 1, 0, 3, 6, 2, 3, 7, 6,
@@ -30,7 +50,12 @@ Math::BoundingBox BoundingVolume::MakeBox(float minX, float minY, float minZ, fl
     return box;
 }
 
-BoundingVolume::BoundingVolume() : m_debugMesh(new Mesh()), m_enclosed(false)
+BoundingVolume::BoundingVolume()
+    : m_transformed(false),
+      m_enclosed(false),
+      m_classification(Math::INSIDE),
+      m_classifiedStamp(0),
+      m_debugMesh(new Mesh())
 {
     m_debugMesh->AddRef();
     const float r = static_cast<float>(Core::Rand15() / 32767.0);
@@ -49,10 +74,14 @@ BoundingVolume::BoundingVolume() : m_debugMesh(new Mesh()), m_enclosed(false)
 }
 
 BoundingVolume::BoundingVolume(const BoundingVolume& other)
-    : m_worldBox(other.m_worldBox),
+    : m_transformed(other.m_transformed),
+      m_enclosed(other.m_enclosed),
+      m_classification(other.m_classification),
+      m_classifiedStamp(other.m_classifiedStamp),
+      m_transformMatrix(other.m_transformMatrix),
+      m_worldBox(other.m_worldBox),
       m_localBox(other.m_localBox),
-      m_debugMesh(other.m_debugMesh->Clone()),
-      m_enclosed(other.m_enclosed)
+      m_debugMesh(other.m_debugMesh->Clone())
 {
     m_debugMesh->AddRef();
 }
@@ -67,6 +96,10 @@ BoundingVolume& BoundingVolume::operator=(const BoundingVolume& other)
         m_worldBox = other.m_worldBox;
         m_localBox = other.m_localBox;
         m_enclosed = other.m_enclosed;
+        m_transformed = other.m_transformed;
+        m_classification = other.m_classification;
+        m_classifiedStamp = other.m_classifiedStamp;
+        m_transformMatrix = other.m_transformMatrix;
     }
     return *this;
 }
@@ -86,13 +119,29 @@ void BoundingVolume::SetLocalBox(const Math::BoundingBox& box)
     m_localBox = box;
     m_worldBox = box;
     m_enclosed = false;
+    WorldBoxChanged();
     RefreshDebugMesh();
 }
 
 void BoundingVolume::Transform(const Math::Matrix4& matrix)
 {
+    // Most nodes keep their matrix from frame to frame.
+    if (m_transformed && SameBits(matrix, m_transformMatrix))
+        return;
     Math::TransformPoints(matrix, m_localBox.corners, m_worldBox.corners, Math::BoundingBox::CORNER_COUNT);
     m_enclosed = false;
+    m_classifiedStamp = 0;
+    m_transformMatrix = matrix;
+    m_transformed = true;
+}
+
+Math::Classification BoundingVolume::Classify(const Math::Frustum& frustum, unsigned long long stamp)
+{
+    if (stamp != 0 && stamp == m_classifiedStamp)
+        return m_classification;
+    m_classification = frustum.ClassifyBox(m_worldBox);
+    m_classifiedStamp = stamp;
+    return m_classification;
 }
 
 void BoundingVolume::Merge(const BoundingVolume& other)
@@ -120,6 +169,7 @@ void BoundingVolume::Merge(const BoundingVolume& other)
     }
     Math::BoundingBox::Merge(m_worldBox, m_worldBox, other.m_worldBox, 0.0f);
     m_enclosed = true;
+    WorldBoxChanged();
 }
 
 void BoundingVolume::RefreshDebugMesh()

@@ -1,10 +1,15 @@
 #pragma once
 #include "core/Core_Pointer.h"
 #include "math/Math_BoundingBox.h"
+#include "math/Math_Classification.h"
 #include "math/Math_Matrix4.h"
 
 namespace Core {
 class File;
+}
+
+namespace Math {
+class Frustum;
 }
 
 namespace Engine {
@@ -25,13 +30,21 @@ public:
     // Sets both boxes and refreshes the cube.
     void SetLocalBox(const Math::BoundingBox& box);
     // World corners := matrix x local corners; centre and planes stay.
+    // When the world box is still what the same matrix (bit for bit) made
+    // of the same local box, it is left as it is.
     void Transform(const Math::Matrix4& matrix);
+    // The frustum's ClassifyBox of the world box. stamp names the frustum's
+    // contents (0 names none): the last result is kept for one stamp as long
+    // as the world box does not change.
+    Math::Classification Classify(const Math::Frustum& frustum, unsigned long long stamp);
     // World box := union of both world boxes.
     void Merge(const BoundingVolume& other);
     void RefreshDebugMesh();
 
     const Math::BoundingBox& GetWorldBox() const { return m_worldBox; }
     const Math::BoundingBox& GetLocalBox() const { return m_localBox; }
+    // Where the state every frame reads lies, for prefetching.
+    const void* KeptState() const { return &m_transformed; }
     Core::Pointer<Mesh> GetDebugMesh() const;
 
     // Nothing of a volume is stored.
@@ -46,12 +59,27 @@ public:
     static Math::BoundingBox MakeBox(float minX, float minY, float minZ, float maxX, float maxY, float maxZ);
 
 private:
-    Math::BoundingBox m_worldBox;
-    Math::BoundingBox m_localBox;
-    Mesh* m_debugMesh;
+    // The world box has changed: nothing kept about it still holds.
+    void WorldBoxChanged()
+    {
+        m_transformed = false;
+        m_classifiedStamp = 0;
+    }
+
+    // What each frame reads first comes first: the boxes are needed only
+    // when something changed.
+    // The world box is m_transformMatrix x the local box.
+    bool m_transformed;
     // The world box is the union box a Merge built (axis-aligned, planes
     // set), so a box inside it cannot change it.
     bool m_enclosed;
+    Math::Classification m_classification;
+    // The frustum stamp m_classification was found for; 0 when none.
+    unsigned long long m_classifiedStamp;
+    Math::Matrix4 m_transformMatrix;
+    Math::BoundingBox m_worldBox;
+    Math::BoundingBox m_localBox;
+    Mesh* m_debugMesh;
 };
 
 } // namespace Engine

@@ -10,10 +10,14 @@ namespace Engine {
 
 QUILL_REGISTER_CLASS(Engine::Group, "Engine::Group")
 
-Group::Group() {}
+Group::Group()
+{
+    m_group = 1;
+}
 
 Group::Group(const Group& other) : Node(other)
 {
+    m_group = 1;
     m_children.reserve(other.m_children.size());
     for (const Core::Pointer<Node>& child : other.m_children) {
         Node* copy = static_cast<Node*>(child->Clone());

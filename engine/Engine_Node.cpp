@@ -18,7 +18,8 @@ void DefaultUpdateHook(Core::Pointer<Node> node, float dt)
 } // namespace
 
 Node::Node()
-    : m_parent(nullptr),
+    : m_group(0),
+      m_parent(nullptr),
       m_reserved(1),
       m_mergeIntoParent(1),
       m_showBoundingBox(0),
@@ -33,15 +34,16 @@ Node::Node()
 Node::Node(const Node& other)
     : Core::Object(other),
       m_worldMatrix(other.m_worldMatrix),
+      m_group(other.m_group),
       m_parent(nullptr),
-      m_boundingVolume(other.m_boundingVolume),
       m_reserved(other.m_reserved),
       m_mergeIntoParent(other.m_mergeIntoParent),
       m_showBoundingBox(other.m_showBoundingBox),
       m_visible(other.m_visible),
       m_screenSpace(other.m_screenSpace),
       m_updateHook(other.m_updateHook),
-      m_name(other.m_name)
+      m_name(other.m_name),
+      m_boundingVolume(other.m_boundingVolume)
 {
     for (const Core::Pointer<Controller>& controller : other.m_controllers) {
         if (!controller)
@@ -225,6 +227,14 @@ bool Node::IsCulled(const Math::BoundingBox& box)
     if (!sceneGraph)
         return false;
     return sceneGraph->GetCullingFrustum().ClassifyBox(box) == Math::OUTSIDE;
+}
+
+bool Node::IsWorldBoxCulled()
+{
+    SceneGraph* sceneGraph = SceneGraph::GetCurrent();
+    if (!sceneGraph)
+        return false;
+    return m_boundingVolume.Classify(sceneGraph->GetCullingFrustum(), sceneGraph->GetCullingStamp()) == Math::OUTSIDE;
 }
 
 } // namespace Engine

@@ -71,6 +71,8 @@ public:
     void SetUpdateHook(NodeUpdateHook hook) { m_updateHook = hook; }
 
     Node* GetParent() const { return m_parent; }
+    // !IsLeaf () without a virtual call, for the walks' look-ahead.
+    bool IsGroupNode() const { return m_group != 0; }
     // Used by groups when they take or give up a child.
     void SetParent(Node* parent) { m_parent = parent; }
 
@@ -88,6 +90,9 @@ protected:
     void SubmitDebugBox(const Core::Pointer<Renderer::Effect>& effect);
     // The culling frustum of the current scene graph says the box is out.
     static bool IsCulled(const Math::BoundingBox& box);
+    // IsCulled of the node's own world box, kept while neither it nor the
+    // frustum changes.
+    bool IsWorldBoxCulled();
     // Appends the objects of a list saved with `file << list`, leaving out
     // empty references. False when the count cannot be read.
     template <class T>
@@ -105,8 +110,11 @@ protected:
     }
 
     Math::Matrix4 m_worldMatrix;
+    // Set by Group's constructors; fills the gap before the parent pointer.
+    unsigned char m_group;
     Node* m_parent;
-    BoundingVolume m_boundingVolume;
+    // Every walk reads the flags and the hook of every node: they share the
+    // header's cache lines, and the large bounding volume comes last.
     unsigned char m_reserved;
     unsigned char m_mergeIntoParent;
     unsigned char m_showBoundingBox;
@@ -115,6 +123,7 @@ protected:
     NodeUpdateHook m_updateHook;
     Core::String m_name;
     std::vector<Core::Pointer<Controller>> m_controllers;
+    BoundingVolume m_boundingVolume;
 };
 
 } // namespace Engine

@@ -80,7 +80,7 @@ void ParticleSystem::Draw()
     const Math::Matrix4 parentWorld = GetParentWorldMatrix();
     if (!m_screenSpace) {
         m_boundingVolume.Transform(parentWorld);
-        if (IsCulled(m_boundingVolume.GetWorldBox()))
+        if (IsWorldBoxCulled())
             return;
     }
     RenderQueue* queue = RenderQueue::GetInstance();

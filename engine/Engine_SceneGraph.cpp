@@ -5,14 +5,27 @@
 #include "engine/Internal_NodePrefetch.h"
 #include "renderer/Renderer_IRenderer.h"
 
+#include <cstring>
+
 namespace Engine {
 
 namespace {
 SceneGraph* g_current = nullptr;
+// The last culling stamp handed out, by any scene graph.
+unsigned long long g_lastStamp = 0;
+
+bool SameFrustum(const Math::Frustum& a, const Math::Frustum& b)
+{
+    static_assert(sizeof(Math::Frustum) == (16 + Math::Frustum::PLANE_COUNT * 10 + Math::Frustum::CORNER_COUNT * 3) *
+                                               sizeof(float),
+                  "a frustum is floats only");
+    return std::memcmp(&a, &b, sizeof(Math::Frustum)) == 0;
+}
 } // namespace
 
 SceneGraph::SceneGraph(Renderer::IRenderer* renderer)
-    : m_renderer(renderer),
+    : m_cullingStamp(0),
+      m_renderer(renderer),
       m_viewCount(0),
       m_currentView(0),
       m_boundingVolumeEffect(Renderer::CreateDebugEffect())
@@ -23,6 +36,7 @@ SceneGraph::SceneGraph(Renderer::IRenderer* renderer)
 
 SceneGraph::SceneGraph(const SceneGraph& other)
     : Group(other),
+      m_cullingStamp(0),
       m_renderer(other.m_renderer),
       m_viewCount(other.m_viewCount),
       m_currentView(other.m_currentView),
@@ -102,7 +116,11 @@ void SceneGraph::RenderView(const Core::Pointer<Camera>& camera, const Core::Poi
     m_renderQueue.SetCamera(camera);
     viewport->Begin(renderer);
     camera->Apply(renderer, viewport->GetWidth(), viewport->GetHeight());
-    m_cullingFrustum = camera->GetFrustum();
+    // Boxes keep their classification while the frustum keeps its bits.
+    if (m_cullingStamp == 0 || !SameFrustum(m_cullingFrustum, camera->GetFrustum())) {
+        m_cullingFrustum = camera->GetFrustum();
+        m_cullingStamp = ++g_lastStamp;
+    }
     Render(m_cullingFrustum);
     viewport->Clear(renderer);
     viewport->DrawBackground();

@@ -43,6 +43,9 @@ public:
     void ClearScreen(const Math::Color& color);
 
     const Math::Frustum& GetCullingFrustum() const { return m_cullingFrustum; }
+    // Names the culling frustum's contents: it changes whenever they do, no
+    // two scene graphs share one, and 0 means no frustum was set yet.
+    unsigned long long GetCullingStamp() const { return m_cullingStamp; }
     RenderQueue& GetRenderQueue() { return m_renderQueue; }
     Renderer::IRenderer* GetRenderer() const { return m_renderer; }
 
@@ -51,6 +54,7 @@ public:
 
 private:
     Math::Frustum m_cullingFrustum;
+    unsigned long long m_cullingStamp;
     Renderer::IRenderer* m_renderer;
     int m_viewCount;
     int m_currentView;

@@ -50,6 +50,7 @@ Sprite::Sprite() : Sprite(std::vector<Core::Pointer<SpriteAnimation>>())
 
 Sprite::Sprite(const std::vector<Core::Pointer<SpriteAnimation>>& animations)
     : m_animations(animations),
+      m_current(nullptr),
       m_color(1.0f, 1.0f, 1.0f, 1.0f),
       m_opacity(1.0f),
       m_frameTimer(0.0f),
@@ -63,12 +64,14 @@ Sprite::Sprite(const std::vector<Core::Pointer<SpriteAnimation>>& animations)
       m_flipHorizontal(0),
       m_flipVertical(0)
 {
+    RefreshCurrent();
     SetSpriteBox();
 }
 
 Sprite::Sprite(const Sprite& other)
     : Node(other),
       m_animations(other.m_animations),
+      m_current(nullptr),
       m_color(other.m_color),
       m_opacity(other.m_opacity),
       m_frameTimer(other.m_frameTimer),
@@ -82,6 +85,7 @@ Sprite::Sprite(const Sprite& other)
       m_flipHorizontal(other.m_flipHorizontal),
       m_flipVertical(other.m_flipVertical)
 {
+    RefreshCurrent();
 }
 
 void Sprite::SetSpriteBox()
@@ -111,7 +115,9 @@ void Sprite::Save(Core::File* file)
 void Sprite::Load(Core::File* file)
 {
     Node::Load(file);
-    if (!ReadObjects(file, m_animations))
+    const bool read = ReadObjects(file, m_animations);
+    RefreshCurrent();
+    if (!read)
         return;
     *file >> m_color >> m_opacity >> m_frameTimer >> m_animationSpeed;
     *file >> m_currentFrame >> m_currentAnimation;
@@ -119,16 +125,18 @@ void Sprite::Load(Core::File* file)
     // Indices from a file must name an existing animation and frame.
     if (m_currentAnimation < 0 || m_currentAnimation >= static_cast<int>(m_animations.size()))
         m_currentAnimation = 0;
+    RefreshCurrent();
     SpriteAnimation* animation = Current();
     if (!animation || m_currentFrame < 0 || m_currentFrame >= animation->GetFramesCount())
         m_currentFrame = 0;
 }
 
-SpriteAnimation* Sprite::Current() const
+void Sprite::RefreshCurrent()
 {
     if (m_currentAnimation < 0 || m_currentAnimation >= static_cast<int>(m_animations.size()))
-        return nullptr;
-    return m_animations[static_cast<std::size_t>(m_currentAnimation)].Get();
+        m_current = nullptr;
+    else
+        m_current = m_animations[static_cast<std::size_t>(m_currentAnimation)].Get();
 }
 
 Core::Pointer<SpriteAnimation> Sprite::GetCurrentAnimation() const
@@ -222,6 +230,7 @@ void Sprite::SetCurrentAnimationIndex(int index, bool reset)
         return;
     if (reset) {
         m_currentAnimation = index;
+        RefreshCurrent();
         if (m_animations[static_cast<std::size_t>(index)]->GetFramesCount() > 0) {
             m_frameTimer = 0.0f;
             m_currentFrame = 0;
@@ -229,6 +238,7 @@ void Sprite::SetCurrentAnimationIndex(int index, bool reset)
         }
     } else if (index != m_currentAnimation) {
         m_currentAnimation = index;
+        RefreshCurrent();
         SetCurrentFrameIndex(0, true);
     }
 }
@@ -283,7 +293,7 @@ void Sprite::Draw()
     const Math::Matrix4 world = QuadMatrix(GetParentWorldMatrix());
     if (!m_screenSpace) {
         m_boundingVolume.Transform(world);
-        if (IsCulled(m_boundingVolume.GetWorldBox()))
+        if (IsWorldBoxCulled())
             return;
     }
     RenderQueue* queue = RenderQueue::GetInstance();

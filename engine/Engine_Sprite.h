@@ -74,11 +74,17 @@ public:
 
 private:
     // The current animation when it exists, else null.
-    SpriteAnimation* Current() const;
+    SpriteAnimation* Current() const { return m_current; }
+    // Looks the current animation up again; called whenever the list or
+    // the index changes.
+    void RefreshCurrent();
     Math::Matrix4 QuadMatrix(const Math::Matrix4& parentWorld) const;
     void SetSpriteBox();
 
     std::vector<Core::Pointer<SpriteAnimation>> m_animations;
+    // The current animation, kept beside the other fields an update reads:
+    // the list's storage is a block of its own, a cache miss per sprite.
+    SpriteAnimation* m_current;
     Math::Color m_color;
     float m_opacity;
     float m_frameTimer;

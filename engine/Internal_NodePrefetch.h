@@ -10,27 +10,26 @@ namespace Engine {
 namespace NodePrefetch {
 
 // Asks the cache for the parts of a node an update or a draw reads first:
-// the node is large and they lie far apart (the header with the world
-// matrix, both boxes' corners, the flags and hook after the bounding volume,
-// the controllers and the first fields of the derived kinds).
+// the header with the world matrix, the flags, the hook and the controllers,
+// the bounding volume's kept state, the world box's corners (merged into the
+// parent) and the first fields of the derived kinds after the volume.
 inline void Fields(const Node* node)
 {
     const char* base = reinterpret_cast<const char*>(node);
     const BoundingVolume& volume = node->GetBoundingVolume();
+    const char* kept = static_cast<const char*>(volume.KeptState());
     const char* world = reinterpret_cast<const char*>(volume.GetWorldBox().corners);
-    const char* local = reinterpret_cast<const char*>(volume.GetLocalBox().corners);
     const std::size_t corners = sizeof(volume.GetWorldBox().corners) - 1;
-    const char* controllers = reinterpret_cast<const char*>(&node->GetControllers());
+    const char* derived = reinterpret_cast<const char*>(&volume) + sizeof(BoundingVolume);
     __builtin_prefetch(base);
     __builtin_prefetch(base + 64);
+    __builtin_prefetch(base + 128);
+    __builtin_prefetch(kept);
+    __builtin_prefetch(kept + 79);
     __builtin_prefetch(world);
     __builtin_prefetch(world + corners);
-    __builtin_prefetch(local);
-    __builtin_prefetch(local + corners);
-    __builtin_prefetch(reinterpret_cast<const char*>(&volume) + sizeof(BoundingVolume));
-    __builtin_prefetch(controllers);
-    __builtin_prefetch(controllers + 64);
-    __builtin_prefetch(controllers + 128);
+    __builtin_prefetch(derived);
+    __builtin_prefetch(derived + 64);
 }
 
 // Called by a group's walk before it reaches child i. Three stages, each
@@ -42,10 +41,9 @@ inline void Ahead(const std::vector<Core::Pointer<Node>>& children, std::size_t 
     const std::size_t count = children.size();
     if (i + 6 < count)
         Fields(children[i + 6].Get());
-    // Only groups are not leaves.
-    if (i + 4 < count && !children[i + 4]->IsLeaf())
+    if (i + 4 < count && children[i + 4]->IsGroupNode())
         __builtin_prefetch(static_cast<const Group*>(children[i + 4].Get())->GetChildren().data());
-    if (i + 2 < count && !children[i + 2]->IsLeaf()) {
+    if (i + 2 < count && children[i + 2]->IsGroupNode()) {
         const std::vector<Core::Pointer<Node>>& below = static_cast<const Group*>(children[i + 2].Get())->GetChildren();
         for (std::size_t k = 0; k < below.size() && k < 2; ++k)
             Fields(below[k].Get());
