@@ -1,5 +1,6 @@
 #include "collision/Collision_Grid.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "collision/Collision_FileIO.h"
@@ -40,6 +41,7 @@ void CollisionGrid::Init(const Math::Point2D& o, int32_t w, int32_t h, int32_t r
 void CollisionGrid::FreeCells()
 {
     std::vector<GridCell>().swap(cells);
+    dynamicCells.clear();
 }
 
 void CollisionGrid::WorldToCell(float x, float y, int32_t& column, int32_t& row) const
@@ -51,8 +53,25 @@ void CollisionGrid::WorldToCell(float x, float y, int32_t& column, int32_t& row)
 
 void CollisionGrid::ClearAllDynamicObjects()
 {
-    for (GridCell& cell : cells)
-        cell.dynamicObjects.Clear();
+    // Every cell outside the list is empty already.
+    for (int32_t index : dynamicCells)
+        cells[size_t(index)].dynamicObjects.Clear();
+    dynamicCells.clear();
+}
+
+void CollisionGrid::AddDynamicObject(int32_t column, int32_t row, int32_t slot)
+{
+    GridCell& cell = Cell(column, row);
+    if (cell.dynamicObjects.Count() == 0)
+        dynamicCells.push_back(int32_t(size_t(column) * size_t(rows) + size_t(row)));
+    cell.dynamicObjects.Append(slot);
+}
+
+const std::vector<int32_t>& CollisionGrid::DynamicCells()
+{
+    std::sort(dynamicCells.begin(), dynamicCells.end());
+    dynamicCells.erase(std::unique(dynamicCells.begin(), dynamicCells.end()), dynamicCells.end());
+    return dynamicCells;
 }
 
 void CollisionGrid::Clamp(int32_t& column, int32_t& row) const
@@ -121,6 +140,10 @@ bool CollisionGrid::Read(Core::File& file)
     columns = int32_t(c);
     cellSize = size;
     cells.swap(read);
+    dynamicCells.clear();
+    for (size_t i = 0; i < cells.size(); ++i)
+        if (cells[i].dynamicObjects.Count() > 0)
+            dynamicCells.push_back(int32_t(i));
     return true;
 }
 

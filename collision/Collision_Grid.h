@@ -38,7 +38,11 @@ public:
     void ClearAllDynamicObjects();
 
     // No clamping and no duplicate check: the layer passes WorldToCell cells.
-    void AddDynamicObject(int32_t column, int32_t row, int32_t slot) { Cell(column, row).dynamicObjects.Append(slot); }
+    void AddDynamicObject(int32_t column, int32_t row, int32_t slot);
+    // Indices into the cells (column * rows + row), ascending, of every cell
+    // that may list dynamic objects: a pass walks these instead of the grid.
+    const std::vector<int32_t>& DynamicCells();
+    const GridCell& CellAt(int32_t index) const { return cells[size_t(index)]; }
     // Clamped into the grid; a slot already listed in the cell is not added again.
     void AddStaticCircle(int32_t column, int32_t row, int32_t slot);
     void AddStaticLineSegment(int32_t column, int32_t row, int32_t slot);
@@ -65,6 +69,10 @@ private:
     int32_t columns = 0;
     float cellSize = 0.0f;
     std::vector<GridCell> cells; // column-major
+    // Cells given a dynamic object since the last full clear, unsorted and
+    // possibly repeated until DynamicCells tidies them. A large grid with few
+    // objects then costs per object, not per cell.
+    std::vector<int32_t> dynamicCells;
 };
 
 } // namespace Collision2D

@@ -35,30 +35,30 @@ void CollisionLayer::Update(float dt)
                 grid.AddDynamicObject(c, r, i);
     }
 
-    // 5. Pairing: each pair goes to one holder, once.
-    for (int32_t c = 0; c < grid.GetColumns(); ++c)
-        for (int32_t r = 0; r < grid.GetRows(); ++r) {
-            const SlotList& list = grid.Cell(c, r).dynamicObjects;
-            const int32_t n = list.Count();
-            for (int32_t k = 0; k < n; ++k) {
-                DynamicObjectBase* a = dynamicObjectArray[size_t(list[k])];
-                for (int32_t l = k + 1; l < n; ++l) {
-                    DynamicObjectBase* b = dynamicObjectArray[size_t(list[l])];
-                    if (!a->GetCanCollid(b->zCollision))
-                        continue;
-                    if (!RectsOverlap(a->sweptBoundingRectangle, b->sweptBoundingRectangle))
-                        continue;
-                    if (a->moving)
-                        a->AddCandidate(list[l]);
-                    else if (b->moving)
-                        b->AddCandidate(list[k]);
-                    else if (a->updateOnIdle)
-                        a->AddCandidate(list[l]);
-                    else if (b->updateOnIdle)
-                        b->AddCandidate(list[k]);
-                }
+    // 5. Pairing: each pair goes to one holder, once; cells in grid order
+    // (column by column), skipping the empty ones.
+    for (int32_t index : grid.DynamicCells()) {
+        const SlotList& list = grid.CellAt(index).dynamicObjects;
+        const int32_t n = list.Count();
+        for (int32_t k = 0; k < n; ++k) {
+            DynamicObjectBase* a = dynamicObjectArray[size_t(list[k])];
+            for (int32_t l = k + 1; l < n; ++l) {
+                DynamicObjectBase* b = dynamicObjectArray[size_t(list[l])];
+                if (!a->GetCanCollid(b->zCollision))
+                    continue;
+                if (!RectsOverlap(a->sweptBoundingRectangle, b->sweptBoundingRectangle))
+                    continue;
+                if (a->moving)
+                    a->AddCandidate(list[l]);
+                else if (b->moving)
+                    b->AddCandidate(list[k]);
+                else if (a->updateOnIdle)
+                    a->AddCandidate(list[l]);
+                else if (b->updateOnIdle)
+                    b->AddCandidate(list[k]);
             }
         }
+    }
 
     // 6. Dynamic pairs.
     for (int32_t i = 1; i < dynamicObjectCount; ++i) {
