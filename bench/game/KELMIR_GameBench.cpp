@@ -215,13 +215,18 @@ void Counters(benchmark::State& state, Scene& scene)
     state.counters["arrows"] = Scene::Count("vectorarrow");
 }
 
-void Frame(benchmark::State& state)
+// Runs the moment frame after frame, topping it up once a second outside
+// the timing; without a viewport nothing is drawn.
+void Run(benchmark::State& state, bool draw)
 {
     Scene scene(static_cast<Scene::Kind>(state.range(0)));
     if (!scene.Ready()) {
         state.SkipWithError("the scene did not come together");
         return;
     }
+    if (!draw)
+        while (scene.Level()->GetViewportsCount() > 0)
+            scene.Level()->RemoveViewport(scene.Level()->GetViewport(0));
     int frame = 0;
     for (auto _ : state) {
         if (++frame % 60 == 0) {
@@ -234,28 +239,11 @@ void Frame(benchmark::State& state)
     Counters(state, scene);
 }
 
+void Frame(benchmark::State& state) { Run(state, true); }
+
 // The same frame with the level's viewport taken away: the game's update
 // without any drawing.
-void Update(benchmark::State& state)
-{
-    Scene scene(static_cast<Scene::Kind>(state.range(0)));
-    if (!scene.Ready()) {
-        state.SkipWithError("the scene did not come together");
-        return;
-    }
-    while (scene.Level()->GetViewportsCount() > 0)
-        scene.Level()->RemoveViewport(scene.Level()->GetViewport(0));
-    int frame = 0;
-    for (auto _ : state) {
-        if (++frame % 60 == 0) {
-            state.PauseTiming();
-            scene.TopUp();
-            state.ResumeTiming();
-        }
-        scene.Game()->Update(kStep);
-    }
-    Counters(state, scene);
-}
+void Update(benchmark::State& state) { Run(state, false); }
 
 void Render(benchmark::State& state)
 {
