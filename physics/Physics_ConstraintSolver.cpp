@@ -271,9 +271,24 @@ void ConstraintSolver::Solve() {
     Iterate(islandOrder.data(), n, iterations);
 }
 
+namespace {
+// Stores v and tells whether the stored bits changed.
+inline bool Store(float& at, float v) {
+    uint32_t a, b;
+    std::memcpy(&a, &at, sizeof a);
+    std::memcpy(&b, &v, sizeof b);
+    at = v;
+    return a != b;
+}
+} // namespace
+
 void ConstraintSolver::Iterate(const uint32_t* order, uint32_t count, uint32_t passes) {
     const uint32_t n = rowCount;
     for (uint32_t it = 0; it < passes; ++it) {
+        // A sweep that rewrites every value with the bits it had is a fixed
+        // point: every later sweep reads and writes the same, so the rest
+        // are skipped with the same result.
+        bool changed = false;
         for (uint32_t r = 0; r < count; ++r) {
             const uint32_t j = order[r];
             float* q1 = rowSlots[2 * j];
@@ -285,8 +300,9 @@ void ConstraintSolver::Iterate(const uint32_t* order, uint32_t count, uint32_t p
             // A coupling to a row outside this pass is ignored, not read.
             const int32_t boundRow = rowLinks[j].boundRow;
             if (boundRow >= 0 && static_cast<uint32_t>(boundRow) < n) {
-                upperBound[j] = rowLinks[j].boundScale * lambda[boundRow];
-                lowerBound[j] = -upperBound[j];
+                const float upper = rowLinks[j].boundScale * lambda[boundRow];
+                changed |= Store(upperBound[j], upper);
+                changed |= Store(lowerBound[j], -upper);
             }
             float l = lambda[j] + delta;
             if (lowerBound[j] > l)
@@ -294,14 +310,27 @@ void ConstraintSolver::Iterate(const uint32_t* order, uint32_t count, uint32_t p
             else if (l > upperBound[j])
                 l = upperBound[j];
             delta = l - lambda[j];
-            lambda[j] = l;
-            q1[0] += delta * W[0];
-            q1[1] += delta * W[1];
-            q1[2] += delta * W[2];
-            q2[0] += delta * W[3];
-            q2[1] += delta * W[4];
-            q2[2] += delta * W[5];
+            if (delta != 0.0f) {
+                changed = true;
+                lambda[j] = l;
+                q1[0] += delta * W[0];
+                q1[1] += delta * W[1];
+                q1[2] += delta * W[2];
+                q2[0] += delta * W[3];
+                q2[1] += delta * W[4];
+                q2[2] += delta * W[5];
+            } else {
+                // A zero step may still flip a zero's sign or carry a NaN.
+                changed |= Store(lambda[j], l);
+                changed |= Store(q1[0], q1[0] + delta * W[0]);
+                changed |= Store(q1[1], q1[1] + delta * W[1]);
+                changed |= Store(q1[2], q1[2] + delta * W[2]);
+                changed |= Store(q2[0], q2[0] + delta * W[3]);
+                changed |= Store(q2[1], q2[1] + delta * W[4]);
+                changed |= Store(q2[2], q2[2] + delta * W[5]);
+            }
         }
+        if (!changed) return;
     }
 }
 
