@@ -101,29 +101,29 @@ struct BlockSums {
 
 bool Divides(int whole, int part) { return part > 0 && part <= whole && whole % part == 0; }
 
+// Adds each kx-by-ky block of a four-channel grid into one entry of the sums.
+template <typename T>
+void AddBlocks(const T* grid, int gridWidth, int gridHeight, int kx, int ky, BlockSums& b) {
+  for (int gy = 0; gy < gridHeight; ++gy) {
+    const T* p = grid + static_cast<size_t>(gy) * gridWidth * 4;
+    uint64_t* s = &b.sums[static_cast<size_t>(gy / ky) * b.width * 4];
+    for (int x = 0; x < b.width; ++x, s += 4)
+      for (int ix = 0; ix < kx; ++ix, p += 4)
+        for (int c = 0; c < 4; ++c) s[c] += p[c];
+  }
+}
+
 BlockSums SumSource(const DecodedImage& source, int width, int height) {
   const int fx = source.width / width, fy = source.height / height;
   BlockSums b{width, height, static_cast<uint64_t>(fx) * fy, std::vector<uint64_t>(static_cast<size_t>(width) * height * 4)};
-  for (int iy = 0; iy < source.height; ++iy) {
-    const uint8_t* p = &source.pixels[static_cast<size_t>(iy) * source.width * 4];
-    uint64_t* s = &b.sums[static_cast<size_t>(iy / fy) * width * 4];
-    for (int x = 0; x < width; ++x, s += 4)
-      for (int ix = 0; ix < fx; ++ix, p += 4)
-        for (int c = 0; c < 4; ++c) s[c] += p[c];
-  }
+  AddBlocks(source.pixels.data(), source.width, source.height, fx, fy, b);
   return b;
 }
 
 BlockSums SumSums(const BlockSums& finer, int width, int height) {
   const int kx = finer.width / width, ky = finer.height / height;
   BlockSums b{width, height, finer.area * kx * ky, std::vector<uint64_t>(static_cast<size_t>(width) * height * 4)};
-  for (int fy = 0; fy < finer.height; ++fy) {
-    const uint64_t* p = &finer.sums[static_cast<size_t>(fy) * finer.width * 4];
-    uint64_t* s = &b.sums[static_cast<size_t>(fy / ky) * width * 4];
-    for (int x = 0; x < width; ++x, s += 4)
-      for (int ix = 0; ix < kx; ++ix, p += 4)
-        for (int c = 0; c < 4; ++c) s[c] += p[c];
-  }
+  AddBlocks(finer.sums.data(), finer.width, finer.height, kx, ky, b);
   return b;
 }
 
