@@ -28,12 +28,38 @@ void SetMouseSource(MouseSource* source)
     g_source = source;
 }
 
+SDLMouseSource::~SDLMouseSource()
+{
+    if (SDL_WasInit(SDL_INIT_EVENTS))
+        SDL_DelEventWatch(&SDLMouseSource::WatchEvent, this);
+}
+
+// Sees every button event as SDL queues it, whoever takes it off the queue.
+int SDLMouseSource::WatchEvent(void* source, SDL_Event* event)
+{
+    if (event->type == SDL_MOUSEBUTTONDOWN) {
+        const int b = event->button.button == SDL_BUTTON_LEFT     ? 0
+                      : event->button.button == SDL_BUTTON_MIDDLE ? 1
+                      : event->button.button == SDL_BUTTON_RIGHT  ? 2
+                                                                  : -1;
+        if (b >= 0)
+            static_cast<SDLMouseSource*>(source)->m_wentDown[b] = true;
+    }
+    return 0;
+}
+
 void SDLMouseSource::ReadCursor(int& x, int& y)
 {
     x = 0;
     y = 0;
-    if (VideoUp())
-        SDL_GetGlobalMouseState(&x, &y);
+    if (!VideoUp())
+        return;
+    // SDL forgets its watchers when its events stop; installing again on
+    // every read keeps this one across restarts and never twice. A poll reads
+    // the cursor before the buttons.
+    SDL_DelEventWatch(&SDLMouseSource::WatchEvent, this);
+    SDL_AddEventWatch(&SDLMouseSource::WatchEvent, this);
+    SDL_GetGlobalMouseState(&x, &y);
 }
 
 void SDLMouseSource::MoveCursor(int x, int y)
@@ -49,7 +75,9 @@ bool SDLMouseSource::IsButtonHeld(int button)
     static const Uint32 masks[3] = {SDL_BUTTON_LMASK, SDL_BUTTON_MMASK, SDL_BUTTON_RMASK};
     if (button < 0 || button > 2)
         return false;
-    return (SDL_GetGlobalMouseState(nullptr, nullptr) & masks[button]) != 0;
+    const bool wentDown = m_wentDown[button];
+    m_wentDown[button] = false;
+    return wentDown || (SDL_GetGlobalMouseState(nullptr, nullptr) & masks[button]) != 0;
 }
 
 bool SDLMouseSource::GetClientArea(WindowHandle window, int& left, int& top, int& width,

@@ -127,4 +127,53 @@ TEST(SDLSources, AKeyPressedAndReleasedBetweenTwoFramesIsSeenInTheNext)
     }
 }
 
+// Queues a button event as the system would, SDL's button state unchanged.
+void PushButton(Uint32 type, Uint8 button)
+{
+    SDL_Event event{};
+    event.type = type;
+    event.button.button = button;
+    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+}
+
+TEST(SDLSources, AClickBetweenTwoFramesIsSeenInTheNext)
+{
+    if (!HaveDisplay())
+        GTEST_SKIP() << "no display";
+    Input::SDLMouseSource source;
+    Input::MouseImp mouse(Input::MouseImp::LOCAL, &source);
+    // The start-up reset ends at the first poll that sees the cursor where
+    // the last one left it and no button held.
+    mouse.Poll();
+    mouse.Poll();
+
+    struct Step {
+        const char* when;
+        Uint8 click; // the button clicked before this frame, 0 for none
+        bool left, right;
+        bool leftUp;
+    } steps[] = {
+        {"the frame after a left click", SDL_BUTTON_LEFT, true, false, false},
+        {"the frame after that", 0, false, false, true},
+        {"a frame later", 0, false, false, false},
+        {"a right click", SDL_BUTTON_RIGHT, false, true, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.when);
+        if (s.click) {
+            PushButton(SDL_MOUSEBUTTONDOWN, s.click);
+            PushButton(SDL_MOUSEBUTTONUP, s.click);
+        }
+        PAL::PumpMessages();
+        mouse.Poll();
+        EXPECT_EQ(mouse.IsPressed(0), s.left);
+        EXPECT_EQ(mouse.IsTriggered(0), s.left);
+        EXPECT_EQ(mouse.IsUp(0), s.leftUp);
+        EXPECT_EQ(mouse.IsPressed(2), s.right);
+        EXPECT_FALSE(mouse.IsPressed(1)) << "the middle button stays up";
+    }
+}
+
 } // namespace
