@@ -3,6 +3,7 @@
 #include "game/content/KELMIR_CollisionActors.h"
 #include "game/content/KELMIR_ContentSpecs.h"
 
+#include <fstream>
 #include <set>
 #include <string>
 #include <sys/stat.h>
@@ -154,6 +155,43 @@ TEST(ContentSpecs, EveryNamedResourceIsGenerated)
                         << l.sprites[i].animations[a].image;
             for (int i = 0; i < l.particleCount; ++i)
                 EXPECT_TRUE(Exists(dir + "ParticleSystems/" + l.particles[i].texture)) << l.particles[i].texture;
+        }
+    }
+}
+
+namespace {
+// Width and height from a PNG's header chunk; false when it is no PNG.
+bool PngSize(const std::string& path, unsigned& width, unsigned& height)
+{
+    std::ifstream in(path, std::ios::binary);
+    unsigned char b[24] = {};
+    if (!in.read(reinterpret_cast<char*>(b), sizeof(b)) || b[1] != 'P' || b[2] != 'N' || b[3] != 'G')
+        return false;
+    width = unsigned(b[16]) << 24 | unsigned(b[17]) << 16 | unsigned(b[18]) << 8 | b[19];
+    height = unsigned(b[20]) << 24 | unsigned(b[21]) << 16 | unsigned(b[22]) << 8 | b[23];
+    return true;
+}
+} // namespace
+
+// The engine cuts a sheet by the grid the content gives: a picture whose
+// size does not divide by it shows frames that straddle two cells.
+TEST(ContentSpecs, EverySheetDividesIntoTheGridTheContentCutsItBy)
+{
+    const std::string dir = ResourcesDir();
+    if (!Exists(dir))
+        GTEST_SKIP() << "no generated Resources beside the test";
+    for (int level = 0; level < 4; ++level) {
+        for (int layer = 0; layer < 2; ++layer) {
+            const LayerSpec l = Content::Layer(level, layer);
+            for (int i = 0; i < l.spriteCount; ++i) {
+                for (int a = 0; a < l.sprites[i].animationCount; ++a) {
+                    const Content::AnimationSpec& anim = l.sprites[i].animations[a];
+                    unsigned width = 0, height = 0;
+                    ASSERT_TRUE(PngSize(dir + "Animations/" + anim.image + ".png", width, height)) << anim.image;
+                    EXPECT_EQ(width % unsigned(anim.columns), 0u) << anim.image << " " << width;
+                    EXPECT_EQ(height % unsigned(anim.rows), 0u) << anim.image << " " << height;
+                }
+            }
         }
     }
 }

@@ -1,0 +1,273 @@
+// The levels as the factory builds them from the content rows: the objects of
+// each layer in row order, the HUD mark, the network gate on collision
+// objects and bodies, the starting animation states and the classes that
+// the game's lookups expect.
+#include "KELMIR_GameFlowFixture.h"
+
+#include "framework/Quillworks_FindObject.h"
+#include "framework/Quillworks_Layer.h"
+#include "framework/Quillworks_Level.h"
+#include "framework/Quillworks_NetworkLayer.h"
+#include "framework/Quillworks_Sprite.h"
+#include "framework/Quillworks_Text.h"
+#include "game/KELMIR_CharSelectMouseClass.h"
+#include "game/KELMIR_DozeroClass.h"
+#include "game/KELMIR_MainMenuMouseClass.h"
+#include "game/KELMIR_MenuDozeroClass.h"
+#include "game/KELMIR_MenuMouseClass.h"
+#include "game/KELMIR_MenuSoundClass.h"
+#include "game/KELMIR_MouseClass.h"
+#include "game/KELMIR_MyGame.h"
+#include "game/KELMIR_SoundBarClass.h"
+#include "game/KELMIR_WarningSoundClass.h"
+#include "game/KELMIR_framerate_text.h"
+#include "game/content/KELMIR_ContentSpecs.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace GameFlowTest {
+namespace {
+
+// A session that is up, hosted here or joined as a client; nothing is sent.
+class FakeSession : public Quillworks::NetworkLayer {
+public:
+    static bool host;
+    static Quillworks::NetworkLayer* Make() { return new FakeSession(); }
+
+    bool IsNetworkGame() const override { return true; }
+    bool IsServer() const override { return host; }
+    bool Shutdown() override { return false; }
+    void ResetPlayerKeyboards(float) override {}
+    void Update(float) override {}
+    void ClearBaseNetObjects() override {}
+    bool SendToAll(unsigned int, const void*, std::size_t, bool) override { return true; }
+    int GetLocalPlayerId() override { return host ? 1 : 2; }
+    bool AddNetObject(Quillworks::GameObject*, int, Quillworks::QuillPlayer*) override { return false; }
+    bool RemoveNetObject(Quillworks::GameObject*) override { return false; }
+    Quillworks::GameObject* FindBaseNetObject(const Core::String&) override { return nullptr; }
+    Quillworks::QuillPlayer* QueryPlayer(int) override { return nullptr; }
+    Quillworks::QuillPlayer* GetLocalPlayer() override { return nullptr; }
+    int GetPlayerId(Quillworks::QuillPlayer*) override { return 0; }
+    Input::Keyboard* GetPlayerKeyboard(Quillworks::QuillPlayer*) override { return nullptr; }
+    Input::Mouse* GetPlayerMouse(Quillworks::QuillPlayer*) override { return nullptr; }
+};
+bool FakeSession::host = false;
+
+// The objects a layer holds right after the build (queued, not yet
+// adopted), in id order.
+std::vector<Quillworks::GameObject*> Built(Quillworks::Layer* layer)
+{
+    std::vector<Quillworks::GameObject*> out;
+    for (const auto& entry : layer->GetObjectsByName())
+        for (const auto& object : entry.second)
+            out.push_back(object.Get());
+    std::sort(out.begin(), out.end(), [](Quillworks::GameObject* a, Quillworks::GameObject* b) {
+        return a->GetID() < b->GetID();
+    });
+    return out;
+}
+
+// The names of a content layer in the order its builder makes them.
+std::vector<std::string> RowNames(int level, int layer)
+{
+    std::vector<std::string> names;
+    if (layer > 1)
+        return names;
+    const Content::LayerSpec l = Content::Layer(level, layer);
+    for (int i = 0; i < l.textCount; ++i)
+        names.push_back(l.texts[i].name);
+    for (int i = 0; i < l.soundCount; ++i)
+        names.push_back(l.sounds[i].name);
+    for (int i = 0; i < l.spriteCount; ++i)
+        names.push_back(l.sprites[i].name);
+    for (int i = 0; i < l.particleCount; ++i)
+        names.push_back(l.particles[i].name);
+    return names;
+}
+
+bool HudMarked(Quillworks::GameObject* object)
+{
+    if (auto* sprite = dynamic_cast<Quillworks::Sprite*>(object))
+        return sprite->IsHUDObject();
+    if (auto* text = dynamic_cast<Quillworks::Text*>(object))
+        return text->IsHUDObject();
+    return false;
+}
+
+} // namespace
+
+TEST_F(GameFlow, LayersHoldTheirObjectsInRowOrderWithTheHudMarkOnlyOnLayerZero)
+{
+    for (int level = 0; level < 4; ++level) {
+        Start(level);
+        ASSERT_NE(Level(), nullptr);
+        for (unsigned int layer = 0; layer < 3; ++layer) {
+            const std::vector<Quillworks::GameObject*> objects = Built(Level()->GetLayer(layer));
+            std::vector<std::string> names;
+            for (Quillworks::GameObject* object : objects) {
+                if (layer == 2 && object->GetName().compare("camera0") == 0)
+                    continue;
+                names.push_back(object->GetName().c_str());
+                // Sounds get no HUD call wherever they lie.
+                const bool drawn = dynamic_cast<Quillworks::Sprite*>(object) || dynamic_cast<Quillworks::Text*>(object);
+                EXPECT_EQ(HudMarked(object), layer == 0 && drawn)
+                    << level << "_" << layer << " " << object->GetName().c_str();
+            }
+            EXPECT_EQ(names, RowNames(level, int(layer))) << "level " << level << " layer " << layer;
+        }
+        game->Shutdown();
+        game.Reset();
+    }
+}
+
+TEST_F(GameFlow, MainLevelHudShowsTheFirstPlayersTextsAndNoneOfThePauseMenu)
+{
+    Start(0);
+    std::vector<std::string> shown;
+    for (Quillworks::GameObject* object : Built(Level()->GetLayer(0)))
+        if (dynamic_cast<Quillworks::Text*>(object) && object->GetVisible())
+            shown.push_back(object->GetName().c_str());
+    const std::vector<std::string> want = {"p1bomb",       "p1health",     "gameTimer_txt", "levelTimer_txt",
+                                           "gameLevel_txt", "p1exp",        "static_level",  "static_level",
+                                           "static_level",  "fillertext",   "helptext",      "p1_info_txt"};
+    EXPECT_EQ(shown, want);
+}
+
+// The gate is asked afresh for each sprite: no session or a hosted one builds
+// every collision object and body, a client builds none; all else is equal.
+TEST_F(GameFlow, CollisionObjectsAndBodiesAreMadeOnlyWithoutASessionOrOnItsHost)
+{
+    const Quillworks::NetworkLayerFactory installed = Quillworks::GetNetworkLayerFactory();
+    const struct {
+        int level;
+        int collisions[2], bodies[2]; // layers 0 and 1
+    } levels[] = {
+        {0, {13, 30}, {0, 19}},
+        {1, {14, 0}, {0, 3}},
+        {2, {23, 0}, {0, 0}},
+        {3, {0, 0}, {0, 0}},
+    };
+    enum Session { None, Host, Client };
+    for (Session session : {None, Host, Client}) {
+        FakeSession::host = session == Host;
+        Quillworks::SetNetworkLayerFactory(session == None ? nullptr : &FakeSession::Make);
+        for (const auto& c : levels) {
+            Start(c.level);
+            ASSERT_EQ(game->IsNetworkGame(), session != None);
+            for (int layer = 0; layer < 2; ++layer) {
+                int collisions = 0, bodies = 0, sprites = 0, indexed = 0;
+                for (Quillworks::GameObject* object : Built(Level()->GetLayer(unsigned(layer)))) {
+                    auto* sprite = dynamic_cast<Quillworks::Sprite*>(object);
+                    collisions += object->GetCollisionObject() ? 1 : 0;
+                    bodies += object->GetPhysicsId() != 0 ? 1 : 0;
+                    sprites += sprite ? 1 : 0;
+                    indexed += sprite && sprite->GetCollisionActorIndex() >= 0 ? 1 : 0;
+                }
+                const int want = session == Client ? 0 : 1;
+                EXPECT_EQ(collisions, want * c.collisions[layer]) << session << " " << c.level << "_" << layer;
+                EXPECT_EQ(bodies, want * c.bodies[layer]) << session << " " << c.level << "_" << layer;
+                EXPECT_EQ(indexed, sprites) << "every sprite names its actor, gate or not";
+            }
+            game->Shutdown();
+            game.Reset();
+        }
+    }
+    Quillworks::SetNetworkLayerFactory(installed);
+}
+
+// Playing false rewinds to frame 0, so the starting frame must be set after
+// it; these sprites show a still frame the game relies on.
+TEST_F(GameFlow, StillFramesAndPlayingStatesAsTheBuildLeavesThem)
+{
+    const struct {
+        int level;
+        const char* name;
+        int frame;
+        bool playing, loop, flipped;
+    } cases[] = {
+        {0, "hudsmiley1", 3, false, false, false},  {0, "hudsmiley2", 3, false, false, true},
+        {0, "bar2", 0, true, true, true},           {0, "warning", 0, true, true, false},
+        {0, "dozero1", 0, false, false, false},     {0, "mquadripectoral", 0, false, true, false},
+        {1, "msmiley1", 3, false, false, false},    {1, "msmiley3", 3, false, false, false},
+        {1, "mousecursor", 0, true, true, false},   {1, "newgamebutton", 0, false, false, false},
+        {2, "uldraholder", 3, false, false, false}, {2, "torvinattack", 4, false, false, false},
+        {2, "flame3", 1, false, false, false},      {2, "flame7", 1, false, false, false},
+        {2, "flame4", 0, false, false, false},      {2, "p1arrow", 0, true, true, false},
+        {3, "whitescreen", 0, true, true, false},
+    };
+    int level = -1;
+    for (const auto& c : cases) {
+        if (c.level != level) {
+            if (game) {
+                game->Shutdown();
+                game.Reset();
+            }
+            Start(c.level);
+            level = c.level;
+        }
+        auto* sprite = Quillworks::FindObject<Quillworks::Sprite>(c.name);
+        ASSERT_NE(sprite, nullptr) << c.name;
+        EXPECT_EQ(sprite->GetCurrentAnimationIndex(), 0) << c.name;
+        EXPECT_EQ(sprite->GetCurrentFrameIndex(), c.frame) << c.name;
+        EXPECT_EQ(sprite->IsPlaying(), c.playing) << c.name;
+        EXPECT_EQ(sprite->GetLoop(), c.loop) << c.name;
+        EXPECT_EQ(sprite->GetFlipHorizontal(), c.flipped) << c.name;
+        EXPECT_FALSE(sprite->GetFlipVertical()) << c.name;
+    }
+}
+
+namespace {
+template <class T>
+bool FoundAs(const char* name)
+{
+    return Quillworks::FindObject<T>(name) != nullptr;
+}
+} // namespace
+
+// The game finds these objects with typed lookups; an object built as the
+// plain framework class under the same name is not found.
+TEST_F(GameFlow, ObjectsAreBuiltAsTheClassesTheirLookupsAsk)
+{
+    const struct {
+        int level;
+        const char* name;
+        bool (*found)(const char*);
+    } cases[] = {
+        {0, "mmenuselectsound", FoundAs<MenuSoundClass>},
+        {0, "mmenubacksound", FoundAs<MenuSoundClass>},
+        {0, "mwarningsound", FoundAs<WarningSoundClass>},
+        {0, "framerate_txt", FoundAs<framerate_text>},
+        {0, "soundbar", FoundAs<SoundBarClass>},
+        {0, "hudmousecursor", FoundAs<MenuMouseClass>},
+        {0, "mouse", FoundAs<MouseClass>},
+        {0, "dozero1", FoundAs<DozeroClass>},
+        {1, "mmenuselectsound", FoundAs<MenuSoundClass>},
+        {1, "mmenuvalidatesound", FoundAs<MenuSoundClass>},
+        {1, "mmenubacksound", FoundAs<MenuSoundClass>},
+        {1, "mousecursor", FoundAs<MainMenuMouseClass>},
+        {1, "soundbar", FoundAs<SoundBarClass>},
+        {1, "msmiley2", FoundAs<MenuDozeroClass>},
+        {2, "mmenuselectsound", FoundAs<MenuSoundClass>},
+        {2, "mmenuvalidatesound", FoundAs<MenuSoundClass>},
+        {2, "mmenubacksound", FoundAs<MenuSoundClass>},
+        {2, "mousecursor", FoundAs<CharSelectMouseClass>},
+        {2, "soundbar", FoundAs<SoundBarClass>},
+    };
+    int level = -1;
+    for (const auto& c : cases) {
+        if (c.level != level) {
+            if (game) {
+                game->Shutdown();
+                game.Reset();
+            }
+            Start(c.level);
+            level = c.level;
+        }
+        EXPECT_TRUE(c.found(c.name)) << "level " << c.level << ": " << c.name;
+    }
+}
+
+} // namespace GameFlowTest
