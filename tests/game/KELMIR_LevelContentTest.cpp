@@ -4,6 +4,8 @@
 // the game's lookups expect.
 #include "KELMIR_GameFlowFixture.h"
 
+#include "collision/Collision_Actor.h"
+#include "collision/dynamic/Collision_DynamicObject.h"
 #include "framework/Quillworks_FindObject.h"
 #include "framework/Quillworks_Layer.h"
 #include "framework/Quillworks_Level.h"
@@ -267,6 +269,43 @@ TEST_F(GameFlow, ObjectsAreBuiltAsTheClassesTheirLookupsAsk)
             level = c.level;
         }
         EXPECT_TRUE(c.found(c.name)) << "level " << c.level << ": " << c.name;
+    }
+}
+
+} // namespace GameFlowTest
+
+namespace GameFlowTest {
+
+// The game frees the actors at every switch and the factory builds them
+// anew; a sprite of the new level must point into the new build, at the
+// frame of its own index, animation and frame.
+TEST_F(GameFlow, AfterEachSwitchEverySpriteCollidesWithTheActorOfItsIndexFromThatBuild)
+{
+    Start(3);
+    Frame();
+    for (const char* next : {"Menu", "CharSelect", "level0", "Menu", "level0"}) {
+        game->GoToLevel(Core::String(next));
+        Frame();
+        ASSERT_EQ(Level()->GetName().compare(next), 0);
+        const std::vector<Collision2D::CollisionActor*> actors = game->GetCollisionAssets();
+        ASSERT_EQ(actors.size(), 87u);
+        int checked = 0;
+        for (unsigned int layer = 0; layer < Level()->GetLayersCount(); ++layer) {
+            for (const auto& entry : Level()->GetLayer(layer)->GetObjectsById()) {
+                auto* sprite = dynamic_cast<Quillworks::Sprite*>(entry.second.Get());
+                if (!sprite || !sprite->GetCollisionObject())
+                    continue;
+                const int index = sprite->GetCollisionActorIndex();
+                ASSERT_GE(index, 0) << next << " " << sprite->GetName().c_str();
+                ASSERT_LT(index, 87) << next << " " << sprite->GetName().c_str();
+                EXPECT_EQ(sprite->GetCollisionObject()->GetCurrentCollisionFrame(),
+                          actors[std::size_t(index)]->GetFrame(sprite->GetCurrentAnimationIndex(),
+                                                               sprite->GetCurrentFrameIndex()))
+                    << next << " " << sprite->GetName().c_str();
+                ++checked;
+            }
+        }
+        EXPECT_GT(checked, 0) << next;
     }
 }
 
