@@ -26,6 +26,7 @@
 #include "game/content/KELMIR_ContentSpecs.h"
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -306,6 +307,62 @@ TEST_F(GameFlow, AfterEachSwitchEverySpriteCollidesWithTheActorOfItsIndexFromTha
             }
         }
         EXPECT_GT(checked, 0) << next;
+    }
+}
+
+} // namespace GameFlowTest
+
+namespace GameFlowTest {
+namespace {
+// Width and height from a PNG's header chunk; false when it is no PNG.
+bool PngSize(const std::string& path, int& width, int& height)
+{
+    std::ifstream in(path, std::ios::binary);
+    unsigned char b[24] = {};
+    if (!in.read(reinterpret_cast<char*>(b), sizeof(b)) || b[1] != 'P' || b[2] != 'N' || b[3] != 'G')
+        return false;
+    width = int(unsigned(b[16]) << 24 | unsigned(b[17]) << 16 | unsigned(b[18]) << 8 | b[19]);
+    height = int(unsigned(b[20]) << 24 | unsigned(b[21]) << 16 | unsigned(b[22]) << 8 | b[23]);
+    return true;
+}
+} // namespace
+
+// Each animation cuts its picture by the row's columns and rows, has one
+// frame of 1 s per delay, and answers to its image's stem, which is how the
+// game classes select it.
+TEST_F(GameFlow, SpriteAnimationsAreCutByTheirGridsAndSelectedByTheirImageNames)
+{
+    for (int level = 0; level < 4; ++level) {
+        Start(level);
+        const std::string resources = std::string(game->GetDirectory().c_str()) + "/Resources/";
+        for (int layer = 0; layer < 2; ++layer) {
+            const Content::LayerSpec rows = Content::Layer(level, layer);
+            std::vector<Quillworks::Sprite*> sprites;
+            for (Quillworks::GameObject* object : Built(Level()->GetLayer(unsigned(layer))))
+                if (auto* sprite = dynamic_cast<Quillworks::Sprite*>(object))
+                    sprites.push_back(sprite);
+            ASSERT_EQ(int(sprites.size()), rows.spriteCount);
+            for (int i = 0; i < rows.spriteCount; ++i) {
+                const Content::SpriteSpec& row = rows.sprites[i];
+                Quillworks::Sprite* sprite = sprites[std::size_t(i)];
+                ASSERT_EQ(sprite->GetAnimationsCount(), row.animationCount) << row.name;
+                for (int a = 0; a < row.animationCount; ++a) {
+                    const Content::AnimationSpec& anim = row.animations[a];
+                    const std::string what = std::string(row.name) + " " + anim.image;
+                    int width = 0, height = 0;
+                    ASSERT_TRUE(PngSize(resources + "Animations/" + anim.image + ".png", width, height)) << what;
+                    EXPECT_EQ(sprite->GetFrameWidth(a) * anim.columns, width) << what;
+                    EXPECT_EQ(sprite->GetFrameHeight(a) * anim.rows, height) << what;
+                    EXPECT_EQ(sprite->GetFramesCount(a), anim.frames) << what;
+                    for (int k = 0; k < anim.frames; ++k)
+                        EXPECT_FLOAT_EQ(sprite->GetFrameDelay(a, k), 1.0f) << what << " frame " << k;
+                    sprite->SetCurrentAnimationName(Core::String(anim.image), false);
+                    EXPECT_EQ(sprite->GetCurrentAnimationIndex(), a) << what;
+                }
+            }
+        }
+        game->Shutdown();
+        game.Reset();
     }
 }
 
