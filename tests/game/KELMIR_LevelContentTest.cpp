@@ -10,6 +10,7 @@
 #include "framework/Quillworks_Layer.h"
 #include "framework/Quillworks_Level.h"
 #include "framework/Quillworks_NetworkLayer.h"
+#include "framework/Quillworks_Sound.h"
 #include "framework/Quillworks_Sprite.h"
 #include "framework/Quillworks_Text.h"
 #include "game/KELMIR_CharSelectMouseClass.h"
@@ -361,6 +362,55 @@ TEST_F(GameFlow, SpriteAnimationsAreCutByTheirGridsAndSelectedByTheirImageNames)
                 }
             }
         }
+        game->Shutdown();
+        game.Reset();
+    }
+}
+
+} // namespace GameFlowTest
+
+namespace GameFlowTest {
+
+// Every sound master loads its own WAV file (the menu and the character
+// selection their own copies of the menu sounds) with the fixed settings;
+// only the menu sounds and the boss warning play relative to the listener.
+TEST_F(GameFlow, SoundMastersLoadTheirOwnFilesWithTheFixedSettings)
+{
+    const struct {
+        int level;
+        const char* suffix;
+        int count;
+    } levels[] = {{0, ".wav", 26}, {1, "_0.wav", 3}, {2, "_1.wav", 3}};
+    for (const auto& c : levels) {
+        Start(c.level);
+        int count = 0;
+        for (unsigned int layer = 0; layer < 3; ++layer) {
+            for (Quillworks::GameObject* object : Built(Level()->GetLayer(layer))) {
+                auto* sound = dynamic_cast<Quillworks::Sound*>(object);
+                if (!sound)
+                    continue;
+                ++count;
+                const std::string name = sound->GetName().c_str();
+                SCOPED_TRACE(name);
+                const std::string file = sound->GetFileName().c_str();
+                const std::string want = name + c.suffix;
+                ASSERT_GE(file.size(), want.size() + 1);
+                EXPECT_EQ(file.substr(file.size() - want.size()), want);
+                const char separator = file[file.size() - want.size() - 1];
+                EXPECT_TRUE(separator == '/' || separator == '\\') << file;
+                EXPECT_NE(sound->GetSoundData(), nullptr) << "the file is there and reads";
+                const bool warning = name == "mwarningsound";
+                const bool relative = warning || name.compare(0, 5, "mmenu") == 0;
+                EXPECT_EQ(sound->GetMode(), relative ? 0 : 1);
+                EXPECT_FLOAT_EQ(sound->GetIntensity(), 400.0f);
+                EXPECT_FALSE(sound->GetLooping());
+                EXPECT_FLOAT_EQ(sound->GetSplit(), 0.0f);
+                EXPECT_FLOAT_EQ(sound->GetVolume(), warning ? 0.3f : 1.0f);
+                EXPECT_FLOAT_EQ(sound->GetPitch(), warning ? 1.02f : 1.0f);
+                EXPECT_FALSE(sound->IsPlaying()) << "nothing plays while the level is built";
+            }
+        }
+        EXPECT_EQ(count, c.count) << c.level;
         game->Shutdown();
         game.Reset();
     }
