@@ -6,7 +6,10 @@
 
 #include "collision/Collision_Actor.h"
 #include "collision/dynamic/Collision_DynamicObject.h"
+#include "engine/Engine_BitmapFont.h"
+#include "engine/Engine_Text.h"
 #include "framework/Quillworks_FindObject.h"
+#include "renderer/Renderer_ITexture.h"
 #include "framework/Quillworks_Layer.h"
 #include "framework/Quillworks_Level.h"
 #include "framework/Quillworks_NetworkLayer.h"
@@ -411,6 +414,46 @@ TEST_F(GameFlow, SoundMastersLoadTheirOwnFilesWithTheFixedSettings)
             }
         }
         EXPECT_EQ(count, c.count) << c.level;
+        game->Shutdown();
+        game.Reset();
+    }
+}
+
+} // namespace GameFlowTest
+
+namespace GameFlowTest {
+
+// A text whose font path is wrong loads no metrics and draws nothing; every
+// text of every level shows its row's string in a font that has a glyph for
+// each of its characters.
+TEST_F(GameFlow, EveryTextShowsItsStringInAFontThatLoaded)
+{
+    for (int level = 0; level < 4; ++level) {
+        Start(level);
+        for (int layer = 0; layer < 2; ++layer) {
+            const Content::LayerSpec rows = Content::Layer(level, layer);
+            std::vector<Quillworks::Text*> texts;
+            for (Quillworks::GameObject* object : Built(Level()->GetLayer(unsigned(layer))))
+                if (auto* text = dynamic_cast<Quillworks::Text*>(object))
+                    texts.push_back(text);
+            ASSERT_EQ(int(texts.size()), rows.textCount);
+            for (int i = 0; i < rows.textCount; ++i) {
+                const Content::TextSpec& row = rows.texts[i];
+                SCOPED_TRACE(row.name);
+                Quillworks::Text* text = texts[std::size_t(i)];
+                EXPECT_EQ(std::string(text->GetText().c_str()), row.text);
+                const Core::Pointer<Engine::BitmapFont> font = text->GetEngineText()->GetFont();
+                ASSERT_NE(font.Get(), nullptr);
+                EXPECT_GT(font->GetCellSize(), 0) << row.font;
+                ASSERT_NE(font->GetTexture().Get(), nullptr) << row.font;
+                EXPECT_GT(font->GetTexture()->GetWidth(), 0) << row.font;
+                for (const char* c = row.text; *c; ++c) {
+                    if (*c != '\n' && *c != ' ') {
+                        EXPECT_GT(font->GetGlyph(*c).advance, 0) << row.font << " '" << *c << "'";
+                    }
+                }
+            }
+        }
         game->Shutdown();
         game.Reset();
     }
