@@ -416,5 +416,82 @@ TEST_F(Shots, EachWeaponGrowsWithItsOwnersLevelUpToItsLimits)
     }
 }
 
+TEST_F(Shots, EachCharacterShowsItsNamePortraitAndLines)
+{
+    struct Case {
+        int character;
+        const char *info, *portrait;
+        float r, g, b;
+        const char *fireLine, *bombLine;
+    } cases[] = {
+        {CS, "Lvl 1 Ul-Dra", "CS_DOZERO", 1.0f, 0.0f, 0.0f, "I want to be\n your friend.",
+         "I want to\n be your\n BEST FRIEND."},
+        {Math, "Lvl 1 Zub-Arkwel", "MATH_DOZERO", 0.0f, 0.0f, 1.0f, "Pew pew!", "Eureka!\n PROTECT ME!"},
+        {Art, "Lvl 1 Tor-Vin", "ART_DOZERO", 0.0f, 0.6f, 0.0f, "Go splat!", "This is\n BLOOOOODY\n AWESOME!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.character);
+        DozeroClass* player = Ready(c.character, 1);
+        Quillworks::Text* info = FindObject<Quillworks::Text>("p1_info_txt");
+        Quillworks::Sprite* portrait = FindObject<Quillworks::Sprite>("hudsmiley1");
+        ASSERT_NE(info, nullptr);
+        ASSERT_NE(portrait, nullptr);
+        EXPECT_EQ(std::string(info->GetText().c_str()), c.info);
+        EXPECT_FLOAT_EQ(info->GetModulationColorRed(), c.r);
+        EXPECT_FLOAT_EQ(info->GetModulationColorGreen(), c.g);
+        EXPECT_FLOAT_EQ(info->GetModulationColorBlue(), c.b);
+        EXPECT_EQ(std::string(portrait->GetCurrentAnimationName().c_str()), c.portrait);
+        EXPECT_EQ(portrait->GetCurrentFrameIndex(), 3) << "at rest";
+        ShotFrame();
+        EXPECT_EQ(portrait->GetCurrentFrameIndex(), 4) << "while firing";
+        EXPECT_EQ(std::string(player->speechText.c_str()), c.fireLine);
+        EXPECT_EQ(player->speechTimer, 60 - 1) << "the bubble's own frame counts one";
+        Frame();
+        EXPECT_EQ(portrait->GetCurrentFrameIndex(), 3);
+        Hold(Keys::N, true);
+        Frame();
+        Hold(Keys::N, false);
+        EXPECT_EQ(std::string(player->speechText.c_str()), c.bombLine);
+        EXPECT_EQ(player->speechTimer, 180 - 1);
+        EXPECT_EQ(player->bombs, 4);
+    }
+}
+
+TEST_F(Shots, AMissingMasterMeansNoShotOrBombYetTheBombIsSpent)
+{
+    struct Case {
+        int character;
+        const char* master;
+        bool bomb;
+        int coolDown; // after the frame of the press
+    } cases[] = {
+        {CS, "mbinaryflame", false, 0},  {Math, "mvectorarrow", false, 0}, {Art, "mpaintrocket", false, 0},
+        {CS, "mcsbomb", true, 0},        {Math, "mmathbomb", true, 299},   {Art, "martbomb", true, 299},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.master);
+        DozeroClass* player = Ready(c.character, 1);
+        Quillworks::GameObject* master = Find(c.master);
+        ASSERT_NE(master, nullptr);
+        master->SetName("hidden");
+        Frame();
+        player->speechTimer = 0;
+        Hold(c.bomb ? Keys::N : Keys::K, true);
+        Frame();
+        Hold(c.bomb ? Keys::N : Keys::K, false);
+        master->SetName(c.master);
+        EXPECT_GT(player->speechTimer, 0) << "the line is spoken";
+        if (c.bomb) {
+            EXPECT_EQ(player->bombs, 4);
+            EXPECT_EQ(player->bombCooldown, c.coolDown);
+        } else {
+            EXPECT_EQ(player->fireCooldownCounter, 0);
+            EXPECT_FALSE(player->pelletInFlight);
+            EXPECT_EQ(player->GetCurrentFrameIndex(), 0) << "no firing pose";
+        }
+        EXPECT_EQ(CountNamed(c.master + 1), 0);
+    }
+}
+
 } // namespace
 } // namespace GameFlowTest
