@@ -493,5 +493,37 @@ TEST_F(Shots, AMissingMasterMeansNoShotOrBombYetTheBombIsSpent)
     }
 }
 
+TEST_F(Shots, AMathShieldAnywhereMakesTheChargingMinionsSolidAgain)
+{
+    // The and-not and the troll leave the table by their own rules; these
+    // stay in it until a shield takes them out.
+    struct Case {
+        const char* master;
+        bool released;
+    } cases[] = {{"mexyour", true}, {"mexyournot", true}, {"mgeometrash", false}};
+    Ready(Math, 1);
+    std::vector<std::pair<const Case*, Enemy*>> enemies;
+    float x = 100.0f;
+    for (const Case& c : cases) {
+        Enemy* enemy = SpawnTarget<Enemy>(c.master, x, 300.0f, 1000.0f);
+        ASSERT_NE(enemy, nullptr) << c.master;
+        enemies.push_back({&c, enemy});
+        game->AddNoContactObject(enemy->GetID());
+        x += 80.0f;
+    }
+    Frame();
+    for (auto& entry : enemies)
+        EXPECT_TRUE(game->IsNoContactObject(entry.second->GetID())) << entry.first->master << " before the shield";
+    Hold(Keys::N, true);
+    Frame();
+    Hold(Keys::N, false);
+    Frame();
+    for (auto& entry : enemies) {
+        SCOPED_TRACE(entry.first->master);
+        EXPECT_EQ(game->IsNoContactObject(entry.second->GetID()), !entry.first->released);
+        EXPECT_FLOAT_EQ(entry.second->health, 1000.0f) << "far from the shield";
+    }
+}
+
 } // namespace
 } // namespace GameFlowTest
