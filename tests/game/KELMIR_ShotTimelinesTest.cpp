@@ -525,5 +525,23 @@ TEST_F(Shots, AMathShieldAnywhereMakesTheChargingMinionsSolidAgain)
     }
 }
 
+TEST_F(Shots, TheFiringPoseLastsTheCoolDownAndTheHurtPoseOneFrame)
+{
+    DozeroClass* player = Ready(Math, 1);
+    Frame(2);
+    EXPECT_EQ(player->GetCurrentFrameIndex(), 0) << "resting";
+    player->TakeDamage(1.0f);
+    EXPECT_EQ(player->GetCurrentFrameIndex(), 2) << "hurt";
+    Frame();
+    EXPECT_EQ(player->GetCurrentFrameIndex(), 0) << "the resting state re-entered";
+    ShotFrame();
+    for (int i = 1; i <= 29; ++i) {
+        Frame();
+        ASSERT_EQ(player->GetCurrentFrameIndex(), 1) << "frame " << i << " after the shot";
+    }
+    Frame();
+    EXPECT_EQ(player->GetCurrentFrameIndex(), 0) << "the 30th frame: ready again";
+}
+
 } // namespace
 } // namespace GameFlowTest
