@@ -7,7 +7,9 @@
 #include "game/KELMIR_ArtBombClass.h"
 #include "game/KELMIR_BinaryFlameClass.h"
 #include "game/KELMIR_BossClass.h"
+#include "game/KELMIR_CSBombClass.h"
 #include "game/KELMIR_GeometrashClass.h"
+#include "game/KELMIR_HealthPackClass.h"
 #include "game/KELMIR_HomingPaintRocketClass.h"
 #include "game/KELMIR_Keys.h"
 #include "game/KELMIR_MasterSoundClass.h"
@@ -16,6 +18,7 @@
 #include "game/KELMIR_VectorArrowClass.h"
 
 #include <cmath>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -541,6 +544,108 @@ TEST_F(Shots, TheFiringPoseLastsTheCoolDownAndTheHurtPoseOneFrame)
     }
     Frame();
     EXPECT_EQ(player->GetCurrentFrameIndex(), 0) << "the 30th frame: ready again";
+}
+
+TEST_F(Shots, APauseFreezesThePlayersShotsBombsAndPacks)
+{
+    using Quillworks::GameObject;
+    auto firstNamed = [](const char* name) { return FindObject<GameObject>(name); };
+    struct Case {
+        const char* what;
+        int character;
+        std::function<GameObject*()> setUp;
+        std::function<float(GameObject*)> count; // what must stand still
+    } cases[] = {
+        {"a flying pellet", Art, [&] { ShotFrame(); Frame(5); return firstNamed("paintrocket"); },
+         [](GameObject* o) { return float(static_cast<PaintRocketClass*>(o)->frameCounter); }},
+        {"a splat", Art,
+         [&] {
+             ShotFrame();
+             Frame(60);
+             return firstNamed("paintrocket");
+         },
+         [](GameObject* o) { return float(static_cast<PaintRocketClass*>(o)->frameCounter); }},
+        {"an arrow", Math, [&] { ShotFrame(); Frame(5); return firstNamed("vectorarrow"); },
+         [](GameObject* o) { return float(static_cast<VectorArrowClass*>(o)->frameCounter); }},
+        {"a flame", CS, [&] { ShotFrame(); Frame(3); return firstNamed("binaryflame"); },
+         [](GameObject* o) { return float(static_cast<BinaryFlameClass*>(o)->frameCounter); }},
+        {"an Art bomb", Art,
+         [&] {
+             SpawnTarget<GeometrashClass>("mgeometrash", -300.0f, 200.0f, 100000.0f);
+             Hold(Keys::N, true);
+             Frame();
+             Hold(Keys::N, false);
+             Frame(3);
+             return firstNamed("artbomb");
+         },
+         [](GameObject* o) { return float(static_cast<ArtBombClass*>(o)->slotsLeft); }},
+        {"a homing rocket", Art,
+         [&] {
+             SpawnTarget<GeometrashClass>("mgeometrash", -300.0f, 200.0f, 100000.0f);
+             Hold(Keys::N, true);
+             Frame();
+             Hold(Keys::N, false);
+             Frame(3);
+             return firstNamed("homingpaintrocket");
+         },
+         [](GameObject* o) { return o->GetRotationAngle(); }},
+        {"a CS field", CS,
+         [&] {
+             Hold(Keys::N, true);
+             Frame();
+             Hold(Keys::N, false);
+             Frame(3);
+             return firstNamed("csbomb");
+         },
+         [](GameObject* o) { return static_cast<CSBombClass*>(o)->fadeCounter; }},
+        {"a Math shield", Math,
+         [&] {
+             Hold(Keys::N, true);
+             Frame();
+             Hold(Keys::N, false);
+             Frame(3);
+             return firstNamed("mathbomb");
+         },
+         [](GameObject* o) { return float(static_cast<MathBombClass*>(o)->life); }},
+        {"a health pack", Art,
+         [&] { return Spawn<HealthPackClass>("mhealthpack", 300.0f, 300.0f); },
+         [](GameObject* o) { return float(static_cast<HealthPackClass*>(o)->lifeCounter); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ready(c.character, 1);
+        Core::Pointer<GameObject> object(c.setUp());
+        ASSERT_TRUE(object);
+        game->paused = true;
+        Frame();
+        const Math::Point2D at = object->GetPosition();
+        const float count = c.count(object.Get());
+        for (int frame = 0; frame < 100; ++frame) {
+            Frame();
+            ASSERT_FALSE(object->IsDestroyRequested()) << "frame " << frame;
+        }
+        EXPECT_EQ(object->GetPosition().Distance(at), 0.0f);
+        EXPECT_EQ(c.count(object.Get()), count);
+        game->paused = false;
+        Frame(2);
+        EXPECT_NE(c.count(object.Get()), count) << "resumed where it stood";
+    }
+}
+
+TEST_F(Shots, APausedPlayerStandsStillAndNeverSeesAKeyPressedWithinThePause)
+{
+    DozeroClass* player = Ready(Art, 1);
+    PlacePlayer(0.0f, 0.0f);
+    game->paused = true;
+    Hold(Keys::D, true);
+    Frame(10);
+    Tap(Keys::K);
+    Hold(Keys::D, false);
+    Frame();
+    EXPECT_NEAR(player->GetPositionX(), 0.0f, 1e-3f);
+    game->paused = false;
+    Frame(3);
+    EXPECT_EQ(CountNamed("paintrocket"), 0);
 }
 
 } // namespace
