@@ -38,7 +38,9 @@ protected:
     int m_hold;
 };
 
-// The sound classes that only differ in the class of requester they follow.
+// The sound classes that only differ in the class of requester they follow;
+// each defines FindRequester with that class, so a requester of another
+// class is not followed.
 #define KELMIR_FOLLOWING_SOUND(Class)                                                                \
     class Class : public MasterSoundClass {                                                          \
     public:                                                                                          \
@@ -49,10 +51,13 @@ protected:
         }                                                                                            \
         Class(const Class& other) : MasterSoundClass(other) {}                                       \
         Core::Object* Clone() const override { return new Class(*this); }                            \
-        const char* GetClassName() const override;                                 \
+        const char* GetClassName() const override;                                                   \
         void ScriptUpdate(float dt) override                                                         \
         {                                                                                            \
             (void)dt;                                                                                \
             FollowRequester();                                                                       \
         }                                                                                            \
+                                                                                                     \
+    protected:                                                                                       \
+        Quillworks::GameObject* FindRequester(int id) const override;                                \
     }

@@ -3,6 +3,7 @@
 #include "core/Core_ClassRegistry.h"
 #include "framework/Quillworks_FindObject.h"
 #include "game/KELMIR_ContentClasses.h"
+#include "game/KELMIR_TrollClass.h"
 
 QUILL_REGISTER_CLASS(TrollSoundClass, "TrollSoundClass")
 KELMIR_REGISTER_SOUND(TrollSoundClass);
@@ -19,4 +20,9 @@ void TrollSoundClass::Play(int requesterId, bool restart, int hold, const Math::
             if (sound->IsPlayingMarked())
                 return;
     PlaySteps(requesterId, restart, hold, position);
+}
+
+Quillworks::GameObject* TrollSoundClass::FindRequester(int id) const
+{
+    return id < 0 ? nullptr : Quillworks::FindObjectById<TrollClass>(id);
 }

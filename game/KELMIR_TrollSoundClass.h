@@ -20,4 +20,7 @@ public:
     }
     void Play(int requesterId, bool restart, int hold, const Math::Point2D& position);
     using MasterSoundClass::Play;
+
+protected:
+    Quillworks::GameObject* FindRequester(int id) const override;
 };
