@@ -57,8 +57,10 @@ const char* const choiceLines[3] = {"<- Ul-Dra ->\n Enter to confirm!", "<- Zub-
                                     "<- Tor-Vin ->\n Enter to confirm!"};
 const char* const portraitAnimations[3] = {"CS_DOZERO", "MATH_DOZERO", "ART_DOZERO"};
 
-const char* const killTexts[LevelProgress::KindCount] = {"trashcount", "quadcount",      "exyourcount",
-                                                         "andcount",   "exyournotcount", "andnotcount"};
+// HUD kill numbers in the record's kind order (exyournot before and), not
+// the spawning order.
+const char* const killTexts[GameRecord::MinionKindCount] = {"trashcount",     "quadcount", "exyourcount",
+                                                            "exyournotcount", "andcount",  "andnotcount"};
 
 PlayerHooks* Hooks(Quillworks::GameObject* object)
 {
@@ -162,7 +164,7 @@ void Level0Class::OnStart()
         SetupPlayer2Hud();
         Show("mouse", true);
     }
-    for (int k = 0; k < LevelProgress::KindCount; ++k)
+    for (int k = 0; k < GameRecord::MinionKindCount; ++k)
         SetHudText(killTexts[k], Core::String(std::to_string(game ? game->kills[k] : 0) + " killed"));
 }
 

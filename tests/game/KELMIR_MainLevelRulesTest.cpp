@@ -1,0 +1,309 @@
+#include "KELMIR_GameFlowFixture.h"
+
+#include "framework/Quillworks_FindObject.h"
+#include "framework/Quillworks_Layer.h"
+#include "framework/Quillworks_Level.h"
+#include "framework/Quillworks_Sprite.h"
+#include "framework/Quillworks_Text.h"
+#include "game/KELMIR_Achievement1Class.h"
+#include "game/KELMIR_CameraFollowClass.h"
+#include "game/KELMIR_DozeroClass.h"
+#include "game/KELMIR_Keys.h"
+#include "game/KELMIR_Level0Class.h"
+#include "game/KELMIR_MyGame.h"
+#include "game/KELMIR_SoundBarClass.h"
+#include "game/KELMIR_TutorialSquare1Class.h"
+#include "game/KELMIR_TutorialSquare2Class.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+using namespace GameFlowTest;
+
+namespace {
+
+Level0Class* MainLevel(MyGame* game)
+{
+    return dynamic_cast<Level0Class*>(game->GetCurrentLevel());
+}
+
+std::string HudText(const char* name)
+{
+    Quillworks::Text* text = Quillworks::FindObject<Quillworks::Text>(name);
+    return text ? std::string(text->GetText().c_str()) : std::string("<missing>");
+}
+
+int CountNamed(const char* name)
+{
+    std::vector<Quillworks::GameObject*> found;
+    Quillworks::GetGameObjectsByName(name, found);
+    return int(found.size());
+}
+
+// A clone of a master of the main level, placed and added to the play layer.
+template <class T>
+T* CloneMaster(MyGame* game, const char* master, float x, float y)
+{
+    T* source = Quillworks::FindObject<T>(master);
+    if (!source)
+        return nullptr;
+    T* clone = static_cast<T*>(source->Clone());
+    clone->SetPosition(x, y);
+    game->GetCurrentLevel()->GetLayer(1)->AddGameObject(clone);
+    return clone;
+}
+
+} // namespace
+
+// The level's start writes each kind's kill counter into the HUD number of
+// that same kind.
+TEST_F(GameFlow, TheHudKillNumbersShowEachKindsOwnCount)
+{
+    const struct {
+        const char* text;
+        const char* kind;
+    } cases[] = {{"trashcount", "geometrash"}, {"quadcount", "quadripectoral"}, {"exyourcount", "exyour"},
+                 {"exyournotcount", "exyournot"}, {"andcount", "and"},           {"andnotcount", "andnot"}};
+    Start(0);
+    game->tutorial = false;
+    Frame();
+    for (int k = 0; k < GameRecord::MinionKindCount; ++k)
+        game->kills[k] = 10 + k;
+    game->RestartLevel();
+    Frame(2);
+    for (const auto& c : cases)
+        EXPECT_EQ(HudText(c.text), std::to_string(10 + GameRecord::KindIndex(c.kind)) + " killed") << c.text;
+}
+
+// A player who stands in the box lights it and counts; a stay that reaches
+// the target rewards every present player with 200 x difficulty, and a stay
+// one frame short rewards nobody.
+TEST_F(GameFlow, TheAchievementBoxRewardsAnUnbrokenStay)
+{
+    Start(0);
+    game->tutorial = false;
+    Frame();
+    Achievement1Class* box = Quillworks::FindObject<Achievement1Class>("machievement1");
+    DozeroClass* player = Quillworks::FindObject<DozeroClass>("dozero1");
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(player, nullptr);
+    EXPECT_TRUE(box->GetVisible());
+    player->SetPosition(box->GetPosition());
+    Frame(10);
+    EXPECT_GE(box->GetStay(), 7);
+    EXPECT_EQ(box->GetCurrentFrameIndex(), 1);
+    EXPECT_EQ(game->achievementRecord, box->GetStay());
+    // The level's time is up: the box stops counting and goes dark.
+    MainLevel(game.Get())->progress.clock = MainLevel(game.Get())->progress.endTime;
+    Frame();
+    EXPECT_EQ(box->GetStay(), 0);
+    EXPECT_EQ(box->GetCurrentFrameIndex(), 0);
+
+    game->difficulty = 3;
+    const struct {
+        int stay;
+        int reward;
+        int nextTarget;
+    } cases[] = {{1199, 0, 1200}, {1200, 600, 2400}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stay);
+        game->achievementTarget = 1200;
+        box->Count(false);
+        const int before = player->experience;
+        for (int i = 0; i < c.stay; ++i)
+            box->Count(true);
+        EXPECT_EQ(player->experience - before, c.reward);
+        EXPECT_EQ(game->achievementTarget, c.nextTarget);
+    }
+    EXPECT_EQ(HudText("nextachievementtxt"), "Next time to reach\nfor more experience 40 s");
+    EXPECT_EQ(HudText("achievementtxt"), "Longest time spent in\nAchievement Box: 20 s");
+}
+
+// A player square completes after 120 frames of its own player on it in a
+// row; the other player's square does not count player 1, and stepping off
+// starts the count again.
+TEST_F(GameFlow, APlayerSquareNeedsItsOwnPlayerFor120FramesInARow)
+{
+    Start(0);
+    game->tutorial = true; // no waves
+    game->RestartLevel();
+    Frame(2);
+    TutorialSquare1Class* mine = CloneMaster<TutorialSquare1Class>(game.Get(), "p1tut", -352, 76);
+    TutorialSquare2Class* theirs = CloneMaster<TutorialSquare2Class>(game.Get(), "p2tut", 352, 76);
+    ASSERT_NE(mine, nullptr);
+    ASSERT_NE(theirs, nullptr);
+    Quillworks::GameObject* player = Find("dozero1");
+    ASSERT_NE(player, nullptr);
+    Frame();
+    player->SetPosition(352, 76);
+    Frame(150);
+    EXPECT_FALSE(theirs->IsDone()) << "player 1 on player 2's square";
+    // A stay broken after 110 frames counts for nothing: the next stay needs
+    // the whole 120 frames again (seen one frame late, as contacts come from
+    // the previous frame's collision pass).
+    player->SetPosition(-352, 76);
+    Frame(110);
+    player->SetPosition(0, -200);
+    Frame(5);
+    EXPECT_FALSE(mine->IsDone());
+    EXPECT_EQ(mine->GetCurrentFrameIndex(), 0);
+    player->SetPosition(-352, 76);
+    int frames = 0;
+    while (!mine->IsDone() && frames < 300) {
+        Frame();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 121);
+    EXPECT_EQ(mine->GetCurrentFrameIndex(), 2);
+}
+
+// Standing on the monster square brings a practice enemy after 60 frames,
+// then one every 61 frames; its cooling runs on while the game is paused.
+TEST_F(GameFlow, TheMonsterSquareBringsADummyEvery61Frames)
+{
+    Start(0);
+    game->tutorial = true; // no waves: every "geometrash" is a dummy
+    game->RestartLevel();
+    Frame(2);
+    ASSERT_NE(CloneMaster<Quillworks::Sprite>(game.Get(), "monsquare", -1, 188), nullptr);
+    Quillworks::GameObject* player = Find("dozero1");
+    ASSERT_NE(player, nullptr);
+    Frame();
+    player->SetPosition(-1, 188);
+    std::vector<int> spawnFrames;
+    int count = CountNamed("geometrash");
+    for (int frame = 1; frame <= 200 && spawnFrames.size() < 3; ++frame) {
+        Frame();
+        player->SetPosition(-1, 188);
+        if (CountNamed("geometrash") > count) {
+            count = CountNamed("geometrash");
+            spawnFrames.push_back(frame);
+        }
+    }
+    ASSERT_EQ(spawnFrames.size(), 3u);
+    EXPECT_EQ(spawnFrames[0], 61) << "60 frames on it, read one frame late";
+    EXPECT_EQ(spawnFrames[1] - spawnFrames[0], 61);
+    EXPECT_EQ(spawnFrames[2] - spawnFrames[1], 61);
+    game->paused = true;
+    Frame(60);
+    EXPECT_EQ(CountNamed("geometrash"), count);
+    game->paused = false;
+    Frame();
+    EXPECT_EQ(CountNamed("geometrash"), count + 1) << "the cooling ran out during the pause";
+}
+
+// The follow camera keeps inside its box around the centre, frames both
+// players with a wider view, and drifts home and closes in when nobody is
+// left.
+TEST_F(GameFlow, TheCameraFollowsThePlayersInsideItsBox)
+{
+    Start(0);
+    game->tutorial = true;
+    game->twoPlayers = true;
+    game->RestartLevel();
+    Frame(3);
+    CameraFollowClass* camera = Quillworks::FindObject<CameraFollowClass>("camera0");
+    Quillworks::GameObject* one = Find("dozero1");
+    Quillworks::GameObject* two = Find("dozero2");
+    ASSERT_NE(camera, nullptr);
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(two, nullptr);
+    one->SetPosition(-200, 0);
+    two->SetPosition(400, 0);
+    Frame();
+    EXPECT_NEAR(camera->GetFOV(), 60.0f, 0.01f);
+    EXPECT_NEAR(camera->GetPositionX(), 100.0f, 0.01f);
+    EXPECT_NEAR(camera->GetPositionY(), 0.0f, 0.01f);
+    two->Destroy();
+    one->SetPosition(300, 200);
+    Frame(2);
+    EXPECT_NEAR(camera->GetPositionX(), 100.0f, 0.01f);
+    EXPECT_NEAR(camera->GetPositionY(), 62.0f, 0.01f);
+    EXPECT_NEAR(camera->GetFOV(), 59.8f, 0.01f) << "one player left: the view closes by 0.1 a frame";
+
+    game->twoPlayers = false;
+    one->Destroy();
+    Frame(2);
+    const float start = std::hypot(camera->GetPositionX(), camera->GetPositionY());
+    Frame(50);
+    EXPECT_NEAR(std::hypot(camera->GetPositionX(), camera->GetPositionY()), start - 50.0f, 0.5f);
+    Frame(80);
+    EXPECT_FLOAT_EQ(camera->GetPositionX(), 0.0f);
+    EXPECT_FLOAT_EQ(camera->GetPositionY(), 0.0f);
+    const float fov = camera->GetFOV();
+    Frame(10);
+    EXPECT_NEAR(camera->GetFOV(), fov - 1.0f, 0.01f);
+    Frame(800);
+    EXPECT_NEAR(camera->GetFOV(), 10.0f, 0.1f);
+}
+
+// Player 2 joins a running one-player game with Enter, is offered the lower
+// free character, picks with Left and Right and confirms with a second
+// Enter; Enter during a pause does nothing.
+TEST_F(GameFlow, ASecondPlayerJoinsChoosesAndComesIn)
+{
+    Start(0);
+    game->tutorial = false;
+    game->player1Character = GameRecord::CharacterArt;
+    game->RestartLevel();
+    Frame(2);
+    Tap(Keys::Escape);
+    ASSERT_TRUE(game->paused);
+    Tap(Keys::Enter);
+    EXPECT_FALSE(game->twoPlayers) << "no joining while paused";
+    Tap(Keys::Escape);
+    ASSERT_FALSE(game->paused);
+
+    Tap(Keys::Enter);
+    EXPECT_TRUE(game->twoPlayers);
+    EXPECT_EQ(game->player2Character, GameRecord::CharacterCS);
+    EXPECT_EQ(HudText("fillertext"), "<- Ul-Dra ->\n Enter to confirm!");
+    EXPECT_TRUE(Shown("hudsmiley2"));
+    Frame(3);
+    EXPECT_EQ(Find("dozero2"), nullptr) << "the joining Enter does not confirm";
+    Tap(Keys::Right);
+    EXPECT_EQ(game->player2Character, GameRecord::CharacterMath);
+    EXPECT_EQ(HudText("fillertext"), "<- Zub-Arkwel ->\n Enter to confirm!");
+    Tap(Keys::Left);
+    Tap(Keys::Right);
+    Tap(Keys::Enter);
+    Frame(2);
+    DozeroClass* two = Quillworks::FindObject<DozeroClass>("dozero2");
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(two->character, GameRecord::CharacterMath);
+    EXPECT_FALSE(Shown("fillertext"));
+    for (const char* name : {"health_bar2", "exp_bar2", "bomb_bar2", "p2health", "p2exp", "p2bomb", "p2_info_txt",
+                             "mouse"})
+        EXPECT_TRUE(Shown(name)) << name;
+}
+
+// The sound bar shows for 60 frames after a first volume key, fading in and
+// out; a key while it shows brings it back at full opacity for 40.
+TEST_F(GameFlow, TheSoundBarShowsAndFadesAfterAVolumeKey)
+{
+    Start(0);
+    Frame();
+    SoundBarClass* bar = Quillworks::FindObject<SoundBarClass>("soundbar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(Shown("soundbar"));
+    game->SetMasterVolume(0.5f);
+    Hold(Keys::Minus, true);
+    Frame();
+    Hold(Keys::Minus, false);
+    Frame(); // timer 60 shown at opacity 0, then 59
+    EXPECT_TRUE(Shown("soundbar"));
+    EXPECT_TRUE(Shown("soundbarbound"));
+    EXPECT_NEAR(bar->GetOpacity(), 1.0f - 39.0f / 40.0f, 1e-4f);
+    EXPECT_NEAR(bar->GetScaleX(), 0.4f, 1e-4f);
+    EXPECT_NEAR(bar->GetPositionX(), -(1.0f - 0.4f) * 200.0f, 1e-3f);
+    Frame(30); // timer 29
+    EXPECT_NEAR(bar->GetOpacity(), 1.0f, 1e-4f);
+    Tap(Keys::Minus); // restarted at 40 while showing
+    EXPECT_NEAR(bar->GetOpacity(), 1.0f, 1e-4f);
+    Frame(30); // timer 9
+    EXPECT_NEAR(bar->GetOpacity(), 9.0f / 20.0f, 1e-4f);
+    Frame(12);
+    EXPECT_FALSE(Shown("soundbar"));
+    EXPECT_FALSE(Shown("soundbarbound"));
+}
