@@ -307,3 +307,137 @@ TEST_F(GameFlow, TheSoundBarShowsAndFadesAfterAVolumeKey)
     EXPECT_FALSE(Shown("soundbar"));
     EXPECT_FALSE(Shown("soundbarbound"));
 }
+
+namespace {
+
+std::string Said(DozeroClass* player)
+{
+    return player ? std::string(player->speechText.c_str()) : std::string("<no player>");
+}
+
+template <class T>
+T* ById(int id)
+{
+    return id < 0 ? nullptr : Quillworks::FindObjectById<T>(id);
+}
+
+} // namespace
+
+// The tutorial with two players: speech steps of 300 frames with each
+// player's line, the squares of both players, the monster square, the 50
+// bombs of the last part, and at its end level 1 with 5 of 5 bombs.
+TEST_F(GameFlow, TheTutorialLeadsTwoPlayersThroughItsThreePartsIntoLevelOne)
+{
+    Start(0);
+    game->tutorial = true;
+    game->twoPlayers = true;
+    game->RestartLevel();
+    Frame(3);
+    Level0Class* level = MainLevel(game.Get());
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(level->tutorial);
+    DozeroClass* one = Quillworks::FindObject<DozeroClass>("dozero1");
+    DozeroClass* two = Quillworks::FindObject<DozeroClass>("dozero2");
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(two, nullptr);
+    EXPECT_TRUE(Shown("tutorial_background"));
+    EXPECT_FALSE(Shown("machievement1"));
+    EXPECT_EQ(Said(one), "Welcome! :)");
+    EXPECT_EQ(Said(two), "Yeah, welcome!");
+    // The first step lasts 300 frames.
+    Frame(299 - level->tutorialCounter);
+    EXPECT_FALSE(level->tutorialFlags[Level0Class::Part1Step1]);
+    Frame();
+    EXPECT_TRUE(level->tutorialFlags[Level0Class::Part1Step1]);
+    EXPECT_EQ(Said(one), "Welcome! :)");
+    Frame();
+    EXPECT_EQ(Said(one), "Try moving me\naround!!");
+    EXPECT_EQ(Said(two), "And me\ntoo!");
+
+    // The other steps are cut short: each ends in its next frame.
+    const auto endStep = [&] {
+        level->tutorialCounter = 299;
+        Frame();
+    };
+    const auto standOnSquares = [&](int flag) {
+        Quillworks::GameObject* mine = ById<TutorialSquare1Class>(level->tutorialIds[Level0Class::P1Square]);
+        Quillworks::GameObject* theirs = ById<TutorialSquare2Class>(level->tutorialIds[Level0Class::P2Square]);
+        ASSERT_NE(mine, nullptr);
+        ASSERT_NE(theirs, nullptr);
+        for (int i = 0; i < 200 && !level->tutorialFlags[flag]; ++i) {
+            one->SetPosition(mine->GetPosition());
+            two->SetPosition(theirs->GetPosition());
+            Frame();
+        }
+        ASSERT_TRUE(level->tutorialFlags[flag]);
+    };
+
+    endStep(); // step 2
+    endStep(); // step 3: the squares
+    Frame();
+    Quillworks::GameObject* square1 = ById<TutorialSquare1Class>(level->tutorialIds[Level0Class::P1Square]);
+    Quillworks::GameObject* square2 = ById<TutorialSquare2Class>(level->tutorialIds[Level0Class::P2Square]);
+    Quillworks::GameObject* light1 = ById<Quillworks::Sprite>(level->tutorialIds[Level0Class::P1Highlight]);
+    ASSERT_NE(square1, nullptr);
+    ASSERT_NE(square2, nullptr);
+    ASSERT_NE(light1, nullptr);
+    EXPECT_FLOAT_EQ(square1->GetPositionX(), -352);
+    EXPECT_FLOAT_EQ(square1->GetPositionY(), 76);
+    EXPECT_FLOAT_EQ(square2->GetPositionX(), 352);
+    EXPECT_FLOAT_EQ(light1->GetPositionY(), 50);
+    standOnSquares(Level0Class::Part1Squares);
+    Frame(); // the finish
+    EXPECT_TRUE(level->tutorialFlags[Level0Class::Part1Done]);
+    EXPECT_FLOAT_EQ(one->GetPositionX(), -158);
+    EXPECT_FLOAT_EQ(two->GetPositionX(), 170);
+    Quillworks::Sprite* floor = Quillworks::FindObject<Quillworks::Sprite>("tutorial_background");
+    ASSERT_NE(floor, nullptr);
+    EXPECT_EQ(floor->GetCurrentFrameIndex(), 1);
+
+    Frame();
+    EXPECT_EQ(Said(one), "Now you're\nused to\nmoving!");
+    endStep();
+    endStep();
+    endStep(); // step 3: the monster square
+    Frame();
+    Quillworks::GameObject* monster = ById<Quillworks::Sprite>(level->tutorialIds[Level0Class::MonsterSquare]);
+    ASSERT_NE(monster, nullptr);
+    EXPECT_FLOAT_EQ(monster->GetPositionX(), -1);
+    EXPECT_FLOAT_EQ(monster->GetPositionY(), 188);
+    EXPECT_EQ(Said(two), "But the maximum\nis up to\n40!");
+    endStep();
+    endStep(); // step 5: the squares
+    Frame();
+    standOnSquares(Level0Class::Part2Squares);
+    Frame();
+    EXPECT_TRUE(level->tutorialFlags[Level0Class::Part2Done]);
+    EXPECT_EQ(floor->GetCurrentFrameIndex(), 2);
+    EXPECT_TRUE(monster->IsDestroyRequested()) << "the monster square goes with its part";
+
+    Frame();
+    EXPECT_EQ(Said(one), "Now, one\n more final\n thing to try!");
+    endStep();
+    endStep();
+    endStep(); // step 3: 50 bombs and a monster square
+    Frame();
+    EXPECT_EQ(one->bombs, 50);
+    EXPECT_EQ(one->maxBombs, 50);
+    EXPECT_EQ(two->bombs, 50);
+    EXPECT_NE(ById<Quillworks::Sprite>(level->tutorialIds[Level0Class::MonsterSquare]), nullptr);
+    endStep(); // step 4: the squares
+    Frame();
+    standOnSquares(Level0Class::Part3Squares);
+    Frame();
+    EXPECT_FALSE(level->tutorial);
+    EXPECT_FALSE(game->tutorial);
+    EXPECT_EQ(level->progress.level, 1);
+    EXPECT_EQ(level->progress.endTime, 1200);
+    EXPECT_EQ(one->bombs, 5);
+    EXPECT_EQ(one->maxBombs, 5);
+    EXPECT_EQ(two->bombs, 5);
+    EXPECT_FALSE(Shown("tutorial_background"));
+    EXPECT_EQ(floor->GetCurrentFrameIndex(), 0);
+    EXPECT_TRUE(Shown("machievement1"));
+    Frame(2);
+    EXPECT_EQ(CountNamed("geometrash"), 10) << "the waves begin";
+}
