@@ -251,3 +251,32 @@ TEST_F(GameFlow, TheEndMenuAsksForEachButton)
     EXPECT_FALSE(game->paused);
     EXPECT_NE(Find("dozero1"), nullptr);
 }
+
+// F8 and F9 save and load in any level, the menu included; Numpad 1 clears
+// the pause and builds the current level anew.
+TEST_F(GameFlow, TheGlobalKeysSaveLoadAndRestartAnywhere)
+{
+    Start(1);
+    Frame();
+    game->kills[0] = 7;
+    Tap(Keys::F8);
+    ASSERT_TRUE(SaveExists()) << "saved in the menu, without players";
+    game->kills[0] = 0;
+    Tap(Keys::F9);
+    EXPECT_EQ(game->kills[0], 7);
+
+    game->tutorial = false;
+    game->GoToLevel(Core::String("level0"));
+    Frame(2);
+    Level0Class* level = dynamic_cast<Level0Class*>(game->GetCurrentLevel());
+    ASSERT_NE(level, nullptr);
+    level->progress.level = 7;
+    Tap(Keys::Escape);
+    ASSERT_TRUE(game->paused);
+    Tap(Keys::Numpad1);
+    level = dynamic_cast<Level0Class*>(game->GetCurrentLevel());
+    ASSERT_NE(level, nullptr);
+    EXPECT_FALSE(game->paused);
+    EXPECT_EQ(level->progress.level, 1) << "built anew";
+    EXPECT_FALSE(Shown("pausemenu"));
+}
