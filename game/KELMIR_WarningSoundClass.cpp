@@ -21,6 +21,7 @@ void WarningSoundClass::PlayWarning(bool restart, int hold)
     m_state = 1;
     Play(restart);
     m_hold = hold;
+    m_playing = true;
 }
 
 void WarningSoundClass::ScriptUpdate(float dt)
@@ -35,9 +36,16 @@ void WarningSoundClass::ScriptUpdate(float dt)
     }
     if (m_hold > 0)
         --m_hold;
+    // The mark follows the voice, so a warning paused in mid-sound is
+    // resumed after the pause rather than left paused.
+    if (m_playing && !IsPlaying())
+        m_playing = false;
+    if (m_playing)
+        return;
     if (m_state == 2) {
         Play(false);
         m_state = 1;
+        m_playing = true;
     } else if (m_state == 1) {
         m_state = 0;
     }

@@ -132,31 +132,37 @@ TEST_F(GameFlow, TheTrollsEvadeSoundsNeverOverlap)
     EXPECT_EQ(vanish->GetRequesterId(), 77) << "within its hold, refused while an evade sound plays";
 }
 
-// The warning sound refuses requests during its hold, keeping its state,
-// falls back to idle at its first run without a pause, and keeps a sounding
-// warning paused while the game is.
-TEST_F(GameFlow, TheWarningSoundKeepsItsStateDuringItsHold)
+// The warning sound refuses requests during its hold, stays "sounding"
+// while its voice plays, resumes a warning paused in mid-sound once the
+// pause is over, and goes idle when the voice has ended.
+TEST_F(GameFlow, TheWarningSoundResumesAfterAPauseAndRefusesDuringItsHold)
 {
     Start(0);
     Frame(2);
-    WarningSoundClass* warning = Quillworks::FindObject<WarningSoundClass>("mwarningsound");
-    ASSERT_NE(warning, nullptr);
+    WarningSoundClass* warning = AddLoopingSound<WarningSoundClass>(game.Get(), "testwarning");
+    Frame();
     EXPECT_EQ(warning->GetState(), 0);
     warning->PlayWarning(true, 10);
     EXPECT_EQ(warning->GetState(), 1);
-    Frame();
-    EXPECT_EQ(warning->GetState(), 0);
+    Frame(3);
+    EXPECT_EQ(warning->GetState(), 1) << "still sounding";
+    EXPECT_EQ(warning->GetHoldCounter(), 4);
     warning->PlayWarning(true, 10);
-    EXPECT_EQ(warning->GetState(), 0) << "ignored while the hold runs";
-    Frame(4);
-    warning->PlayWarning(true, 10);
-    EXPECT_EQ(warning->GetState(), 1) << "accepted once the hold is over";
+    EXPECT_EQ(warning->GetHoldCounter(), 4) << "ignored while the hold runs";
     game->paused = true;
     Frame();
     EXPECT_EQ(warning->GetState(), 2) << "paused while sounding";
+    EXPECT_FALSE(warning->IsPlaying());
     Frame(3);
     EXPECT_EQ(warning->GetState(), 2);
+    EXPECT_EQ(warning->GetHoldCounter(), 4) << "the hold waits for the pause";
     game->paused = false;
     Frame();
-    EXPECT_EQ(warning->GetState(), 0) << "resumed, then idle again";
+    EXPECT_EQ(warning->GetState(), 1);
+    EXPECT_TRUE(warning->IsPlaying()) << "resumed";
+    warning->Stop();
+    Frame();
+    EXPECT_EQ(warning->GetState(), 0) << "idle once the voice has ended";
+    warning->PlayWarning(true, 10);
+    EXPECT_EQ(warning->GetState(), 1) << "free again after the hold";
 }
