@@ -592,6 +592,7 @@ void Level0Class::CheckWin()
     game->paused = true;
     game->SaveGame();
     game->difficulty = 1;
+    HideJoinOffer();
     const char* items[] = {"winscreen", "restartbutton", "quitbutton", "returnbutton", "hudmousecursor", "mouse"};
     for (const char* name : items)
         if (!Find(name))
@@ -599,6 +600,14 @@ void Level0Class::CheckWin()
     for (int i = 0; i < 5; ++i)
         Show(items[i], true);
     Show("mouse", false);
+}
+
+// An ended game takes no second player, so its offer goes with it.
+void Level0Class::HideJoinOffer()
+{
+    MyGame* game = GetGame();
+    if (game && !game->twoPlayers && Find("fillertext"))
+        Show("fillertext", false);
 }
 
 void Level0Class::CheckLose()
@@ -610,6 +619,7 @@ void Level0Class::CheckLose()
     // Asked every frame while no player is left: write only what changed.
     game->SaveGameIfChanged();
     game->difficulty = 1;
+    HideJoinOffer();
     const char* items[] = {"losescreen", "quitbutton", "restartbutton", "returnbutton", "hudmousecursor", "mouse"};
     for (const char* name : items)
         if (!Find(name))

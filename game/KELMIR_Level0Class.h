@@ -60,6 +60,7 @@ public:
     void RunTutorialPart(int part);
     void CheckWin();
     void CheckLose();
+    void HideJoinOffer();
 
     // Player 2's pick among the two characters player 1 does not play.
     static int Player2Offer(int player1Character);

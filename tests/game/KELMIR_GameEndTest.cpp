@@ -109,6 +109,7 @@ TEST_F(GameFlow, TheLastLevelsLeadThroughTheTrollToTheWinScreen)
     for (const char* shown : {"winscreen", "restartbutton", "returnbutton", "quitbutton", "hudmousecursor"})
         EXPECT_TRUE(Shown(shown)) << shown;
     EXPECT_FALSE(Shown("losescreen"));
+    EXPECT_FALSE(Shown("fillertext")) << "an ended game offers no join";
     EXPECT_EQ(game->difficulty, 1);
     EXPECT_EQ(game->checkpoint, 10);
 
@@ -174,6 +175,7 @@ TEST_F(GameFlow, APlayerKilledByDamageBringsTheLoseScreenAndItsSave)
     for (const char* shown : {"losescreen", "restartbutton", "returnbutton", "quitbutton", "hudmousecursor"})
         EXPECT_TRUE(Shown(shown)) << shown;
     EXPECT_FALSE(Shown("winscreen"));
+    EXPECT_FALSE(Shown("fillertext")) << "an ended game offers no join";
 
     ASSERT_TRUE(SaveExists());
     const std::string text = ReadFile(SavePath());
