@@ -130,14 +130,16 @@ void Enemy::Destroy()
 
 // A slot is taken only when the line can show (a bubble exists) and is
 // returned when it hides or the enemy goes, so lines never stop for good.
+// The draws are made for every name, bosses included, so that the random
+// sequence after a hit does not depend on who was hit.
 void Enemy::RollSpeech(const char* line, int frames)
 {
     GameRecord& record = Actors::Record();
-    if (!line || record.speechCount >= record.speechLimit)
+    if (record.speechCount >= record.speechLimit)
         return;
     const int a = Quillworks::RandomInt(2, 5);
     const int b = Quillworks::RandomInt(0, 2);
-    if (a != b)
+    if (a != b || !line)
         return;
     Quillworks::Sprite* bubble = FindObjectById<Quillworks::Sprite>(speechBubbleId);
     Quillworks::Text* text = FindObjectById<Quillworks::Text>(speechTextId);

@@ -5,6 +5,7 @@
 #include "KELMIR_ActorsFixture.h"
 
 #include "core/Core_Pointer.h"
+#include "framework/Quillworks_Random.h"
 #include "framework/Quillworks_Text.h"
 #include "game/KELMIR_Boss2Class.h"
 #include "game/KELMIR_BossClass.h"
@@ -473,6 +474,97 @@ TEST_F(EnemyRules, TheSpecialAnimationStepsOneFrameEverySixtyFramesBeforeTheLase
         for (size_t i = 0; i < steps.size(); ++i)
             EXPECT_EQ(steps[i], 60 * static_cast<int>(i + 1)) << i;
     }
+}
+
+TEST_F(EnemyRules, EveryHitRollsTheSpeechDrawsWhoeverIsHit)
+{
+    // The two draws of the speech roll are made for minions and bosses
+    // alike while fewer lines than the limit show, and not at the limit,
+    // so what comes after a hit (a drop, say) does not depend on who was hit.
+    struct Case {
+        const char* master;
+        bool atLimit;
+        int draws;
+    } cases[] = {{"mgeometrash", false, 2}, {"mboss", false, 2}, {"mtroll", false, 2},
+                 {"mgeometrash", true, 0},  {"mboss", true, 0}};
+    StartMain(Art);
+    PlacePlayer(-400.0f, -300.0f);
+    Harden(Player());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.master << (c.atLimit ? " at the limit" : ""));
+        Enemy* enemy = SpawnTarget<Enemy>(c.master, 200.0f, 100.0f, 1000.0f);
+        ASSERT_NE(enemy, nullptr);
+        const int count = game->speechCount;
+        game->speechCount = c.atLimit ? game->speechLimit : 0;
+        for (unsigned int seed : {7u, 1234u, 99991u}) {
+            Quillworks::SeedRandom(seed);
+            for (int i = 0; i < c.draws; ++i)
+                Quillworks::RandomInt(0, 5);
+            const int expected = Quillworks::RandomInt(0, 1000000);
+            Quillworks::SeedRandom(seed);
+            enemy->TakeDamage(1.0f);
+            EXPECT_EQ(Quillworks::RandomInt(0, 1000000), expected) << seed;
+        }
+        enemy->speechTimer = 0;
+        Frame();
+        game->speechCount = count;
+        enemy->Destroy();
+        Frame();
+    }
+}
+
+TEST_F(EnemyRules, AnEnemyDiesInTheStatusUpdateAfterTheHitAndStillStrikesThatFrame)
+{
+    StartMain(Art);
+    PlacePlayer(-400.0f, -300.0f);
+    DozeroClass* player = Player();
+    player->maxHealth = player->health = 10000.0f;
+    // A hit of 30 on 20 health leaves exactly 0; the death waits for the
+    // enemy's next status update.
+    GeometrashClass* far = SpawnTarget<GeometrashClass>("mgeometrash", 300.0f, 200.0f, 20.0f);
+    ASSERT_NE(far, nullptr);
+    far->TakeDamage(30.0f);
+    EXPECT_EQ(far->health, 0.0f);
+    EXPECT_TRUE(::Actors::Is(far->GetName(), "geometrash"));
+    Frame();
+    EXPECT_TRUE(::Actors::Is(far->GetName(), "dead"));
+
+    // A geometrash whose strike is due when it dies still strikes.
+    GeometrashClass* near = Spawn<GeometrashClass>("mgeometrash", -400.0f, -250.0f);
+    ASSERT_NE(near, nullptr);
+    ASSERT_GT(FramesUntil([&] { return near->attackCooldown == near->attackInterval; }, 200), 0)
+        << "it strikes a first time";
+    ASSERT_GT(FramesUntil([&] { return near->attackCooldown == 0; }, 200), 0);
+    const float before = player->health;
+    near->health = 0.0f;
+    Frame();
+    EXPECT_TRUE(::Actors::Is(near->GetName(), "dead"));
+    EXPECT_FLOAT_EQ(before - player->health, 4.0f) << "the strike of its last frame";
+}
+
+TEST_F(EnemyRules, WithNoPlayerLeftTheTrollKeepsItsPhasesAndTeleportsButFiresNothing)
+{
+    StartMain(Art);
+    PlacePlayer(-400.0f, -250.0f);
+    TrollClass* troll = SpawnTarget<TrollClass>("mtroll", 100.0f, 100.0f, 100000.0f);
+    ASSERT_NE(troll, nullptr);
+    Player()->health = 0.0f;
+    Frame(3);
+    ASSERT_EQ(Player(), nullptr);
+    int teleports = 0, shots = 0;
+    Math::Point2D last = troll->GetPosition();
+    for (int frame = 0; frame < 1100; ++frame) {
+        Frame();
+        if (troll->GetPosition().Distance(last) > 100.0f) {
+            ++teleports;
+            // Around the centre, the target of an enemy without players.
+            EXPECT_NEAR(troll->GetPosition().Distance(Math::Point2D(0.0f, 0.0f)), 424.26f, 2.0f);
+        }
+        last = troll->GetPosition();
+        shots += CountNamed("trolllaser") + CountNamed("current");
+    }
+    EXPECT_EQ(teleports, 19);
+    EXPECT_EQ(shots, 0);
 }
 
 } // namespace
