@@ -567,5 +567,84 @@ TEST_F(EnemyRules, WithNoPlayerLeftTheTrollKeepsItsPhasesAndTeleportsButFiresNot
     EXPECT_EQ(shots, 0);
 }
 
+TEST_F(EnemyRules, AMissingMasterOnlyLeavesOutWhatItWouldHaveMade)
+{
+    // The master is renamed away for the case; the enemy goes on with its
+    // rhythm, its animation and its phases.
+    struct Case {
+        const char* hidden;
+        const char* master;
+        const char* shot;
+        int frames;
+        int restarts; // at least this many cool-down or phase restarts
+    } cases[] = {
+        {"msquarebullet", "mquadripectoral", "squarebullet", 300, 4},
+        {"mcurrent", "mand", "current", 300, 3},
+        {"mbosslaser", "mboss", "bosslaser", 1300, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hidden);
+        StartMain(Art);
+        PlacePlayer(-150.0f, 0.0f);
+        Harden(Player());
+        Quillworks::GameObject* master = Find(c.hidden);
+        ASSERT_NE(master, nullptr);
+        master->SetName("hidden");
+        Enemy* enemy = SpawnTarget<Enemy>(c.master, 0.0f, 0.0f, 100000.0f);
+        ASSERT_NE(enemy, nullptr);
+        auto* boss = dynamic_cast<BossClass*>(enemy);
+        int restarts = 0, attackFrames = 0;
+        int cooldown = enemy->attackCooldown;
+        int special = boss ? boss->special1Cooldown : 0;
+        for (int frame = 0; frame < c.frames; ++frame) {
+            Frame();
+            EXPECT_EQ(CountNamed(c.shot), 0);
+            if (boss) {
+                if (boss->special1Cooldown == 600 && special != 600)
+                    ++restarts;
+                special = boss->special1Cooldown;
+                continue;
+            }
+            if (enemy->attackCooldown > cooldown)
+                ++restarts;
+            cooldown = enemy->attackCooldown;
+            if (enemy->animationTimer > 0)
+                ++attackFrames;
+        }
+        master->SetName(c.hidden);
+        EXPECT_GE(restarts, c.restarts);
+        if (!boss) {
+            EXPECT_GE(attackFrames, 10 * c.restarts) << "the attack animation still plays";
+        }
+    }
+}
+
+TEST_F(EnemyRules, AimedLasersGoToTheFrozenPointEvenWhenTheTargetLeaves)
+{
+    StartMain(Art);
+    PlacePlayer(0.0f, -300.0f);
+    Harden(Player());
+    BossClass* boss = SpawnTarget<BossClass>("mboss", 0.0f, 100.0f, 100000.0f);
+    ASSERT_NE(boss, nullptr);
+    ASSERT_GT(FramesUntil([&] { return CountNamed("bosslaser") > 0; }, 900), 0);
+    // The player walks away to the side; the volley keeps its aim.
+    PlacePlayer(300.0f, 0.0f);
+    std::set<int> seen;
+    Collect("bosslaser", seen);
+    int later = 0;
+    for (int frame = 0; frame < 200; ++frame) {
+        Frame();
+        std::vector<Quillworks::GameObject*> list;
+        Quillworks::GetGameObjectsByName("bosslaser", list);
+        for (Quillworks::GameObject* object : list) {
+            if (!seen.insert(object->GetID()).second)
+                continue;
+            ++later;
+            EXPECT_NEAR(static_cast<Projectile*>(object)->angle, 270.0f, 0.5f);
+        }
+    }
+    EXPECT_GT(later, 50);
+}
+
 } // namespace
 } // namespace GameFlowTest
