@@ -1,0 +1,100 @@
+// Each boss fought to its death by a player at the keys: the player turns
+// its aim with J and L, walks with W, A, S and D into its weapon's reach
+// and fires with K, in the real main level at a fixed step.
+#include "KELMIR_ActorsFixture.h"
+
+#include "game/KELMIR_Boss.h"
+#include "game/KELMIR_DozeroClass.h"
+#include "game/KELMIR_Keys.h"
+
+#include <cmath>
+
+namespace GameFlowTest {
+namespace {
+
+enum { CS = 0, Math = 1, Art = 2 };
+
+class BossFights : public Actors {
+protected:
+    // Frames until the boss is no longer "live" (renamed "dead"), at most
+    // `limit`; -1 when it outlasts them.
+    int Fight(Boss* boss, const char* liveName, int character, float reach, int limit)
+    {
+        DozeroClass* player = Player();
+        bool down[256] = {};
+        auto key = [&](int k, bool on) {
+            if (down[k] != on) {
+                Hold(k, on);
+                down[k] = on;
+            }
+        };
+        int artWait = 0;
+        for (int frame = 1; frame <= limit; ++frame) {
+            if (!::Actors::Is(boss->GetName(), liveName)) {
+                for (int k : {Keys::W, Keys::A, Keys::S, Keys::D, Keys::J, Keys::L, Keys::K})
+                    key(k, false);
+                return frame - 1;
+            }
+            const Math::Point2D me = player->GetPosition(), it = boss->GetPosition();
+            const float want = ::Actors::AngleTowards(me, it);
+            float turn = want - player->aimAngle;
+            while (turn > 180.0f)
+                turn -= 360.0f;
+            while (turn < -180.0f)
+                turn += 360.0f;
+            key(Keys::J, turn > 2.5f);
+            key(Keys::L, turn < -2.5f);
+            const float dx = it.x - me.x, dy = it.y - me.y;
+            const bool far = std::sqrt(dx * dx + dy * dy) > reach;
+            key(Keys::D, far && dx > 20.0f);
+            key(Keys::A, far && dx < -20.0f);
+            key(Keys::W, far && dy > 20.0f);
+            key(Keys::S, far && dy < -20.0f);
+            if (character == Art) {
+                // One press fires; the next bursts the pellet near the boss.
+                bool press = false;
+                if (artWait > 0) {
+                    --artWait;
+                } else {
+                    press = true;
+                    artWait = 12;
+                }
+                key(Keys::K, press);
+            } else {
+                key(Keys::K, true);
+            }
+            Frame();
+        }
+        for (int k : {Keys::W, Keys::A, Keys::S, Keys::D, Keys::J, Keys::L, Keys::K})
+            key(k, false);
+        return -1;
+    }
+};
+
+TEST_F(BossFights, TheFirstTwoBossesFallToAFreshPlayerAtTheKeys)
+{
+    // Difficulty 1 and a character of level 1: the boss walks in from
+    // above, strikes and fires its volleys at a player who cannot die here,
+    // and falls within the frames given (about 2,400 and 2,650 played).
+    struct Case {
+        const char* master;
+        const char* name;
+        int character;
+        float reach;
+    } cases[] = {{"mboss", "boss", CS, 120.0f}, {"mboss2", "boss2", Math, 60.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << " against character " << c.character);
+        StartMain(c.character);
+        PlacePlayer(0.0f, -250.0f);
+        Harden(Player());
+        Boss* boss = Spawn<Boss>(c.master, 0.0f, 300.0f);
+        ASSERT_NE(boss, nullptr);
+        const int frames = Fight(boss, c.name, c.character, c.reach, 3600);
+        EXPECT_GT(frames, 0) << "health left " << boss->health;
+        EXPECT_EQ(boss->health, 0.0f);
+        ClearEnemies();
+    }
+}
+
+} // namespace
+} // namespace GameFlowTest
