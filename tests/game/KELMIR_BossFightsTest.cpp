@@ -1,6 +1,6 @@
-// Each boss fought to its death by a player at the keys: the player turns
+// Bosses fought to their death by a player at the keys: the player turns
 // its aim with J and L, walks with W, A, S and D into its weapon's reach
-// and fires with K, in the real main level at a fixed step.
+// and holds K, in the real main level at a fixed step.
 #include "KELMIR_ActorsFixture.h"
 
 #include "game/KELMIR_Boss.h"
@@ -12,13 +12,13 @@
 namespace GameFlowTest {
 namespace {
 
-enum { CS = 0, Math = 1, Art = 2 };
+enum { CS = 0, Math = 1 };
 
 class BossFights : public Actors {
 protected:
     // Frames until the boss is no longer "live" (renamed "dead"), at most
     // `limit`; -1 when it outlasts them.
-    int Fight(Boss* boss, const char* liveName, int character, float reach, int limit)
+    int Fight(Boss* boss, const char* liveName, float reach, int limit)
     {
         DozeroClass* player = Player();
         bool down[256] = {};
@@ -28,11 +28,13 @@ protected:
                 down[k] = on;
             }
         };
-        int artWait = 0;
+        auto releaseAll = [&] {
+            for (int k : {Keys::W, Keys::A, Keys::S, Keys::D, Keys::J, Keys::L, Keys::K})
+                key(k, false);
+        };
         for (int frame = 1; frame <= limit; ++frame) {
             if (!::Actors::Is(boss->GetName(), liveName)) {
-                for (int k : {Keys::W, Keys::A, Keys::S, Keys::D, Keys::J, Keys::L, Keys::K})
-                    key(k, false);
+                releaseAll();
                 return frame - 1;
             }
             const Math::Point2D me = player->GetPosition(), it = boss->GetPosition();
@@ -50,23 +52,10 @@ protected:
             key(Keys::A, far && dx < -20.0f);
             key(Keys::W, far && dy > 20.0f);
             key(Keys::S, far && dy < -20.0f);
-            if (character == Art) {
-                // One press fires; the next bursts the pellet near the boss.
-                bool press = false;
-                if (artWait > 0) {
-                    --artWait;
-                } else {
-                    press = true;
-                    artWait = 12;
-                }
-                key(Keys::K, press);
-            } else {
-                key(Keys::K, true);
-            }
+            key(Keys::K, true);
             Frame();
         }
-        for (int k : {Keys::W, Keys::A, Keys::S, Keys::D, Keys::J, Keys::L, Keys::K})
-            key(k, false);
+        releaseAll();
         return -1;
     }
 };
@@ -89,7 +78,7 @@ TEST_F(BossFights, TheFirstTwoBossesFallToAFreshPlayerAtTheKeys)
         Harden(Player());
         Boss* boss = Spawn<Boss>(c.master, 0.0f, 300.0f);
         ASSERT_NE(boss, nullptr);
-        const int frames = Fight(boss, c.name, c.character, c.reach, 3600);
+        const int frames = Fight(boss, c.name, c.reach, 3600);
         EXPECT_GT(frames, 0) << "health left " << boss->health;
         EXPECT_EQ(boss->health, 0.0f);
         ClearEnemies();
