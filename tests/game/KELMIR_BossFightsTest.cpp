@@ -60,29 +60,30 @@ protected:
     }
 };
 
-TEST_F(BossFights, TheFirstTwoBossesFallToAFreshPlayerAtTheKeys)
+// Difficulty 1 and a character of level 1: the boss walks in from above,
+// strikes and fires its volleys at a player who cannot die here, and falls
+// within the frames given (about 2,400 and 2,650 played). One test each,
+// so that each stays well inside the per-test time limit.
+TEST_F(BossFights, TheFirstBossFallsToAFreshFlamePlayer)
 {
-    // Difficulty 1 and a character of level 1: the boss walks in from
-    // above, strikes and fires its volleys at a player who cannot die here,
-    // and falls within the frames given (about 2,400 and 2,650 played).
-    struct Case {
-        const char* master;
-        const char* name;
-        int character;
-        float reach;
-    } cases[] = {{"mboss", "boss", CS, 120.0f}, {"mboss2", "boss2", Math, 60.0f}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.name << " against character " << c.character);
-        StartMain(c.character);
-        PlacePlayer(0.0f, -250.0f);
-        Harden(Player());
-        Boss* boss = Spawn<Boss>(c.master, 0.0f, 300.0f);
-        ASSERT_NE(boss, nullptr);
-        const int frames = Fight(boss, c.name, c.reach, 3600);
-        EXPECT_GT(frames, 0) << "health left " << boss->health;
-        EXPECT_EQ(boss->health, 0.0f);
-        ClearEnemies();
-    }
+    StartMain(CS);
+    PlacePlayer(0.0f, -250.0f);
+    Harden(Player());
+    Boss* boss = Spawn<Boss>("mboss", 0.0f, 300.0f);
+    ASSERT_NE(boss, nullptr);
+    EXPECT_GT(Fight(boss, "boss", 120.0f, 3600), 0) << "health left " << boss->health;
+    EXPECT_EQ(boss->health, 0.0f);
+}
+
+TEST_F(BossFights, TheSecondBossFallsToAFreshArrowPlayer)
+{
+    StartMain(Math);
+    PlacePlayer(0.0f, -250.0f);
+    Harden(Player());
+    Boss* boss = Spawn<Boss>("mboss2", 0.0f, 300.0f);
+    ASSERT_NE(boss, nullptr);
+    EXPECT_GT(Fight(boss, "boss2", 60.0f, 3600), 0) << "health left " << boss->health;
+    EXPECT_EQ(boss->health, 0.0f);
 }
 
 } // namespace
