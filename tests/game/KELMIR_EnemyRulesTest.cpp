@@ -55,6 +55,31 @@ protected:
     {
         return owner->aiMachine->GetStates()[owner->aiMachine->GetCurrentStateIndex()]->GetName().c_str();
     }
+
+    // The enemy stands still at (0, 0), its player `distance` below it;
+    // `sound` must be played for the enemy within `frames`, or never.
+    struct SoundCase {
+        const char* master;
+        float distance;
+        const char* sound;
+        int frames;
+        bool played;
+    };
+    void CheckSound(const SoundCase& c)
+    {
+        SCOPED_TRACE(testing::Message() << c.master << ", " << c.sound);
+        StartMain(Art);
+        PlacePlayer(0.0f, -c.distance);
+        Harden(Player());
+        Enemy* enemy = Spawn<Enemy>(c.master, 0.0f, 0.0f);
+        ASSERT_NE(enemy, nullptr);
+        enemy->baseSpeed = enemy->speed = 0.0f;
+        enemy->SetOldPosition(0.0f, 0.0f);
+        MasterSoundClass* sound = FindObject<MasterSoundClass>(c.sound);
+        ASSERT_NE(sound, nullptr);
+        const int frame = FramesUntil([&] { return sound->GetRequesterId() == enemy->GetID(); }, c.frames);
+        EXPECT_EQ(frame > 0, c.played) << frame;
+    }
 };
 
 TEST_F(EnemyRules, RangedMinionsShootEveryIntervalInRangeAndNeverFromOutsideTheArena)
@@ -647,17 +672,9 @@ TEST_F(EnemyRules, AimedLasersGoToTheFrozenPointEvenWhenTheTargetLeaves)
     EXPECT_GT(later, 50);
 }
 
-TEST_F(EnemyRules, EachEnemyPlaysItsOwnSoundsAsItAttacks)
+TEST_F(EnemyRules, EachMinionPlaysItsOwnSoundsAsItAttacks)
 {
-    // The enemy stands still at (0, 0), its player `distance` below it;
-    // `sound` must be played for the enemy within `frames`, or never.
-    struct Case {
-        const char* master;
-        float distance;
-        const char* sound;
-        int frames;
-        bool played;
-    } cases[] = {
+    const SoundCase cases[] = {
         {"mgeometrash", 40, "mgeometrashdrillsound", 60, true},
         {"mdummytrash", 40, "mgeometrashdrillsound", 120, false},
         {"mexyour", 40, "mexyourattacksound", 60, true},
@@ -665,26 +682,22 @@ TEST_F(EnemyRules, EachEnemyPlaysItsOwnSoundsAsItAttacks)
         {"mquadripectoral", 150, "msquarebulletsound", 60, true},
         {"mand", 150, "mcurrentsound", 60, true},
         {"mandnot", 150, "mcurrentsound", 60, true},
+    };
+    for (const SoundCase& c : cases)
+        CheckSound(c);
+}
+
+TEST_F(EnemyRules, EachBossPlaysItsOwnSoundsAsItAttacks)
+{
+    const SoundCase cases[] = {
         {"mboss", 300, "mbosslasersound", 900, true},
         {"mboss2", 300, "mbosslasersound2", 900, true},
         {"mtroll", 150, "mcurrentsound", 60, true},
         {"mtroll", 150, "mtrollvanishsound", 700, true},
         {"mtroll", 150, "mtrolllasersound", 800, true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.master << ", " << c.sound);
-        StartMain(Art);
-        PlacePlayer(0.0f, -c.distance);
-        Harden(Player());
-        Enemy* enemy = Spawn<Enemy>(c.master, 0.0f, 0.0f);
-        ASSERT_NE(enemy, nullptr);
-        enemy->baseSpeed = enemy->speed = 0.0f;
-        enemy->SetOldPosition(0.0f, 0.0f);
-        MasterSoundClass* sound = FindObject<MasterSoundClass>(c.sound);
-        ASSERT_NE(sound, nullptr);
-        const int frame = FramesUntil([&] { return sound->GetRequesterId() == enemy->GetID(); }, c.frames);
-        EXPECT_EQ(frame > 0, c.played) << frame;
-    }
+    for (const SoundCase& c : cases)
+        CheckSound(c);
 }
 
 } // namespace
