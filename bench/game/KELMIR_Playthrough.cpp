@@ -1,0 +1,452 @@
+// Plays KELMIR from the menu to the win screen with keys and the mouse only:
+// the splash is skipped with a key, the menu and the character selection are
+// gone through as a person would, and in the main level one or two programmed
+// players (KELMIR_PlayerBot) fight every level at a fixed step of 1/60 s.
+// Prints each level's frames, the players' levels, health, bombs and deaths,
+// and the outcome. Run under xvfb-run; see --help.
+#include "KELMIR_PlayInput.h"
+#include "KELMIR_PlayerBot.h"
+
+#include "app/App_ApplicationSettings.h"
+#include "framework/Quillworks_Camera.h"
+#include "framework/Quillworks_FindObject.h"
+#include "framework/Quillworks_GameObject.h"
+#include "framework/Quillworks_Random.h"
+#include "game/KELMIR_CharSelectClass.h"
+#include "game/KELMIR_DozeroClass.h"
+#include "game/KELMIR_Enemy.h"
+#include "game/KELMIR_Keys.h"
+#include "game/KELMIR_Level0Class.h"
+#include "game/KELMIR_MyGame.h"
+#include "game/KELMIR_MyLevelFactory.h"
+#include "pal/PAL_Video.h"
+#include "renderer/Renderer_IRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const float kStep = 1.0f / 60.0f;
+
+struct Options {
+    int character = 2;
+    int partner = -1; // player 2's character; -1: the first one player 1 leaves
+    int players = 1;
+    unsigned int seed = 1;
+    int restarts = 0; // restarts from the end menu allowed after a loss
+    long maxFrames = 600000;
+    int trace = 0; // print the arena every this many frames
+    std::string shots;
+};
+
+const char* const kCharacterNames[3] = {"Ul-Dra", "Zub-Arkwel", "Tor-Vin"};
+const char* const kBossNames[3] = {"boss", "boss2", "troll"};
+
+bool ParseOptions(int argc, char** argv, Options& o)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool more = i + 1 < argc;
+        if (a == "--character" && more)
+            o.character = std::atoi(argv[++i]);
+        else if (a == "--partner" && more)
+            o.partner = std::atoi(argv[++i]);
+        else if (a == "--players" && more)
+            o.players = std::atoi(argv[++i]);
+        else if (a == "--seed" && more)
+            o.seed = static_cast<unsigned int>(std::strtoul(argv[++i], nullptr, 10));
+        else if (a == "--restarts" && more)
+            o.restarts = std::atoi(argv[++i]);
+        else if (a == "--max-frames" && more)
+            o.maxFrames = std::atol(argv[++i]);
+        else if (a == "--trace" && more)
+            o.trace = std::atoi(argv[++i]);
+        else if (a == "--shots" && more)
+            o.shots = argv[++i];
+        else
+            return false;
+    }
+    if (o.partner < 0)
+        o.partner = o.character == 0 ? 1 : 0;
+    return o.character >= 0 && o.character <= 2 && o.partner >= 0 && o.partner <= 2 &&
+           o.partner != o.character && (o.players == 1 || o.players == 2);
+}
+
+class Playthrough {
+public:
+    explicit Playthrough(const Options& options) : m_options(options), m_p1(1), m_p2(2) {}
+
+    ~Playthrough()
+    {
+        if (m_game) {
+            m_game->Shutdown();
+            m_game.Reset();
+        }
+        std::remove((m_dir + "/Saves/savefile.sav").c_str());
+        rmdir((m_dir + "/Saves").c_str());
+        rmdir(m_dir.c_str());
+    }
+
+    int Run()
+    {
+        m_input.Install();
+        Quillworks::GameObject::ResetIdCounter();
+        Quillworks::Camera::SetActiveListener(nullptr);
+        char pattern[] = "/tmp/kelmir_play_XXXXXX";
+        m_dir = mkdtemp(pattern) ? pattern : "/tmp";
+        Engine::ApplicationSettings settings(1024, 768);
+        settings.fullScreen = 0;
+        settings.verticalSync = 0;
+        m_game = new MyGame(new MyLevelFactory(), settings, 3);
+        m_game->LockFrameRate(false);
+        m_game->SetSavePath(m_dir + "/Saves/savefile.sav");
+        m_game->RunFrame();
+        if (!ThroughTheMenus())
+            return 2;
+        return PlayMainLevel();
+    }
+
+private:
+    void Frame(int count = 1)
+    {
+        for (int i = 0; i < count; ++i)
+            m_game->Update(kStep);
+    }
+
+    void Tap(int key)
+    {
+        m_input.Hold(key, true);
+        Frame();
+        m_input.Hold(key, false);
+        Frame();
+    }
+
+    bool Fail(const char* what)
+    {
+        std::printf("could not get %s\n", what);
+        return false;
+    }
+
+    // Splash, main menu (new game, players, no tutorial), character selection.
+    bool ThroughTheMenus()
+    {
+        Frame(5);
+        Tap(Keys::A);
+        for (int i = 0; i < 10 && m_game->GetCurrentLevelIndex() != 1; ++i)
+            Frame();
+        if (m_game->GetCurrentLevelIndex() != 1)
+            return Fail("past the splash");
+        Frame(2);
+        Tap(Keys::Down); // onto New game
+        Frame();
+        Tap(Keys::Enter);
+        Frame();
+        if (m_options.players == 2) {
+            Tap(Keys::Right); // from one player to two
+            Frame();
+        }
+        Tap(Keys::Enter);
+        Frame();
+        for (int i = 0; i < 2; ++i) { // from the tutorial to none
+            Tap(Keys::Right);
+            Frame();
+        }
+        Tap(Keys::Enter);
+        for (int i = 0; i < 10 && m_game->GetCurrentLevelIndex() != 2; ++i)
+            Frame();
+        if (m_game->GetCurrentLevelIndex() != 2 || m_game->tutorial || m_game->twoPlayers != (m_options.players == 2))
+            return Fail("through the main menu");
+        Frame(2);
+
+        // Player 1 walks its arrow with A/D and confirms with K.
+        CharSelectClass* select = dynamic_cast<CharSelectClass*>(m_game->GetCurrentLevel());
+        if (m_options.players == 2 && select) {
+            // Player 2 points at its picture and clicks.
+            const char* pictures[3] = {"uldrascreen", "zubarkwelscreen", "torvinscreen"};
+            if (Quillworks::GameObject* picture = Quillworks::FindObject<Quillworks::GameObject>(pictures[m_options.partner])) {
+                const Math::Point2D at = picture->GetPosition();
+                m_input.PlaceCursor(int(at.x) + PlayInput::Width / 2, PlayInput::Height - 1 - (int(at.y) + PlayInput::Height / 2));
+                Frame(3);
+                m_input.HoldButton(0, true);
+                Frame();
+                m_input.HoldButton(0, false);
+                Frame();
+            }
+        }
+        for (int i = 0; i < 4 && select && select->p1Cursor != m_options.character; ++i) {
+            Tap(select->p1Cursor < m_options.character ? Keys::D : Keys::A);
+            Frame();
+        }
+        Tap(Keys::K);
+        for (int i = 0; i < 90 && m_game->GetCurrentLevelIndex() != 0; ++i)
+            Frame();
+        if (m_game->GetCurrentLevelIndex() != 0 || m_game->player1Character != m_options.character ||
+            (m_options.players == 2 && m_game->player2Character != m_options.partner))
+            return Fail("through the character selection");
+        Quillworks::SeedRandom(m_options.seed);
+        return true;
+    }
+
+    Level0Class* Level() const { return dynamic_cast<Level0Class*>(m_game->GetCurrentLevel()); }
+
+    static int Count(const char* name)
+    {
+        std::vector<Quillworks::GameObject*> found;
+        Quillworks::GetGameObjectsByName(name, found);
+        return int(found.size());
+    }
+
+    DozeroClass* Player(int n) const { return Quillworks::FindObject<DozeroClass>(n == 1 ? "dozero1" : "dozero2"); }
+
+    // The software rasteriser takes most of a frame's time: without
+    // screenshots the main level's viewports are taken out, so nothing is
+    // drawn; the game's objects are untouched.
+    void StopDrawing()
+    {
+        Level0Class* level = Level();
+        if (!level || level->GetViewportsCount() == 0)
+            return;
+        m_viewports.clear();
+        while (level->GetViewportsCount() > 0) {
+            m_viewports.push_back(level->GetViewport(0));
+            level->RemoveViewport(level->GetViewport(0));
+        }
+    }
+
+    void Shot(const std::string& name)
+    {
+        if (m_options.shots.empty())
+            return;
+        if (Level0Class* level = Level()) {
+            for (auto& viewport : m_viewports)
+                level->AddViewport(viewport.Get());
+            m_viewports.clear();
+            Frame();
+        }
+        std::vector<uint8_t> raw;
+        m_game->GetRenderer()->ReadPixels(raw);
+        const std::size_t width = PlayInput::Width, height = PlayInput::Height, row = width * 3;
+        if (raw.size() < row * height)
+            return;
+        const std::size_t stride = raw.size() / height;
+        const std::string path = m_options.shots + "/" + name + ".ppm";
+        if (FILE* out = std::fopen(path.c_str(), "wb")) {
+            std::fprintf(out, "P6\n%zu %zu\n255\n", width, height);
+            for (std::size_t y = 0; y < height; ++y)
+                std::fwrite(&raw[(height - 1 - y) * stride], 1, row, out);
+            std::fclose(out);
+            std::printf("  screenshot %s\n", path.c_str());
+        }
+        StopDrawing();
+    }
+
+    std::string PlayerLine(int n, PlayerBot& bot, int deaths)
+    {
+        char line[160];
+        if (DozeroClass* p = Player(n))
+            std::snprintf(line, sizeof line, "P%d lvl %2d hp %3d/%3d bombs %d used %2d deaths %d", n, p->level,
+                          int(p->health), int(p->maxHealth), p->bombs, bot.BombsUsed(), deaths);
+        else
+            std::snprintf(line, sizeof line, "P%d down            used %2d deaths %d", n, bot.BombsUsed(), deaths);
+        return line;
+    }
+
+    // The programmed players fight until the win screen, or the lose screen
+    // with no restart left.
+    int PlayMainLevel()
+    {
+        std::printf("KELMIR played: %s%s%s, seed %u\n", kCharacterNames[m_options.character],
+                    m_options.players == 2 ? " with " : "", m_options.players == 2 ? kCharacterNames[m_options.partner] : "",
+                    m_options.seed);
+        int levelShown = 0, levelStart = 0, bossSeen = 0, bossArrived = -1, bossDown = -1;
+        int deaths[2] = {0, 0}, restarts = 0;
+        bool alive[2] = {true, m_options.players == 2};
+        long frame = 0, total = 0;
+        for (; total < m_options.maxFrames; ++frame, ++total) {
+            Level0Class* level = Level();
+            if (!level) {
+                Frame();
+                continue;
+            }
+            StopDrawing();
+            if (level->progress.level != levelShown) {
+                if (levelShown > 0 && levelShown <= 15)
+                    std::printf("level %2d  %6ld frames  difficulty %d  %s  %s\n", levelShown, frame - levelStart,
+                                m_game->difficulty, PlayerLine(1, m_p1, deaths[0]).c_str(),
+                                m_options.players == 2 ? PlayerLine(2, m_p2, deaths[1]).c_str() : "");
+                std::fflush(stdout);
+                levelShown = level->progress.level;
+                levelStart = int(frame);
+            }
+            // The boss's arrival once it is on the screen, and its fall.
+            for (int b = 0; b < 3; ++b) {
+                std::vector<Quillworks::GameObject*> found;
+                Quillworks::GetGameObjectsByName(kBossNames[b], found);
+                Enemy* boss = found.empty() ? nullptr : dynamic_cast<Enemy*>(found[0]);
+                if (boss && bossSeen != b + 1) {
+                    bossSeen = b + 1;
+                    bossArrived = -1;
+                    std::printf("  %s enters: health %d at difficulty %d\n", kBossNames[b], int(boss->maxHealth),
+                                m_game->difficulty);
+                }
+                if (boss && bossArrived < 0 && boss->inArena) {
+                    bossArrived = int(frame);
+                    Shot(std::string(kBossNames[b]) + "-arrives");
+                }
+                if (!boss && bossSeen == b + 1 && bossArrived >= 0 && bossDown < 0 && Count("dead") > 0) {
+                    bossDown = int(frame);
+                    std::printf("  %s falls after %d frames in the arena\n", kBossNames[b], bossDown - bossArrived);
+                }
+            }
+            if (bossDown >= 0 && frame == bossDown + 40) {
+                Shot(std::string(kBossNames[bossSeen - 1]) + "-falls");
+                bossDown = -1;
+                bossArrived = -1;
+            }
+            for (int n = 0; n < 2; ++n) {
+                const bool now = Player(n + 1) != nullptr;
+                if (alive[n] && !now)
+                    ++deaths[n];
+                alive[n] = now;
+            }
+            if (m_game->endScreen) {
+                const bool won = m_game->paused;
+                Frame(3);
+                if (won) {
+                    std::printf("level %2d  %6ld frames  difficulty %d  %s  %s\n", levelShown, frame - levelStart,
+                                m_game->difficulty, PlayerLine(1, m_p1, deaths[0]).c_str(),
+                                m_options.players == 2 ? PlayerLine(2, m_p2, deaths[1]).c_str() : "");
+                    Shot("win");
+                    std::printf("outcome: WIN after %ld frames (%.1f minutes of play), %d deaths, %d restarts\n", total,
+                                double(total) / 3600.0, deaths[0] + deaths[1], restarts);
+                    return 0;
+                }
+                Shot("lose");
+                if (restarts >= m_options.restarts) {
+                    std::printf("outcome: LOST at level %d after %ld frames, %d deaths\n", levelShown, total,
+                                deaths[0] + deaths[1]);
+                    return 1;
+                }
+                ++restarts;
+                m_input.ReleaseAll();
+                Restart();
+                levelShown = 0;
+                bossSeen = 0;
+                continue;
+            }
+            if (m_options.trace > 0 && frame % m_options.trace == 0)
+                Trace(frame);
+            m_p1.Play(m_input);
+            if (m_options.players == 2)
+                m_p2.Play(m_input);
+            ReviveSecondPlayer();
+            Frame();
+        }
+        std::printf("outcome: NOT FINISHED after %ld frames at level %d\n", total, levelShown);
+        return 1;
+    }
+
+    void Trace(long frame)
+    {
+        std::printf("  f%ld", frame);
+        for (int n = 1; n <= 2; ++n)
+            if (DozeroClass* p = Player(n))
+                std::printf(" P%d(%.0f,%.0f hp %.0f aim %.0f)", n, p->GetPositionX(), p->GetPositionY(), p->health,
+                            p->aimAngle);
+        for (const char* name : kBossNames) {
+            std::vector<Quillworks::GameObject*> found;
+            Quillworks::GetGameObjectsByName(name, found);
+            for (Quillworks::GameObject* o : found)
+                if (Enemy* e = dynamic_cast<Enemy*>(o))
+                    std::printf(" %s(%.0f,%.0f hp %.0f %s:%d)", name, e->GetPositionX(), e->GetPositionY(), e->health,
+                                e->GetCurrentAnimationName().c_str(), e->GetCurrentFrameIndex());
+        }
+        int minions = 0;
+        DozeroClass* one = Player(1);
+        float nearest = 1e9f;
+        const char* nearestName = "";
+        for (const char* name : {"geometrash", "quadripectoral", "exyour", "exyournot", "and", "andnot", "squarebullet", "current"}) {
+            std::vector<Quillworks::GameObject*> found;
+            Quillworks::GetGameObjectsByName(name, found);
+            if (std::strcmp(name, "squarebullet") != 0 && std::strcmp(name, "current") != 0)
+                minions += int(found.size());
+            for (Quillworks::GameObject* o : found)
+                if (one) {
+                    const float d = std::hypot(o->GetPositionX() - one->GetPositionX(), o->GetPositionY() - one->GetPositionY());
+                    if (d < nearest)
+                        nearest = d, nearestName = name;
+                }
+        }
+        std::printf(" near %s %.0f", nearestName, nearest);
+        std::printf(" minions %d lasers %d\n", minions, Count("bosslaser") + Count("trolllaser"));
+    }
+
+    // The end menu's Restart, then Yes: play resumes at the checkpoint.
+    void Restart()
+    {
+        std::printf("  restart from the end menu\n");
+        Tap(Keys::Right);
+        Frame();
+        Tap(Keys::Enter);
+        Frame();
+        Tap(Keys::Enter);
+        Frame(3);
+    }
+
+    // In a game begun by two, a fallen player 2 picks its character again
+    // (Left or Right) and confirms with Enter.
+    void ReviveSecondPlayer()
+    {
+        if (m_options.players != 2 || Player(2) || !Player(1))
+            return;
+        Level0Class* level = Level();
+        if (!level || level->p2SetUp)
+            return;
+        const int wanted = m_options.partner;
+        const int key = Level0Class::Player2Left(m_options.character) == wanted ? Keys::Left : Keys::Right;
+        if (m_reviveStep % 4 == 0)
+            m_input.Hold(key, true);
+        else if (m_reviveStep % 4 == 2)
+            m_input.Hold(Keys::Enter, m_game->player2Character == wanted);
+        else
+            m_input.Hold(key, false), m_input.Hold(Keys::Enter, false);
+        ++m_reviveStep;
+    }
+
+    Options m_options;
+    PlayInput m_input;
+    PlayerBot m_p1, m_p2;
+    Core::Pointer<MyGame> m_game;
+    std::string m_dir;
+    int m_reviveStep = 0;
+    std::vector<Core::Pointer<Quillworks::Viewport>> m_viewports;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (!ParseOptions(argc, argv, options)) {
+        std::fprintf(stderr,
+                     "usage: game_playthrough [--character 0|1|2] [--players 1|2] [--partner 0|1|2] [--seed N]\n"
+                     "                        [--restarts N] [--max-frames N] [--shots DIR]\n"
+                     "  characters: 0 Ul-Dra, 1 Zub-Arkwel, 2 Tor-Vin; --shots writes PPM screenshots of each\n"
+                     "  boss's arrival and fall and of the end screen\n");
+        return 2;
+    }
+    if (std::getenv("DISPLAY") == nullptr || !PAL::InitVideo()) {
+        std::fprintf(stderr, "game_playthrough needs a display (run it under xvfb-run)\n");
+        return 2;
+    }
+    Playthrough play(options);
+    return play.Run();
+}
