@@ -401,8 +401,7 @@ void DozeroClass::CheckLevelUp()
         maxHealth += 10.0f;
     }
     Heal(maxHealth);
-    if (L % 4 == 0)
-        Actors::Record().difficulty += 1;
+    Actors::Record().CountLevel(IsPlayerOne() ? 0 : 1, L);
     UpdateBar("exp_bar", 0.0f);
     SetInfoText();
 }

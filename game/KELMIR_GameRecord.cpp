@@ -10,7 +10,7 @@ const int slotOfCharacter[GameRecord::CharacterCount] = {0, 2, 1};
 void GameRecord::NewGame()
 {
     twoPlayers = false;
-    difficulty = 1;
+    ResetDifficulty();
     player1Character = CharacterArt;
     player2Character = CharacterMath;
     paused = false;
@@ -45,7 +45,21 @@ void GameRecord::ResetProgress()
     achievementTarget = 1200;
     achievementRecord = 0;
     // A new game starts at difficulty 1 whatever the last one reached.
+    ResetDifficulty();
+}
+
+void GameRecord::ResetDifficulty()
+{
     difficulty = 1;
+    countedLevel[0] = countedLevel[1] = 0;
+}
+
+void GameRecord::CountLevel(int player, int level)
+{
+    if (player < 0 || player > 1 || level % 4 != 0 || level <= countedLevel[player])
+        return;
+    countedLevel[player] = level;
+    difficulty += 1;
 }
 
 int GameRecord::ExperienceSlot(int player, int character)

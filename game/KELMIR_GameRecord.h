@@ -46,6 +46,14 @@ public:
     // lets every contact through.
     bool ContactAllowed(const std::string& nameA, int32_t idA, const std::string& nameB, int32_t idB) const;
 
+    // The difficulty starts again at 1 (a new game, a win, a loss, a load).
+    void ResetDifficulty();
+    // A player (0 or 1) has reached a character level: every fourth level
+    // raises the difficulty, once. A player brought back into the arena
+    // climbs again through levels it had already reached, and those count
+    // no more until the difficulty starts again.
+    void CountLevel(int player, int level);
+
     // Character field of a player (0 or 1), always a valid character.
     int GetCharacter(int player) const;
     void SetCharacter(int player, int character);
@@ -68,4 +76,7 @@ public:
     int32_t achievementRecord;
     int32_t checkpoint;
     bool endScreen;
+    // Highest level of each player that has raised the difficulty since it
+    // last started again; not saved, as the difficulty is not.
+    int32_t countedLevel[2];
 };

@@ -591,7 +591,7 @@ void Level0Class::CheckWin()
     game->endScreen = true;
     game->paused = true;
     game->SaveGame();
-    game->difficulty = 1;
+    game->ResetDifficulty();
     HideJoinOffer();
     const char* items[] = {"winscreen", "restartbutton", "quitbutton", "returnbutton", "hudmousecursor", "mouse"};
     for (const char* name : items)
@@ -618,7 +618,7 @@ void Level0Class::CheckLose()
     game->endScreen = true;
     // Asked every frame while no player is left: write only what changed.
     game->SaveGameIfChanged();
-    game->difficulty = 1;
+    game->ResetDifficulty();
     HideJoinOffer();
     const char* items[] = {"losescreen", "quitbutton", "restartbutton", "returnbutton", "hudmousecursor", "mouse"};
     for (const char* name : items)

@@ -143,7 +143,7 @@ void MainMenuMouseClass::Choose(int row)
         if (game) {
             game->LoadGame();
             // A loaded game is a new session: difficulty is not saved.
-            game->difficulty = 1;
+            game->ResetDifficulty();
             game->twoPlayers = row == Load2P;
         }
         GoTo("CharSelect");

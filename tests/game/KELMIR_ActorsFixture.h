@@ -36,7 +36,7 @@ protected:
         // Set after the switch: the players of the old level store their
         // character and experience into the record as they go.
         game->player1Character = character;
-        game->difficulty = 1;
+        game->ResetDifficulty();
         for (int32_t& value : game->experience)
             value = 0;
         if (DozeroClass* player = Player())

@@ -256,6 +256,43 @@ TEST_F(Deaths, ABossKilledInATwoPlayerGameBringsTheFallenPlayerBack)
     EXPECT_FLOAT_EQ(back->health, 100.0f);
 }
 
+// A player brought back climbs again, a level a frame, through the levels
+// it had reached; the steps of the difficulty they gave are not taken twice.
+TEST_F(Deaths, APlayerBroughtBackDoesNotRaiseTheDifficultyAgain)
+{
+    StartMain(2);
+    PlacePlayer(-300.0f, -300.0f);
+    game->SetExperience(1, 1, 7000); // player 2's Zub-Arkwel: level 8
+    DozeroClass* two = JoinPlayer2(1, 300.0f, -300.0f);
+    ASSERT_NE(two, nullptr);
+    Frame(10);
+    ASSERT_EQ(two->level, 8);
+    EXPECT_EQ(game->difficulty, 3) << "levels 4 and 8";
+    two->health = 0.0f;
+    Frame(2);
+    ASSERT_EQ(Player("dozero2"), nullptr);
+    BossClass* boss = SpawnTarget<BossClass>("mboss", 200.0f, 200.0f, 5000.0f);
+    ASSERT_NE(boss, nullptr);
+    Kill(boss, SeedFor(None));
+    Frame(122);
+    DozeroClass* back = Player("dozero2");
+    ASSERT_NE(back, nullptr);
+    Frame(10);
+    EXPECT_EQ(back->level, 8);
+    EXPECT_EQ(game->difficulty, 3);
+    // A lost game starts the difficulty again: the same climb counts anew.
+    game->ResetDifficulty();
+    back->Destroy();
+    Player()->Destroy();
+    Frame(3);
+    game->endScreen = false;
+    game->RestartLevel();
+    Frame(12);
+    ASSERT_NE(Player("dozero2"), nullptr);
+    EXPECT_EQ(Player("dozero2")->level, 8);
+    EXPECT_EQ(game->difficulty, 3);
+}
+
 } // namespace
 } // namespace GameFlowTest
 

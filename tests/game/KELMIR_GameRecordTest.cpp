@@ -137,3 +137,23 @@ TEST(GameRecord, ContactFilterInBothOrders)
     for (const auto& c : cases)
         EXPECT_TRUE(r.ContactAllowed(c.a, c.idA, c.b, c.idB)) << "paused " << c.a << "/" << c.b;
 }
+
+TEST(GameRecord, EveryFourthLevelOfEachPlayerRaisesTheDifficultyOnce)
+{
+    struct Step {
+        int player, level, difficulty;
+    } steps[] = {
+        {0, 3, 1}, {0, 4, 2}, {1, 4, 3},  // two players reaching level 4 raise it twice
+        {0, 4, 3}, {0, 8, 4}, {1, 4, 4},  // a level reached again counts no more
+        {0, 12, 5}, {0, 9, 5}, {2, 16, 5}, // a bad player changes nothing
+    };
+    GameRecord r;
+    for (const Step& s : steps) {
+        r.CountLevel(s.player, s.level);
+        EXPECT_EQ(r.difficulty, s.difficulty) << "player " << s.player << " level " << s.level;
+    }
+    r.ResetDifficulty();
+    EXPECT_EQ(r.difficulty, 1);
+    r.CountLevel(0, 4);
+    EXPECT_EQ(r.difficulty, 2) << "after a new start the climb counts again";
+}
