@@ -133,6 +133,12 @@ void PlayerBot::WatchBoss(const DozeroClass& me)
                 m_stripUntil = m_frame + 380;
             }
         }
+        // The second boss's first volley is its spiral: clear of its rays
+        // before it starts.
+        if (Shows(boss, "BOSS2") && m_volleys == 0) {
+            m_spiralFrom = e.at;
+            m_spiralUntil = std::max(m_spiralUntil, m_frame + 2);
+        }
         m_lastSpecialFrame = index;
         // Before the volley that is aimed: its picture runs, no strip yet.
         m_bossPreparing = index != last && !(Shows(boss, "BOSS2") && m_volleys == 0);
@@ -288,6 +294,14 @@ float PlayerBot::Cost(const DozeroClass& me, const Seen* target, const Math::Poi
         if (!IsBoss(e.kind) && d < 260.0f)
             c += 0.4f * (260.0f - d);
     }
+    // Before an aimed volley: far enough off that its lasers take their time.
+    if (m_bossPreparing)
+        for (const Seen& e : m_enemies)
+            if (e.kind == LaserBoss) {
+                const float d = Distance(to, e.at);
+                if (d < 470.0f)
+                    c += 0.2f * (470.0f - d) * (470.0f - d);
+            }
     // Just before an aimed volley: on the move across the boss's aim.
     if (m_volleyImminent) {
         for (const Seen& e : m_enemies) {
@@ -321,8 +335,8 @@ float PlayerBot::Cost(const DozeroClass& me, const Seen* target, const Math::Poi
         const float clear = 50.0f + kPlayerRadius + 10.0f;
         if (lateral < clear)
             c += 5000.0f * (1.0f - lateral / clear);
-        if (d < 380.0f)
-            c += 0.05f * (380.0f - d) * (380.0f - d);
+        if (d < 400.0f)
+            c += 0.3f * (400.0f - d) * (400.0f - d);
     }
     for (const Seen& s : m_shots) {
         // Slow shots are seen coming from further off.
@@ -468,11 +482,11 @@ bool PlayerBot::WantsBomb(const DozeroClass& me) const
         volleyNear = volleyNear || (e.kind == LaserBoss && m_volleyImminent && Distance(at, e.at) < 520.0f);
     }
     // Bombs are kept for the bosses unless things go badly.
-    const bool crowded = health < (bossFight ? 0.5f : 0.3f) && (near >= 2 || shotsNear >= 3);
+    const bool crowded = health < 0.25f && (near >= 2 || shotsNear >= 3);
     switch (me.character) {
     case GameRecord::CharacterArt:
         // Every rocket homes: a boss takes three of them.
-        return bossInBox || (health < 0.3f && inBox >= 4);
+        return bossInBox || (!bossFight && health < 0.3f && inBox >= 4);
     case GameRecord::CharacterCS:
         // The field: faster and tougher while a volley comes.
         return crowded || volleyNear;

@@ -338,6 +338,7 @@ private:
                 ++restarts;
                 m_input.ReleaseAll();
                 Restart();
+                Quillworks::SeedRandom(m_options.seed + unsigned(restarts));
                 levelShown = 0;
                 bossSeen = 0;
                 continue;
@@ -389,15 +390,24 @@ private:
         std::printf(" minions %d lasers %d\n", minions, Count("bosslaser") + Count("trolllaser"));
     }
 
-    // The end menu's Restart, then Yes: play resumes at the checkpoint.
+    // The end menu's Restart, then Yes, with the mouse: play resumes at the
+    // checkpoint.
     void Restart()
     {
         std::printf("  restart from the end menu\n");
-        Tap(Keys::Right);
-        Frame();
-        Tap(Keys::Enter);
-        Frame();
-        Tap(Keys::Enter);
+        for (int attempt = 0; attempt < 5 && m_game->endScreen; ++attempt)
+            for (const char* button : {"restartbutton", "restartyesbutton"}) {
+                Quillworks::GameObject* b = Quillworks::FindObject<Quillworks::GameObject>(button);
+                if (!b || !b->GetVisible())
+                    continue;
+                m_input.PlaceCursor(int(b->GetPositionX()) + PlayInput::Width / 2,
+                                    PlayInput::Height - 1 - (int(b->GetPositionY()) + PlayInput::Height / 2));
+                Frame(3);
+                m_input.HoldButton(0, true);
+                Frame();
+                m_input.HoldButton(0, false);
+                Frame(2);
+            }
         Frame(3);
     }
 
