@@ -448,9 +448,10 @@ int main(int argc, char** argv)
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: game_playthrough [--character 0|1|2] [--players 1|2] [--partner 0|1|2] [--seed N]\n"
-                     "                        [--restarts N] [--max-frames N] [--shots DIR]\n"
+                     "                        [--restarts N] [--max-frames N] [--trace N] [--shots DIR]\n"
                      "  characters: 0 Ul-Dra, 1 Zub-Arkwel, 2 Tor-Vin; --shots writes PPM screenshots of each\n"
-                     "  boss's arrival and fall and of the end screen\n");
+                     "  boss's arrival and fall and of the end screen; --trace N prints the arena every N frames;\n"
+                     "  --restarts N lets the players restart from the end menu N times after a loss\n");
         return 2;
     }
     if (std::getenv("DISPLAY") == nullptr || !PAL::InitVideo()) {
