@@ -140,6 +140,21 @@ void PlayerBot::WatchBoss(const DozeroClass& me)
             m_spiralUntil = std::max(m_spiralUntil, m_frame + 2);
         }
         m_lastSpecialFrame = index;
+        // A laser just out of the boss and aimed our way: its strip, even
+        // when no picture warned of it (the second boss's aimed volley comes
+        // straight after its spiral once we are within its reach).
+        const Math::Point2D at = me.GetPosition();
+        const float toMe = AngleTo(e.at, at);
+        for (const Seen& shot : m_shots) {
+            const Projectile* laser = dynamic_cast<const Projectile*>(shot.object);
+            if (shot.kind != Laser || !laser || Distance(shot.at, e.at) > 80.0f ||
+                std::fabs(AngleDiff(laser->angle, toMe)) > 20.0f)
+                continue;
+            const float a = laser->angle * kPi / 180.0f;
+            m_stripFrom = e.at;
+            m_stripDir = Math::Vector2D(std::cos(a), std::sin(a));
+            m_stripUntil = std::max(m_stripUntil, m_frame + 320);
+        }
         // Before the volley that is aimed: its picture runs, no strip yet.
         m_bossPreparing = index != last && !(Shows(boss, "BOSS2") && m_volleys == 0);
         m_volleyImminent = m_bossPreparing && index == last - 1;
@@ -250,7 +265,7 @@ float PlayerBot::Range(const DozeroClass& me) const
 
 float PlayerBot::IdealDistance(const DozeroClass& me, const Seen* target) const
 {
-    float ideal = me.character == GameRecord::CharacterCS ? Range(me) * 0.75f
+    float ideal = me.character == GameRecord::CharacterCS ? Range(me) * 0.85f
                   : me.character == GameRecord::CharacterMath ? 240.0f
                                                                : 200.0f;
     if (target && target->kind == LaserBoss)
@@ -272,7 +287,8 @@ float PlayerBot::Cost(const DozeroClass& me, const Seen* target, const Math::Poi
         float safe = 0.0f, weight = 3.0f;
         switch (e.kind) {
         case Melee:
-            safe = 130.0f;
+            // The flame has to reach: it sets them burning, then keeps off.
+            safe = me.character == GameRecord::CharacterCS ? 110.0f : 130.0f;
             break;
         case Charger:
             safe = 115.0f;
@@ -335,8 +351,9 @@ float PlayerBot::Cost(const DozeroClass& me, const Seen* target, const Math::Poi
         const float clear = 50.0f + kPlayerRadius + 10.0f;
         if (lateral < clear)
             c += 5000.0f * (1.0f - lateral / clear);
-        if (d < 400.0f)
-            c += 0.3f * (400.0f - d) * (400.0f - d);
+        // The gaps between the rays widen with the distance.
+        if (d < 580.0f)
+            c += 0.3f * (580.0f - d) * (580.0f - d);
     }
     for (const Seen& s : m_shots) {
         // Slow shots are seen coming from further off.
