@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 namespace Engine {
@@ -48,6 +49,22 @@ struct WholeWindow {
     Renderer::ScissorState savedScissor;
     Renderer::ViewportRect savedViewport;
 };
+
+// Two triangles over each quad's four vertices (0 1 2, 2 3 0), for at
+// least count quads; indices already there are kept.
+template <class Index>
+void GrowQuadIndices(std::vector<Index>& indices, std::size_t count)
+{
+    static const Index kTriangles[6] = {0, 1, 2, 2, 3, 0};
+    if (indices.size() >= 6 * count)
+        return;
+    const std::size_t have = indices.size() / 6;
+    indices.resize(6 * count);
+    for (std::size_t k = have; k < count; ++k) {
+        for (std::size_t i = 0; i < 6; ++i)
+            indices[6 * k + i] = static_cast<Index>(4 * k + kTriangles[i]);
+    }
+}
 
 // Any fixed order of identity; null first.
 template <class T>
@@ -347,18 +364,16 @@ std::size_t RenderQueue::RenderSpriteRun(const std::vector<RenderItem>& items, c
     const std::vector<Math::Vector3D>& quad = m_unitQuad->GetVertices();
     const std::vector<Mesh::TexCoord>& uv = m_unitQuad->GetTexCoords();
     static const std::size_t kCorner[4] = {0, 1, 2, 4};
-    static const std::uint32_t kTriangles[6] = {0, 1, 2, 2, 3, 0};
     m_runPositions.resize(4 * count);
     m_runColors.resize(4 * count);
     m_runTexCoords.resize(8 * count);
-    if (m_runIndices.size() < 6 * count) {
-        const std::size_t have = m_runIndices.size() / 6;
-        m_runIndices.resize(6 * count);
-        for (std::size_t k = have; k < count; ++k) {
-            for (std::size_t i = 0; i < 6; ++i)
-                m_runIndices[6 * k + i] = static_cast<std::uint32_t>(4 * k) + kTriangles[i];
-        }
-    }
+    // Runs whose vertices a 16-bit index reaches take the narrower indices:
+    // half the bytes for the pipeline to read.
+    const bool narrow = 4 * count <= 65536;
+    if (narrow)
+        GrowQuadIndices(m_runIndices16, count);
+    else
+        GrowQuadIndices(m_runIndices, count);
     // Lane r of a column sum is row r of the matrix times the corner, added
     // in the order the matrix's own point transform adds.
     using Math::Float4::Splat;
@@ -374,8 +389,16 @@ std::size_t RenderQueue::RenderSpriteRun(const std::vector<RenderItem>& items, c
         coord[v][0] = Splat(c.u);
         coord[v][1] = Splat(c.v);
     }
+    // One colour for the whole run is the current colour: the pipeline then
+    // fetches no colour per vertex, and drawing one by one sets the same.
+    bool oneColor = true;
     for (std::size_t k = 0; k < count; ++k) {
         const RenderItem& item = items[order ? (*order)[start + k] : start + k];
+        if (oneColor && std::memcmp(&item.color, &first.color, sizeof(Math::Color)) != 0) {
+            oneColor = false;
+            for (std::size_t j = 0; j < 4 * k; ++j)
+                m_runColors[j] = first.color;
+        }
         const float* w = item.world.m;
         const float* t = item.textureMatrix.m;
         const Vec w0 = Math::Float4::Load(w), w1 = Math::Float4::Load(w + 4), w2 = Math::Float4::Load(w + 8);
@@ -387,7 +410,8 @@ std::size_t RenderQueue::RenderSpriteRun(const std::vector<RenderItem>& items, c
             m_runPositions[4 * k + v] = Math::Vector3D(p[0], p[1], p[2]);
             m_runTexCoords[8 * k + 2 * v] = c[0];
             m_runTexCoords[8 * k + 2 * v + 1] = c[1];
-            m_runColors[4 * k + v] = item.color;
+            if (!oneColor)
+                m_runColors[4 * k + v] = item.color;
         }
     }
 
@@ -396,9 +420,12 @@ std::size_t RenderQueue::RenderSpriteRun(const std::vector<RenderItem>& items, c
     technique.Begin();
     pass.Apply();
     renderer.SetVertexArray(m_runPositions.data());
-    renderer.SetIndexArray32(m_runIndices.data());
+    if (narrow)
+        renderer.SetIndexArray16(m_runIndices16.data());
+    else
+        renderer.SetIndexArray32(m_runIndices.data());
     renderer.SetNormalArray(nullptr);
-    renderer.SetColorArray(m_runColors.data());
+    renderer.SetColorArray(oneColor ? nullptr : m_runColors.data());
     renderer.SetSecondaryColorArray(nullptr);
     renderer.SetTexCoordArray(0, m_runTexCoords.data());
     renderer.SetCurrentColor(first.color);

@@ -133,6 +133,7 @@ private:
     std::vector<Math::Color> m_runColors;
     std::vector<float> m_runTexCoords;
     std::vector<std::uint32_t> m_runIndices;
+    std::vector<std::uint16_t> m_runIndices16;
 };
 
 } // namespace Engine

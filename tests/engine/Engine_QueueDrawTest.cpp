@@ -6,6 +6,7 @@
 #include "engine/Internal_RenderQueue.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -125,6 +126,70 @@ TEST_F(QueueDraw, SpriteRunsLookLikeSpritesDrawnOneByOne)
     EXPECT_EQ(colorAfter, R().GetCurrentColor()) << "the technique gives the current colour back";
     EXPECT_EQ(colorAfter, Math::Color(0.1f, 0.2f, 0.3f, 0.4f));
     EXPECT_FALSE(R().GetTexture(0));
+}
+
+// A run drawn together must match its sprites drawn one by one, whether the
+// run shares one colour (drawn with the current colour), changes colour
+// part-way, or is too long for 16-bit vertex indices. Quads far outside the
+// view add no pixels, so long runs are compared with their visible sprites
+// alone.
+TEST_F(QueueDraw, SpriteRunColourAndLengthTable)
+{
+    const Pointer<Renderer::ITexture> sheet = WhiteSheet("runs.png");
+    const Math::Color grey(0.5f, 0.25f, 1.0f, 0.75f);
+    const Math::Color red(1.0f, 0.0f, 0.0f, 1.0f);
+    const Quad shapes[] = {
+        {-10.25f, 3.5f, 0.0f, 0.0f, 16.0f, 16.0f, 0, grey},
+        {-4.0f, 0.0f, 1.0f, 30.0f, 20.0f, 10.0f, 1, grey},
+        {6.5f, -7.25f, 2.0f, -45.0f, -12.0f, 12.0f, 0, grey},
+        {0.0f, 0.0f, 3.0f, 90.0f, 9.0f, -21.0f, 1, grey},
+    };
+    const Quad away{5000.0f, 5000.0f, -2.0f, 0.0f, 4.0f, 4.0f, 0, grey};
+    struct Case {
+        const char* name;
+        std::size_t hidden;   // quads far outside the view, queued first
+        int recolour;         // index of the visible quad drawn red, or -1
+    };
+    const Case cases[] = {
+        {"one colour", 0, -1},
+        {"colour changes at the last sprite", 0, 3},
+        {"colour changes at the second sprite", 0, 1},
+        // 16,384 quads: the highest vertex index is 65,535.
+        {"longest run for 16-bit indices", 16384 - 4, 2},
+        {"one quad more", 16384 - 3, -1},
+    };
+    for (const Case& c : cases) {
+        std::vector<Quad> visible(std::begin(shapes), std::end(shapes));
+        if (c.recolour >= 0)
+            visible[static_cast<std::size_t>(c.recolour)].color = red;
+        std::vector<RenderItem> together(c.hidden, SpriteItem(away, sheet));
+        for (const Quad& q : visible)
+            together.push_back(SpriteItem(q, sheet));
+        DrawView(together);
+        const std::vector<uint8_t> batched = Pixels();
+
+        const Engine::RenderQueue& queue = scene->GetRenderQueue();
+        std::vector<RenderItem> single;
+        for (const Quad& q : visible) {
+            RenderItem item = SpriteItem(q, sheet);
+            item.spriteQuad = 0;
+            item.mesh = queue.GetUnitQuad();
+            item.effect = queue.GetSpriteEffect();
+            single.push_back(item);
+        }
+        queue.GetSpriteEffect()->SetTexture(1, sheet);
+        DrawView(single);
+        const std::vector<uint8_t> oneByOne = Pixels();
+
+        ASSERT_EQ(batched.size(), oneByOne.size()) << c.name;
+        std::size_t differing = 0, lit = 0;
+        for (std::size_t i = 0; i < batched.size(); ++i) {
+            differing += batched[i] != oneByOne[i] ? 1 : 0;
+            lit += oneByOne[i] != 0 ? 1 : 0;
+        }
+        EXPECT_EQ(differing, 0u) << c.name;
+        EXPECT_GT(lit, 0u) << c.name;
+    }
 }
 
 // Blended items are drawn from low to high world z whatever order they were
