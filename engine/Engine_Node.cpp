@@ -42,8 +42,8 @@ Node::Node(const Node& other)
       m_visible(other.m_visible),
       m_screenSpace(other.m_screenSpace),
       m_updateHook(other.m_updateHook),
-      m_name(other.m_name),
-      m_boundingVolume(other.m_boundingVolume)
+      m_boundingVolume(other.m_boundingVolume),
+      m_name(other.m_name)
 {
     for (const Core::Pointer<Controller>& controller : other.m_controllers) {
         if (!controller)

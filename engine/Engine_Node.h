@@ -114,16 +114,17 @@ protected:
     unsigned char m_group;
     Node* m_parent;
     // Every walk reads the flags and the hook of every node: they share the
-    // header's cache lines, and the large bounding volume comes last.
+    // header's cache lines, and the large bounding volume comes after them.
     unsigned char m_reserved;
     unsigned char m_mergeIntoParent;
     unsigned char m_showBoundingBox;
     unsigned char m_visible;
     unsigned char m_screenSpace;
     NodeUpdateHook m_updateHook;
-    Core::String m_name;
     std::vector<Core::Pointer<Controller>> m_controllers;
     BoundingVolume m_boundingVolume;
+    // Read only by searches and files: kept out of the lines every walk reads.
+    Core::String m_name;
 };
 
 } // namespace Engine

@@ -49,8 +49,7 @@ Sprite::Sprite() : Sprite(std::vector<Core::Pointer<SpriteAnimation>>())
 }
 
 Sprite::Sprite(const std::vector<Core::Pointer<SpriteAnimation>>& animations)
-    : m_animations(animations),
-      m_current(nullptr),
+    : m_current(nullptr),
       m_color(1.0f, 1.0f, 1.0f, 1.0f),
       m_opacity(1.0f),
       m_frameTimer(0.0f),
@@ -62,7 +61,8 @@ Sprite::Sprite(const std::vector<Core::Pointer<SpriteAnimation>>& animations)
       m_playing(0),
       m_paused(0),
       m_flipHorizontal(0),
-      m_flipVertical(0)
+      m_flipVertical(0),
+      m_animations(animations)
 {
     RefreshCurrent();
     SetSpriteBox();
@@ -70,7 +70,6 @@ Sprite::Sprite(const std::vector<Core::Pointer<SpriteAnimation>>& animations)
 
 Sprite::Sprite(const Sprite& other)
     : Node(other),
-      m_animations(other.m_animations),
       m_current(nullptr),
       m_color(other.m_color),
       m_opacity(other.m_opacity),
@@ -83,7 +82,8 @@ Sprite::Sprite(const Sprite& other)
       m_playing(other.m_playing),
       m_paused(other.m_paused),
       m_flipHorizontal(other.m_flipHorizontal),
-      m_flipVertical(other.m_flipVertical)
+      m_flipVertical(other.m_flipVertical),
+      m_animations(other.m_animations)
 {
     RefreshCurrent();
 }

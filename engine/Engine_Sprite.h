@@ -81,7 +81,6 @@ private:
     Math::Matrix4 QuadMatrix(const Math::Matrix4& parentWorld) const;
     void SetSpriteBox();
 
-    std::vector<Core::Pointer<SpriteAnimation>> m_animations;
     // The current animation, kept beside the other fields an update reads:
     // the list's storage is a block of its own, a cache miss per sprite.
     SpriteAnimation* m_current;
@@ -97,6 +96,9 @@ private:
     unsigned char m_paused;
     unsigned char m_flipHorizontal;
     unsigned char m_flipVertical;
+    // Read only when the current animation changes: after the fields every
+    // frame reads.
+    std::vector<Core::Pointer<SpriteAnimation>> m_animations;
 };
 
 } // namespace Engine
