@@ -9,6 +9,7 @@
 #include "framework/Quillworks_FindObject.h"
 #include "framework/Quillworks_GameObject.h"
 #include "framework/Quillworks_Layer.h"
+#include "framework/Quillworks_Random.h"
 #include "game/KELMIR_DozeroClass.h"
 #include "game/KELMIR_Keys.h"
 #include "game/KELMIR_Level0Class.h"
@@ -17,14 +18,18 @@
 #include "input/Input_KeyTable.h"
 #include "input/Input_KeyboardSource.h"
 #include "input/Input_MouseSource.h"
+#include "engine/Engine_Group.h"
 #include "pal/PAL_Video.h"
+#include "physics/Physics_PhysicsEngine.h"
 #include "renderer/Renderer_IRenderer.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -76,7 +81,8 @@ class Scene {
 public:
     enum Kind { FullWave, TrollFight };
 
-    explicit Scene(Kind kind) : m_kind(kind)
+    // A seed other than 0 replaces the clock's seed the level was made with.
+    explicit Scene(Kind kind, unsigned int seed = 0) : m_kind(kind)
     {
         Input::SetKeyboardSource(&m_keyboard);
         Input::SetMouseSource(&m_mouse);
@@ -93,6 +99,8 @@ public:
         m_game->tutorial = false;
         m_game->player1Character = 0; // the flame: a shot every frame
         m_game->RunFrame();
+        if (seed)
+            Quillworks::SeedRandom(seed);
         Frames(2);
         // Player 2 joins with Enter and confirms the offered character.
         for (int i = 0; i < 2; ++i) {
@@ -274,6 +282,92 @@ BENCHMARK(Frame)->Apply(Names)->MinTime(3.0);
 BENCHMARK(Update)->Apply(Names)->MinTime(3.0);
 BENCHMARK(Render)->Apply(Names)->MinTime(3.0);
 
+
+// FNV-1a over the bytes of a frame's state.
+class Digest {
+public:
+    void Add(const void* data, std::size_t size)
+    {
+        const unsigned char* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i)
+            m_value = (m_value ^ p[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void Add(const T& value)
+    {
+        Add(&value, sizeof value);
+    }
+    std::uint64_t Value() const { return m_value; }
+
+private:
+    std::uint64_t m_value = 1469598103934665603ull;
+};
+
+void AddNode(Digest& d, const Engine::Node* node)
+{
+    if (!node)
+        return;
+    d.Add(node->GetStoredWorldMatrix());
+    d.Add(node->GetBoundingVolume().GetWorldBox());
+    d.Add(node->IsVisible());
+    if (node->IsGroupNode())
+        for (const auto& child : static_cast<const Engine::Group*>(node)->GetChildren())
+            AddNode(d, child.Get());
+}
+
+// Every body's pose and velocity, every contact, every object's transform
+// and scene nodes, and the pixels drawn: one digest per frame, so two
+// builds can be compared frame by frame (--trace=FRAMES).
+int Trace(int frames)
+{
+    Scene scene(Scene::FullWave, 1);
+    if (!scene.Ready())
+        return 1;
+    Digest all;
+    std::vector<std::uint8_t> pixels;
+    for (int frame = 1; frame <= frames; ++frame) {
+        if (frame % 60 == 0)
+            scene.TopUp();
+        scene.Game()->Update(kStep);
+        Digest d, bodies, nodes, image;
+        const Physics2D::PhysicsEngine* world = scene.Game()->GetPhysicsEngine();
+        for (const auto& b : world->GetRigidBodyList()) {
+            if (!b.Get())
+                continue;
+            bodies.Add(b->GetPosition());
+            bodies.Add(b->GetOrientationRadians());
+            bodies.Add(b->GetVelocity());
+            bodies.Add(b->GetAngularVelocityRadians());
+        }
+        for (const auto& c : world->GetContacts()) {
+            bodies.Add(c->GetBody1() ? c->GetBody1()->GetPosition() : Math::Point2D());
+            bodies.Add(c->GetBody2() ? c->GetBody2()->GetPosition() : Math::Point2D());
+            bodies.Add(c->GetDepth());
+        }
+        Level0Class* level = scene.Level();
+        for (unsigned int i = 0; i < level->GetLayersCount(); ++i) {
+            std::vector<Quillworks::GameObject*> objects;
+            level->GetLayer(i)->GetGameObjects(objects);
+            for (const Quillworks::GameObject* o : objects) {
+                nodes.Add(o->GetID());
+                nodes.Add(o->GetPosition());
+                nodes.Add(o->GetRotationAngle());
+                AddNode(nodes, o->GetNode().Get());
+            }
+        }
+        scene.Game()->GetRenderer()->ReadPixels(pixels);
+        image.Add(pixels.data(), pixels.size());
+        for (const Digest* part : {&bodies, &nodes, &image})
+            d.Add(part->Value());
+        all.Add(d.Value());
+        std::printf("%d %016llx %016llx %016llx %d\n", frame, static_cast<unsigned long long>(bodies.Value()),
+                    static_cast<unsigned long long>(nodes.Value()), static_cast<unsigned long long>(image.Value()),
+                    scene.Objects());
+    }
+    std::printf("all %016llx\n", static_cast<unsigned long long>(all.Value()));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -282,6 +376,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "game_bench needs a display (run it under xvfb-run)\n");
         return 1;
     }
+    if (argc > 1 && std::strncmp(argv[1], "--trace=", 8) == 0)
+        return Trace(std::atoi(argv[1] + 8));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
