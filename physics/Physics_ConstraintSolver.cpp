@@ -238,6 +238,8 @@ void ConstraintSolver::Solve() {
         }
     }
 
+    CheckZeroSteps();
+
     // Rows of different islands touch no common value, so solving island
     // after island repeats exactly the operations of sweeping all rows at
     // once, with the data of one island kept in cache. A row that produced
@@ -250,11 +252,7 @@ void ConstraintSolver::Solve() {
         savedLower.assign(lowerBound, lowerBound + n);
         savedUpper.assign(upperBound, upperBound + n);
         savedSlots.assign(bodyAccelerations, bodyAccelerations + slotFloats);
-        uint32_t begin = 0;
-        for (uint32_t end : islandEnds) {
-            Iterate(islandOrder.data() + begin, end - begin, iterations);
-            begin = end;
-        }
+        IterateIslands();
         bool finite = scratch[0] == 0.0f && scratch[1] == 0.0f && scratch[2] == 0.0f;
         for (uint32_t j = 0; finite && j < n; ++j) finite = std::isfinite(lambda[j]);
         for (size_t k = 0; finite && k < slotFloats; ++k)
@@ -268,70 +266,174 @@ void ConstraintSolver::Solve() {
     }
     islandOrder.resize(n);
     for (uint32_t j = 0; j < n; ++j) islandOrder[j] = j;
-    Iterate(islandOrder.data(), n, iterations);
+    sweepLanes.assign(n, 0);
+    Iterate(islandOrder.data(), sweepLanes.data(), n, 1, iterations);
 }
 
 namespace {
-// Stores v and tells whether the stored bits changed.
-inline bool Store(float& at, float v) {
+// Stores v; the result is non-zero when the stored bits changed.
+inline uint32_t Put(float& at, float v) {
     uint32_t a, b;
     std::memcpy(&a, &at, sizeof a);
     std::memcpy(&b, &v, sizeof b);
     at = v;
-    return a != b;
+    return a ^ b;
 }
 } // namespace
 
-void ConstraintSolver::Iterate(const uint32_t* order, uint32_t count, uint32_t passes) {
-    const uint32_t n = rowCount;
-    for (uint32_t it = 0; it < passes; ++it) {
-        // A sweep that rewrites every value with the bits it had is a fixed
-        // point: every later sweep reads and writes the same, so the rest
-        // are skipped with the same result.
-        bool changed = false;
+void ConstraintSolver::IterateIslands() {
+    // Islands of like size are swept side by side, their rows interleaved:
+    // each island's rows keep their order and touch nothing of another, so
+    // every value comes out as in a sweep of the island alone, while the
+    // processor overlaps the islands' chains of dependent arithmetic.
+    const uint32_t islands = static_cast<uint32_t>(islandEnds.size());
+    auto sizeOf = [&](uint32_t k) { return islandEnds[k] - (k ? islandEnds[k - 1] : 0u); };
+    islandRank.resize(islands);
+    for (uint32_t k = 0; k < islands; ++k) islandRank[k] = k;
+    std::stable_sort(islandRank.begin(), islandRank.end(),
+                     [&](uint32_t a, uint32_t b) { return sizeOf(a) > sizeOf(b); });
+    for (uint32_t g = 0; g < islands; g += kLanes) {
+        const uint32_t lanes = std::min(kLanes, islands - g);
+        uint32_t begins[kLanes], sizes[kLanes];
+        for (uint32_t lane = 0; lane < lanes; ++lane) {
+            const uint32_t k = islandRank[g + lane];
+            sizes[lane] = sizeOf(k);
+            begins[lane] = islandEnds[k] - sizes[lane];
+        }
+        uint32_t active = (1u << lanes) - 1;
+        uint32_t passes = iterations;
+        while (active && passes) {
+            sweepRows.clear();
+            sweepLanes.clear();
+            for (uint32_t r = 0;; ++r) {
+                bool any = false;
+                for (uint32_t lane = 0; lane < lanes; ++lane) {
+                    if (!(active >> lane & 1u) || r >= sizes[lane]) continue;
+                    sweepRows.push_back(islandOrder[begins[lane] + r]);
+                    sweepLanes.push_back(static_cast<uint8_t>(lane));
+                    any = true;
+                }
+                if (!any) break;
+            }
+            // Runs until some island reaches its fixed point; it leaves the
+            // group and the rest go on with the passes left.
+            uint32_t done = 0;
+            const uint32_t still =
+                Iterate(sweepRows.data(), sweepLanes.data(), static_cast<uint32_t>(sweepRows.size()), active,
+                        passes, &done);
+            passes -= done;
+            active = still;
+        }
+    }
+}
+
+namespace {
+struct SweepArrays {
+    const float* jacobian;
+    const float* weighted;
+    const float* rhs;
+    const float* diagonal;
+    float* lambda;
+    float* lower;
+    float* upper;
+    const ConstraintSolver::RowLink* links;
+    float* const* slots;
+    uint32_t rows;
+};
+
+// With kEveryValue false the caller has made sure that a row whose
+// multiplier keeps its bits and stays finite leaves its slots as they were
+// (finite weights, no slot holding -0), so only the multiplier and the
+// bounds are compared.
+template <bool kEveryValue>
+uint32_t Sweeps(const SweepArrays& a, const uint32_t* order, const uint8_t* lanes, uint32_t count, uint32_t active,
+                uint32_t passes, uint32_t* done) {
+    const uint32_t n = a.rows;
+    uint32_t it = 0;
+    for (; it < passes; ++it) {
+        // A sweep that rewrites every value of an island with the bits it
+        // had is a fixed point: every later sweep reads and writes the same,
+        // so the island's remaining sweeps are skipped with the same result.
+        uint32_t changed = 0;
         for (uint32_t r = 0; r < count; ++r) {
             const uint32_t j = order[r];
-            float* q1 = rowSlots[2 * j];
-            float* q2 = rowSlots[2 * j + 1];
-            const float* J = jacobian[j];
-            const float* W = weightedJacobian[j];
-            float delta = (rhs[j] - lambda[j] * diagonal[j]) - (J[0] * q1[0] + J[1] * q1[1] + J[2] * q1[2]) -
+            float* q1 = a.slots[2 * j];
+            float* q2 = a.slots[2 * j + 1];
+            const float* J = a.jacobian + static_cast<size_t>(j) * 6;
+            const float* W = a.weighted + static_cast<size_t>(j) * 6;
+            const float old = a.lambda[j];
+            float delta = (a.rhs[j] - old * a.diagonal[j]) - (J[0] * q1[0] + J[1] * q1[1] + J[2] * q1[2]) -
                           (J[3] * q2[0] + J[4] * q2[1] + J[5] * q2[2]);
+            uint32_t bits = 0;
             // A coupling to a row outside this pass is ignored, not read.
-            const int32_t boundRow = rowLinks[j].boundRow;
+            const int32_t boundRow = a.links[j].boundRow;
             if (boundRow >= 0 && static_cast<uint32_t>(boundRow) < n) {
-                const float upper = rowLinks[j].boundScale * lambda[boundRow];
-                changed |= Store(upperBound[j], upper);
-                changed |= Store(lowerBound[j], -upper);
+                const float upper = a.links[j].boundScale * a.lambda[boundRow];
+                bits |= Put(a.upper[j], upper);
+                bits |= Put(a.lower[j], -upper);
             }
-            float l = lambda[j] + delta;
-            if (lowerBound[j] > l)
-                l = lowerBound[j];
-            else if (l > upperBound[j])
-                l = upperBound[j];
-            delta = l - lambda[j];
-            if (delta != 0.0f) {
-                changed = true;
-                lambda[j] = l;
-                q1[0] += delta * W[0];
-                q1[1] += delta * W[1];
-                q1[2] += delta * W[2];
-                q2[0] += delta * W[3];
-                q2[1] += delta * W[4];
-                q2[2] += delta * W[5];
+            // Clamped below first, then above; a NaN passes through.
+            const float l0 = old + delta;
+            const float lower = a.lower[j];
+            const float upper = a.upper[j];
+            const float capped = l0 > upper ? upper : l0;
+            const float l = lower > l0 ? lower : capped;
+            delta = l - old;
+            // Written even when the step is zero: it may flip a zero's sign
+            // or carry a NaN.
+            bits |= Put(a.lambda[j], l);
+            if (kEveryValue) {
+                bits |= Put(q1[0], q1[0] + delta * W[0]);
+                bits |= Put(q1[1], q1[1] + delta * W[1]);
+                bits |= Put(q1[2], q1[2] + delta * W[2]);
+                bits |= Put(q2[0], q2[0] + delta * W[3]);
+                bits |= Put(q2[1], q2[1] + delta * W[4]);
+                bits |= Put(q2[2], q2[2] + delta * W[5]);
             } else {
-                // A zero step may still flip a zero's sign or carry a NaN.
-                changed |= Store(lambda[j], l);
-                changed |= Store(q1[0], q1[0] + delta * W[0]);
-                changed |= Store(q1[1], q1[1] + delta * W[1]);
-                changed |= Store(q1[2], q1[2] + delta * W[2]);
-                changed |= Store(q2[0], q2[0] + delta * W[3]);
-                changed |= Store(q2[1], q2[1] + delta * W[4]);
-                changed |= Store(q2[2], q2[2] + delta * W[5]);
+                uint32_t lb;
+                std::memcpy(&lb, &l, sizeof lb);
+                bits |= static_cast<uint32_t>((lb & 0x7f800000u) == 0x7f800000u);
+                q1[0] = q1[0] + delta * W[0];
+                q1[1] = q1[1] + delta * W[1];
+                q1[2] = q1[2] + delta * W[2];
+                q2[0] = q2[0] + delta * W[3];
+                q2[1] = q2[1] + delta * W[4];
+                q2[2] = q2[2] + delta * W[5];
             }
+            changed |= static_cast<uint32_t>(bits != 0) << lanes[r];
         }
-        if (!changed) return;
+        if (changed != active) {
+            if (done) *done = it + 1;
+            return changed & active;
+        }
     }
+    if (done) *done = it;
+    return 0;
+}
+} // namespace
+
+uint32_t ConstraintSolver::Iterate(const uint32_t* order, const uint8_t* lanes, uint32_t count, uint32_t active,
+                                   uint32_t passes, uint32_t* done) {
+    const SweepArrays a = {jacobianBlock, weightedBlock, rhs, diagonal, lambda, lowerBound,
+                           upperBound,    rowLinks,      rowSlots, rowCount};
+    return zeroStepKeepsSlots ? Sweeps<false>(a, order, lanes, count, active, passes, done)
+                              : Sweeps<true>(a, order, lanes, count, active, passes, done);
+}
+
+void ConstraintSolver::CheckZeroSteps() {
+    // A zero step adds delta * weight = +-0 to a slot, which leaves it as it
+    // was unless the weight is not finite (0 * inf is NaN) or the slot holds
+    // -0 (-0 + +0 is +0). Sums never make -0 out of values that are not -0,
+    // so what holds now holds through every sweep.
+    zeroStepKeepsSlots = true;
+    const uint32_t n = rowCount;
+    for (size_t k = 0; zeroStepKeepsSlots && k < static_cast<size_t>(n) * 6; ++k)
+        zeroStepKeepsSlots = std::isfinite(weightedBlock[k]);
+    for (uint32_t k = 0; zeroStepKeepsSlots && k < 2 * n; ++k)
+        for (int c = 0; c < 3; ++c) {
+            const float v = rowSlots[k][c];
+            if (!std::isfinite(v) || (v == 0.0f && std::signbit(v))) zeroStepKeepsSlots = false;
+        }
 }
 
 bool ConstraintSolver::BuildIslands(const float* scratch) {

@@ -75,8 +75,20 @@ public:
     float* GetBodyAccelerations() { return bodyAccelerations; }
 
 private:
-    // One Gauss-Seidel sweep over rows [first, last) of `order`, repeated.
-    void Iterate(const uint32_t* order, uint32_t count, uint32_t passes);
+    // Islands swept at once, interleaved, at most this many.
+    static constexpr uint32_t kLanes = 4;
+
+    // Gauss-Seidel sweeps over the `count` rows of `order`, each tagged with
+    // its island's lane bit in `active`, repeated up to `passes` times or
+    // until an island's sweep changes nothing. Returns the lanes still
+    // changing then (none after the last pass) and the sweeps run in `done`.
+    uint32_t Iterate(const uint32_t* order, const uint8_t* lanes, uint32_t count, uint32_t active, uint32_t passes,
+                     uint32_t* done = nullptr);
+    // Every island swept `iterations` times or to its fixed point.
+    void IterateIslands();
+    // Whether a row whose multiplier keeps its bits leaves its slots as they
+    // are, so sweeps need compare only multipliers and bounds.
+    void CheckZeroSteps();
     // Orders the rows island by island (rows that share a body that moves,
     // or are bound to each other); false when a slot lies outside the
     // body table and the rows must run in one sweep.
@@ -90,6 +102,10 @@ private:
     std::vector<int32_t> slotFirstRow;   // first row touching each body slot
     std::vector<uint8_t> slotMoves;      // some row can change the slot
     std::vector<uint32_t> islandSizes, islandStarts; // by root row
+    std::vector<uint32_t> islandRank;    // islands, largest first
+    std::vector<uint32_t> sweepRows;     // rows of the islands swept together
+    std::vector<uint8_t> sweepLanes;     // and the lane of each
+    bool zeroStepKeepsSlots = false;
     std::vector<float> savedLambda, savedSlots, savedLower, savedUpper;
     bool warmStart;
     float relaxation;

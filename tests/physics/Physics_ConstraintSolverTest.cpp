@@ -263,3 +263,133 @@ TEST_F(ConstraintSolverTest, CouplingToARowOutsideThePassIsIgnored) {
         EXPECT_EQ(rig.solver.GetUpperBound()[0], kInf) << bound;
     }
 }
+
+namespace {
+// One row of an island: bodies by index in the island (0 the static body),
+// and an optional friction-style bound on an earlier row of the island.
+struct IslandRow {
+    int b1, b2;
+    float jac[6];
+    float target, lower, upper;
+    int bound;
+    float scale;
+};
+
+uint32_t Bits(float v) {
+    uint32_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+} // namespace
+
+TEST_F(ConstraintSolverTest, IslandsSolvedTogetherMatchEachSolvedAloneBitForBit) {
+    // Islands of different sizes, some settling early and some still moving
+    // when the sweeps run out, more of them than are swept side by side;
+    // their rows are dealt out one island after another, so the solver must
+    // find them. Each must end exactly as when it is the only one.
+    float step = 0.02f;
+    PhysicsEngine::SetSimulationStep(step);
+    const float inf = kInf;
+    const std::vector<std::vector<IslandRow>> islands = {
+        // A chain of five bodies held at both ends.
+        {{1, 0, {1, 0, 0, 0, 0, 0}, 0.3f, -inf, inf, -1, 0},
+         {1, 2, {1, 0, 0.2f, -1, 0, 0}, 0.1f, -inf, inf, -1, 0},
+         {2, 3, {1, 0.1f, 0, -1, 0, 0.3f}, -0.2f, -inf, inf, -1, 0},
+         {3, 4, {1, 0, 0, -1, 0, 0}, 0.05f, -inf, inf, -1, 0},
+         {4, 5, {0.7f, 0.7f, 0, -0.7f, -0.7f, 0}, 0.2f, -inf, inf, -1, 0},
+         {5, 0, {-1, 0, 0, 0, 0, 0}, 0.4f, -inf, inf, -1, 0}},
+        // A contact with friction on the static body.
+        {{1, 0, {0, 1, 0, 0, 0, 0}, 0.04f, 0, inf, -1, 0}, {1, 0, {1, 0, 0.5f, 0, 0, 0}, 3.0f, -1, 1, 0, 0.3f}},
+        // Three bodies in a triangle with turning terms.
+        {{1, 2, {1, 0, 0.5f, -1, 0, -0.5f}, 0.1f, -inf, inf, -1, 0},
+         {2, 3, {0, 1, 0.25f, 0, -1, 0}, -0.3f, 0, inf, -1, 0},
+         {3, 1, {0.6f, 0.8f, 0, -0.6f, -0.8f, 0.1f}, 0.2f, -0.5f, 0.5f, -1, 0}},
+        // One row alone: settled after its second sweep.
+        {{1, 0, {0, 1, 0, 0, 0, 0}, 0.5f, -inf, inf, -1, 0}},
+        // The same contact shape again with another target.
+        {{1, 0, {0, 1, 0, 0, 0, 0}, 0.02f, 0, inf, -1, 0}, {1, 0, {1, 0, 0, 0, 0, 0}, -2.0f, -1, 1, 0, 0.5f}},
+        // Rows that ask for opposite things of the same pair.
+        {{1, 2, {1, 0, 0, -1, 0, 0}, 0.2f, -inf, inf, -1, 0},
+         {1, 2, {1, 0, 0, -1, 0, 0}, -0.2f, -inf, inf, -1, 0},
+         {2, 1, {0, 1, 0.1f, 0, -1, 0}, 0.1f, -1, 1, -1, 0}},
+        // A chain of three bodies on the static body.
+        {{1, 0, {0, 1, 0, 0, 0, 0}, 0.1f, 0, inf, -1, 0},
+         {1, 2, {0, 1, 0, 0, -1, 0}, 0.1f, 0, inf, -1, 0},
+         {2, 3, {0, 1, 0, 0, -1, 0}, 0.1f, 0, inf, 0, 0.5f}},
+    };
+    auto bodiesIn = [](const std::vector<IslandRow>& rows) {
+        int most = 0;
+        for (const IslandRow& r : rows) most = std::max({most, r.b1, r.b2});
+        return most;
+    };
+    auto makeBodies = [](Rig& rig, size_t island, int count) {
+        for (int k = 0; k < count; ++k)
+            rig.bodies.push_back(MakeBody(1.0f + 0.5f * float(k + island), 2.0f + float(k), {0, 0}));
+    };
+    for (uint32_t iterations : {1u, 2u, 9u, 150u}) {
+        SCOPED_TRACE(iterations);
+        ConstraintSolver::SetPositionalPassFlag(false);
+        // All islands in one solver, rows dealt round robin.
+        Rig together;
+        together.bodies = {MakeBody(0, 0, {0, 0})};
+        std::vector<int> firstBody;
+        for (size_t i = 0; i < islands.size(); ++i) {
+            firstBody.push_back(int(together.bodies.size()) - 1);
+            makeBodies(together, i, bodiesIn(islands[i]));
+        }
+        std::vector<std::vector<uint32_t>> rowOf(islands.size());
+        uint32_t total = 0;
+        size_t longest = 0;
+        for (const auto& island : islands) longest = std::max(longest, island.size());
+        for (size_t r = 0; r < longest; ++r)
+            for (size_t i = 0; i < islands.size(); ++i)
+                if (r < islands[i].size()) rowOf[i].push_back(total++);
+        together.solver.SetIterations(iterations);
+        together.solver.SetPositionalPass(true);
+        together.Prepare(total);
+        auto body = [&](Rig& rig, int first, int k) { return rig.bodies[size_t(k ? first + k : 0)].Get(); };
+        for (size_t i = 0; i < islands.size(); ++i)
+            for (size_t r = 0; r < islands[i].size(); ++r) {
+                const IslandRow& row = islands[i][r];
+                const uint32_t at = rowOf[i][r];
+                together.Row(at, body(together, firstBody[i], row.b1), body(together, firstBody[i], row.b2),
+                             {row.jac[0], row.jac[1], row.jac[2], row.jac[3], row.jac[4], row.jac[5]}, row.target,
+                             row.lower, row.upper);
+                together.solver.GetRowLinks()[at].boundRow = row.bound < 0 ? -1 : int32_t(rowOf[i][size_t(row.bound)]);
+                together.solver.GetRowLinks()[at].boundScale = row.scale;
+            }
+        together.solver.Solve();
+        together.solver.SetPositionalPass(false);
+
+        for (size_t i = 0; i < islands.size(); ++i) {
+            SCOPED_TRACE(i);
+            Rig alone;
+            alone.bodies = {MakeBody(0, 0, {0, 0})};
+            makeBodies(alone, i, bodiesIn(islands[i]));
+            alone.solver.SetIterations(iterations);
+            alone.solver.SetPositionalPass(true);
+            alone.Prepare(uint32_t(islands[i].size()));
+            for (size_t r = 0; r < islands[i].size(); ++r) {
+                const IslandRow& row = islands[i][r];
+                alone.Row(uint32_t(r), body(alone, 0, row.b1), body(alone, 0, row.b2),
+                          {row.jac[0], row.jac[1], row.jac[2], row.jac[3], row.jac[4], row.jac[5]}, row.target,
+                          row.lower, row.upper);
+                alone.solver.GetRowLinks()[r].boundRow = row.bound;
+                alone.solver.GetRowLinks()[r].boundScale = row.scale;
+            }
+            alone.solver.Solve();
+            alone.solver.SetPositionalPass(false);
+            for (size_t r = 0; r < islands[i].size(); ++r) {
+                const uint32_t at = rowOf[i][r];
+                EXPECT_EQ(Bits(together.solver.GetLambda()[at]), Bits(alone.solver.GetLambda()[r])) << r;
+                EXPECT_EQ(Bits(together.solver.GetLowerBound()[at]), Bits(alone.solver.GetLowerBound()[r])) << r;
+                EXPECT_EQ(Bits(together.solver.GetUpperBound()[at]), Bits(alone.solver.GetUpperBound()[r])) << r;
+            }
+            for (int k = 1; k <= bodiesIn(islands[i]); ++k)
+                for (int c = 0; c < 3; ++c)
+                    EXPECT_EQ(Bits(body(together, firstBody[i], k)->GetSolverSlot()[c]),
+                              Bits(alone.bodies[size_t(k)]->GetSolverSlot()[c]))
+                        << k << " " << c;
+        }
+    }
+}
