@@ -266,8 +266,9 @@ void ConstraintSolver::Solve() {
     }
     islandOrder.resize(n);
     for (uint32_t j = 0; j < n; ++j) islandOrder[j] = j;
-    sweepLanes.assign(n, 0);
-    Iterate(islandOrder.data(), sweepLanes.data(), n, 1, iterations);
+    sweepRows.clear();
+    for (uint32_t j = 0; j < n; ++j) AddSweepRow(j, 0);
+    Iterate(1, iterations);
 }
 
 namespace {
@@ -304,13 +305,11 @@ void ConstraintSolver::IterateIslands() {
         uint32_t passes = iterations;
         while (active && passes) {
             sweepRows.clear();
-            sweepLanes.clear();
             for (uint32_t r = 0;; ++r) {
                 bool any = false;
                 for (uint32_t lane = 0; lane < lanes; ++lane) {
                     if (!(active >> lane & 1u) || r >= sizes[lane]) continue;
-                    sweepRows.push_back(islandOrder[begins[lane] + r]);
-                    sweepLanes.push_back(static_cast<uint8_t>(lane));
+                    AddSweepRow(islandOrder[begins[lane] + r], lane);
                     any = true;
                 }
                 if (!any) break;
@@ -318,70 +317,69 @@ void ConstraintSolver::IterateIslands() {
             // Runs until some island reaches its fixed point; it leaves the
             // group and the rest go on with the passes left.
             uint32_t done = 0;
-            const uint32_t still =
-                Iterate(sweepRows.data(), sweepLanes.data(), static_cast<uint32_t>(sweepRows.size()), active,
-                        passes, &done);
+            const uint32_t still = Iterate(active, passes, &done);
             passes -= done;
             active = still;
         }
     }
 }
 
-namespace {
-struct SweepArrays {
-    const float* jacobian;
-    const float* weighted;
-    const float* rhs;
-    const float* diagonal;
-    float* lambda;
-    float* lower;
-    float* upper;
-    const ConstraintSolver::RowLink* links;
-    float* const* slots;
-    uint32_t rows;
-};
+void ConstraintSolver::AddSweepRow(uint32_t j, uint32_t lane) {
+    SweepRow row;
+    std::memcpy(row.jacobian, jacobianBlock + static_cast<size_t>(j) * 6, sizeof row.jacobian);
+    std::memcpy(row.weighted, weightedBlock + static_cast<size_t>(j) * 6, sizeof row.weighted);
+    row.rhs = rhs[j];
+    row.diagonal = diagonal[j];
+    // A coupling to a row outside this pass is ignored, not read.
+    const int32_t bound = rowLinks[j].boundRow;
+    row.boundRow = bound >= 0 && static_cast<uint32_t>(bound) < rowCount ? bound : -1;
+    row.boundScale = rowLinks[j].boundScale;
+    row.row = j;
+    row.lane = lane;
+    row.q1 = rowSlots[2 * j];
+    row.q2 = rowSlots[2 * j + 1];
+    sweepRows.push_back(row);
+}
 
+namespace {
 // With kEveryValue false the caller has made sure that a row whose
 // multiplier keeps its bits and stays finite leaves its slots as they were
 // (finite weights, no slot holding -0), so only the multiplier and the
 // bounds are compared.
-template <bool kEveryValue>
-uint32_t Sweeps(const SweepArrays& a, const uint32_t* order, const uint8_t* lanes, uint32_t count, uint32_t active,
-                uint32_t passes, uint32_t* done) {
-    const uint32_t n = a.rows;
+template <bool kEveryValue, class Row>
+uint32_t Sweeps(const Row* rows, uint32_t count, float* lambda, float* lowerBound, float* upperBound,
+                uint32_t active, uint32_t passes, uint32_t* done) {
     uint32_t it = 0;
     for (; it < passes; ++it) {
         // A sweep that rewrites every value of an island with the bits it
         // had is a fixed point: every later sweep reads and writes the same,
         // so the island's remaining sweeps are skipped with the same result.
         uint32_t changed = 0;
-        for (uint32_t r = 0; r < count; ++r) {
-            const uint32_t j = order[r];
-            float* q1 = a.slots[2 * j];
-            float* q2 = a.slots[2 * j + 1];
-            const float* J = a.jacobian + static_cast<size_t>(j) * 6;
-            const float* W = a.weighted + static_cast<size_t>(j) * 6;
-            const float old = a.lambda[j];
-            float delta = (a.rhs[j] - old * a.diagonal[j]) - (J[0] * q1[0] + J[1] * q1[1] + J[2] * q1[2]) -
+        for (const Row* row = rows; row != rows + count; ++row) {
+            const uint32_t j = row->row;
+            float* q1 = row->q1;
+            float* q2 = row->q2;
+            const float* J = row->jacobian;
+            const float* W = row->weighted;
+            const float old = lambda[j];
+            float delta = (row->rhs - old * row->diagonal) - (J[0] * q1[0] + J[1] * q1[1] + J[2] * q1[2]) -
                           (J[3] * q2[0] + J[4] * q2[1] + J[5] * q2[2]);
             uint32_t bits = 0;
-            // A coupling to a row outside this pass is ignored, not read.
-            const int32_t boundRow = a.links[j].boundRow;
-            if (boundRow >= 0 && static_cast<uint32_t>(boundRow) < n) {
-                const float upper = a.links[j].boundScale * a.lambda[boundRow];
-                bits |= Put(a.upper[j], upper);
-                bits |= Put(a.lower[j], -upper);
+            if (row->boundRow >= 0) {
+                const float upper = row->boundScale * lambda[row->boundRow];
+                bits |= Put(upperBound[j], upper);
+                bits |= Put(lowerBound[j], -upper);
             }
             // Clamped below first, then above; a NaN passes through.
             const float l0 = old + delta;
-            const float lower = a.lower[j];
-            const float upper = a.upper[j];
+            const float lower = lowerBound[j];
+            const float upper = upperBound[j];
             const float capped = l0 > upper ? upper : l0;
             const float l = lower > l0 ? lower : capped;
             delta = l - old;
             // Written even when the step is zero: it may flip a zero's sign
             // or carry a NaN.
-            bits |= Put(a.lambda[j], l);
+            bits |= Put(lambda[j], l);
             if (kEveryValue) {
                 bits |= Put(q1[0], q1[0] + delta * W[0]);
                 bits |= Put(q1[1], q1[1] + delta * W[1]);
@@ -400,7 +398,7 @@ uint32_t Sweeps(const SweepArrays& a, const uint32_t* order, const uint8_t* lane
                 q2[1] = q2[1] + delta * W[4];
                 q2[2] = q2[2] + delta * W[5];
             }
-            changed |= static_cast<uint32_t>(bits != 0) << lanes[r];
+            changed |= static_cast<uint32_t>(bits != 0) << row->lane;
         }
         if (changed != active) {
             if (done) *done = it + 1;
@@ -412,12 +410,11 @@ uint32_t Sweeps(const SweepArrays& a, const uint32_t* order, const uint8_t* lane
 }
 } // namespace
 
-uint32_t ConstraintSolver::Iterate(const uint32_t* order, const uint8_t* lanes, uint32_t count, uint32_t active,
-                                   uint32_t passes, uint32_t* done) {
-    const SweepArrays a = {jacobianBlock, weightedBlock, rhs, diagonal, lambda, lowerBound,
-                           upperBound,    rowLinks,      rowSlots, rowCount};
-    return zeroStepKeepsSlots ? Sweeps<false>(a, order, lanes, count, active, passes, done)
-                              : Sweeps<true>(a, order, lanes, count, active, passes, done);
+uint32_t ConstraintSolver::Iterate(uint32_t active, uint32_t passes, uint32_t* done) {
+    const uint32_t count = static_cast<uint32_t>(sweepRows.size());
+    return zeroStepKeepsSlots
+               ? Sweeps<false>(sweepRows.data(), count, lambda, lowerBound, upperBound, active, passes, done)
+               : Sweeps<true>(sweepRows.data(), count, lambda, lowerBound, upperBound, active, passes, done);
 }
 
 void ConstraintSolver::CheckZeroSteps() {

@@ -78,12 +78,28 @@ private:
     // Islands swept at once, interleaved, at most this many.
     static constexpr uint32_t kLanes = 4;
 
-    // Gauss-Seidel sweeps over the `count` rows of `order`, each tagged with
-    // its island's lane bit in `active`, repeated up to `passes` times or
-    // until an island's sweep changes nothing. Returns the lanes still
-    // changing then (none after the last pass) and the sweeps run in `done`.
-    uint32_t Iterate(const uint32_t* order, const uint8_t* lanes, uint32_t count, uint32_t active, uint32_t passes,
-                     uint32_t* done = nullptr);
+    // A row as the sweeps read it, in the order they visit the rows: its
+    // constant terms beside each other, its slots resolved, and the lane
+    // bit of its island.
+    struct SweepRow {
+        float jacobian[6];
+        float weighted[6];
+        float rhs;
+        float diagonal;
+        float boundScale;
+        int32_t boundRow; // -1: none in this pass
+        uint32_t row;
+        uint32_t lane;
+        float* q1;
+        float* q2;
+    };
+
+    // Gauss-Seidel sweeps over sweepRows, whose islands are the lane bits of
+    // `active`, repeated up to `passes` times or until an island's sweep
+    // changes nothing. Returns the lanes still changing then (none after
+    // the last pass) and the sweeps run in `done`.
+    uint32_t Iterate(uint32_t active, uint32_t passes, uint32_t* done = nullptr);
+    void AddSweepRow(uint32_t row, uint32_t lane);
     // Every island swept `iterations` times or to its fixed point.
     void IterateIslands();
     // Whether a row whose multiplier keeps its bits leaves its slots as they
@@ -103,8 +119,7 @@ private:
     std::vector<uint8_t> slotMoves;      // some row can change the slot
     std::vector<uint32_t> islandSizes, islandStarts; // by root row
     std::vector<uint32_t> islandRank;    // islands, largest first
-    std::vector<uint32_t> sweepRows;     // rows of the islands swept together
-    std::vector<uint8_t> sweepLanes;     // and the lane of each
+    std::vector<SweepRow> sweepRows;     // rows of the islands swept together
     bool zeroStepKeepsSlots = false;
     std::vector<float> savedLambda, savedSlots, savedLower, savedUpper;
     bool warmStart;
