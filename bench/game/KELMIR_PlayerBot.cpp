@@ -195,8 +195,26 @@ void PlayerBot::Look(DozeroClass& me)
     m_lastPositions.swap(seen);
     // The troll shows nothing while it has vanished: nothing to aim at.
     m_enemies.erase(std::remove_if(m_enemies.begin(), m_enemies.end(),
-                                   [](const Seen& s) { return s.object->GetOpacity() <= 0.0f; }),
+                                   [](const Seen& s) { return s.kind == Troll && s.object->GetOpacity() <= 0.0f; }),
                     m_enemies.end());
+    // A minion that fades from sight is still there: kept where it was last
+    // seen going, out of the aim but in the way.
+    std::unordered_map<int, Glimpse> glimpses;
+    for (Seen& e : m_enemies) {
+        const int id = e.object->GetID();
+        if (e.object->GetOpacity() > 0.05f) {
+            glimpses[id] = Glimpse{e.at, e.step, m_frame};
+            continue;
+        }
+        auto last = m_glimpses.find(id);
+        if (last == m_glimpses.end())
+            continue;
+        glimpses[id] = last->second;
+        e.hidden = true;
+        e.at = InArena(Along(last->second.at, last->second.step, float(std::min(m_frame - last->second.frame, 30))));
+        e.step = last->second.step;
+    }
+    m_glimpses.swap(glimpses);
 
     m_partner = Quillworks::FindObject<DozeroClass>(m_player == 1 ? "dozero2" : "dozero1");
     m_pellet = nullptr;
@@ -228,6 +246,8 @@ PlayerBot::Seen* PlayerBot::ChooseTarget(const DozeroClass& me)
     Seen* best = nullptr;
     float bestScore = 1e9f;
     for (Seen& e : m_enemies) {
+        if (e.hidden)
+            continue;
         if (IsBoss(e.kind)) {
             boss = &e;
             continue;
@@ -272,8 +292,10 @@ float PlayerBot::IdealDistance(const DozeroClass& me, const Seen* target) const
         ideal = me.character == GameRecord::CharacterMath ? 505.0f
                 : m_bossPreparing                         ? 460.0f
                                                           : std::max(ideal, 175.0f);
+    // The troll steps out of the way of shots it sees coming from afar: fire
+    // from so close that they are on it before it moves.
     if (target && target->kind == Troll)
-        ideal = me.character == GameRecord::CharacterCS ? Range(me) * 0.6f : 230.0f;
+        ideal = 40.0f;
     return ideal;
 }
 
@@ -291,7 +313,9 @@ float PlayerBot::Cost(const DozeroClass& me, const Seen* target, const Math::Poi
             safe = me.character == GameRecord::CharacterCS ? 110.0f : 130.0f;
             break;
         case Charger:
-            safe = 115.0f;
+            // They rush whoever stands 100 to 200 off: the arrows reach
+            // far enough to stay beyond that.
+            safe = me.character == GameRecord::CharacterMath ? 215.0f : 115.0f;
             break;
         case Shooter:
             safe = 90.0f;
@@ -299,6 +323,9 @@ float PlayerBot::Cost(const DozeroClass& me, const Seen* target, const Math::Poi
         case LaserBoss:
             safe = 160.0f;
             weight = 12.0f;
+            break;
+        case Troll:
+            safe = 0.0f;
             break;
         default:
             safe = 110.0f;
@@ -355,15 +382,32 @@ float PlayerBot::Cost(const DozeroClass& me, const Seen* target, const Math::Poi
         if (d < 580.0f)
             c += 0.3f * (580.0f - d) * (580.0f - d);
     }
+    // A minion on its rush goes straight and through everything, like a shot.
+    for (const Seen& e : m_enemies) {
+        if (IsBoss(e.kind) || std::hypot(e.step.x, e.step.y) < 12.0f)
+            continue;
+        for (int t = 0; t <= 30; ++t) {
+            const float f = std::min(float(t) / float(frames), 1.0f);
+            const Math::Point2D me2(from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f);
+            if (Distance(me2, Along(e.at, e.step, float(t))) < e.radius + kPlayerRadius + 10.0f) {
+                c += 6000.0f * (1.0f - float(t) / 32.0f);
+                break;
+            }
+        }
+    }
     for (const Seen& s : m_shots) {
-        // Slow shots are seen coming from further off.
-        const int horizon = s.kind == Laser ? 26 : 50;
+        // Slow shots are seen coming from further off. A zap holds its
+        // player still for half a second, open to everything else: kept
+        // clear of by more.
+        const int horizon = s.kind == Laser ? 26 : s.kind == Zap ? 70 : 50;
+        const float clear = s.radius + kPlayerRadius + (s.kind == Zap ? 14.0f : 0.0f);
+        const float weight = s.kind == Zap ? 12000.0f : 6000.0f;
         for (int t = 0; t <= horizon; ++t) {
             const float f = std::min(float(t) / float(frames), 1.0f);
             const Math::Point2D me2(from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f);
             const Math::Point2D shot = Along(s.at, s.step, float(t));
-            if (Distance(me2, shot) < s.radius + kPlayerRadius) {
-                c += 6000.0f * (1.0f - float(t) / float(horizon + 2));
+            if (Distance(me2, shot) < clear) {
+                c += weight * (1.0f - float(t) / float(horizon + 2));
                 break;
             }
         }
@@ -502,7 +546,8 @@ bool PlayerBot::WantsBomb(const DozeroClass& me) const
     const bool crowded = health < 0.25f && (near >= 2 || shotsNear >= 3);
     switch (me.character) {
     case GameRecord::CharacterArt:
-        // Every rocket homes: a boss takes three of them.
+        // Every rocket homes, and the troll does not step out of their way
+        // as it does for the pellets: a boss takes three of them.
         return bossInBox || (!bossFight && health < 0.3f && inBox >= 4);
     case GameRecord::CharacterCS:
         // The field: faster and tougher while a volley comes.

@@ -39,6 +39,7 @@ public:
         Math::Vector2D step;
         float radius;
         int kind;
+        bool hidden = false; // out of sight: where it was last seen going
     };
 
 private:
@@ -94,4 +95,10 @@ private:
     const Quillworks::GameObject* m_partner;
     const Quillworks::GameObject* m_pellet;
     std::unordered_map<int, Math::Point2D> m_lastPositions;
+    struct Glimpse {
+        Math::Point2D at;
+        Math::Vector2D step;
+        int frame;
+    };
+    std::unordered_map<int, Glimpse> m_glimpses;
 };
