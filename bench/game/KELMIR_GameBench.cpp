@@ -10,6 +10,7 @@
 #include "framework/Quillworks_GameObject.h"
 #include "framework/Quillworks_Layer.h"
 #include "framework/Quillworks_Random.h"
+#include "KELMIR_PlayedGame.h"
 #include "game/KELMIR_DozeroClass.h"
 #include "game/KELMIR_Keys.h"
 #include "game/KELMIR_Level0Class.h"
@@ -86,16 +87,9 @@ public:
     {
         Input::SetKeyboardSource(&m_keyboard);
         Input::SetMouseSource(&m_mouse);
-        Quillworks::GameObject::ResetIdCounter();
-        Quillworks::Camera::SetActiveListener(nullptr);
         char pattern[] = "/tmp/kelmir_bench_XXXXXX";
         m_dir = mkdtemp(pattern) ? pattern : "/tmp";
-        Engine::ApplicationSettings settings(1024, 768);
-        settings.fullScreen = 0;
-        settings.verticalSync = 0;
-        m_game = new MyGame(new MyLevelFactory(), settings, 0);
-        m_game->LockFrameRate(false);
-        m_game->SetSavePath(m_dir + "/Saves/savefile.sav");
+        m_game = NewPlayedGame(0, m_dir);
         m_game->tutorial = false;
         m_game->player1Character = 0; // the flame: a shot every frame
         m_game->RunFrame();

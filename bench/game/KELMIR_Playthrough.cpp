@@ -5,6 +5,7 @@
 // Prints each level's frames, the players' levels, health, bombs and deaths,
 // and the outcome. Run under xvfb-run; see --help.
 #include "KELMIR_PlayInput.h"
+#include "KELMIR_PlayedGame.h"
 #include "KELMIR_PlayerBot.h"
 
 #include "app/App_ApplicationSettings.h"
@@ -98,16 +99,9 @@ public:
     int Run()
     {
         m_input.Install();
-        Quillworks::GameObject::ResetIdCounter();
-        Quillworks::Camera::SetActiveListener(nullptr);
         char pattern[] = "/tmp/kelmir_play_XXXXXX";
         m_dir = mkdtemp(pattern) ? pattern : "/tmp";
-        Engine::ApplicationSettings settings(1024, 768);
-        settings.fullScreen = 0;
-        settings.verticalSync = 0;
-        m_game = new MyGame(new MyLevelFactory(), settings, 3);
-        m_game->LockFrameRate(false);
-        m_game->SetSavePath(m_dir + "/Saves/savefile.sav");
+        m_game = NewPlayedGame(3, m_dir);
         m_game->RunFrame();
         if (!ThroughTheMenus())
             return 2;

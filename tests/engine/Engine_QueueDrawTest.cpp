@@ -68,6 +68,22 @@ protected:
         return item;
     }
 
+    // The quads drawn one by one as plain textured meshes, not as a run.
+    void DrawOneByOne(const std::vector<Quad>& quads, const Pointer<Renderer::ITexture>& sheet)
+    {
+        const Engine::RenderQueue& queue = scene->GetRenderQueue();
+        std::vector<RenderItem> single;
+        for (const Quad& q : quads) {
+            RenderItem item = SpriteItem(q, sheet);
+            item.spriteQuad = 0;
+            item.mesh = queue.GetUnitQuad();
+            item.effect = queue.GetSpriteEffect();
+            single.push_back(item);
+        }
+        queue.GetSpriteEffect()->SetTexture(1, sheet);
+        DrawView(single);
+    }
+
     std::vector<uint8_t> Pixels()
     {
         std::vector<uint8_t> bytes;
@@ -102,18 +118,8 @@ TEST_F(QueueDraw, SpriteRunsLookLikeSpritesDrawnOneByOne)
     const Math::Color colorAfter = R().GetCurrentColor();
     EXPECT_FALSE(R().GetTexture(0));
 
-    const Engine::RenderQueue& queue = scene->GetRenderQueue();
-    std::vector<RenderItem> single;
-    for (const Quad& q : quads) {
-        RenderItem item = SpriteItem(q, sheet);
-        item.spriteQuad = 0;
-        item.mesh = queue.GetUnitQuad();
-        item.effect = queue.GetSpriteEffect();
-        single.push_back(item);
-    }
-    queue.GetSpriteEffect()->SetTexture(1, sheet);
     R().SetCurrentColor(Math::Color(0.1f, 0.2f, 0.3f, 0.4f));
-    DrawView(single);
+    DrawOneByOne(std::vector<Quad>(std::begin(quads), std::end(quads)), sheet);
     const std::vector<uint8_t> oneByOne = Pixels();
 
     ASSERT_EQ(together.size(), oneByOne.size());
@@ -168,17 +174,7 @@ TEST_F(QueueDraw, SpriteRunColourAndLengthTable)
         DrawView(together);
         const std::vector<uint8_t> batched = Pixels();
 
-        const Engine::RenderQueue& queue = scene->GetRenderQueue();
-        std::vector<RenderItem> single;
-        for (const Quad& q : visible) {
-            RenderItem item = SpriteItem(q, sheet);
-            item.spriteQuad = 0;
-            item.mesh = queue.GetUnitQuad();
-            item.effect = queue.GetSpriteEffect();
-            single.push_back(item);
-        }
-        queue.GetSpriteEffect()->SetTexture(1, sheet);
-        DrawView(single);
+        DrawOneByOne(visible, sheet);
         const std::vector<uint8_t> oneByOne = Pixels();
 
         ASSERT_EQ(batched.size(), oneByOne.size()) << c.name;

@@ -48,8 +48,7 @@ TEST_F(Actors, EachCharacterWalksItsSpeedForOneSecond)
         Frame();
         EXPECT_NEAR(player->GetPositionX() - x0, c.distance, c.distance * 0.05f);
         EXPECT_NEAR(player->GetPositionY(), 0.0f, 1.0f);
-        game->Shutdown();
-        game.Reset();
+        EndGame();
     }
 }
 

@@ -188,6 +188,22 @@ protected:
         Quillworks::SeedRandom(seed);
         enemy->UpdateDeath();
     }
+
+    // Player 2 falls, a boss is killed, and 122 frames later player 2 is
+    // back in the arena (or not: null).
+    DozeroClass* FellAndBroughtBackByABossKill(DozeroClass* two)
+    {
+        two->health = 0.0f;
+        Frame(2);
+        EXPECT_EQ(Player("dozero2"), nullptr);
+        BossClass* boss = SpawnTarget<BossClass>("mboss", 200.0f, 200.0f, 5000.0f);
+        EXPECT_NE(boss, nullptr);
+        if (!boss)
+            return nullptr;
+        Kill(boss, SeedFor(None));
+        Frame(122);
+        return Player("dozero2");
+    }
 };
 
 TEST_F(Deaths, AMinionDropsAPackOnlyWhenTheTwoDrawsAgree)
@@ -243,14 +259,7 @@ TEST_F(Deaths, ABossKilledInATwoPlayerGameBringsTheFallenPlayerBack)
     PlacePlayer(-300.0f, -300.0f);
     DozeroClass* two = JoinPlayer2(1, 300.0f, -300.0f);
     ASSERT_NE(two, nullptr);
-    two->health = 0.0f;
-    Frame(2);
-    ASSERT_EQ(Player("dozero2"), nullptr);
-    BossClass* boss = SpawnTarget<BossClass>("mboss", 200.0f, 200.0f, 5000.0f);
-    ASSERT_NE(boss, nullptr);
-    Kill(boss, SeedFor(None));
-    Frame(122);
-    DozeroClass* back = Player("dozero2");
+    DozeroClass* back = FellAndBroughtBackByABossKill(two);
     ASSERT_NE(back, nullptr);
     EXPECT_NEAR(back->GetPositionX(), Player()->GetPositionX(), 1.0f);
     EXPECT_FLOAT_EQ(back->health, 100.0f);
@@ -268,14 +277,7 @@ TEST_F(Deaths, APlayerBroughtBackDoesNotRaiseTheDifficultyAgain)
     Frame(10);
     ASSERT_EQ(two->level, 8);
     EXPECT_EQ(game->difficulty, 3) << "levels 4 and 8";
-    two->health = 0.0f;
-    Frame(2);
-    ASSERT_EQ(Player("dozero2"), nullptr);
-    BossClass* boss = SpawnTarget<BossClass>("mboss", 200.0f, 200.0f, 5000.0f);
-    ASSERT_NE(boss, nullptr);
-    Kill(boss, SeedFor(None));
-    Frame(122);
-    DozeroClass* back = Player("dozero2");
+    DozeroClass* back = FellAndBroughtBackByABossKill(two);
     ASSERT_NE(back, nullptr);
     Frame(10);
     EXPECT_EQ(back->level, 8);

@@ -238,8 +238,7 @@ TEST_F(GameFlow, TheEndScreensAreDrawnOverTheArena)
         Frame(3);
         EXPECT_GT(Share(Pixels(), 140, 210, 280, 730, c.title), 0.2);
         KeepShot(c.shot);
-        game->Shutdown();
-        game.Reset();
+        EndGame();
     }
 }
 
@@ -290,7 +289,6 @@ TEST_F(GameFlow, EscapeInTheLastFadeFrameOfTheSelectionLosesToTheMainLevel)
         Hold(Keys::Escape, false);
         Frame();
         EXPECT_EQ(LevelIndex(), c.level);
-        game->Shutdown();
-        game.Reset();
+        EndGame();
     }
 }

@@ -43,12 +43,17 @@ void GameFlow::SetUp()
     m_dir = pattern;
 }
 
-void GameFlow::TearDown()
+void GameFlow::EndGame()
 {
     if (game) {
         game->Shutdown();
         game.Reset();
     }
+}
+
+void GameFlow::TearDown()
+{
+    EndGame();
     Input::SetKeyboardSource(nullptr);
     Input::SetMouseSource(nullptr);
     if (!m_dir.empty()) {

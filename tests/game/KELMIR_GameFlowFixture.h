@@ -48,6 +48,8 @@ protected:
 
     // Builds the game and its first level (the frame that builds it).
     void Start(int levelIndex);
+    // Shuts the running game down, if any, so another may start.
+    void EndGame();
     void Frame(int count = 1);
     // Holds the key for one frame, then lets it go for one.
     void Tap(int engineKey);

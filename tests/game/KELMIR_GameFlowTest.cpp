@@ -58,8 +58,7 @@ TEST_F(GameFlow, EveryLevelIsBuiltWithItsLayersCameraAndActors)
         EXPECT_EQ(playObjects, c.playObjects) << c.name;
         EXPECT_NE(Level()->GetLayer(2)->GetGameObject("camera0"), nullptr) << "camera in layer2";
         EXPECT_EQ(game->GetCollisionAssets().size(), 87u);
-        game->Shutdown();
-        game.Reset();
+        EndGame();
     }
 }
 
@@ -84,8 +83,7 @@ TEST_F(GameFlow, SplashEndsInTheMenuOrAtAKey)
     Frame(2);
     EXPECT_EQ(LevelIndex(), 1);
 
-    game->Shutdown();
-    game.Reset();
+    EndGame();
     Start(3);
     Frame(5);
     Hold(Keys::A, true);

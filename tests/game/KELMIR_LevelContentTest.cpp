@@ -125,8 +125,7 @@ TEST_F(GameFlow, LayersHoldTheirObjectsInRowOrderWithTheHudMarkOnlyOnLayerZero)
             }
             EXPECT_EQ(names, RowNames(level, int(layer))) << "level " << level << " layer " << layer;
         }
-        game->Shutdown();
-        game.Reset();
+        EndGame();
     }
 }
 
@@ -178,8 +177,7 @@ TEST_F(GameFlow, CollisionObjectsAndBodiesAreMadeOnlyWithoutASessionOrOnItsHost)
                 EXPECT_EQ(bodies, want * c.bodies[layer]) << session << " " << c.level << "_" << layer;
                 EXPECT_EQ(indexed, sprites) << "every sprite names its actor, gate or not";
             }
-            game->Shutdown();
-            game.Reset();
+            EndGame();
         }
     }
     Quillworks::SetNetworkLayerFactory(installed);
@@ -208,10 +206,7 @@ TEST_F(GameFlow, StillFramesAndPlayingStatesAsTheBuildLeavesThem)
     int level = -1;
     for (const auto& c : cases) {
         if (c.level != level) {
-            if (game) {
-                game->Shutdown();
-                game.Reset();
-            }
+            EndGame();
             Start(c.level);
             level = c.level;
         }
@@ -266,10 +261,7 @@ TEST_F(GameFlow, ObjectsAreBuiltAsTheClassesTheirLookupsAsk)
     int level = -1;
     for (const auto& c : cases) {
         if (c.level != level) {
-            if (game) {
-                game->Shutdown();
-                game.Reset();
-            }
+            EndGame();
             Start(c.level);
             level = c.level;
         }
@@ -365,8 +357,7 @@ TEST_F(GameFlow, SpriteAnimationsAreCutByTheirGridsAndSelectedByTheirImageNames)
                 }
             }
         }
-        game->Shutdown();
-        game.Reset();
+        EndGame();
     }
 }
 
@@ -414,8 +405,7 @@ TEST_F(GameFlow, SoundMastersLoadTheirOwnFilesWithTheFixedSettings)
             }
         }
         EXPECT_EQ(count, c.count) << c.level;
-        game->Shutdown();
-        game.Reset();
+        EndGame();
     }
 }
 
@@ -454,8 +444,7 @@ TEST_F(GameFlow, EveryTextShowsItsStringInAFontThatLoaded)
                 }
             }
         }
-        game->Shutdown();
-        game.Reset();
+        EndGame();
     }
 }
 

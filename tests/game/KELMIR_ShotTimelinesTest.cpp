@@ -43,11 +43,13 @@ protected:
     }
 
     // Fire held for exactly one frame: the frame of the shot.
-    void ShotFrame()
+    void ShotFrame() { PressForOneFrame(Keys::K); }
+    void BombFrame() { PressForOneFrame(Keys::N); }
+    void PressForOneFrame(int key)
     {
-        Hold(Keys::K, true);
+        Hold(key, true);
         Frame();
-        Hold(Keys::K, false);
+        Hold(key, false);
     }
 };
 
@@ -156,9 +158,7 @@ TEST_F(Shots, AHomingRocketSpinsTenFramesFliesStraightThirtyThenTurnsToItsTarget
     // Straight above the bomb: the first rocket starts at heading 0.
     GeometrashClass* target = SpawnTarget<GeometrashClass>("mgeometrash", -450.0f, 300.0f, 1000.0f);
     ASSERT_NE(target, nullptr);
-    Hold(Keys::N, true);
-    Frame();
-    Hold(Keys::N, false);
+    BombFrame();
     Frame(); // the bomb's first frame fires the first rocket
     Core::Pointer<HomingPaintRocketClass> rocket(FindObject<HomingPaintRocketClass>("homingpaintrocket"));
     ASSERT_TRUE(rocket);
@@ -190,9 +190,7 @@ TEST_F(Shots, AHomingRocketSpinsTenFramesFliesStraightThirtyThenTurnsToItsTarget
 TEST_F(Shots, AMathShieldStandsThreeHundredFramesAndGoesWithItsSound)
 {
     Ready(Math, 1);
-    Hold(Keys::N, true);
-    Frame();
-    Hold(Keys::N, false);
+    BombFrame();
     Core::Pointer<MathBombClass> shield(FindObject<MathBombClass>("mathbomb"));
     ASSERT_TRUE(shield);
     MasterSoundClass* sound = FindObject<MasterSoundClass>("mmathbombdeactivatesound");
@@ -209,9 +207,7 @@ TEST_F(Shots, TheBombKeySaysNothingWithoutABomb)
         player->bombs = 0;
         Frame(2);
         player->speechTimer = 0;
-        Hold(Keys::N, true);
-        Frame();
-        Hold(Keys::N, false);
+        BombFrame();
         EXPECT_EQ(player->speechTimer, 0);
         EXPECT_EQ(player->bombs, 0);
         EXPECT_EQ(player->bombCooldown, 0);
@@ -316,9 +312,7 @@ TEST_F(Shots, AnArtBombOnThirtyEnemiesFiresEightyRockets)
         ASSERT_NE(SpawnTarget<GeometrashClass>("mgeometrash", -300.0f + 20.0f * (i % 10), 200.0f + 40.0f * (i / 10),
                                                100000.0f),
                   nullptr);
-    Hold(Keys::N, true);
-    Frame();
-    Hold(Keys::N, false);
+    BombFrame();
     Core::Pointer<ArtBombClass> bomb(FindObject<ArtBombClass>("artbomb"));
     ASSERT_TRUE(bomb);
     std::set<int> rockets;
@@ -451,9 +445,7 @@ TEST_F(Shots, EachCharacterShowsItsNamePortraitAndLines)
         EXPECT_EQ(player->speechTimer, 60 - 1) << "the bubble's own frame counts one";
         Frame();
         EXPECT_EQ(portrait->GetCurrentFrameIndex(), 3);
-        Hold(Keys::N, true);
-        Frame();
-        Hold(Keys::N, false);
+        BombFrame();
         EXPECT_EQ(std::string(player->speechText.c_str()), c.bombLine);
         EXPECT_EQ(player->speechTimer, 180 - 1);
         EXPECT_EQ(player->bombs, 4);
@@ -517,9 +509,7 @@ TEST_F(Shots, AMathShieldAnywhereMakesTheChargingMinionsSolidAgain)
     Frame();
     for (auto& entry : enemies)
         EXPECT_TRUE(game->IsNoContactObject(entry.second->GetID())) << entry.first->master << " before the shield";
-    Hold(Keys::N, true);
-    Frame();
-    Hold(Keys::N, false);
+    BombFrame();
     Frame();
     for (auto& entry : enemies) {
         SCOPED_TRACE(entry.first->master);
@@ -572,9 +562,7 @@ TEST_F(Shots, APauseFreezesThePlayersShotsBombsAndPacks)
         {"an Art bomb", Art,
          [&] {
              SpawnTarget<GeometrashClass>("mgeometrash", -300.0f, 200.0f, 100000.0f);
-             Hold(Keys::N, true);
-             Frame();
-             Hold(Keys::N, false);
+             BombFrame();
              Frame(3);
              return firstNamed("artbomb");
          },
@@ -582,27 +570,21 @@ TEST_F(Shots, APauseFreezesThePlayersShotsBombsAndPacks)
         {"a homing rocket", Art,
          [&] {
              SpawnTarget<GeometrashClass>("mgeometrash", -300.0f, 200.0f, 100000.0f);
-             Hold(Keys::N, true);
-             Frame();
-             Hold(Keys::N, false);
+             BombFrame();
              Frame(3);
              return firstNamed("homingpaintrocket");
          },
          [](GameObject* o) { return o->GetRotationAngle(); }},
         {"a CS field", CS,
          [&] {
-             Hold(Keys::N, true);
-             Frame();
-             Hold(Keys::N, false);
+             BombFrame();
              Frame(3);
              return firstNamed("csbomb");
          },
          [](GameObject* o) { return static_cast<CSBombClass*>(o)->fadeCounter; }},
         {"a Math shield", Math,
          [&] {
-             Hold(Keys::N, true);
-             Frame();
-             Hold(Keys::N, false);
+             BombFrame();
              Frame(3);
              return firstNamed("mathbomb");
          },
