@@ -22,7 +22,8 @@ class Actors : public GameFlow {
 protected:
     // The main level with player 1 playing `character`, no tutorial, one
     // player, difficulty 1 and no stored experience. The game is built once
-    // and restarted for every further call.
+    // and restarted for every further call. Nothing is drawn: these tests
+    // look at the actors, not at pixels.
     void StartMain(int character)
     {
         if (!game)
@@ -33,6 +34,7 @@ protected:
         game->endScreen = false;
         game->RestartLevel();
         Frame(2);
+        StopDrawing();
         // Set after the switch: the players of the old level store their
         // character and experience into the record as they go.
         game->player1Character = character;

@@ -28,10 +28,6 @@ protected:
                 down[k] = on;
             }
         };
-        // Nothing is drawn: the fight is the same, only faster.
-        Quillworks::Level* level = Level();
-        while (level && level->GetViewportsCount() > 0)
-            level->RemoveViewport(level->GetViewport(0));
         auto releaseAll = [&] {
             for (int k : {Keys::W, Keys::A, Keys::S, Keys::D, Keys::J, Keys::L, Keys::K})
                 key(k, false);

@@ -4,6 +4,7 @@
 #include "framework/Quillworks_Camera.h"
 #include "framework/Quillworks_FindObject.h"
 #include "framework/Quillworks_GameObject.h"
+#include "framework/Quillworks_Level.h"
 #include "game/KELMIR_MyGame.h"
 #include "game/KELMIR_MyLevelFactory.h"
 #include "input/Input_KeyTable.h"
@@ -49,6 +50,13 @@ void GameFlow::EndGame()
         game->Shutdown();
         game.Reset();
     }
+}
+
+void GameFlow::StopDrawing()
+{
+    Quillworks::Level* level = Level();
+    while (level && level->GetViewportsCount() > 0)
+        level->RemoveViewport(level->GetViewport(0));
 }
 
 void GameFlow::TearDown()

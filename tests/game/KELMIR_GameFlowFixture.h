@@ -50,6 +50,9 @@ protected:
     void Start(int levelIndex);
     // Shuts the running game down, if any, so another may start.
     void EndGame();
+    // Takes the current level's viewports away: its frames are updated the
+    // same but not drawn, which spares the software rasteriser.
+    void StopDrawing();
     void Frame(int count = 1);
     // Holds the key for one frame, then lets it go for one.
     void Tap(int engineKey);

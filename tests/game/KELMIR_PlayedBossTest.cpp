@@ -59,9 +59,7 @@ TEST_F(GameFlow, AProgrammedPlayerBringsTheFirstBossDownWithItsWeapons)
     level->progress.endTime = 1200;
     level->progress.bossSpawned = false;
     Quillworks::SeedRandom(7);
-    // Nothing is drawn: the fight is the same, only faster.
-    while (level->GetViewportsCount() > 0)
-        level->RemoveViewport(level->GetViewport(0));
+    StopDrawing(); // the fight is the same, only faster
 
     PlayerBot bot(1);
     int bossId = -1, fell = -1;
