@@ -91,6 +91,22 @@ bool IsBoss(int kind)
     return kind == LaserBoss || kind == Troll;
 }
 
+// The second boss starts its volleys only on a target within 500 of it; the
+// arrows that fly straight reach a little further. Zub-Arkwel keeps to the
+// band between.
+const float kVolleyReach = 500.0f;
+const float kKiteNear = 508.0f;
+const float kKiteFar = 525.0f;
+
+bool IsSecondBoss(const PlayerBot::Seen& e)
+{
+    return e.kind == LaserBoss && std::strcmp(e.object->GetName().c_str(), "boss2") == 0;
+}
+// Its volleys come again 600 frames of chase after the aimed one ends (and
+// after it arrives): until then it may be fought from close by, leaving time
+// to walk back out of their reach.
+const int kQuiet = 420;
+
 const int kMoves[9][2] = {{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
 
 } // namespace
@@ -99,8 +115,14 @@ PlayerBot::PlayerBot(int player)
     : m_player(player), m_frame(0), m_lastShot(-1000), m_lastBomb(-1000), m_bombsUsed(0), m_packsTaken(0),
       m_lastMove(0), m_bombsSeen(-1), m_levelSeen(0), m_healthSeen(-1.0f), m_fireHeld(false), m_bombHeld(false),
       m_pelletBest(1e9f), m_targetId(-1), m_anchorUntil(0), m_watchedBoss(-1), m_lastSpecialFrame(-1), m_volleys(0),
-      m_bossPreparing(false), m_volleyImminent(false), m_stripUntil(0), m_spiralUntil(0), m_partner(nullptr), m_pellet(nullptr)
+      m_bossPreparing(false), m_volleyImminent(false), m_secondBoss(-1), m_quietUntil(0),
+      m_aimedLaser(-1), m_aimedLaserFrame(-1000), m_stripUntil(0), m_spiralUntil(0), m_partner(nullptr), m_pellet(nullptr)
 {
+}
+
+bool PlayerBot::Kites(const DozeroClass& me, const Seen& e) const
+{
+    return me.character == GameRecord::CharacterMath && IsSecondBoss(e) && m_frame >= m_quietUntil;
 }
 
 void PlayerBot::WatchBoss(const DozeroClass& me)
@@ -110,6 +132,25 @@ void PlayerBot::WatchBoss(const DozeroClass& me)
         const Quillworks::Sprite* boss = dynamic_cast<const Quillworks::Sprite*>(e.object);
         if (e.kind != LaserBoss || !boss)
             continue;
+        if (IsSecondBoss(e)) {
+            if (e.object->GetID() != m_secondBoss) {
+                m_secondBoss = e.object->GetID();
+                m_quietUntil = m_frame + kQuiet;
+            }
+            // Aimed lasers: two in a row our way, which the spiral's turning
+            // rays never are.
+            const float toMe = AngleTo(e.at, me.GetPosition());
+            for (const Seen& shot : m_shots) {
+                const Projectile* laser = dynamic_cast<const Projectile*>(shot.object);
+                if (shot.kind != Laser || !laser || Distance(shot.at, e.at) > 50.0f ||
+                    std::fabs(AngleDiff(laser->angle, toMe)) > 5.0f || shot.object->GetID() == m_aimedLaser)
+                    continue;
+                if (m_frame - m_aimedLaserFrame <= 10)
+                    m_quietUntil = m_frame + kQuiet;
+                m_aimedLaser = shot.object->GetID();
+                m_aimedLaserFrame = m_frame;
+            }
+        }
         if (e.object->GetID() != m_watchedBoss || !Shows(boss, "SPECIAL")) {
             m_watchedBoss = e.object->GetID();
             m_lastSpecialFrame = -1;
@@ -289,7 +330,9 @@ float PlayerBot::IdealDistance(const DozeroClass& me, const Seen* target) const
                   : me.character == GameRecord::CharacterMath ? 240.0f
                                                                : 200.0f;
     if (target && target->kind == LaserBoss)
-        ideal = me.character == GameRecord::CharacterMath ? 505.0f
+        ideal = Kites(me, *target)                         ? (kKiteNear + kKiteFar) * 0.5f
+                : me.character == GameRecord::CharacterMath && IsSecondBoss(*target) ? 200.0f
+                : me.character == GameRecord::CharacterMath ? 505.0f
                 : m_bossPreparing                         ? 460.0f
                                                           : std::max(ideal, 175.0f);
     // The troll steps out of the way of shots it sees coming from afar: fire
@@ -323,6 +366,13 @@ float PlayerBot::Cost(const DozeroClass& me, const Seen* target, const Math::Poi
         case LaserBoss:
             safe = 160.0f;
             weight = 12.0f;
+            // Out of its volleys' reach at every step, and in the arrows'.
+            if (Kites(me, e)) {
+                if (d < kKiteNear)
+                    c += 300.0f * (kKiteNear - d) * (kKiteNear - d);
+                if (d > kKiteFar)
+                    c += 0.5f * (d - kKiteFar) * (d - kKiteFar);
+            }
             break;
         case Troll:
             safe = 0.0f;
@@ -429,7 +479,8 @@ float PlayerBot::Cost(const DozeroClass& me, const Seen* target, const Math::Poi
             pack = &p;
         }
     }
-    const float reach = me.health < me.maxHealth * 0.5f ? 700.0f : 400.0f;
+    // Below 60 % a pack anywhere in the arena is worth the walk.
+    const float reach = me.health < me.maxHealth * 0.6f ? 1400.0f : 400.0f;
     if (pack && packDistance < reach) {
         c += 1.5f * Distance(to, pack->at);
     } else if (target) {
@@ -504,7 +555,8 @@ bool PlayerBot::WantsFire(const DozeroClass& me, const Seen& target, float aimEr
     case GameRecord::CharacterCS:
         return d < Range(me) + 10.0f && std::fabs(aimError) < 25.0f;
     case GameRecord::CharacterMath:
-        return d < Range(me) && std::fabs(aimError) < 8.0f;
+        // The straight arrow still reaches a boss's edge from the kiting band.
+        return d < (IsSecondBoss(target) ? kKiteFar : Range(me)) && std::fabs(aimError) < 8.0f;
     default:
         break;
     }
@@ -533,9 +585,15 @@ bool PlayerBot::WantsBomb(const DozeroClass& me) const
         if (Distance(at, e.at) < 180.0f)
             ++near;
     }
-    for (const Seen& s : m_shots)
+    bool laserComing = false;
+    for (const Seen& s : m_shots) {
         if (Distance(at, s.at) < 250.0f)
             ++shotsNear;
+        // A laser about to pass through us.
+        if (s.kind == Laser)
+            for (int t = 0; t <= 8 && !laserComing; ++t)
+                laserComing = Distance(at, Along(s.at, s.step, float(t))) < s.radius + kPlayerRadius;
+    }
     const float health = me.health / me.maxHealth;
     bool bossFight = false, volleyNear = false;
     for (const Seen& e : m_enemies) {
@@ -554,7 +612,7 @@ bool PlayerBot::WantsBomb(const DozeroClass& me) const
         return crowded || volleyNear;
     default:
         // The shield stops the lasers that reach it.
-        return crowded || volleyNear;
+        return crowded || volleyNear || laserComing;
     }
 }
 

@@ -47,6 +47,7 @@ private:
 
     void Look(DozeroClass& me);
     void WatchBoss(const DozeroClass& me);
+    bool Kites(const DozeroClass& me, const Seen& e) const;
     // A laser boss is getting ready for a volley: its picture shows it.
     bool BossPreparing() const { return m_bossPreparing; }
     Seen* ChooseTarget(const DozeroClass& me);
@@ -87,6 +88,12 @@ private:
     int m_volleys;
     bool m_bossPreparing;
     bool m_volleyImminent; // the picture is one step from its last
+    // The second boss: until this frame its volleys cannot come; after it
+    // Zub-Arkwel keeps just out of their reach.
+    int m_secondBoss;
+    int m_quietUntil;
+    int m_aimedLaser;
+    int m_aimedLaserFrame;
     Math::Point2D m_stripFrom;
     Math::Vector2D m_stripDir;
     int m_stripUntil;
