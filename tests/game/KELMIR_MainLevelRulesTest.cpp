@@ -400,8 +400,9 @@ TEST_F(GameFlow, TheTutorialLeadsTwoPlayersThroughItsThreePartsIntoLevelOne)
     endStep();
     endStep(); // step 3: the monster square
     Frame();
-    Quillworks::GameObject* monster = ById<Quillworks::Sprite>(level->tutorialIds[Level0Class::MonsterSquare]);
-    ASSERT_NE(monster, nullptr);
+    // Held, so that it can still be asked after its layer lets it go.
+    Core::Pointer<Quillworks::GameObject> monster(ById<Quillworks::Sprite>(level->tutorialIds[Level0Class::MonsterSquare]));
+    ASSERT_TRUE(monster);
     EXPECT_FLOAT_EQ(monster->GetPositionX(), -1);
     EXPECT_FLOAT_EQ(monster->GetPositionY(), 188);
     EXPECT_EQ(Said(two), "But the maximum\nis up to\n40!");
