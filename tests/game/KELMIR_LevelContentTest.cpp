@@ -77,6 +77,17 @@ std::vector<Quillworks::GameObject*> Built(Quillworks::Layer* layer)
     return out;
 }
 
+// The built objects of one kind, in build order.
+template <class T>
+std::vector<T*> BuiltAs(Quillworks::Layer* layer)
+{
+    std::vector<T*> out;
+    for (Quillworks::GameObject* object : Built(layer))
+        if (auto* typed = dynamic_cast<T*>(object))
+            out.push_back(typed);
+    return out;
+}
+
 // The names of a content layer in the order its builder makes them.
 std::vector<std::string> RowNames(int level, int layer)
 {
@@ -333,10 +344,7 @@ TEST_F(GameFlow, SpriteAnimationsAreCutByTheirGridsAndSelectedByTheirImageNames)
         const std::string resources = std::string(game->GetDirectory().c_str()) + "/Resources/";
         for (int layer = 0; layer < 2; ++layer) {
             const Content::LayerSpec rows = Content::Layer(level, layer);
-            std::vector<Quillworks::Sprite*> sprites;
-            for (Quillworks::GameObject* object : Built(Level()->GetLayer(unsigned(layer))))
-                if (auto* sprite = dynamic_cast<Quillworks::Sprite*>(object))
-                    sprites.push_back(sprite);
+            const std::vector<Quillworks::Sprite*> sprites = BuiltAs<Quillworks::Sprite>(Level()->GetLayer(unsigned(layer)));
             ASSERT_EQ(int(sprites.size()), rows.spriteCount);
             for (int i = 0; i < rows.spriteCount; ++i) {
                 const Content::SpriteSpec& row = rows.sprites[i];
@@ -422,10 +430,7 @@ TEST_F(GameFlow, EveryTextShowsItsStringInAFontThatLoaded)
         Start(level);
         for (int layer = 0; layer < 2; ++layer) {
             const Content::LayerSpec rows = Content::Layer(level, layer);
-            std::vector<Quillworks::Text*> texts;
-            for (Quillworks::GameObject* object : Built(Level()->GetLayer(unsigned(layer))))
-                if (auto* text = dynamic_cast<Quillworks::Text*>(object))
-                    texts.push_back(text);
+            const std::vector<Quillworks::Text*> texts = BuiltAs<Quillworks::Text>(Level()->GetLayer(unsigned(layer)));
             ASSERT_EQ(int(texts.size()), rows.textCount);
             for (int i = 0; i < rows.textCount; ++i) {
                 const Content::TextSpec& row = rows.texts[i];
