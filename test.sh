@@ -14,6 +14,9 @@ if [[ "${1:-}" == "--sanitize" ]]; then
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
   export LSAN_OPTIONS=suppressions=$PWD/tools/lsan.supp:print_suppressions=0
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  # Mesa's shader-cache thread keeps thread-local blocks the leak checker
+  # cannot walk: with the cache on, its exit scan crashes now and then.
+  export MESA_SHADER_CACHE_DISABLE=true
 fi
 tools/build.sh "$dir" "${args[@]}"
 
