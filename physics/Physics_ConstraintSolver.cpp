@@ -379,7 +379,8 @@ uint32_t Sweeps(const Row* rows, uint32_t count, float* lambda, float* lowerBoun
             delta = l - old;
             // Written even when the step is zero: it may flip a zero's sign
             // or carry a NaN.
-            bits |= Put(lambda[j], l);
+            const uint32_t moved = Put(lambda[j], l);
+            bits |= moved;
             if (kEveryValue) {
                 bits |= Put(q1[0], q1[0] + delta * W[0]);
                 bits |= Put(q1[1], q1[1] + delta * W[1]);
@@ -390,13 +391,19 @@ uint32_t Sweeps(const Row* rows, uint32_t count, float* lambda, float* lowerBoun
             } else {
                 uint32_t lb;
                 std::memcpy(&lb, &l, sizeof lb);
-                bits |= static_cast<uint32_t>((lb & 0x7f800000u) == 0x7f800000u);
-                q1[0] = q1[0] + delta * W[0];
-                q1[1] = q1[1] + delta * W[1];
-                q1[2] = q1[2] + delta * W[2];
-                q2[0] = q2[0] + delta * W[3];
-                q2[1] = q2[1] + delta * W[4];
-                q2[2] = q2[2] + delta * W[5];
+                const uint32_t nonFinite = static_cast<uint32_t>((lb & 0x7f800000u) == 0x7f800000u);
+                bits |= nonFinite;
+                // A finite multiplier that kept its bits is a zero step: the
+                // slots would be written with what they hold. Skipping the
+                // writes lets the next rows read the slots without waiting.
+                if (moved | nonFinite) {
+                    q1[0] = q1[0] + delta * W[0];
+                    q1[1] = q1[1] + delta * W[1];
+                    q1[2] = q1[2] + delta * W[2];
+                    q2[0] = q2[0] + delta * W[3];
+                    q2[1] = q2[1] + delta * W[4];
+                    q2[2] = q2[2] + delta * W[5];
+                }
             }
             changed |= static_cast<uint32_t>(bits != 0) << row->lane;
         }

@@ -1,5 +1,7 @@
 #include "PhysicsTestSupport.h"
 
+#include <random>
+
 using namespace Physics2D;
 using PhysicsTest::MakeBody;
 
@@ -390,6 +392,143 @@ TEST_F(ConstraintSolverTest, IslandsSolvedTogetherMatchEachSolvedAloneBitForBit)
                     EXPECT_EQ(Bits(body(together, firstBody[i], k)->GetSolverSlot()[c]),
                               Bits(alone.bodies[size_t(k)]->GetSolverSlot()[c]))
                         << k << " " << c;
+        }
+    }
+}
+
+namespace {
+// The sweeps as the algorithm states them, row after row over every row in
+// one plain loop, for a positional pass without warm start: what every
+// shortcut of the solver must reproduce bit for bit.
+struct PlainSolve {
+    std::vector<float> lambda, lower, upper, slots;
+
+    PlainSolve(ConstraintSolver& solver, const std::vector<Core::Pointer<RigidBody>>& bodies,
+               const std::vector<float>& softnessIn, uint32_t iterations) {
+        const uint32_t n = solver.GetRowCount();
+        const float s = PhysicsEngine::GetSimulationInverseStep();
+        auto slotOf = [&](const RigidBody* b) {
+            for (size_t k = 0; k < bodies.size(); ++k)
+                if (bodies[k].Get() == b) return k;
+            return size_t(0);
+        };
+        std::vector<float> J(size_t(n) * 6), W(size_t(n) * 6), rhs(n), diag(n), soft(n);
+        std::vector<size_t> s1(n), s2(n);
+        std::vector<int32_t> bound(n);
+        std::vector<float> scale(n);
+        lower.assign(solver.GetLowerBound(), solver.GetLowerBound() + n);
+        upper.assign(solver.GetUpperBound(), solver.GetUpperBound() + n);
+        for (uint32_t i = 0; i < n; ++i) {
+            const ConstraintSolver::RowLink& link = solver.GetRowLinks()[i];
+            s1[i] = slotOf(link.body1.Get());
+            s2[i] = slotOf(link.body2.Get());
+            bound[i] = link.boundRow;
+            scale[i] = link.boundScale;
+            rhs[i] = s * solver.GetTarget()[i];
+            soft[i] = softnessIn[i] * s;
+            const MassProperties& m1 = link.body1->GetMassProperties();
+            const MassProperties& m2 = link.body2->GetMassProperties();
+            const float inv[6] = {m1.GetInverseMass(), m1.GetInverseMass(), m1.GetInverseInertia(),
+                                  m2.GetInverseMass(), m2.GetInverseMass(), m2.GetInverseInertia()};
+            for (int k = 0; k < 6; ++k) {
+                J[6 * i + k] = solver.GetJacobianRow(i)[k];
+                W[6 * i + k] = inv[k] * J[6 * i + k];
+            }
+            float d = soft[i];
+            for (int k = 0; k < 6; ++k) d = d + W[6 * i + k] * J[6 * i + k];
+            diag[i] = std::fabs(d) <= ConstraintSolver::kMinimumDiagonal ? 0.0f : solver.GetRelaxation() / d;
+            for (int k = 0; k < 6; ++k) J[6 * i + k] *= diag[i];
+            rhs[i] *= diag[i];
+            diag[i] = diag[i] * soft[i];
+        }
+        lambda.assign(n, 0.0f);
+        slots.assign(bodies.size() * 3, 0.0f);
+        for (uint32_t it = 0; it < iterations; ++it)
+            for (uint32_t j = 0; j < n; ++j) {
+                float* q1 = &slots[3 * s1[j]];
+                float* q2 = &slots[3 * s2[j]];
+                const float* Jj = &J[6 * j];
+                const float* Wj = &W[6 * j];
+                float delta = (rhs[j] - lambda[j] * diag[j]) - (Jj[0] * q1[0] + Jj[1] * q1[1] + Jj[2] * q1[2]) -
+                              (Jj[3] * q2[0] + Jj[4] * q2[1] + Jj[5] * q2[2]);
+                if (bound[j] >= 0) {
+                    upper[j] = scale[j] * lambda[size_t(bound[j])];
+                    lower[j] = -upper[j];
+                }
+                float l = lambda[j] + delta;
+                if (lower[j] > l)
+                    l = lower[j];
+                else if (l > upper[j])
+                    l = upper[j];
+                delta = l - lambda[j];
+                lambda[j] = l;
+                for (int k = 0; k < 3; ++k) {
+                    q1[k] += delta * Wj[k];
+                    q2[k] += delta * Wj[3 + k];
+                }
+            }
+    }
+};
+} // namespace
+
+TEST_F(ConstraintSolverTest, SolverMatchesPlainSweepsBitForBit) {
+    // Piles of bodies pressed together and on the static body: contacts
+    // with friction boxes, some rows soft, some pulling both ways, many
+    // resting at a bound sweep after sweep while their neighbours still
+    // move. Whatever the solver skips or reorders, its multipliers, bounds
+    // and slots must be those of the plain sweeps.
+    float step = 1.0f / 60.0f;
+    PhysicsEngine::SetSimulationStep(step);
+    const float inf = kInf;
+    std::mt19937 random;
+    auto uniform = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(random); };
+    for (int scene = 0; scene < 12; ++scene) {
+        for (uint32_t iterations : {1u, 3u, 150u}) {
+            SCOPED_TRACE(scene * 1000 + int(iterations));
+            random.seed(uint32_t(scene));
+            ConstraintSolver::SetPositionalPassFlag(false);
+            Rig rig;
+            rig.bodies = {MakeBody(0, 0, {0, 0})};
+            const int bodyCount = 2 + scene * 3;
+            for (int k = 0; k < bodyCount; ++k) rig.bodies.push_back(MakeBody(uniform(0.5f, 4), uniform(1, 30), {0, 0}));
+            const int contacts = bodyCount + scene * 2;
+            rig.solver.SetIterations(iterations);
+            rig.solver.SetPositionalPass(true);
+            rig.Prepare(uint32_t(contacts) * 2);
+            std::vector<float> softness(size_t(contacts) * 2, 0.0f);
+            for (int c = 0; c < contacts; ++c) {
+                // Contacts dealt round robin to piles of their own bodies.
+                const int piles = 1 + scene % 5, pile = c % piles;
+                const int first = 1 + pile * bodyCount / piles, size = (pile + 1) * bodyCount / piles - first + 1;
+                const int a = first + int(random() % uint32_t(size));
+                int b = first + int(random() % uint32_t(size));
+                if (b == a || random() % 3 == 0) b = 0;
+                const float angle = uniform(0, 6.2831853f);
+                const float nx = std::cos(angle), ny = std::sin(angle);
+                const float arm1 = uniform(-8, 8), arm2 = uniform(-8, 8);
+                const uint32_t row = uint32_t(2 * c);
+                const int kind = int(random() % 4);
+                // Contacts press (bounded below by 0); every fourth row pulls
+                // both ways like a joint row.
+                rig.Row(row, rig.bodies[size_t(a)].Get(), rig.bodies[size_t(b)].Get(),
+                        {nx, ny, arm1, -nx, -ny, -arm2}, kind == 0 ? uniform(-0.5f, 0.5f) : uniform(-0.05f, 0.4f),
+                        kind == 0 ? -inf : 0.0f, inf);
+                rig.Row(row + 1, rig.bodies[size_t(a)].Get(), rig.bodies[size_t(b)].Get(),
+                        {-ny, nx, arm2, ny, -nx, -arm1}, 0.0f, -1, 1);
+                rig.solver.GetRowLinks()[row + 1].boundRow = int32_t(row);
+                rig.solver.GetRowLinks()[row + 1].boundScale = uniform(0.1f, 0.8f);
+                if (kind == 1) softness[row] = rig.solver.GetSoftness()[row] = uniform(0.0f, 0.01f);
+            }
+            PlainSolve plain(rig.solver, rig.bodies, softness, iterations);
+            rig.solver.Solve();
+            rig.solver.SetPositionalPass(false);
+            for (uint32_t r = 0; r < rig.solver.GetRowCount(); ++r) {
+                EXPECT_EQ(Bits(rig.solver.GetLambda()[r]), Bits(plain.lambda[r])) << r;
+                EXPECT_EQ(Bits(rig.solver.GetLowerBound()[r]), Bits(plain.lower[r])) << r;
+                EXPECT_EQ(Bits(rig.solver.GetUpperBound()[r]), Bits(plain.upper[r])) << r;
+            }
+            for (size_t k = 0; k < rig.bodies.size() * 3; ++k)
+                EXPECT_EQ(Bits(rig.solver.GetBodyAccelerations()[k]), Bits(plain.slots[k])) << k;
         }
     }
 }
