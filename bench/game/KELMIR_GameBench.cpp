@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -362,6 +363,31 @@ int Trace(int frames)
     return 0;
 }
 
+// The update alone for a number of frames after the moment has come
+// together, with nothing else in the run, for profilers (--frames=N, or
+// --frames=N,troll for the troll fight). Prints the CPU time per frame.
+int Frames(const char* arg)
+{
+    const int frames = std::atoi(arg);
+    Scene scene(std::strstr(arg, "troll") ? Scene::TrollFight : Scene::FullWave);
+    if (!scene.Ready() || frames <= 0)
+        return 1;
+    while (scene.Level()->GetViewportsCount() > 0)
+        scene.Level()->RemoveViewport(scene.Level()->GetViewport(0));
+    double total = 0;
+    for (int frame = 1; frame <= frames; ++frame) {
+        if (frame % 60 == 0)
+            scene.TopUp();
+        timespec a, b;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &a);
+        scene.Game()->Update(kStep);
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
+        total += double(b.tv_sec - a.tv_sec) * 1e6 + double(b.tv_nsec - a.tv_nsec) * 1e-3;
+    }
+    std::printf("%d frames, %.0f us per frame\n", frames, total / frames);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -372,6 +398,8 @@ int main(int argc, char** argv)
     }
     if (argc > 1 && std::strncmp(argv[1], "--trace=", 8) == 0)
         return Trace(std::atoi(argv[1] + 8));
+    if (argc > 1 && std::strncmp(argv[1], "--frames=", 9) == 0)
+        return Frames(argv[1] + 9);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
