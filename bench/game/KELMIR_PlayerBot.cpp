@@ -107,6 +107,10 @@ bool IsSecondBoss(const PlayerBot::Seen& e)
 // to walk back out of their reach.
 const int kQuiet = 420;
 
+// Below this share of its health a player keeps everything further off.
+const float kWaryHealth = 0.4f;
+const float kCornerWeight = 0.3f;
+
 const int kMoves[9][2] = {{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
 
 } // namespace
@@ -294,9 +298,10 @@ PlayerBot::Seen* PlayerBot::ChooseTarget(const DozeroClass& me)
             continue;
         }
         float score = Distance(at, e.at);
-        // Still outside the arena: far off, and walking in anyway.
-        if (e.at.x < Actors::ArenaLeft - 30 || e.at.x > Actors::ArenaRight + 30 ||
-            e.at.y < Actors::ArenaBottom - 30 || e.at.y > Actors::ArenaTop + 30)
+        // Still outside the arena: far off, and walking in anyway; unless it
+        // is already at our side on the edge.
+        if (score > 150.0f && (e.at.x < Actors::ArenaLeft - 30 || e.at.x > Actors::ArenaRight + 30 ||
+            e.at.y < Actors::ArenaBottom - 30 || e.at.y > Actors::ArenaTop + 30))
             score += 250.0f;
         if (e.object->GetID() == m_targetId)
             score -= 60.0f;
@@ -342,6 +347,14 @@ float PlayerBot::IdealDistance(const DozeroClass& me, const Seen* target) const
     return ideal;
 }
 
+// Hurt, or the one of two whose fall would end the game: everything kept
+// further off.
+float PlayerBot::Wary(const DozeroClass& me) const
+{
+    const bool anchor = m_player == 1 && m_partner != nullptr;
+    return me.health < me.maxHealth * kWaryHealth || anchor ? 2.0f : 1.0f;
+}
+
 float PlayerBot::Cost(const DozeroClass& me, const Seen* target, const Math::Point2D& from,
                       const Math::Point2D& to, int frames) const
 {
@@ -381,11 +394,12 @@ float PlayerBot::Cost(const DozeroClass& me, const Seen* target, const Math::Poi
             safe = 110.0f;
             break;
         }
+        safe *= Wary(me) > 1.0f ? 1.3f : 1.0f;
         if (d < safe)
             c += weight * (safe - d) * (safe - d);
         // A crowd closing in: room to walk matters before it is too late.
         if (!IsBoss(e.kind) && d < 260.0f)
-            c += 0.4f * (260.0f - d);
+            c += Wary(me) * 0.4f * (260.0f - d);
     }
     // Before an aimed volley: far enough off that its lasers take their time.
     if (m_bossPreparing)
@@ -485,7 +499,7 @@ float PlayerBot::Cost(const DozeroClass& me, const Seen* target, const Math::Poi
         c += 1.5f * Distance(to, pack->at);
     } else if (target) {
         const float d = Distance(to, Along(target->at, target->step, float(frames)));
-        const float ideal = IdealDistance(me, target);
+        const float ideal = IdealDistance(me, target) + (Wary(me) > 1.0f && !IsBoss(target->kind) ? 120.0f : 0.0f);
         c += 0.03f * (d - ideal) * (d - ideal);
     } else {
         c += 0.002f * (to.x * to.x + to.y * to.y);
@@ -498,14 +512,27 @@ float PlayerBot::Cost(const DozeroClass& me, const Seen* target, const Math::Poi
     for (float e : edges)
         if (e < margin)
             c += 1.0f * (margin - e) * (margin - e);
+    // A corner has one way out; the enemies walk in from every side.
+    const float cornerX = std::min(edges[0], edges[1]), cornerY = std::min(edges[2], edges[3]);
+    const float cornered = 260.0f - std::hypot(cornerX, cornerY);
+    if (cornered > 0.0f)
+        c += kCornerWeight * cornered * cornered;
     if (m_partner) {
         const float d = Distance(to, m_partner->GetPosition());
         if (d < 70.0f)
             c += (70.0f - d) * (70.0f - d);
     }
     if (m_frame < m_anchorUntil) {
-        const float keep = me.character == GameRecord::CharacterCS ? 140.0f : 40.0f;
-        const float d = Distance(to, m_anchor);
+        const float keep = me.character == GameRecord::CharacterCS ? 140.0f : 20.0f;
+        // Behind the shield as a laser boss sees it: its lasers touch the
+        // shield before they reach us.
+        Math::Point2D spot = m_anchor;
+        for (const Seen& e : m_enemies)
+            if (e.kind == LaserBoss && me.character == GameRecord::CharacterMath) {
+                const float r = std::max(Distance(m_anchor, e.at), 1.0f);
+                spot = Along(m_anchor, Math::Vector2D((m_anchor.x - e.at.x) / r, (m_anchor.y - e.at.y) / r), 25.0f);
+            }
+        const float d = Distance(to, spot);
         if (d > keep)
             c += 20.0f * (d - keep) * (d - keep);
     }
@@ -519,6 +546,14 @@ int PlayerBot::ChooseMove(const DozeroClass& me, const Seen* target)
     const Math::Point2D from = me.GetPosition();
     // Keeping one's way matters most while a boss's lasers come.
     const float steady = m_bossPreparing || m_frame < m_stripUntil ? 150.0f : 5.0f;
+    // The troll's lasers pass 80 either side of where its target stands:
+    // standing still lets them by, walking may step into one.
+    for (const Seen& s : m_shots)
+        if (s.kind == Laser && std::strcmp(s.object->GetName().c_str(), "trolllaser") == 0 &&
+            Distance(from, s.at) < 600.0f) {
+            m_lastMove = 0;
+            return 0;
+        }
     int best = 0;
     float bestCost = 1e30f;
     for (int m = 0; m < 9; ++m) {
@@ -543,7 +578,8 @@ float PlayerBot::AimFor(const DozeroClass& me, const Seen& target) const
     const float t = std::min(Distance(at, target.at) / speed, 50.0f);
     float angle = AngleTo(at, Along(target.at, target.step, t));
     // The arrows fly 20 degrees either side of the aim: one goes straight.
-    if (me.character == GameRecord::CharacterMath)
+    // Close to a boss both reach it: aimed at its middle.
+    if (me.character == GameRecord::CharacterMath && !(IsBoss(target.kind) && Distance(at, target.at) < 160.0f))
         angle -= 20.0f;
     return angle;
 }
@@ -611,7 +647,10 @@ bool PlayerBot::WantsBomb(const DozeroClass& me) const
         // The field: faster and tougher while a volley comes.
         return crowded || volleyNear;
     default:
-        // The shield stops the lasers that reach it.
+        // The shield stops the lasers that reach it: kept for the bosses'
+        // volleys unless death is near.
+        if (!bossFight)
+            return crowded && health < 0.15f;
         return crowded || volleyNear || laserComing;
     }
 }

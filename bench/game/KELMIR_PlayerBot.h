@@ -48,6 +48,7 @@ private:
     void Look(DozeroClass& me);
     void WatchBoss(const DozeroClass& me);
     bool Kites(const DozeroClass& me, const Seen& e) const;
+    float Wary(const DozeroClass& me) const;
     // A laser boss is getting ready for a volley: its picture shows it.
     bool BossPreparing() const { return m_bossPreparing; }
     Seen* ChooseTarget(const DozeroClass& me);

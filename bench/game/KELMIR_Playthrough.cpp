@@ -323,6 +323,14 @@ private:
                                 double(total) / 3600.0, deaths[0] + deaths[1], restarts);
                     return 0;
                 }
+                for (const char* name : kBossNames) {
+                    std::vector<Quillworks::GameObject*> found;
+                    Quillworks::GetGameObjectsByName(name, found);
+                    for (Quillworks::GameObject* o : found)
+                        if (Enemy* e = dynamic_cast<Enemy*>(o))
+                            std::printf("  lost at level %d with %s at %d of %d health\n", levelShown, name,
+                                        int(e->health), int(e->maxHealth));
+                }
                 Shot("lose");
                 if (restarts >= m_options.restarts) {
                     std::printf("outcome: LOST at level %d after %ld frames, %d deaths\n", levelShown, total,
