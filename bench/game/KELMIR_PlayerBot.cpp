@@ -120,13 +120,20 @@ PlayerBot::PlayerBot(int player)
       m_lastMove(0), m_bombsSeen(-1), m_levelSeen(0), m_healthSeen(-1.0f), m_fireHeld(false), m_bombHeld(false),
       m_pelletBest(1e9f), m_targetId(-1), m_anchorUntil(0), m_watchedBoss(-1), m_lastSpecialFrame(-1), m_volleys(0),
       m_bossPreparing(false), m_volleyImminent(false), m_secondBoss(-1), m_quietUntil(0),
-      m_aimedLaser(-1), m_aimedLaserFrame(-1000), m_stripUntil(0), m_spiralUntil(0), m_partner(nullptr), m_pellet(nullptr)
+      m_aimedLaser(-1), m_aimedLaserFrame(-1000), m_stripUntil(0), m_spiralUntil(0), m_partner(nullptr), m_twoPlayers(false), m_pellet(nullptr)
 {
 }
 
 bool PlayerBot::Kites(const DozeroClass& me, const Seen& e) const
 {
-    return me.character == GameRecord::CharacterMath && IsSecondBoss(e) && m_frame >= m_quietUntil;
+    return me.character == GameRecord::CharacterMath && IsSecondBoss(e) && (m_frame >= m_quietUntil || Anchor());
+}
+
+// Of two players, the one whose fall would end the game: player 1 while
+// player 2 can come back, player 2 once player 1 has fallen.
+bool PlayerBot::Anchor() const
+{
+    return m_twoPlayers && (m_player == 1) == (m_partner != nullptr);
 }
 
 void PlayerBot::WatchBoss(const DozeroClass& me)
@@ -262,6 +269,7 @@ void PlayerBot::Look(DozeroClass& me)
     m_glimpses.swap(glimpses);
 
     m_partner = Quillworks::FindObject<DozeroClass>(m_player == 1 ? "dozero2" : "dozero1");
+    m_twoPlayers = m_twoPlayers || m_partner != nullptr;
     m_pellet = nullptr;
     std::vector<Quillworks::GameObject*> pellets;
     Quillworks::GetGameObjectsByName("paintrocket", pellets);
@@ -351,8 +359,7 @@ float PlayerBot::IdealDistance(const DozeroClass& me, const Seen* target) const
 // further off.
 float PlayerBot::Wary(const DozeroClass& me) const
 {
-    const bool anchor = m_player == 1 && m_partner != nullptr;
-    return me.health < me.maxHealth * kWaryHealth || anchor ? 2.0f : 1.0f;
+    return me.health < me.maxHealth * kWaryHealth || Anchor() ? 2.0f : 1.0f;
 }
 
 float PlayerBot::Cost(const DozeroClass& me, const Seen* target, const Math::Point2D& from,

@@ -48,6 +48,7 @@ private:
     void Look(DozeroClass& me);
     void WatchBoss(const DozeroClass& me);
     bool Kites(const DozeroClass& me, const Seen& e) const;
+    bool Anchor() const;
     float Wary(const DozeroClass& me) const;
     // A laser boss is getting ready for a volley: its picture shows it.
     bool BossPreparing() const { return m_bossPreparing; }
@@ -101,6 +102,7 @@ private:
     Math::Point2D m_spiralFrom;
     int m_spiralUntil;
     const Quillworks::GameObject* m_partner;
+    bool m_twoPlayers; // a partner has been seen
     const Quillworks::GameObject* m_pellet;
     std::unordered_map<int, Math::Point2D> m_lastPositions;
     struct Glimpse {
