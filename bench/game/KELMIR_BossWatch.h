@@ -1,0 +1,58 @@
+#pragma once
+
+#include "math/Math_Point2D.h"
+#include "math/Math_Vector2D.h"
+
+class BotSight;
+class DozeroClass;
+
+// The second boss starts its volleys only on a target within 500 of it; the
+// arrows that fly straight reach a little further. Zub-Arkwel keeps to the
+// band between.
+const float kVolleyReach = 500.0f;
+const float kKiteNear = 508.0f;
+const float kKiteFar = 525.0f;
+
+// A laser boss's volleys as they show: the special picture runs up to its
+// last frame, then the lasers come. The first boss aims them all at the
+// point where its target stood then; the second boss first sends a spiral
+// along twelve fixed rays, then an aimed volley. Kept apart because this is
+// the one thing a player has to remember across frames to stay alive.
+class BossWatch {
+public:
+    BossWatch();
+
+    void Watch(const DozeroClass& me, const BotSight& sight);
+
+    // A laser boss is getting ready for a volley: its picture shows it.
+    bool Preparing() const { return m_bossPreparing; }
+    // The picture is one step from its last.
+    bool VolleyImminent() const { return m_volleyImminent; }
+    // Until this frame the second boss's volleys cannot come.
+    int QuietUntil() const { return m_quietUntil; }
+    // The strip an aimed volley flies along, until a frame.
+    const Math::Point2D& StripFrom() const { return m_stripFrom; }
+    const Math::Vector2D& StripDir() const { return m_stripDir; }
+    int StripUntil() const { return m_stripUntil; }
+    // Where the spiral's rays start, until a frame.
+    const Math::Point2D& SpiralFrom() const { return m_spiralFrom; }
+    int SpiralUntil() const { return m_spiralUntil; }
+
+private:
+    int m_watchedBoss;
+    int m_lastSpecialFrame;
+    int m_volleys;
+    bool m_bossPreparing;
+    bool m_volleyImminent;
+    // The second boss: until m_quietUntil its volleys cannot come; after it
+    // Zub-Arkwel keeps just out of their reach.
+    int m_secondBoss;
+    int m_quietUntil;
+    int m_aimedLaser;
+    int m_aimedLaserFrame;
+    Math::Point2D m_stripFrom;
+    Math::Vector2D m_stripDir;
+    int m_stripUntil;
+    Math::Point2D m_spiralFrom;
+    int m_spiralUntil;
+};

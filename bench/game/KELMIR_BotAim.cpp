@@ -1,0 +1,84 @@
+#include "KELMIR_BotAim.h"
+
+#include "KELMIR_BotGeometry.h"
+#include "KELMIR_BotSight.h"
+#include "KELMIR_PlayInput.h"
+
+#include "framework/Quillworks_FindObject.h"
+#include "framework/Quillworks_GameObject.h"
+#include "game/KELMIR_ActorSupport.h"
+#include "game/KELMIR_DozeroClass.h"
+#include "game/KELMIR_GameRecord.h"
+#include "game/KELMIR_Keys.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace BotGeometry;
+using namespace BotKinds;
+
+BotAim::BotAim(const BotSight& sight) : m_sight(sight), m_targetId(-1)
+{
+}
+
+const BotSeen* BotAim::ChooseTarget(const DozeroClass& me)
+{
+    const Math::Point2D at = me.GetPosition();
+    const BotSeen* boss = nullptr;
+    const BotSeen* best = nullptr;
+    float bestScore = 1e9f;
+    for (const BotSeen& e : m_sight.Enemies()) {
+        if (e.hidden)
+            continue;
+        if (IsBoss(e.kind)) {
+            boss = &e;
+            continue;
+        }
+        float score = Distance(at, e.at);
+        // Still outside the arena: far off, and walking in anyway; unless it
+        // is already at our side on the edge.
+        if (score > 150.0f && (e.at.x < Actors::ArenaLeft - 30 || e.at.x > Actors::ArenaRight + 30 ||
+            e.at.y < Actors::ArenaBottom - 30 || e.at.y > Actors::ArenaTop + 30))
+            score += 250.0f;
+        if (e.object->GetID() == m_targetId)
+            score -= 60.0f;
+        if (score < bestScore) {
+            bestScore = score;
+            best = &e;
+        }
+    }
+    // A boss is the target unless a minion is close enough to hurt.
+    if (boss && (!best || bestScore > 200.0f))
+        best = boss;
+    m_targetId = best ? best->object->GetID() : -1;
+    return best;
+}
+
+float BotAim::AimFor(const DozeroClass& me, const BotSeen& target) const
+{
+    const float speed = me.character == GameRecord::CharacterArt ? 6.25f : 12.5f;
+    const Math::Point2D at = me.GetPosition();
+    const float t = std::min(Distance(at, target.at) / speed, 50.0f);
+    float angle = AngleTo(at, Along(target.at, target.step, t));
+    // The arrows fly 20 degrees either side of the aim: one goes straight.
+    // Close to a boss both reach it: aimed at its middle.
+    if (me.character == GameRecord::CharacterMath && !(IsBoss(target.kind) && Distance(at, target.at) < 160.0f))
+        angle -= 20.0f;
+    return angle;
+}
+
+void BotAim::SetAim(PlayInput& input, const DozeroClass& me, float angle) const
+{
+    if (m_sight.Player() == 1) {
+        const float d = AngleDiff(angle, me.aimAngle);
+        input.Hold(Keys::J, d > 2.5f);
+        input.Hold(Keys::L, d < -2.5f);
+        return;
+    }
+    const Quillworks::GameObject* camera = Quillworks::FindObject<Quillworks::GameObject>("camera0");
+    const Math::Point2D c = camera ? camera->GetPosition() : Math::Point2D(0, 0);
+    const float a = angle * kPi / 180.0f;
+    const Math::Point2D w(me.GetPositionX() + std::cos(a) * 60.0f, me.GetPositionY() + std::sin(a) * 60.0f);
+    input.PlaceCursor(int(std::lround(w.x - c.x + PlayInput::Width / 2)),
+                      PlayInput::Height - 1 - int(std::lround(w.y - c.y + PlayInput::Height / 2)));
+}

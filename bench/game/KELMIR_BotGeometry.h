@@ -1,0 +1,28 @@
+#pragma once
+
+#include "math/Math_Point2D.h"
+#include "math/Math_Vector2D.h"
+
+namespace Quillworks {
+class GameObject;
+}
+
+// The arena's plain geometry as the programmed player reckons it: shared by
+// its sight, its scoring of places and its aim so they all agree.
+namespace BotGeometry {
+
+const float kPi = 3.14159265f;
+// Half the size of a player's picture.
+const float kPlayerRadius = 34.0f;
+
+float Distance(const Math::Point2D& a, const Math::Point2D& b);
+// In degrees, within [0, 360).
+float AngleTo(const Math::Point2D& from, const Math::Point2D& to);
+// a - b folded into (-180, 180].
+float AngleDiff(float a, float b);
+Math::Point2D Along(const Math::Point2D& p, const Math::Vector2D& v, float t);
+Math::Point2D InArena(Math::Point2D p);
+// The object's current picture has this in its name.
+bool Shows(const Quillworks::GameObject* o, const char* animationPart);
+
+} // namespace BotGeometry

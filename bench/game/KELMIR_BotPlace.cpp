@@ -1,0 +1,249 @@
+#include "KELMIR_BotPlace.h"
+
+#include "KELMIR_BossWatch.h"
+#include "KELMIR_BotGeometry.h"
+#include "KELMIR_BotSight.h"
+#include "KELMIR_BotTactics.h"
+
+#include "framework/Quillworks_GameObject.h"
+#include "game/KELMIR_ActorSupport.h"
+#include "game/KELMIR_DozeroClass.h"
+#include "game/KELMIR_GameRecord.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+using namespace BotGeometry;
+using namespace BotKinds;
+
+namespace {
+
+const float kCornerWeight = 0.3f;
+
+} // namespace
+
+const int BotPlace::Moves[9][2] = {{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+
+BotPlace::BotPlace(const BotSight& sight, const BossWatch& watch, const BotTactics& tactics)
+    : m_sight(sight), m_watch(watch), m_tactics(tactics), m_lastMove(0)
+{
+}
+
+float BotPlace::Cost(const DozeroClass& me, const BotSeen* target, const Math::Point2D& from,
+                     const Math::Point2D& to, int frames) const
+{
+    float c = 0.0f;
+    for (const BotSeen& e : m_sight.Enemies()) {
+        const Math::Point2D ahead = Along(e.at, e.step, float(frames));
+        const float d = Distance(to, ahead);
+        float safe = 0.0f, weight = 3.0f;
+        switch (e.kind) {
+        case Melee:
+            // The flame has to reach: it sets them burning, then keeps off.
+            safe = me.character == GameRecord::CharacterCS ? 110.0f : 130.0f;
+            break;
+        case Charger:
+            // They rush whoever stands 100 to 200 off: the arrows reach
+            // far enough to stay beyond that.
+            safe = me.character == GameRecord::CharacterMath ? 215.0f : 115.0f;
+            break;
+        case Shooter:
+            safe = 90.0f;
+            break;
+        case LaserBoss:
+            safe = 160.0f;
+            weight = 12.0f;
+            // Out of its volleys' reach at every step, and in the arrows'.
+            if (m_tactics.Kites(me, e)) {
+                if (d < kKiteNear)
+                    c += 300.0f * (kKiteNear - d) * (kKiteNear - d);
+                if (d > kKiteFar)
+                    c += 0.5f * (d - kKiteFar) * (d - kKiteFar);
+            }
+            break;
+        case Troll:
+            safe = 0.0f;
+            break;
+        default:
+            safe = 110.0f;
+            break;
+        }
+        safe *= m_tactics.Wary(me) > 1.0f ? 1.3f : 1.0f;
+        if (d < safe)
+            c += weight * (safe - d) * (safe - d);
+        // A crowd closing in: room to walk matters before it is too late.
+        if (!IsBoss(e.kind) && d < 260.0f)
+            c += m_tactics.Wary(me) * 0.4f * (260.0f - d);
+    }
+    // Before an aimed volley: far enough off that its lasers take their time.
+    if (m_watch.Preparing())
+        for (const BotSeen& e : m_sight.Enemies())
+            if (e.kind == LaserBoss) {
+                const float d = Distance(to, e.at);
+                if (d < 470.0f)
+                    c += 0.2f * (470.0f - d) * (470.0f - d);
+            }
+    // Just before an aimed volley: on the move across the boss's aim.
+    if (m_watch.VolleyImminent()) {
+        for (const BotSeen& e : m_sight.Enemies()) {
+            if (e.kind != LaserBoss)
+                continue;
+            const Math::Vector2D move(to.x - from.x, to.y - from.y);
+            const float length = std::hypot(move.x, move.y);
+            const float r = std::max(Distance(from, e.at), 1.0f);
+            const Math::Vector2D out((from.x - e.at.x) / r, (from.y - e.at.y) / r);
+            const float across = length > 0.5f ? std::fabs(move.x * out.y - move.y * out.x) / length : 0.0f;
+            c += 600.0f * (1.0f - across);
+        }
+    }
+    // The aimed volley's lasers all fly one strip, out from the boss; our
+    // shield stops them.
+    const bool shielded = me.character == GameRecord::CharacterMath && m_sight.Frame() < m_tactics.AnchorUntil();
+    if (m_sight.Frame() < m_watch.StripUntil() && !shielded) {
+        const Math::Vector2D v(to.x - m_watch.StripFrom().x, to.y - m_watch.StripFrom().y);
+        const float along = v.x * m_watch.StripDir().x + v.y * m_watch.StripDir().y;
+        const float lateral = std::fabs(v.x * m_watch.StripDir().y - v.y * m_watch.StripDir().x);
+        const float clear = 50.0f + kPlayerRadius + 16.0f;
+        if (along > -40.0f && lateral < clear)
+            c += 4000.0f + 8000.0f * (1.0f - lateral / clear);
+    }
+    // The spiral's twelve rays, 30 degrees apart.
+    if (m_sight.Frame() < m_watch.SpiralUntil()) {
+        const float d = Distance(to, m_watch.SpiralFrom());
+        const float a = AngleTo(m_watch.SpiralFrom(), to);
+        const float off = std::fabs(AngleDiff(a, 30.0f * std::round(a / 30.0f)));
+        const float lateral = d * std::sin(off * kPi / 180.0f);
+        const float clear = 50.0f + kPlayerRadius + 10.0f;
+        if (lateral < clear)
+            c += 5000.0f * (1.0f - lateral / clear);
+        // The gaps between the rays widen with the distance.
+        if (d < 580.0f)
+            c += 0.3f * (580.0f - d) * (580.0f - d);
+    }
+    // A minion on its rush goes straight and through everything, like a shot.
+    for (const BotSeen& e : m_sight.Enemies()) {
+        if (IsBoss(e.kind) || std::hypot(e.step.x, e.step.y) < 12.0f)
+            continue;
+        for (int t = 0; t <= 30; ++t) {
+            const float f = std::min(float(t) / float(frames), 1.0f);
+            const Math::Point2D me2(from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f);
+            if (Distance(me2, Along(e.at, e.step, float(t))) < e.radius + kPlayerRadius + 10.0f) {
+                c += 6000.0f * (1.0f - float(t) / 32.0f);
+                break;
+            }
+        }
+    }
+    for (const BotSeen& s : m_sight.Shots()) {
+        // Slow shots are seen coming from further off. A zap holds its
+        // player still for half a second, open to everything else: kept
+        // clear of by more.
+        const int horizon = s.kind == Laser ? 26 : s.kind == Zap ? 70 : 50;
+        const float clear = s.radius + kPlayerRadius + (s.kind == Zap ? 14.0f : 0.0f);
+        const float weight = s.kind == Zap ? 12000.0f : 6000.0f;
+        for (int t = 0; t <= horizon; ++t) {
+            const float f = std::min(float(t) / float(frames), 1.0f);
+            const Math::Point2D me2(from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f);
+            const Math::Point2D shot = Along(s.at, s.step, float(t));
+            if (Distance(me2, shot) < clear) {
+                c += weight * (1.0f - float(t) / float(horizon + 2));
+                break;
+            }
+        }
+    }
+
+    // A pack when one is needed, else the target at the weapon's distance.
+    const BotSeen* pack = nullptr;
+    float packDistance = 1e9f;
+    const bool hurt = me.health < me.maxHealth - 15.0f;
+    const bool shortOfBombs = me.bombs < me.maxBombs;
+    for (const BotSeen& p : m_sight.Packs()) {
+        if ((p.kind == HealthPack && !hurt) || (p.kind == BombPack && !shortOfBombs))
+            continue;
+        float d = Distance(from, p.at);
+        if (p.kind == BombPack)
+            d += 150.0f;
+        if (d < packDistance) {
+            packDistance = d;
+            pack = &p;
+        }
+    }
+    // Below 60 % a pack anywhere in the arena is worth the walk.
+    const float reach = me.health < me.maxHealth * 0.6f ? 1400.0f : 400.0f;
+    if (pack && packDistance < reach) {
+        c += 1.5f * Distance(to, pack->at);
+    } else if (target) {
+        const float d = Distance(to, Along(target->at, target->step, float(frames)));
+        const float ideal =
+            m_tactics.IdealDistance(me, target) + (m_tactics.Wary(me) > 1.0f && !IsBoss(target->kind) ? 120.0f : 0.0f);
+        c += 0.03f * (d - ideal) * (d - ideal);
+    } else {
+        c += 0.002f * (to.x * to.x + to.y * to.y);
+    }
+
+    // Room to step aside: more of it when a volley is coming.
+    const float margin = m_watch.Preparing() ? 110.0f : 60.0f;
+    const float edges[4] = {to.x - Actors::ArenaLeft, Actors::ArenaRight - to.x, to.y - Actors::ArenaBottom,
+                            Actors::ArenaTop - to.y};
+    for (float e : edges)
+        if (e < margin)
+            c += 1.0f * (margin - e) * (margin - e);
+    // A corner has one way out; the enemies walk in from every side.
+    const float cornerX = std::min(edges[0], edges[1]), cornerY = std::min(edges[2], edges[3]);
+    const float cornered = 260.0f - std::hypot(cornerX, cornerY);
+    if (cornered > 0.0f)
+        c += kCornerWeight * cornered * cornered;
+    if (m_sight.Partner()) {
+        const float d = Distance(to, m_sight.Partner()->GetPosition());
+        if (d < 70.0f)
+            c += (70.0f - d) * (70.0f - d);
+    }
+    if (m_sight.Frame() < m_tactics.AnchorUntil()) {
+        const float keep = me.character == GameRecord::CharacterCS ? 140.0f : 20.0f;
+        // Behind the shield as a laser boss sees it: its lasers touch the
+        // shield before they reach us.
+        const Math::Point2D& anchor = m_tactics.AnchorAt();
+        Math::Point2D spot = anchor;
+        for (const BotSeen& e : m_sight.Enemies())
+            if (e.kind == LaserBoss && me.character == GameRecord::CharacterMath) {
+                const float r = std::max(Distance(anchor, e.at), 1.0f);
+                spot = Along(anchor, Math::Vector2D((anchor.x - e.at.x) / r, (anchor.y - e.at.y) / r), 25.0f);
+            }
+        const float d = Distance(to, spot);
+        if (d > keep)
+            c += 20.0f * (d - keep) * (d - keep);
+    }
+    return c;
+}
+
+int BotPlace::ChooseMove(const DozeroClass& me, const BotSeen* target)
+{
+    const float step = me.speed * me.speedFactor * 2.5f;
+    const int frames = 10;
+    const Math::Point2D from = me.GetPosition();
+    // Keeping one's way matters most while a boss's lasers come.
+    const float steady = m_watch.Preparing() || m_sight.Frame() < m_watch.StripUntil() ? 150.0f : 5.0f;
+    // The troll's lasers pass 80 either side of where its target stands:
+    // standing still lets them by, walking may step into one.
+    for (const BotSeen& s : m_sight.Shots())
+        if (s.kind == Laser && std::strcmp(s.object->GetName().c_str(), "trolllaser") == 0 &&
+            Distance(from, s.at) < 600.0f) {
+            m_lastMove = 0;
+            return 0;
+        }
+    int best = 0;
+    float bestCost = 1e30f;
+    for (int m = 0; m < 9; ++m) {
+        const Math::Point2D to =
+            InArena(Math::Point2D(from.x + Moves[m][0] * step * frames, from.y + Moves[m][1] * step * frames));
+        float c = Cost(me, target, from, to, frames);
+        if (m == m_lastMove)
+            c -= steady;
+        if (c < bestCost) {
+            bestCost = c;
+            best = m;
+        }
+    }
+    m_lastMove = best;
+    return best;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "KELMIR_BotSeen.h"
+
+class BossWatch;
+class BotSight;
+class BotTactics;
+class DozeroClass;
+
+// Where a programmed player walks: each of its nine moves scored by the
+// danger ahead (enemies, shots, a boss's lasers, edges and corners) and by
+// the distance to its target or a pack it needs. Kept apart as the largest
+// and most tuned part of its thinking.
+class BotPlace {
+public:
+    // Standing still, then the eight ways on the keys: x and y steps.
+    static const int Moves[9][2];
+
+    BotPlace(const BotSight& sight, const BossWatch& watch, const BotTactics& tactics);
+
+    // The move for the next frame, an index into Moves.
+    int ChooseMove(const DozeroClass& me, const BotSeen* target);
+
+private:
+    float Cost(const DozeroClass& me, const BotSeen* target, const Math::Point2D& from, const Math::Point2D& to,
+               int frames) const;
+
+    const BotSight& m_sight;
+    const BossWatch& m_watch;
+    const BotTactics& m_tactics;
+    int m_lastMove;
+};

@@ -1,0 +1,162 @@
+#include "KELMIR_BotTactics.h"
+
+#include "KELMIR_BossWatch.h"
+#include "KELMIR_BotGeometry.h"
+#include "KELMIR_BotSight.h"
+
+#include "framework/Quillworks_GameObject.h"
+#include "game/KELMIR_DozeroClass.h"
+#include "game/KELMIR_GameRecord.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace BotGeometry;
+using namespace BotKinds;
+
+namespace {
+
+// Below this share of its health a player keeps everything further off.
+const float kWaryHealth = 0.4f;
+
+} // namespace
+
+BotTactics::BotTactics(const BotSight& sight, const BossWatch& watch)
+    : m_sight(sight), m_watch(watch), m_lastShot(-1000), m_lastBomb(-1000), m_anchorUntil(0)
+{
+}
+
+void BotTactics::Fired()
+{
+    m_lastShot = m_sight.Frame();
+}
+
+bool BotTactics::Kites(const DozeroClass& me, const BotSeen& e) const
+{
+    return me.character == GameRecord::CharacterMath && IsSecondBoss(e) &&
+           (m_sight.Frame() >= m_watch.QuietUntil() || Anchor());
+}
+
+// Of two players, the one whose fall would end the game: player 1 while
+// player 2 can come back, player 2 once player 1 has fallen.
+bool BotTactics::Anchor() const
+{
+    return m_sight.TwoPlayers() && (m_sight.Player() == 1) == (m_sight.Partner() != nullptr);
+}
+
+// Hurt, or the one of two whose fall would end the game: everything kept
+// further off.
+float BotTactics::Wary(const DozeroClass& me) const
+{
+    return me.health < me.maxHealth * kWaryHealth || Anchor() ? 2.0f : 1.0f;
+}
+
+float BotTactics::Range(const DozeroClass& me) const
+{
+    switch (me.character) {
+    case GameRecord::CharacterCS:
+        return 12.5f * float(std::min(15 + 2 * (me.level / 4), 23));
+    case GameRecord::CharacterMath:
+        return 480.0f;
+    default:
+        return 300.0f;
+    }
+}
+
+float BotTactics::IdealDistance(const DozeroClass& me, const BotSeen* target) const
+{
+    float ideal = me.character == GameRecord::CharacterCS ? Range(me) * 0.85f
+                  : me.character == GameRecord::CharacterMath ? 240.0f
+                                                               : 200.0f;
+    if (target && target->kind == LaserBoss)
+        ideal = Kites(me, *target)                         ? (kKiteNear + kKiteFar) * 0.5f
+                : me.character == GameRecord::CharacterMath && IsSecondBoss(*target) ? 200.0f
+                : me.character == GameRecord::CharacterMath ? 505.0f
+                : m_watch.Preparing()                     ? 460.0f
+                                                          : std::max(ideal, 175.0f);
+    // The troll steps out of the way of shots it sees coming from afar: fire
+    // from so close that they are on it before it moves.
+    if (target && target->kind == Troll)
+        ideal = 40.0f;
+    return ideal;
+}
+
+bool BotTactics::WantsFire(const DozeroClass& me, const BotSeen& target, float aimError) const
+{
+    const float d = Distance(me.GetPosition(), target.at) - target.radius * 0.5f;
+    switch (me.character) {
+    case GameRecord::CharacterCS:
+        return d < Range(me) + 10.0f && std::fabs(aimError) < 25.0f;
+    case GameRecord::CharacterMath:
+        // The straight arrow still reaches a boss's edge from the kiting band.
+        return d < (IsSecondBoss(target) ? kKiteFar : Range(me)) && std::fabs(aimError) < 8.0f;
+    default:
+        break;
+    }
+    // The pellet: burst it on whatever it reaches, else fire when aimed.
+    if (const Quillworks::GameObject* pellet = m_sight.Pellet()) {
+        for (const BotSeen& e : m_sight.Enemies())
+            if (Distance(pellet->GetPosition(), e.at) < e.radius * 0.8f + 6.0f)
+                return true;
+        return false;
+    }
+    return m_sight.Frame() - m_lastShot > 31 && d < Range(me) && std::fabs(aimError) < 5.0f;
+}
+
+bool BotTactics::WantsBomb(const DozeroClass& me) const
+{
+    if (me.bombs <= 0 || m_sight.Frame() - m_lastBomb < 305)
+        return false;
+    const Math::Point2D at = me.GetPosition();
+    int inBox = 0, near = 0, shotsNear = 0;
+    bool bossInBox = false;
+    for (const BotSeen& e : m_sight.Enemies()) {
+        if (std::fabs(e.at.x - at.x) < 600.0f && std::fabs(e.at.y - at.y) < 600.0f) {
+            ++inBox;
+            bossInBox = bossInBox || IsBoss(e.kind);
+        }
+        if (Distance(at, e.at) < 180.0f)
+            ++near;
+    }
+    bool laserComing = false;
+    for (const BotSeen& s : m_sight.Shots()) {
+        if (Distance(at, s.at) < 250.0f)
+            ++shotsNear;
+        // A laser about to pass through us.
+        if (s.kind == Laser)
+            for (int t = 0; t <= 8 && !laserComing; ++t)
+                laserComing = Distance(at, Along(s.at, s.step, float(t))) < s.radius + kPlayerRadius;
+    }
+    const float health = me.health / me.maxHealth;
+    bool bossFight = false, volleyNear = false;
+    for (const BotSeen& e : m_sight.Enemies()) {
+        bossFight = bossFight || IsBoss(e.kind);
+        volleyNear = volleyNear || (e.kind == LaserBoss && m_watch.VolleyImminent() && Distance(at, e.at) < 520.0f);
+    }
+    // Bombs are kept for the bosses unless things go badly.
+    const bool crowded = health < 0.25f && (near >= 2 || shotsNear >= 3);
+    switch (me.character) {
+    case GameRecord::CharacterArt:
+        // Every rocket homes, and the troll does not step out of their way
+        // as it does for the pellets: a boss takes three of them.
+        return bossInBox || (!bossFight && health < 0.3f && inBox >= 4);
+    case GameRecord::CharacterCS:
+        // The field: faster and tougher while a volley comes.
+        return crowded || volleyNear;
+    default:
+        // The shield stops the lasers that reach it: kept for the bosses'
+        // volleys unless death is near.
+        if (!bossFight)
+            return crowded && health < 0.15f;
+        return crowded || volleyNear || laserComing;
+    }
+}
+
+void BotTactics::BombSetOff(const DozeroClass& me)
+{
+    m_lastBomb = m_sight.Frame();
+    if (me.character != GameRecord::CharacterArt) {
+        m_anchor = me.GetPosition();
+        m_anchorUntil = m_sight.Frame() + (me.character == GameRecord::CharacterCS ? 590 : 290);
+    }
+}

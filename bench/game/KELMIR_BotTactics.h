@@ -1,0 +1,41 @@
+#pragma once
+
+#include "KELMIR_BotSeen.h"
+
+class BossWatch;
+class BotSight;
+class DozeroClass;
+
+// What each character does differently: its weapon's reach, the distance it
+// fights from, when it fires and when its bomb pays, and the field or shield
+// it then stands in. Kept apart so the characters' ways are read in one place.
+class BotTactics {
+public:
+    BotTactics(const BotSight& sight, const BossWatch& watch);
+
+    float Range(const DozeroClass& me) const;
+    float IdealDistance(const DozeroClass& me, const BotSeen* target) const;
+    // Zub-Arkwel keeps just out of the second boss's volley reach.
+    bool Kites(const DozeroClass& me, const BotSeen& e) const;
+    bool Anchor() const;
+    float Wary(const DozeroClass& me) const;
+    bool WantsFire(const DozeroClass& me, const BotSeen& target, float aimError) const;
+    bool WantsBomb(const DozeroClass& me) const;
+
+    // The pellet was fired this frame.
+    void Fired();
+    // The bomb was set off this frame: its field or shield is stood in.
+    void BombSetOff(const DozeroClass& me);
+
+    // A field or shield of ours to stand in, until a frame.
+    const Math::Point2D& AnchorAt() const { return m_anchor; }
+    int AnchorUntil() const { return m_anchorUntil; }
+
+private:
+    const BotSight& m_sight;
+    const BossWatch& m_watch;
+    int m_lastShot;
+    int m_lastBomb;
+    Math::Point2D m_anchor;
+    int m_anchorUntil;
+};
