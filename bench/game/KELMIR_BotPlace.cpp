@@ -199,16 +199,8 @@ float BotPlace::Cost(const DozeroClass& me, const BotSeen* target, const Math::P
             c += (70.0f - d) * (70.0f - d);
     }
     if (m_sight.Frame() < m_tactics.AnchorUntil()) {
-        const float keep = me.character == GameRecord::CharacterCS ? 140.0f : 20.0f;
-        // Behind the shield as a laser boss sees it: its lasers touch the
-        // shield before they reach us.
-        const Math::Point2D& anchor = m_tactics.AnchorAt();
-        Math::Point2D spot = anchor;
-        for (const BotSeen& e : m_sight.Enemies())
-            if (e.kind == LaserBoss && me.character == GameRecord::CharacterMath) {
-                const float r = std::max(Distance(anchor, e.at), 1.0f);
-                spot = Along(anchor, Math::Vector2D((anchor.x - e.at.x) / r, (anchor.y - e.at.y) / r), 25.0f);
-            }
+        const float keep = me.character == GameRecord::CharacterCS ? 140.0f : 40.0f;
+        const Math::Point2D& spot = m_tactics.AnchorAt();
         const float d = Distance(to, spot);
         if (d > keep)
             c += 20.0f * (d - keep) * (d - keep);
