@@ -4,6 +4,7 @@
 #include <GL/glu.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "renderer/Internal_OGLRenderer.h"
 #include "renderer/Internal_TextureCache.h"
@@ -103,28 +104,28 @@ bool TextureOGL::LoadWithGdiPlus(const char* fileName, bool mipmaps, bool nonPow
   std::vector<std::pair<int, int>> sizes;
   for (const LevelSize& size : TextureLevelSizes(source.width, source.height, mipmaps, nonPowerOfTwo, maxSize))
     sizes.emplace_back(size.width, size.height);
-  std::vector<Core::Pointer<Surface>> surfaces;
-  for (const DecodedImage& level : ResampleLevels(source, sizes)) surfaces.push_back(SurfaceFromBitmap(level));
-  UploadLevels(surfaces);
+  UploadLevels(source, sizes);
   return true;
 }
 
-void TextureOGL::UploadLevels(const std::vector<Core::Pointer<Surface>>& surfaces) {
+void TextureOGL::UploadLevels(const DecodedImage& source, const std::vector<std::pair<int, int>>& sizes) {
   GLint alignment = 4;
   glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glGenTextures(1, &m_name);
   glBindTexture(GL_TEXTURE_2D, m_name);
-  for (size_t i = 0; i < surfaces.size(); ++i) {
-    const Surface& s = *surfaces[i].Get();
-    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), GL_RGBA, s.GetWidth(), s.GetHeight(), 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, s.GetPixels());
-  }
-  m_levels = static_cast<int>(surfaces.size());
-  if (!surfaces.empty()) {
-    m_uploadedWidth = surfaces[0]->GetWidth();
-    m_uploadedHeight = surfaces[0]->GetHeight();
-  }
+  // Each level is made, converted and sent before the next, through one
+  // buffer the size of level 0 (the largest), left uninitialised because
+  // every level overwrites what it sends.
+  std::unique_ptr<uint8_t[]> surface(new uint8_t[static_cast<size_t>(sizes[0].first) * sizes[0].second * 4]);
+  ForEachLevel(source, sizes, [&surface](size_t i, const DecodedImage& level) {
+    ConvertToSurfacePixels(level, surface.get());
+    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), GL_RGBA, level.width, level.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, surface.get());
+  });
+  m_levels = static_cast<int>(sizes.size());
+  m_uploadedWidth = sizes[0].first;
+  m_uploadedHeight = sizes[0].second;
   glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <utility>
 #include <vector>
 
 #include "core/Core_String.h"
@@ -6,6 +7,8 @@
 #include "renderer/Renderer_Surface.h"
 
 namespace Renderer {
+
+struct DecodedImage;
 
 struct LevelSize {
   int width;
@@ -50,7 +53,7 @@ class TextureOGL : public ITexture {
  private:
   void Load(const char* fileName, bool mipmaps);
   bool LoadWithGdiPlus(const char* fileName, bool mipmaps, bool nonPowerOfTwo, int maxSize);
-  void UploadLevels(const std::vector<Core::Pointer<Surface>>& surfaces);
+  void UploadLevels(const DecodedImage& source, const std::vector<std::pair<int, int>>& sizes);
   void UploadSurface(const Surface& surface, bool mipmaps, bool nonPowerOfTwo, int maxSize);
 
   int m_width = 0;

@@ -8,6 +8,8 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <memory>
 
 namespace Renderer {
 
@@ -74,17 +76,20 @@ void BleedTransparentPixel(const DecodedImage& image, int x, int y, uint8_t* rgb
 
 }  // namespace
 
-void ConvertToSurfacePixels(const DecodedImage& image, std::vector<uint8_t>& out) {
+void ConvertToSurfacePixels(const DecodedImage& image, uint8_t* out) {
   const size_t row = static_cast<size_t>(image.width) * 4;
-  out.resize(row * image.height);
-  uint8_t* dst = out.data();
+  uint8_t* dst = out;
   for (int y = image.height - 1; y >= 0; --y) {
     const uint8_t* src = &image.pixels[static_cast<size_t>(y) * row];
-    for (int x = 0; x < image.width; ++x, src += 4, dst += 4) {
-      std::memcpy(dst, src, 4);
+    std::memcpy(dst, src, row);
+    for (int x = 0; x < image.width; ++x, src += 4, dst += 4)
       if (src[3] == 0) BleedTransparentPixel(image, x, y, dst);
-    }
   }
+}
+
+void ConvertToSurfacePixels(const DecodedImage& image, std::vector<uint8_t>& out) {
+  out.resize(static_cast<size_t>(image.width) * 4 * image.height);
+  ConvertToSurfacePixels(image, out.data());
 }
 
 namespace {
@@ -93,46 +98,173 @@ namespace {
 // the area average is an exact integer sum rounded half up: the same bytes
 // as the weighted path at a fraction of its cost. A coarser level whose
 // blocks the finer level's divide evenly sums the finer sums, still exact.
+// Sum is 32 bits wide when no block of the picture can overflow it.
+template <typename Sum>
 struct BlockSums {
   int width = 0, height = 0;
   uint64_t area = 0;  // source pixels per block
-  std::vector<uint64_t> sums;
+  // Left uninitialised: every entry is stored before it is read.
+  std::unique_ptr<Sum[]> sums;
+  size_t capacity = 0;
+
+  // Room for the current size; keeps what is there when it already fits,
+  // so coarser levels can be summed in place.
+  void Reserve() {
+    const size_t count = static_cast<size_t>(width) * height * 4;
+    if (count <= capacity) return;
+    sums.reset(new Sum[count]);
+    capacity = count;
+  }
 };
 
 bool Divides(int whole, int part) { return part > 0 && part <= whole && whole % part == 0; }
 
-// Adds each kx-by-ky block of a four-channel grid into one entry of the sums.
-template <typename T>
-void AddBlocks(const T* grid, int gridWidth, int gridHeight, int kx, int ky, BlockSums& b) {
-  for (int gy = 0; gy < gridHeight; ++gy) {
-    const T* p = grid + static_cast<size_t>(gy) * gridWidth * 4;
-    uint64_t* s = &b.sums[static_cast<size_t>(gy / ky) * b.width * 4];
-    for (int x = 0; x < b.width; ++x, s += 4)
-      for (int ix = 0; ix < kx; ++ix, p += 4)
-        for (int c = 0; c < 4; ++c) s[c] += p[c];
+// Sums each kx-by-ky block of a four-channel grid into one entry; the first
+// row of a block stores, so the sums need no clearing beforehand.
+template <typename Sum, typename T>
+void SumBlocks(const T* grid, int gridWidth, int kx, int ky, BlockSums<Sum>& b) {
+  b.Reserve();
+  for (int y = 0; y < b.height; ++y) {
+    Sum* const row = &b.sums[static_cast<size_t>(y) * b.width * 4];
+    for (int iy = 0; iy < ky; ++iy) {
+      const T* p = grid + (static_cast<size_t>(y) * ky + iy) * gridWidth * 4;
+      Sum* s = row;
+      for (int x = 0; x < b.width; ++x, s += 4) {
+        Sum block[4] = {0, 0, 0, 0};
+        for (int ix = 0; ix < kx; ++ix, p += 4)
+          for (int c = 0; c < 4; ++c) block[c] += p[c];
+        for (int c = 0; c < 4; ++c) s[c] = iy == 0 ? block[c] : s[c] + block[c];
+      }
+    }
   }
 }
 
-BlockSums SumSource(const DecodedImage& source, int width, int height) {
+template <typename Sum>
+void SumSource(const DecodedImage& source, int width, int height, BlockSums<Sum>& b) {
   const int fx = source.width / width, fy = source.height / height;
-  BlockSums b{width, height, static_cast<uint64_t>(fx) * fy, std::vector<uint64_t>(static_cast<size_t>(width) * height * 4)};
-  AddBlocks(source.pixels.data(), source.width, source.height, fx, fy, b);
-  return b;
+  b.width = width;
+  b.height = height;
+  b.area = static_cast<uint64_t>(fx) * fy;
+  SumBlocks(source.pixels.data(), source.width, fx, fy, b);
 }
 
-BlockSums SumSums(const BlockSums& finer, int width, int height) {
-  const int kx = finer.width / width, ky = finer.height / height;
-  BlockSums b{width, height, finer.area * kx * ky, std::vector<uint64_t>(static_cast<size_t>(width) * height * 4)};
-  AddBlocks(finer.sums.data(), finer.width, finer.height, kx, ky, b);
-  return b;
+// The finer sums may be the same object as the result's: every block's
+// sums are read before the entry they land in is written.
+template <typename Sum>
+void SumSums(const BlockSums<Sum>& finer, int width, int height, BlockSums<Sum>& b) {
+  const int finerWidth = finer.width;
+  const int kx = finerWidth / width, ky = finer.height / height;
+  b.area = finer.area * kx * ky;
+  b.width = width;
+  b.height = height;
+  SumBlocks(finer.sums.get(), finerWidth, kx, ky, b);
 }
 
-void RoundSums(const BlockSums& b, DecodedImage& out) {
+// Rounds half up: (2 sum + area) / (2 area), a shift for the usual
+// power-of-two areas.
+template <typename Sum>
+void RoundSums(const BlockSums<Sum>& b, DecodedImage& out) {
   out.width = b.width;
   out.height = b.height;
-  out.pixels.resize(b.sums.size());
-  for (size_t i = 0; i < b.sums.size(); ++i)
-    out.pixels[i] = static_cast<uint8_t>((2 * b.sums[i] + b.area) / (2 * b.area));
+  const size_t count = static_cast<size_t>(b.width) * b.height * 4;
+  out.pixels.resize(count);
+  const Sum* s = b.sums.get();
+  uint8_t* d = out.pixels.data();
+  if ((b.area & (b.area - 1)) == 0) {
+    int shift = 1;
+    while ((uint64_t{1} << (shift - 1)) < b.area) ++shift;
+    for (size_t i = 0; i < count; ++i) d[i] = static_cast<uint8_t>((2 * uint64_t{s[i]} + b.area) >> shift);
+  } else {
+    for (size_t i = 0; i < count; ++i) d[i] = static_cast<uint8_t>((2 * uint64_t{s[i]} + b.area) / (2 * b.area));
+  }
+}
+
+// Source columns a destination column covers, with their weights.
+struct ColumnSpan {
+  size_t first = 0, count = 0;  // into the shared lists
+};
+
+// Area average with fractional weights. Each destination pixel adds its
+// terms in the same order as a pixel-by-pixel loop (rows, then columns), so
+// the doubles and therefore the bytes are the same; only the pixels of one
+// destination row are interleaved.
+void ResampleWeighted(const DecodedImage& source, int width, int height, DecodedImage& out) {
+  const double sx = static_cast<double>(source.width) / width;
+  const double sy = static_cast<double>(source.height) / height;
+  std::vector<ColumnSpan> spans(width);
+  std::vector<int> columns;
+  std::vector<double> columnWeights;
+  size_t widestSpan = 0;
+  for (int x = 0; x < width; ++x) {
+    const double x0 = x * sx, x1 = (x + 1) * sx;
+    spans[x].first = columns.size();
+    for (int ix = static_cast<int>(x0); ix < source.width && ix < x1; ++ix) {
+      const double wx = std::min<double>(ix + 1, x1) - std::max<double>(ix, x0);
+      if (wx <= 0.0) continue;
+      columns.push_back(ix);
+      columnWeights.push_back(wx);
+    }
+    spans[x].count = columns.size() - spans[x].first;
+    widestSpan = std::max(widestSpan, spans[x].count);
+  }
+  std::vector<double> acc(static_cast<size_t>(width) * 4), total(width);
+  for (int y = 0; y < height; ++y) {
+    const double y0 = y * sy, y1 = (y + 1) * sy;
+    std::fill(acc.begin(), acc.end(), 0.0);
+    std::fill(total.begin(), total.end(), 0.0);
+    for (int iy = static_cast<int>(y0); iy < source.height && iy < y1; ++iy) {
+      const double wy = std::min<double>(iy + 1, y1) - std::max<double>(iy, y0);
+      if (wy <= 0.0) continue;
+      const uint8_t* row = &source.pixels[static_cast<size_t>(iy) * source.width * 4];
+      // The j-th column of every span in turn: neighbouring pixels' sums
+      // are independent, so they proceed side by side.
+      for (size_t j = 0; j < widestSpan; ++j) {
+        for (int x = 0; x < width; ++x) {
+          if (j >= spans[x].count) continue;
+          const size_t k = spans[x].first + j;
+          const double w = columnWeights[k] * wy;
+          const uint8_t* p = row + static_cast<size_t>(columns[k]) * 4;
+          double* a = &acc[static_cast<size_t>(x) * 4];
+          for (int c = 0; c < 4; ++c) a[c] += w * p[c];
+          total[x] += w;
+        }
+      }
+    }
+    uint8_t* d = &out.pixels[static_cast<size_t>(y) * width * 4];
+    for (int x = 0; x < width; ++x, d += 4) {
+      for (int c = 0; c < 4; ++c) {
+        double v = total[x] > 0.0 ? acc[static_cast<size_t>(x) * 4 + c] / total[x] + 0.5 : 0.0;
+        d[c] = static_cast<uint8_t>(std::min(255.0, std::max(0.0, v)));
+      }
+    }
+  }
+}
+
+template <typename Sum>
+void ForEachLevelSummedIn(const DecodedImage& source, const std::vector<std::pair<int, int>>& sizes,
+                          const std::function<void(size_t, const DecodedImage&)>& take) {
+  // One set of sums and one level image serve the whole chain: each level
+  // shrinks, so neither grows after the first.
+  BlockSums<Sum> sums;
+  DecodedImage level;
+  for (size_t i = 0; i < sizes.size(); ++i) {
+    const int width = sizes[i].first, height = sizes[i].second;
+    if (width == source.width && height == source.height) {
+      take(i, source);
+      continue;
+    }
+    if (sums.area != 0 && Divides(sums.width, width) && Divides(sums.height, height)) {
+      SumSums(sums, width, height, sums);
+      RoundSums(sums, level);
+    } else if (Divides(source.width, width) && Divides(source.height, height)) {
+      SumSource(source, width, height, sums);
+      RoundSums(sums, level);
+    } else {
+      ResampleImage(source, width, height, level);
+      sums.area = 0;
+    }
+    take(i, level);
+  }
 }
 
 }  // namespace
@@ -142,55 +274,26 @@ void ResampleImage(const DecodedImage& source, int width, int height, DecodedIma
   out.height = height;
   out.pixels.assign(static_cast<size_t>(width) * height * 4, 0);
   if (source.width <= 0 || source.height <= 0 || width <= 0 || height <= 0) return;
-  if (Divides(source.width, width) && Divides(source.height, height))
-    return RoundSums(SumSource(source, width, height), out);
-  const double sx = static_cast<double>(source.width) / width;
-  const double sy = static_cast<double>(source.height) / height;
-  for (int y = 0; y < height; ++y) {
-    const double y0 = y * sy, y1 = (y + 1) * sy;
-    for (int x = 0; x < width; ++x) {
-      const double x0 = x * sx, x1 = (x + 1) * sx;
-      double acc[4] = {0, 0, 0, 0};
-      double total = 0.0;
-      for (int iy = static_cast<int>(y0); iy < source.height && iy < y1; ++iy) {
-        const double wy = std::min<double>(iy + 1, y1) - std::max<double>(iy, y0);
-        if (wy <= 0.0) continue;
-        for (int ix = static_cast<int>(x0); ix < source.width && ix < x1; ++ix) {
-          const double wx = std::min<double>(ix + 1, x1) - std::max<double>(ix, x0);
-          if (wx <= 0.0) continue;
-          const double w = wx * wy;
-          const uint8_t* p = &source.pixels[(static_cast<size_t>(iy) * source.width + ix) * 4];
-          for (int c = 0; c < 4; ++c) acc[c] += w * p[c];
-          total += w;
-        }
-      }
-      uint8_t* d = &out.pixels[(static_cast<size_t>(y) * width + x) * 4];
-      for (int c = 0; c < 4; ++c) {
-        double v = total > 0.0 ? acc[c] / total + 0.5 : 0.0;
-        d[c] = static_cast<uint8_t>(std::min(255.0, std::max(0.0, v)));
-      }
-    }
+  if (Divides(source.width, width) && Divides(source.height, height)) {
+    BlockSums<uint64_t> sums;
+    SumSource(source, width, height, sums);
+    return RoundSums(sums, out);
   }
+  ResampleWeighted(source, width, height, out);
+}
+
+void ForEachLevel(const DecodedImage& source, const std::vector<std::pair<int, int>>& sizes,
+                  const std::function<void(size_t, const DecodedImage&)>& take) {
+  const uint64_t pixels = static_cast<uint64_t>(std::max(source.width, 0)) * std::max(source.height, 0);
+  if (pixels * 255 <= UINT32_MAX)
+    ForEachLevelSummedIn<uint32_t>(source, sizes, take);
+  else
+    ForEachLevelSummedIn<uint64_t>(source, sizes, take);
 }
 
 std::vector<DecodedImage> ResampleLevels(const DecodedImage& source, const std::vector<std::pair<int, int>>& sizes) {
   std::vector<DecodedImage> levels(sizes.size());
-  BlockSums previous;
-  for (size_t i = 0; i < sizes.size(); ++i) {
-    const int width = sizes[i].first, height = sizes[i].second;
-    if (width == source.width && height == source.height) {
-      levels[i] = source;
-    } else if (previous.area != 0 && Divides(previous.width, width) && Divides(previous.height, height)) {
-      previous = SumSums(previous, width, height);
-      RoundSums(previous, levels[i]);
-    } else if (Divides(source.width, width) && Divides(source.height, height)) {
-      previous = SumSource(source, width, height);
-      RoundSums(previous, levels[i]);
-    } else {
-      ResampleImage(source, width, height, levels[i]);
-      previous = BlockSums();
-    }
-  }
+  ForEachLevel(source, sizes, [&levels](size_t i, const DecodedImage& level) { levels[i] = level; });
   return levels;
 }
 

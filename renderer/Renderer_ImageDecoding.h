@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,6 +38,8 @@ bool DecodeImageFile(const char* fileName, DecodedImage& out);
 // Surface layout: bottom row first; every fully transparent pixel takes the
 // average colour of its visible neighbours in the source (alpha stays 0).
 void ConvertToSurfacePixels(const DecodedImage& image, std::vector<uint8_t>& out);
+// The same into width x height x 4 bytes of caller memory.
+void ConvertToSurfacePixels(const DecodedImage& image, uint8_t* out);
 
 // Scales the whole source picture into the destination size by averaging
 // the source area each destination pixel covers.
@@ -44,5 +48,11 @@ void ResampleImage(const DecodedImage& source, int width, int height, DecodedIma
 // Scales the source into each (width, height) in turn, each with the bytes
 // ResampleImage gives; levels nested in the one before reuse its sums.
 std::vector<DecodedImage> ResampleLevels(const DecodedImage& source, const std::vector<std::pair<int, int>>& sizes);
+
+// The same levels handed one at a time to take(index, level), each before
+// the next is made; the level is only valid during the call (it may be the
+// source itself), so a chain never holds more than one level.
+void ForEachLevel(const DecodedImage& source, const std::vector<std::pair<int, int>>& sizes,
+                  const std::function<void(size_t, const DecodedImage&)>& take);
 
 }  // namespace Renderer

@@ -45,8 +45,7 @@ class Surface : public Core::Object {
   std::vector<uint8_t> m_pixels;
 };
 
-// A new surface holding the decoded picture in the surface layout (one
-// per mipmap level when a texture is built).
+// A new surface holding the decoded picture in the surface layout.
 Core::Pointer<Surface> SurfaceFromBitmap(const DecodedImage& image);
 
 }  // namespace Renderer
