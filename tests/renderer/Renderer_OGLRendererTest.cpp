@@ -9,6 +9,7 @@
 #include "renderer/Internal_TextureOGL.h"
 #include "renderer/Renderer_DirectionalLight.h"
 #include "renderer/Renderer_Effect.h"
+#include "renderer/Renderer_ImageDecoding.h"
 #include "renderer/Renderer_ParticleEffect.h"
 
 namespace {
@@ -698,6 +699,49 @@ TEST_F(Textures, DecodedImageKeepsItsSizeAndUploadsMipLevels) {
   glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
   EXPECT_EQ(w, npot ? 100 : 128);
   glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+// Levels are built and sent one by one through a shared buffer; each must
+// still hold the source scaled to its size alone, bled and bottom row first:
+// nested sums (12 x 6), weighted scaling (7 x 5), and transparent pixels
+// whose neighbours differ at every level.
+TEST_F(Textures, EveryUploadedLevelIsTheSourceScaledAndConvertedAlone) {
+  const struct {
+    const char* name;
+    int width, height;
+  } pictures[] = {{"levels12x6.png", 12, 6}, {"levels7x5.png", 7, 5}};
+  for (const auto& picture : pictures) {
+    SCOPED_TRACE(picture.name);
+    Renderer::DecodedImage source;
+    source.width = picture.width;
+    source.height = picture.height;
+    for (int i = 0; i < picture.width * picture.height; ++i) {
+      const uint8_t alpha = i % 3 == 0 ? 0 : static_cast<uint8_t>(i * 53 % 256);
+      source.pixels.insert(source.pixels.end(), {static_cast<uint8_t>(i * 37 % 251), static_cast<uint8_t>(i * 91 % 253),
+                                                 static_cast<uint8_t>(255 - i * 7 % 256), alpha});
+    }
+    const std::string path = RendererTest::WritePng(picture.name, picture.width, picture.height, source.pixels);
+    Core::Pointer<Renderer::ITexture> texture = Renderer::CreateTexture(path.c_str(), true);
+    auto* gl = static_cast<Renderer::TextureOGL*>(texture.Get());
+    ASSERT_GT(gl->GetLevelCount(), 2);
+    glBindTexture(GL_TEXTURE_2D, texture->GetHandle());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    for (int level = 0; level < gl->GetLevelCount(); ++level) {
+      SCOPED_TRACE(level);
+      GLint w = 0, h = 0;
+      glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &w);
+      glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &h);
+      std::vector<uint8_t> uploaded(static_cast<size_t>(w) * h * 4);
+      glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, uploaded.data());
+      Renderer::DecodedImage scaled;
+      Renderer::ResampleImage(source, w, h, scaled);
+      std::vector<uint8_t> expected;
+      Renderer::ConvertToSurfacePixels(scaled, expected);
+      EXPECT_EQ(uploaded, expected);
+    }
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glBindTexture(GL_TEXTURE_2D, 0);
+  }
 }
 
 TEST_F(Textures, CacheSharesByExactName) {
