@@ -179,62 +179,56 @@ void RoundSums(const BlockSums<Sum>& b, DecodedImage& out) {
   }
 }
 
-// Source columns a destination column covers, with their weights.
-struct ColumnSpan {
-  size_t first = 0, count = 0;  // into the shared lists
+// Source columns (or rows) a destination pixel covers and their weights,
+// the same doubles as computing them pixel by pixel.
+struct Span {
+  std::vector<int> first;  // per destination column or row, into index and weight
+  std::vector<int> index;
+  std::vector<double> weight;
 };
 
-// Area average with fractional weights. Each destination pixel adds its
-// terms in the same order as a pixel-by-pixel loop (rows, then columns), so
-// the doubles and therefore the bytes are the same; only the pixels of one
-// destination row are interleaved.
-void ResampleWeighted(const DecodedImage& source, int width, int height, DecodedImage& out) {
-  const double sx = static_cast<double>(source.width) / width;
-  const double sy = static_cast<double>(source.height) / height;
-  std::vector<ColumnSpan> spans(width);
-  std::vector<int> columns;
-  std::vector<double> columnWeights;
-  size_t widestSpan = 0;
-  for (int x = 0; x < width; ++x) {
-    const double x0 = x * sx, x1 = (x + 1) * sx;
-    spans[x].first = columns.size();
-    for (int ix = static_cast<int>(x0); ix < source.width && ix < x1; ++ix) {
-      const double wx = std::min<double>(ix + 1, x1) - std::max<double>(ix, x0);
-      if (wx <= 0.0) continue;
-      columns.push_back(ix);
-      columnWeights.push_back(wx);
+Span Coverage(int sourceSize, int size) {
+  const double scale = static_cast<double>(sourceSize) / size;
+  Span span;
+  for (int d = 0; d <= size; ++d) {
+    span.first.push_back(static_cast<int>(span.index.size()));
+    if (d == size) break;
+    const double s0 = d * scale, s1 = (d + 1) * scale;
+    for (int i = static_cast<int>(s0); i < sourceSize && i < s1; ++i) {
+      const double w = std::min<double>(i + 1, s1) - std::max<double>(i, s0);
+      if (w <= 0.0) continue;
+      span.index.push_back(i);
+      span.weight.push_back(w);
     }
-    spans[x].count = columns.size() - spans[x].first;
-    widestSpan = std::max(widestSpan, spans[x].count);
   }
-  std::vector<double> acc(static_cast<size_t>(width) * 4), total(width);
+  return span;
+}
+
+// Area average with fractional weights. Each destination pixel adds its
+// terms rows first, then columns, so the doubles and therefore the bytes
+// stay those of the plain pixel-by-pixel loop; the weights are worked out
+// once per column and per row instead of once per source pixel.
+void ResampleWeighted(const DecodedImage& source, int width, int height, DecodedImage& out) {
+  const Span columns = Coverage(source.width, width);
+  const Span rows = Coverage(source.height, height);
   for (int y = 0; y < height; ++y) {
-    const double y0 = y * sy, y1 = (y + 1) * sy;
-    std::fill(acc.begin(), acc.end(), 0.0);
-    std::fill(total.begin(), total.end(), 0.0);
-    for (int iy = static_cast<int>(y0); iy < source.height && iy < y1; ++iy) {
-      const double wy = std::min<double>(iy + 1, y1) - std::max<double>(iy, y0);
-      if (wy <= 0.0) continue;
-      const uint8_t* row = &source.pixels[static_cast<size_t>(iy) * source.width * 4];
-      // The j-th column of every span in turn: neighbouring pixels' sums
-      // are independent, so they proceed side by side.
-      for (size_t j = 0; j < widestSpan; ++j) {
-        for (int x = 0; x < width; ++x) {
-          if (j >= spans[x].count) continue;
-          const size_t k = spans[x].first + j;
-          const double w = columnWeights[k] * wy;
-          const uint8_t* p = row + static_cast<size_t>(columns[k]) * 4;
-          double* a = &acc[static_cast<size_t>(x) * 4];
-          for (int c = 0; c < 4; ++c) a[c] += w * p[c];
-          total[x] += w;
+    for (int x = 0; x < width; ++x) {
+      double acc[4] = {0, 0, 0, 0};
+      double total = 0.0;
+      for (int r = rows.first[y]; r < rows.first[y + 1]; ++r) {
+        const double wy = rows.weight[r];
+        const uint8_t* row = &source.pixels[static_cast<size_t>(rows.index[r]) * source.width * 4];
+        for (int c = columns.first[x]; c < columns.first[x + 1]; ++c) {
+          const double w = columns.weight[c] * wy;
+          const uint8_t* p = row + static_cast<size_t>(columns.index[c]) * 4;
+          for (int k = 0; k < 4; ++k) acc[k] += w * p[k];
+          total += w;
         }
       }
-    }
-    uint8_t* d = &out.pixels[static_cast<size_t>(y) * width * 4];
-    for (int x = 0; x < width; ++x, d += 4) {
-      for (int c = 0; c < 4; ++c) {
-        double v = total[x] > 0.0 ? acc[static_cast<size_t>(x) * 4 + c] / total[x] + 0.5 : 0.0;
-        d[c] = static_cast<uint8_t>(std::min(255.0, std::max(0.0, v)));
+      uint8_t* d = &out.pixels[(static_cast<size_t>(y) * width + x) * 4];
+      for (int k = 0; k < 4; ++k) {
+        double v = total > 0.0 ? acc[k] / total + 0.5 : 0.0;
+        d[k] = static_cast<uint8_t>(std::min(255.0, std::max(0.0, v)));
       }
     }
   }
