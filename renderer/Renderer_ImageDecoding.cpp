@@ -163,20 +163,41 @@ void SumSums(const BlockSums<Sum>& finer, int width, int height, BlockSums<Sum>&
 // Rounds half up: (2 sum + area) / (2 area), a shift for the usual
 // power-of-two areas.
 template <typename Sum>
+void RoundInto(const Sum* s, size_t count, uint64_t area, uint8_t* d) {
+  if ((area & (area - 1)) == 0) {
+    int shift = 1;
+    while ((uint64_t{1} << (shift - 1)) < area) ++shift;
+    for (size_t i = 0; i < count; ++i) d[i] = static_cast<uint8_t>((2 * uint64_t{s[i]} + area) >> shift);
+  } else {
+    for (size_t i = 0; i < count; ++i) d[i] = static_cast<uint8_t>((2 * uint64_t{s[i]} + area) / (2 * area));
+  }
+}
+
+template <typename Sum>
 void RoundSums(const BlockSums<Sum>& b, DecodedImage& out) {
   out.width = b.width;
   out.height = b.height;
-  const size_t count = static_cast<size_t>(b.width) * b.height * 4;
-  out.pixels.resize(count);
-  const Sum* s = b.sums.get();
-  uint8_t* d = out.pixels.data();
-  if ((b.area & (b.area - 1)) == 0) {
-    int shift = 1;
-    while ((uint64_t{1} << (shift - 1)) < b.area) ++shift;
-    for (size_t i = 0; i < count; ++i) d[i] = static_cast<uint8_t>((2 * uint64_t{s[i]} + b.area) >> shift);
-  } else {
-    for (size_t i = 0; i < count; ++i) d[i] = static_cast<uint8_t>((2 * uint64_t{s[i]} + b.area) / (2 * b.area));
+  out.pixels.resize(static_cast<size_t>(b.width) * b.height * 4);
+  RoundInto(b.sums.get(), out.pixels.size(), b.area, out.pixels.data());
+}
+
+// The level straight from the source, one row of blocks at a time through
+// the sums' memory, which afterwards hold nothing to nest in.
+template <typename Sum>
+void RoundSource(const DecodedImage& source, int width, int height, BlockSums<Sum>& sums, DecodedImage& out) {
+  const int fx = source.width / width, fy = source.height / height;
+  out.width = width;
+  out.height = height;
+  out.pixels.resize(static_cast<size_t>(width) * height * 4);
+  sums.width = width;
+  sums.height = 1;
+  sums.area = static_cast<uint64_t>(fx) * fy;
+  const size_t blockRow = static_cast<size_t>(source.width) * 4 * fy;
+  for (int y = 0; y < height; ++y) {
+    SumBlocks(source.pixels.data() + y * blockRow, source.width, fx, fy, sums);
+    RoundInto(sums.sums.get(), static_cast<size_t>(width) * 4, sums.area, &out.pixels[static_cast<size_t>(y) * width * 4]);
   }
+  sums.area = 0;
 }
 
 // Source columns (or rows) a destination pixel covers and their weights,
@@ -251,8 +272,16 @@ void ForEachLevelSummedIn(const DecodedImage& source, const std::vector<std::pai
       SumSums(sums, width, height, sums);
       RoundSums(sums, level);
     } else if (Divides(source.width, width) && Divides(source.height, height)) {
-      SumSource(source, width, height, sums);
-      RoundSums(sums, level);
+      // The sums take four entries per block, the source four bytes per
+      // pixel: they are kept for the levels below only when smaller, else
+      // reading the source again costs less than writing them.
+      const uint64_t area = static_cast<uint64_t>(source.width / width) * (source.height / height);
+      if (area > sizeof(Sum)) {
+        SumSource(source, width, height, sums);
+        RoundSums(sums, level);
+      } else {
+        RoundSource(source, width, height, sums, level);
+      }
     } else {
       ResampleImage(source, width, height, level);
       sums.area = 0;
