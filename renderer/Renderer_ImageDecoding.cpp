@@ -258,8 +258,8 @@ void ResampleWeighted(const DecodedImage& source, int width, int height, Decoded
 template <typename Sum>
 void ForEachLevelSummedIn(const DecodedImage& source, const std::vector<std::pair<int, int>>& sizes,
                           const std::function<void(size_t, const DecodedImage&)>& take) {
-  // One set of sums and one level image serve the whole chain: each level
-  // shrinks, so neither grows after the first.
+  // One set of sums and one level image serve the whole chain; levels
+  // shrink, so they are rarely allocated more than once.
   BlockSums<Sum> sums;
   DecodedImage level;
   for (size_t i = 0; i < sizes.size(); ++i) {
