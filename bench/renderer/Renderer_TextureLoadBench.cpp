@@ -122,16 +122,6 @@ int main()
     {
         Core::Pointer<Renderer::OGLRenderer> renderer = Renderer::OGLRenderer::Create(parameters);
         std::printf("%-22s %6s %12s %12s  %s\n", "set", "files", "ms/load", "ms/set", "level checksum");
-        // The decoder alone, the part of a load the levels do not touch.
-        std::vector<double> decodes;
-        for (int r = 0; r < kRounds; ++r) {
-            Renderer::DecodedImage image;
-            const auto start = std::chrono::steady_clock::now();
-            Renderer::DecodeImageFile(sets[0].files[0].c_str(), image);
-            decodes.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        }
-        std::sort(decodes.begin(), decodes.end());
-        std::printf("%-22s %6d %12.2f\n", "background decode only", 1, decodes[kRounds / 2]);
         for (const TextureSet& set : sets) {
             if (set.files.empty()) {
                 std::fprintf(stderr, "renderer_bench: no pictures under %s\n", resources.c_str());
@@ -146,6 +136,17 @@ int main()
                         median / static_cast<double>(set.files.size()), median,
                         static_cast<unsigned long long>(SetChecksum(set)));
         }
+        // The decoder alone, the part of a load the levels do not touch;
+        // after the loads, so the allocator is as warm as theirs.
+        std::vector<double> decodes;
+        for (int r = 0; r < kRounds; ++r) {
+            Renderer::DecodedImage image;
+            const auto start = std::chrono::steady_clock::now();
+            Renderer::DecodeImageFile(sets[0].files[0].c_str(), image);
+            decodes.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+        std::sort(decodes.begin(), decodes.end());
+        std::printf("%-22s %6d %12.2f\n", "background decode only", 1, decodes[kRounds / 2]);
     }
     return 0;
 }
