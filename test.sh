@@ -11,12 +11,13 @@ args=(-DCMAKE_BUILD_TYPE=Release)
 if [[ "${1:-}" == "--sanitize" ]]; then
   dir=build-asan
   args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILL_SANITIZE=ON -DQUILL_BUILD_BENCH=OFF)
-  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
+  # The runtime guesses where a library's dynamic thread-local block lies
+  # from glibc's heap header; for the GL driver's threads the guess is now
+  # and then garbage, and the leak scan at exit crashes reading it. Our own
+  # thread-local data sits in the static block, which is still scanned.
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:intercept_tls_get_addr=0
   export LSAN_OPTIONS=suppressions=$PWD/tools/lsan.supp:print_suppressions=0
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-  # Mesa's shader-cache thread keeps thread-local blocks the leak checker
-  # cannot walk: with the cache on, its exit scan crashes now and then.
-  export MESA_SHADER_CACHE_DISABLE=true
 fi
 tools/build.sh "$dir" "${args[@]}"
 
