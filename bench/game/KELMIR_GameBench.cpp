@@ -10,6 +10,7 @@
 #include "framework/Quillworks_GameObject.h"
 #include "framework/Quillworks_Layer.h"
 #include "framework/Quillworks_Random.h"
+#include "framework/Quillworks_Sound.h"
 #include "KELMIR_PlayedGame.h"
 #include "game/KELMIR_DozeroClass.h"
 #include "game/KELMIR_Keys.h"
@@ -19,6 +20,8 @@
 #include "input/Input_KeyTable.h"
 #include "input/Input_KeyboardSource.h"
 #include "input/Input_MouseSource.h"
+#include "math/Math_BoundingBox.h"
+#include "math/Math_Matrix4.h"
 #include "engine/Engine_Group.h"
 #include "pal/PAL_Video.h"
 #include "physics/Physics_PhysicsEngine.h"
@@ -278,7 +281,8 @@ BENCHMARK(Update)->Apply(Names)->MinTime(3.0);
 BENCHMARK(Render)->Apply(Names)->MinTime(3.0);
 
 
-// FNV-1a over the bytes of a frame's state.
+// FNV-1a over the values of a frame's state, field by field, so that no
+// padding or pointer of a struct can creep in.
 class Digest {
 public:
     void Add(const void* data, std::size_t size)
@@ -287,10 +291,30 @@ public:
         for (std::size_t i = 0; i < size; ++i)
             m_value = (m_value ^ p[i]) * 1099511628211ull;
     }
-    template <class T>
-    void Add(const T& value)
+    void Add(float value) { Add(&value, sizeof value); }
+    void Add(int value) { Add(&value, sizeof value); }
+    void Add(std::uint64_t value) { Add(&value, sizeof value); }
+    void Add(bool value)
     {
-        Add(&value, sizeof value);
+        const unsigned char byte = value ? 1 : 0;
+        Add(&byte, 1);
+    }
+    void Add(const Math::Vector2D& v) { Add(v.x), Add(v.y); }
+    void Add(const Math::Vector3D& v) { Add(v.x), Add(v.y), Add(v.z); }
+    void Add(const Math::Matrix4& m)
+    {
+        for (float f : m.m)
+            Add(f);
+    }
+    void Add(const Math::BoundingBox& box)
+    {
+        Add(box.center);
+        for (const Math::Vector3D& corner : box.corners)
+            Add(corner);
+        for (const Math::Plane& plane : box.planes) {
+            Add(plane.point), Add(plane.normal);
+            Add(plane.a), Add(plane.b), Add(plane.c), Add(plane.d);
+        }
     }
     std::uint64_t Value() const { return m_value; }
 
@@ -345,6 +369,12 @@ int Trace(int frames)
             level->GetLayer(i)->GetGameObjects(objects);
             for (const Quillworks::GameObject* o : objects) {
                 nodes.Add(o->GetID());
+                // A sound follows its requester only while its voice plays,
+                // and the voice plays out on the audio device's clock, not
+                // the fixed step: where a sound stands differs from run to
+                // run, and nothing but the sound itself reads it.
+                if (dynamic_cast<const Quillworks::Sound*>(o))
+                    continue;
                 nodes.Add(o->GetPosition());
                 nodes.Add(o->GetRotationAngle());
                 AddNode(nodes, o->GetNode().Get());
