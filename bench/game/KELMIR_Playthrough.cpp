@@ -7,6 +7,7 @@
 #include "KELMIR_PlayInput.h"
 #include "KELMIR_PlayedGame.h"
 #include "KELMIR_PlayerBot.h"
+#include "KELMIR_TrollPractice.h"
 
 #include "app/App_ApplicationSettings.h"
 #include "framework/Quillworks_Camera.h"
@@ -46,6 +47,8 @@ struct Options {
     long maxFrames = 600000;
     int trace = 0; // print the arena every this many frames
     std::string shots;
+    int practiceTroll = 0; // difficulty of a practice fight with the troll; 0: play the game
+    TrollPractice::Setting practice;
 };
 
 const char* const kCharacterNames[3] = {"Ul-Dra", "Zub-Arkwel", "Tor-Vin"};
@@ -72,6 +75,12 @@ bool ParseOptions(int argc, char** argv, Options& o)
             o.trace = std::atoi(argv[++i]);
         else if (a == "--shots" && more)
             o.shots = argv[++i];
+        else if (a == "--practice-troll" && more)
+            o.practiceTroll = std::atoi(argv[++i]);
+        else if (a == "--player-level" && more)
+            o.practice.playerLevel = std::atoi(argv[++i]);
+        else if (a == "--no-minions")
+            o.practice.minions = false;
         else
             return false;
     }
@@ -105,6 +114,8 @@ public:
         m_game->RunFrame();
         if (!ThroughTheMenus())
             return 2;
+        if (m_options.practiceTroll > 0)
+            return PracticeTroll();
         return PlayMainLevel();
     }
 
@@ -357,6 +368,72 @@ private:
         return 1;
     }
 
+    static Enemy* Troll()
+    {
+        std::vector<Quillworks::GameObject*> found;
+        Quillworks::GetGameObjectsByName("troll", found);
+        return found.empty() ? nullptr : dynamic_cast<Enemy*>(found[0]);
+    }
+
+    // A fight with the troll alone from the start of its level: the troll's
+    // health lost per 1000 frames in the arena and how the players fare.
+    int PracticeTroll()
+    {
+        m_options.practice.difficulty = m_options.practiceTroll;
+        StopDrawing();
+        if (!TrollPractice::SetUp(*m_game, m_options.practice, [this] { Frame(); }))
+            return Fail("to the troll's level"), 2;
+        const long limit = m_options.maxFrames < 600000 ? m_options.maxFrames : 30000;
+        int deaths[2] = {0, 0};
+        bool alive[2] = {true, m_options.players == 2};
+        long arrived = -1, frame = 0;
+        float start = 0.0f, health = 0.0f, maxHealth = 0.0f;
+        const char* outcome = "TIMEOUT";
+        for (; frame < limit; ++frame) {
+            StopDrawing();
+            Enemy* troll = Troll();
+            if (troll) {
+                health = troll->health;
+                maxHealth = troll->maxHealth;
+                if (arrived < 0 && troll->inArena) {
+                    arrived = frame;
+                    start = health;
+                }
+            } else if (arrived >= 0) {
+                health = 0.0f;
+                outcome = "WIN";
+                break;
+            }
+            for (int n = 0; n < 2; ++n) {
+                const bool now = Player(n + 1) != nullptr;
+                if (alive[n] && !now)
+                    ++deaths[n];
+                alive[n] = now;
+            }
+            if (m_game->endScreen) {
+                outcome = "LOST";
+                break;
+            }
+            if (m_options.trace > 0 && frame % m_options.trace == 0)
+                Trace(frame);
+            m_p1.Play(m_input);
+            if (m_options.players == 2)
+                m_p2.Play(m_input);
+            ReviveSecondPlayer();
+            Frame();
+        }
+        const long fought = arrived >= 0 ? frame - arrived : 0;
+        std::printf("practice %s d%d L%d %s%s%s seed %u: %s after %ld frames, troll %d of %d lost (%.0f per 1000 frames), "
+                    "deaths %d, %s\n",
+                    m_options.practice.minions ? "minions" : "alone", m_options.practiceTroll,
+                    m_options.practice.playerLevel, kCharacterNames[m_options.character],
+                    m_options.players == 2 ? "+" : "", m_options.players == 2 ? kCharacterNames[m_options.partner] : "",
+                    m_options.seed, outcome, fought, int(start - health), int(maxHealth),
+                    fought > 0 ? double(start - health) * 1000.0 / double(fought) : 0.0, deaths[0] + deaths[1],
+                    PlayerLine(1, m_p1, deaths[0]).c_str());
+        return std::strcmp(outcome, "WIN") == 0 ? 0 : 1;
+    }
+
     void Trace(long frame)
     {
         std::printf("  f%ld", frame);
@@ -453,7 +530,9 @@ int main(int argc, char** argv)
                      "                        [--restarts N] [--max-frames N] [--trace N] [--shots DIR]\n"
                      "  characters: 0 Ul-Dra, 1 Zub-Arkwel, 2 Tor-Vin; --shots writes PPM screenshots of each\n"
                      "  boss's arrival and fall and of the end screen; --trace N prints the arena every N frames;\n"
-                     "  --restarts N lets the players restart from the end menu N times after a loss\n");
+                     "  --restarts N lets the players restart from the end menu N times after a loss\n"
+                     "  practice: --practice-troll D [--player-level L] [--no-minions] fights the troll at\n"
+                     "  difficulty D from the start of its level (30000 frames unless --max-frames)\n");
         return 2;
     }
     if (std::getenv("DISPLAY") == nullptr || !PAL::InitVideo()) {
