@@ -70,9 +70,13 @@ void PlayerBot::Play(PlayInput& input)
 
     bool fire = false;
     if (target) {
-        const float aim = m_aim.AimFor(*me, *target);
+        // The troll steps aside from arrows: a volley goes where its steps
+        // take it, and only when some arrows will land.
+        const bool volley = me->character == GameRecord::CharacterMath && target->kind == BotKinds::Troll;
+        const float aim = volley ? m_troll.BestAim(*me, *target) : m_aim.AimFor(*me, *target);
         m_aim.SetAim(input, *me, aim);
-        fire = m_tactics.WantsFire(*me, *target, BotGeometry::AngleDiff(aim, me->aimAngle));
+        fire = volley ? m_troll.Hits(*me, *target, me->aimAngle) > 0
+                      : m_tactics.WantsFire(*me, *target, BotGeometry::AngleDiff(aim, me->aimAngle));
     } else if (one) {
         input.Hold(Keys::J, false);
         input.Hold(Keys::L, false);

@@ -5,6 +5,7 @@
 #include "KELMIR_BotPlace.h"
 #include "KELMIR_BotSight.h"
 #include "KELMIR_BotTactics.h"
+#include "KELMIR_BotTroll.h"
 
 class PlayInput;
 
@@ -41,6 +42,7 @@ private:
     BotTactics m_tactics;
     BotPlace m_place;
     BotAim m_aim;
+    BotTroll m_troll;
     int m_bombsUsed;
     int m_packsTaken;
     int m_bombsSeen;

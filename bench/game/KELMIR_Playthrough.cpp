@@ -19,6 +19,7 @@
 #include "game/KELMIR_Enemy.h"
 #include "game/KELMIR_Keys.h"
 #include "game/KELMIR_Level0Class.h"
+#include "game/KELMIR_TrollClass.h"
 #include "game/KELMIR_MyGame.h"
 #include "game/KELMIR_MyLevelFactory.h"
 #include "pal/PAL_Video.h"
@@ -392,6 +393,13 @@ private:
         for (; frame < limit; ++frame) {
             StopDrawing();
             Enemy* troll = Troll();
+            if (troll && getenv("HITLOG") && troll->health < health && Player(1)) {
+                TrollClass* t = dynamic_cast<TrollClass*>(troll);
+                DozeroClass* p = Player(1);
+                std::printf("hit f%ld %.0f d=%.0f evade=%d phase=%d op=%.1f T(%.0f,%.0f) P(%.0f,%.0f) aim %.0f\n", frame, health - troll->health,
+                            std::hypot(p->GetPositionX() - t->GetPositionX(), p->GetPositionY() - t->GetPositionY()), t->evadeTimer,
+                            t->phaseTimer, t->GetOpacity(), t->GetPositionX(), t->GetPositionY(), p->GetPositionX(), p->GetPositionY(), p->aimAngle);
+            }
             if (troll) {
                 health = troll->health;
                 maxHealth = troll->maxHealth;
