@@ -49,6 +49,7 @@ struct Options {
     int trace = 0; // print the arena every this many frames
     std::string shots;
     int practiceTroll = 0; // difficulty of a practice fight with the troll; 0: play the game
+    bool hits = false;     // in a practice fight, print each blow the troll takes
     TrollPractice::Setting practice;
 };
 
@@ -82,6 +83,8 @@ bool ParseOptions(int argc, char** argv, Options& o)
             o.practice.playerLevel = std::atoi(argv[++i]);
         else if (a == "--no-minions")
             o.practice.minions = false;
+        else if (a == "--hits")
+            o.hits = true;
         else
             return false;
     }
@@ -393,12 +396,16 @@ private:
         for (; frame < limit; ++frame) {
             StopDrawing();
             Enemy* troll = Troll();
-            if (troll && getenv("HITLOG") && troll->health < health && Player(1)) {
-                TrollClass* t = dynamic_cast<TrollClass*>(troll);
-                DozeroClass* p = Player(1);
-                std::printf("hit f%ld %.0f d=%.0f evade=%d phase=%d op=%.1f T(%.0f,%.0f) P(%.0f,%.0f) aim %.0f\n", frame, health - troll->health,
-                            std::hypot(p->GetPositionX() - t->GetPositionX(), p->GetPositionY() - t->GetPositionY()), t->evadeTimer,
-                            t->phaseTimer, t->GetOpacity(), t->GetPositionX(), t->GetPositionY(), p->GetPositionX(), p->GetPositionY(), p->aimAngle);
+            // Each blow: how far off player 1 stood and whether the troll
+            // was stepping aside.
+            TrollClass* hit = dynamic_cast<TrollClass*>(troll);
+            if (m_options.hits && hit && arrived >= 0 && hit->health < health && Player(1)) {
+                const DozeroClass* p = Player(1);
+                std::printf("  hit f%ld %.0f at %.0f, stepping aside %d more frames, troll (%.0f,%.0f) P1 (%.0f,%.0f) aim %.0f\n",
+                            frame, health - hit->health,
+                            std::hypot(p->GetPositionX() - hit->GetPositionX(), p->GetPositionY() - hit->GetPositionY()),
+                            hit->evadeTimer, hit->GetPositionX(), hit->GetPositionY(), p->GetPositionX(), p->GetPositionY(),
+                            p->aimAngle);
             }
             if (troll) {
                 health = troll->health;
@@ -539,8 +546,9 @@ int main(int argc, char** argv)
                      "  characters: 0 Ul-Dra, 1 Zub-Arkwel, 2 Tor-Vin; --shots writes PPM screenshots of each\n"
                      "  boss's arrival and fall and of the end screen; --trace N prints the arena every N frames;\n"
                      "  --restarts N lets the players restart from the end menu N times after a loss\n"
-                     "  practice: --practice-troll D [--player-level L] [--no-minions] fights the troll at\n"
-                     "  difficulty D from the start of its level (30000 frames unless --max-frames)\n");
+                     "  practice: --practice-troll D [--player-level L] [--no-minions] [--hits] fights the troll\n"
+                     "  at difficulty D from the start of its level (30000 frames unless --max-frames); --hits\n"
+                     "  prints each blow it takes\n");
         return 2;
     }
     if (std::getenv("DISPLAY") == nullptr || !PAL::InitVideo()) {
