@@ -1,0 +1,59 @@
+// The troll fought by play: the programmed Zub-Arkwel of game_playthrough
+// lands its arrows on a troll that steps aside from them, through keys alone.
+#include "KELMIR_GameFlowFixture.h"
+
+#include "bench/game/KELMIR_PlayInput.h"
+#include "bench/game/KELMIR_PlayerBot.h"
+#include "bench/game/KELMIR_TrollPractice.h"
+#include "framework/Quillworks_FindObject.h"
+#include "framework/Quillworks_Random.h"
+#include "game/KELMIR_DozeroClass.h"
+#include "game/KELMIR_Enemy.h"
+#include "game/KELMIR_GameRecord.h"
+#include "game/KELMIR_Level0Class.h"
+#include "game/KELMIR_MyGame.h"
+
+#include <memory>
+#include <vector>
+
+using namespace GameFlowTest;
+
+TEST_F(GameFlow, AProgrammedPlayerLandsArrowsOnTheSteppingTroll)
+{
+    auto input = std::make_unique<PlayInput>();
+    input->Install();
+    Start(0);
+    game->tutorial = false;
+    game->player1Character = GameRecord::CharacterMath;
+    Frame(10);
+    ASSERT_NE(dynamic_cast<Level0Class*>(game->GetCurrentLevel()), nullptr);
+    StopDrawing();
+    TrollPractice::Setting setting;
+    setting.difficulty = 1;
+    setting.playerLevel = 8;
+    setting.minions = false;
+    ASSERT_TRUE(TrollPractice::SetUp(*game, setting, [this] { Frame(); }));
+    Quillworks::SeedRandom(7);
+
+    // Aimed at its middle, nearly every volley only sends it aside: a
+    // player that fires so lost about 1350 of its health in these frames.
+    PlayerBot bot(1);
+    float start = -1.0f, health = 0.0f;
+    for (int frame = 0; frame < 3000 && Quillworks::FindObject<DozeroClass>("dozero1"); ++frame) {
+        std::vector<Quillworks::GameObject*> found;
+        Quillworks::GetGameObjectsByName("troll", found);
+        Enemy* troll = found.empty() ? nullptr : dynamic_cast<Enemy*>(found[0]);
+        if (!troll)
+            break;
+        start = troll->maxHealth;
+        health = troll->health;
+        bot.Play(*input);
+        Frame();
+    }
+    EXPECT_EQ(start, 3500.0f) << "the troll of difficulty 1";
+    EXPECT_GE(start - health, 1800.0f) << "the troll kept " << health;
+    EXPECT_NE(Quillworks::FindObject<DozeroClass>("dozero1"), nullptr) << "the player lives through the fight";
+    input.reset();
+    Input::SetKeyboardSource(&keyboard);
+    Input::SetMouseSource(&mouse);
+}
