@@ -9,11 +9,14 @@
 namespace Engine {
 namespace NodePrefetch {
 
+// Both are always inlined: the compiler takes a call to a function that
+// only prefetches for a call without effect and drops it whole.
+
 // Asks the cache for the parts of a node an update or a draw reads first:
 // the header with the world matrix, the flags, the hook and the controllers,
 // the bounding volume's kept state, the world box's corners (merged into the
 // parent) and the first fields of the derived kinds after the volume.
-inline void Fields(const Node* node)
+inline __attribute__((always_inline)) void Fields(const Node* node)
 {
     const char* base = reinterpret_cast<const char*>(node);
     const BoundingVolume& volume = node->GetBoundingVolume();
@@ -36,7 +39,7 @@ inline void Fields(const Node* node)
 // reading only lines asked for two children earlier: a child's fields, then
 // its child list's storage, then the fields of the first entries of that
 // list. Changes nothing but what the cache holds.
-inline void Ahead(const std::vector<Core::Pointer<Node>>& children, std::size_t i)
+inline __attribute__((always_inline)) void Ahead(const std::vector<Core::Pointer<Node>>& children, std::size_t i)
 {
     const std::size_t count = children.size();
     if (i + 6 < count)
