@@ -8,6 +8,7 @@
 #include "math/Math_PointTransform.h"
 
 #include <cstring>
+#include <limits>
 
 namespace Engine {
 
@@ -55,22 +56,25 @@ BoundingVolume::BoundingVolume()
       m_enclosed(false),
       m_classification(Math::INSIDE),
       m_classifiedStamp(0),
-      m_debugMesh(new Mesh())
+      m_boxes(new Boxes())
 {
-    m_debugMesh->AddRef();
+    m_boxes->debugMesh = new Mesh();
+    Mesh* mesh = m_boxes->debugMesh;
+    mesh->AddRef();
     const float r = static_cast<float>(Core::Rand15() / 32767.0);
     const float g = static_cast<float>(Core::Rand15() / 32767.0);
     const float b = static_cast<float>(Core::Rand15() / 32767.0);
     const Math::Color color(r, g, b, 0.5f);
-    m_debugMesh->AddPrimitiveGroup(PrimitiveGroup(0, 35, -1, true));
+    mesh->AddPrimitiveGroup(PrimitiveGroup(0, 35, -1, true));
     for (int i = 0; i < 8; ++i) {
-        m_debugMesh->AddVertex(Math::Vector3D(0.0f, 0.0f, 0.0f));
-        m_debugMesh->AddColor(color);
+        mesh->AddVertex(Math::Vector3D(0.0f, 0.0f, 0.0f));
+        mesh->AddColor(color);
     }
     for (unsigned int index : kCubeIndices)
-        m_debugMesh->AddIndex(index);
-    m_localBox = MakeBox(-5.0f, -5.0f, -5.0f, 5.0f, 5.0f, 5.0f);
-    m_worldBox = m_localBox;
+        mesh->AddIndex(index);
+    m_boxes->local = MakeBox(-5.0f, -5.0f, -5.0f, 5.0f, 5.0f, 5.0f);
+    m_boxes->world = m_boxes->local;
+    FindExtremes();
 }
 
 BoundingVolume::BoundingVolume(const BoundingVolume& other)
@@ -79,22 +83,27 @@ BoundingVolume::BoundingVolume(const BoundingVolume& other)
       m_classification(other.m_classification),
       m_classifiedStamp(other.m_classifiedStamp),
       m_transformMatrix(other.m_transformMatrix),
-      m_worldBox(other.m_worldBox),
-      m_localBox(other.m_localBox),
-      m_debugMesh(other.m_debugMesh->Clone())
+      m_low{other.m_low[0], other.m_low[1], other.m_low[2]},
+      m_high{other.m_high[0], other.m_high[1], other.m_high[2]},
+      m_boxes(new Boxes(*other.m_boxes))
 {
-    m_debugMesh->AddRef();
+    m_boxes->debugMesh = other.m_boxes->debugMesh->Clone();
+    m_boxes->debugMesh->AddRef();
 }
 
 BoundingVolume& BoundingVolume::operator=(const BoundingVolume& other)
 {
     if (this != &other) {
-        Mesh* copy = other.m_debugMesh->Clone();
+        Mesh* copy = other.m_boxes->debugMesh->Clone();
         copy->AddRef();
-        m_debugMesh->Release();
-        m_debugMesh = copy;
-        m_worldBox = other.m_worldBox;
-        m_localBox = other.m_localBox;
+        m_boxes->debugMesh->Release();
+        m_boxes->debugMesh = copy;
+        m_boxes->world = other.m_boxes->world;
+        m_boxes->local = other.m_boxes->local;
+        for (int axis = 0; axis < 3; ++axis) {
+            m_low[axis] = other.m_low[axis];
+            m_high[axis] = other.m_high[axis];
+        }
         m_enclosed = other.m_enclosed;
         m_transformed = other.m_transformed;
         m_classification = other.m_classification;
@@ -106,19 +115,42 @@ BoundingVolume& BoundingVolume::operator=(const BoundingVolume& other)
 
 BoundingVolume::~BoundingVolume()
 {
-    m_debugMesh->Release();
+    m_boxes->debugMesh->Release();
+    delete m_boxes;
 }
 
 Core::Pointer<Mesh> BoundingVolume::GetDebugMesh() const
 {
-    return Core::Pointer<Mesh>(m_debugMesh);
+    return Core::Pointer<Mesh>(m_boxes->debugMesh);
+}
+
+void BoundingVolume::FindExtremes()
+{
+    const float infinity = std::numeric_limits<float>::infinity();
+    float low[3] = {infinity, infinity, infinity};
+    float high[3] = {-infinity, -infinity, -infinity};
+    for (const Math::Vector3D& corner : m_boxes->world.corners) {
+        const float v[3] = {corner.x, corner.y, corner.z};
+        for (int axis = 0; axis < 3; ++axis) {
+            // A NaN fails both tests and is left out.
+            if (v[axis] < low[axis])
+                low[axis] = v[axis];
+            if (v[axis] > high[axis])
+                high[axis] = v[axis];
+        }
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+        m_low[axis] = low[axis];
+        m_high[axis] = high[axis];
+    }
 }
 
 void BoundingVolume::SetLocalBox(const Math::BoundingBox& box)
 {
-    m_localBox = box;
-    m_worldBox = box;
+    m_boxes->local = box;
+    m_boxes->world = box;
     m_enclosed = false;
+    FindExtremes();
     WorldBoxChanged();
     RefreshDebugMesh();
 }
@@ -128,7 +160,8 @@ void BoundingVolume::Transform(const Math::Matrix4& matrix)
     // Most nodes keep their matrix from frame to frame.
     if (m_transformed && SameBits(matrix, m_transformMatrix))
         return;
-    Math::TransformPoints(matrix, m_localBox.corners, m_worldBox.corners, Math::BoundingBox::CORNER_COUNT);
+    Math::TransformPoints(matrix, m_boxes->local.corners, m_boxes->world.corners, Math::BoundingBox::CORNER_COUNT);
+    FindExtremes();
     m_enclosed = false;
     m_classifiedStamp = 0;
     m_transformMatrix = matrix;
@@ -139,7 +172,7 @@ Math::Classification BoundingVolume::Classify(const Math::Frustum& frustum, unsi
 {
     if (stamp != 0 && stamp == m_classifiedStamp)
         return m_classification;
-    m_classification = frustum.ClassifyBox(m_worldBox);
+    m_classification = frustum.ClassifyBox(m_boxes->world);
     m_classifiedStamp = stamp;
     return m_classification;
 }
@@ -148,26 +181,18 @@ void BoundingVolume::Merge(const BoundingVolume& other)
 {
     // The union depends only on the extents: when this box already is a
     // union box and the other lies inside it, the union is this box again.
+    // A comparison with NaN is false, so a NaN corner counts as inside, as
+    // it would corner by corner; the other's extremes leave NaNs out alike.
     if (m_enclosed) {
-        // Four corners per lane group; a comparison with NaN is false, so a
-        // NaN corner counts as inside, as it would corner by corner.
-        using Math::Float4::Splat;
-        using Math::Float4::Vec;
-        const Math::Vector3D& high = m_worldBox.corners[0];
-        const Math::Vector3D& low = m_worldBox.corners[6];
-        const Math::Vector3D* c = other.m_worldBox.corners;
-        const Vec hx = Splat(high.x), hy = Splat(high.y), hz = Splat(high.z);
-        const Vec lx = Splat(low.x), ly = Splat(low.y), lz = Splat(low.z);
-        Math::Float4::Mask out{0, 0, 0, 0};
-        for (int half = 0; half < 2; ++half, c += 4) {
-            Vec x, y, z;
-            Math::Float4::LoadPoints(&c[0].x, x, y, z);
-            out |= (x > hx) | (x < lx) | (y > hy) | (y < ly) | (z > hz) | (z < lz);
-        }
-        if (!Math::Float4::Any(out))
+        const Math::Vector3D& high = m_boxes->world.corners[0];
+        const Math::Vector3D& low = m_boxes->world.corners[6];
+        const bool out = (other.m_high[0] > high.x) | (other.m_low[0] < low.x) | (other.m_high[1] > high.y) |
+                         (other.m_low[1] < low.y) | (other.m_high[2] > high.z) | (other.m_low[2] < low.z);
+        if (!out)
             return;
     }
-    Math::BoundingBox::Merge(m_worldBox, m_worldBox, other.m_worldBox, 0.0f);
+    Math::BoundingBox::Merge(m_boxes->world, m_boxes->world, other.m_boxes->world, 0.0f);
+    FindExtremes();
     m_enclosed = true;
     WorldBoxChanged();
 }
@@ -175,7 +200,7 @@ void BoundingVolume::Merge(const BoundingVolume& other)
 void BoundingVolume::RefreshDebugMesh()
 {
     for (unsigned int i = 0; i < 8; ++i)
-        m_debugMesh->SetVertex(i, m_worldBox.corners[i]);
+        m_boxes->debugMesh->SetVertex(i, m_boxes->world.corners[i]);
 }
 
 } // namespace Engine

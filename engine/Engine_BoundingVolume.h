@@ -1,4 +1,5 @@
 #pragma once
+#include "core/Core_Base.h"
 #include "core/Core_Pointer.h"
 #include "math/Math_BoundingBox.h"
 #include "math/Math_Classification.h"
@@ -17,7 +18,9 @@ namespace Engine {
 class Mesh;
 
 // A node's local and world boxes, plus the cube mesh that shows the world
-// box when debug drawing is on.
+// box when debug drawing is on. The boxes and the cube live in a block of
+// their own, so that what every frame reads stays within two cache lines of
+// the node.
 class BoundingVolume {
 public:
     // A cube of half-size 5 about the origin, with a randomly coloured cube mesh.
@@ -41,8 +44,8 @@ public:
     void Merge(const BoundingVolume& other);
     void RefreshDebugMesh();
 
-    const Math::BoundingBox& GetWorldBox() const { return m_worldBox; }
-    const Math::BoundingBox& GetLocalBox() const { return m_localBox; }
+    const Math::BoundingBox& GetWorldBox() const { return m_boxes->world; }
+    const Math::BoundingBox& GetLocalBox() const { return m_boxes->local; }
     // Where the state every frame reads lies, for prefetching.
     const void* KeptState() const { return &m_transformed; }
     Core::Pointer<Mesh> GetDebugMesh() const;
@@ -59,15 +62,22 @@ public:
     static Math::BoundingBox MakeBox(float minX, float minY, float minZ, float maxX, float maxY, float maxZ);
 
 private:
+    // Read only when a box changes or is asked for.
+    struct Boxes : public Core::Base {
+        Math::BoundingBox world;
+        Math::BoundingBox local;
+        Mesh* debugMesh;
+    };
+
     // The world box has changed: nothing kept about it still holds.
     void WorldBoxChanged()
     {
         m_transformed = false;
         m_classifiedStamp = 0;
     }
+    // Refreshes m_low and m_high from the world box's corners.
+    void FindExtremes();
 
-    // What each frame reads first comes first: the boxes are needed only
-    // when something changed.
     // The world box is m_transformMatrix x the local box.
     bool m_transformed;
     // The world box is the union box a Merge built (axis-aligned, planes
@@ -77,9 +87,12 @@ private:
     // The frustum stamp m_classification was found for; 0 when none.
     unsigned long long m_classifiedStamp;
     Math::Matrix4 m_transformMatrix;
-    Math::BoundingBox m_worldBox;
-    Math::BoundingBox m_localBox;
-    Mesh* m_debugMesh;
+    // Per axis, the least and the greatest coordinate of the world box's
+    // corners, NaNs left out (+inf and -inf when all are NaN): all that a
+    // Merge into another volume reads of this one on its usual path.
+    float m_low[3];
+    float m_high[3];
+    Boxes* m_boxes;
 };
 
 } // namespace Engine

@@ -113,16 +113,17 @@ protected:
     // Set by Group's constructors; fills the gap before the parent pointer.
     unsigned char m_group;
     Node* m_parent;
-    // Every walk reads the flags and the hook of every node: they share the
-    // header's cache lines, and the large bounding volume comes after them.
+    // Every walk reads the flags, the hook and the volume's kept state of
+    // every node: they follow the header in its first three cache lines.
     unsigned char m_reserved;
     unsigned char m_mergeIntoParent;
     unsigned char m_showBoundingBox;
     unsigned char m_visible;
     unsigned char m_screenSpace;
     NodeUpdateHook m_updateHook;
-    std::vector<Core::Pointer<Controller>> m_controllers;
     BoundingVolume m_boundingVolume;
+    // Read by group updates only.
+    std::vector<Core::Pointer<Controller>> m_controllers;
     // Read only by searches and files: kept out of the lines every walk reads.
     Core::String m_name;
 };

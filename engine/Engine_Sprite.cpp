@@ -55,13 +55,13 @@ Sprite::Sprite(const std::vector<Core::Pointer<SpriteAnimation>>& animations)
       m_frameTimer(0.0f),
       m_animationSpeed(1.0f),
       m_currentFrame(0),
-      m_currentAnimation(0),
       m_endOfAnimation(0),
       m_loop(1),
       m_playing(0),
       m_paused(0),
       m_flipHorizontal(0),
       m_flipVertical(0),
+      m_currentAnimation(0),
       m_animations(animations)
 {
     RefreshCurrent();
@@ -76,13 +76,13 @@ Sprite::Sprite(const Sprite& other)
       m_frameTimer(other.m_frameTimer),
       m_animationSpeed(other.m_animationSpeed),
       m_currentFrame(other.m_currentFrame),
-      m_currentAnimation(other.m_currentAnimation),
       m_endOfAnimation(other.m_endOfAnimation),
       m_loop(other.m_loop),
       m_playing(other.m_playing),
       m_paused(other.m_paused),
       m_flipHorizontal(other.m_flipHorizontal),
       m_flipVertical(other.m_flipVertical),
+      m_currentAnimation(other.m_currentAnimation),
       m_animations(other.m_animations)
 {
     RefreshCurrent();

@@ -89,7 +89,6 @@ private:
     float m_frameTimer;
     float m_animationSpeed;
     int m_currentFrame;
-    int m_currentAnimation;
     unsigned char m_endOfAnimation;
     unsigned char m_loop;
     unsigned char m_playing;
@@ -98,6 +97,7 @@ private:
     unsigned char m_flipVertical;
     // Read only when the current animation changes: after the fields every
     // frame reads.
+    int m_currentAnimation;
     std::vector<Core::Pointer<SpriteAnimation>> m_animations;
 };
 

@@ -13,26 +13,16 @@ namespace NodePrefetch {
 // only prefetches for a call without effect and drops it whole.
 
 // Asks the cache for the parts of a node an update or a draw reads first:
-// the header with the world matrix, the flags, the hook and the controllers,
-// the bounding volume's kept state, the world box's corners (merged into the
-// parent) and the first fields of the derived kinds after the volume.
+// the header with the world matrix, the flags, the hook, the bounding
+// volume's kept state and the first fields of the derived kinds after the
+// node (a group's child list and a transformation group's local matrix).
 inline __attribute__((always_inline)) void Fields(const Node* node)
 {
+    const std::size_t hot = sizeof(Node) + sizeof(std::vector<Core::Pointer<Node>>) + sizeof(Math::Matrix4);
     const char* base = reinterpret_cast<const char*>(node);
-    const BoundingVolume& volume = node->GetBoundingVolume();
-    const char* kept = static_cast<const char*>(volume.KeptState());
-    const char* world = reinterpret_cast<const char*>(volume.GetWorldBox().corners);
-    const std::size_t corners = sizeof(volume.GetWorldBox().corners) - 1;
-    const char* derived = reinterpret_cast<const char*>(&volume) + sizeof(BoundingVolume);
-    __builtin_prefetch(base);
-    __builtin_prefetch(base + 64);
-    __builtin_prefetch(base + 128);
-    __builtin_prefetch(kept);
-    __builtin_prefetch(kept + 79);
-    __builtin_prefetch(world);
-    __builtin_prefetch(world + corners);
-    __builtin_prefetch(derived);
-    __builtin_prefetch(derived + 64);
+    for (std::size_t at = 0; at < hot; at += 64)
+        __builtin_prefetch(base + at);
+    __builtin_prefetch(base + hot - 1);
 }
 
 // Called by a group's walk before it reaches child i. Three stages, each

@@ -9,6 +9,8 @@
 #include "engine/Engine_TransformationGroup.h"
 #include "engine/Engine_Viewport.h"
 
+#include <limits>
+
 namespace {
 
 using Core::Pointer;
@@ -223,9 +225,53 @@ TEST(BoundingVolume, MergeMatchesTheBoxUnion)
             EXPECT_EQ(got.planes[i].d, expected.planes[i].d) << s.x << " plane " << i;
         }
     }
+    // A NaN corner counts as inside, while the other corners still grow
+    // the union.
+    Math::BoundingBox odd = Engine::BoundingVolume::MakeBox(200.0f, 0.0f, 0.0f, 210.0f, 1.0f, 1.0f);
+    odd.corners[3].x = std::numeric_limits<float>::quiet_NaN();
+    Engine::BoundingVolume withNaN;
+    withNaN.SetLocalBox(odd);
+    volume.Merge(withNaN);
+    Math::BoundingBox::Merge(expected, expected, withNaN.GetWorldBox(), 0.0f);
+    for (int i = 0; i < Math::BoundingBox::CORNER_COUNT; ++i)
+        EXPECT_EQ(volume.GetWorldBox().corners[i], expected.corners[i]) << "NaN corner " << i;
     // A new transform starts the next frame's box from the local box again.
     volume.Transform(Math::Matrix4());
     EXPECT_EQ(volume.GetWorldBox().corners[0], Math::Vector3D(5.0f, 5.0f, 5.0f));
+}
+
+// A copied or assigned volume has boxes of its own: it keeps what the
+// source had at the copy and merges as that box would.
+TEST(BoundingVolume, CopiesKeepTheirOwnBoxes)
+{
+    Engine::BoundingVolume source;
+    source.SetLocalBox(Engine::BoundingVolume::MakeBox(-1.0f, -2.0f, -3.0f, 1.0f, 2.0f, 3.0f));
+    source.Transform(Math::Matrix4::Translation(10.0f, 0.0f, 0.0f));
+    const Math::BoundingBox world = source.GetWorldBox();
+    const Math::BoundingBox local = source.GetLocalBox();
+    Engine::BoundingVolume constructed(source);
+    Engine::BoundingVolume assigned;
+    assigned = source;
+    source.SetLocalBox(Engine::BoundingVolume::MakeBox(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f));
+    source.Transform(Math::Matrix4::Translation(-50.0f, 0.0f, 0.0f));
+
+    const struct {
+        const char* name;
+        const Engine::BoundingVolume* copy;
+    } cases[] = {{"constructed", &constructed}, {"assigned", &assigned}};
+    for (const auto& c : cases) {
+        for (int i = 0; i < Math::BoundingBox::CORNER_COUNT; ++i) {
+            EXPECT_EQ(c.copy->GetWorldBox().corners[i], world.corners[i]) << c.name << " corner " << i;
+            EXPECT_EQ(c.copy->GetLocalBox().corners[i], local.corners[i]) << c.name << " corner " << i;
+        }
+        EXPECT_NE(c.copy->GetDebugMesh().Get(), source.GetDebugMesh().Get()) << c.name;
+        // Two default cubes make a union box of half-size 5; the copy's box
+        // reaches x = 11 beyond it.
+        Engine::BoundingVolume parent;
+        parent.Merge(Engine::BoundingVolume());
+        parent.Merge(*c.copy);
+        EXPECT_EQ(parent.GetWorldBox().corners[0], Math::Vector3D(11.0f, 5.0f, 5.0f)) << c.name;
+    }
 }
 
 } // namespace
