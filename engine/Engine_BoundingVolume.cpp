@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <limits>
+#include <memory>
 
 namespace Engine {
 
@@ -56,11 +57,13 @@ BoundingVolume::BoundingVolume()
       m_enclosed(false),
       m_classification(Math::INSIDE),
       m_classifiedStamp(0),
-      m_boxes(new Boxes())
+      m_boxes(nullptr)
 {
-    m_boxes->debugMesh = new Mesh();
-    Mesh* mesh = m_boxes->debugMesh;
+    std::unique_ptr<Boxes> boxes(new Boxes());
+    Mesh* mesh = new Mesh();
     mesh->AddRef();
+    boxes->debugMesh = mesh;
+    m_boxes = boxes.release();
     const float r = static_cast<float>(Core::Rand15() / 32767.0);
     const float g = static_cast<float>(Core::Rand15() / 32767.0);
     const float b = static_cast<float>(Core::Rand15() / 32767.0);
@@ -85,10 +88,13 @@ BoundingVolume::BoundingVolume(const BoundingVolume& other)
       m_transformMatrix(other.m_transformMatrix),
       m_low{other.m_low[0], other.m_low[1], other.m_low[2]},
       m_high{other.m_high[0], other.m_high[1], other.m_high[2]},
-      m_boxes(new Boxes(*other.m_boxes))
+      m_boxes(nullptr)
 {
-    m_boxes->debugMesh = other.m_boxes->debugMesh->Clone();
-    m_boxes->debugMesh->AddRef();
+    // Owned here until the clone succeeds, so a failed clone leaks nothing.
+    std::unique_ptr<Boxes> boxes(new Boxes(*other.m_boxes));
+    boxes->debugMesh = other.m_boxes->debugMesh->Clone();
+    boxes->debugMesh->AddRef();
+    m_boxes = boxes.release();
 }
 
 BoundingVolume& BoundingVolume::operator=(const BoundingVolume& other)
