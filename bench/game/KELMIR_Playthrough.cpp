@@ -4,6 +4,7 @@
 // players (KELMIR_PlayerBot) fight every level at a fixed step of 1/60 s.
 // Prints each level's frames, the players' levels, health, bombs and deaths,
 // and the outcome. Run under xvfb-run; see --help.
+#include "KELMIR_BotDeathLog.h"
 #include "KELMIR_PlayInput.h"
 #include "KELMIR_PlayedGame.h"
 #include "KELMIR_PlayerBot.h"
@@ -96,7 +97,7 @@ bool ParseOptions(int argc, char** argv, Options& o)
 
 class Playthrough {
 public:
-    explicit Playthrough(const Options& options) : m_options(options), m_p1(1), m_p2(2) {}
+    explicit Playthrough(const Options& options) : m_options(options), m_p1(1), m_p2(2), m_log1(1), m_log2(2) {}
 
     ~Playthrough()
     {
@@ -279,6 +280,7 @@ private:
         int deaths[2] = {0, 0}, restarts = 0;
         bool alive[2] = {true, m_options.players == 2};
         long frame = 0, total = 0;
+        int best = 0;
         for (; total < m_options.maxFrames; ++frame, ++total) {
             Level0Class* level = Level();
             if (!level) {
@@ -320,6 +322,10 @@ private:
                 bossDown = -1;
                 bossArrived = -1;
             }
+            m_log1.Watch(Player(1), level->progress.level);
+            if (m_options.players == 2)
+                m_log2.Watch(Player(2), level->progress.level);
+            best = std::max(best, level->progress.level);
             for (int n = 0; n < 2; ++n) {
                 const bool now = Player(n + 1) != nullptr;
                 if (alive[n] && !now)
@@ -334,6 +340,7 @@ private:
                                 m_game->difficulty, PlayerLine(1, m_p1, deaths[0]).c_str(),
                                 m_options.players == 2 ? PlayerLine(2, m_p2, deaths[1]).c_str() : "");
                     Shot("win");
+                    Summary(best);
                     std::printf("outcome: WIN after %ld frames (%.1f minutes of play), %d deaths, %d restarts\n", total,
                                 double(total) / 3600.0, deaths[0] + deaths[1], restarts);
                     return 0;
@@ -348,6 +355,7 @@ private:
                 }
                 Shot("lose");
                 if (restarts >= m_options.restarts) {
+                    Summary(best);
                     std::printf("outcome: LOST at level %d after %ld frames, %d deaths\n", levelShown, total,
                                 deaths[0] + deaths[1]);
                     return 1;
@@ -368,6 +376,7 @@ private:
             ReviveSecondPlayer();
             Frame();
         }
+        Summary(best);
         std::printf("outcome: NOT FINISHED after %ld frames at level %d\n", total, levelShown);
         return 1;
     }
@@ -449,6 +458,14 @@ private:
         return std::strcmp(outcome, "WIN") == 0 ? 0 : 1;
     }
 
+    void Summary(int best)
+    {
+        m_log1.Summary();
+        if (m_options.players == 2)
+            m_log2.Summary();
+        std::printf("highest level %d\n", best);
+    }
+
     void Trace(long frame)
     {
         std::printf("  f%ld", frame);
@@ -528,6 +545,7 @@ private:
     Options m_options;
     PlayInput m_input;
     PlayerBot m_p1, m_p2;
+    BotDeathLog m_log1, m_log2;
     Core::Pointer<MyGame> m_game;
     std::string m_dir;
     int m_reviveStep = 0;
