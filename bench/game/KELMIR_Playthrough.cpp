@@ -52,6 +52,8 @@ struct Options {
     int practiceTroll = 0; // difficulty of a practice fight with the troll; 0: play the game
     bool hits = false;     // in a practice fight, print each blow the troll takes
     TrollPractice::Setting practice;
+    int checkpoint = 0;  // 5 or 10: start after that level, as a restart does
+    int experience = -1; // the character's stored experience at the start
 };
 
 const char* const kCharacterNames[3] = {"Ul-Dra", "Zub-Arkwel", "Tor-Vin"};
@@ -86,13 +88,18 @@ bool ParseOptions(int argc, char** argv, Options& o)
             o.practice.minions = false;
         else if (a == "--hits")
             o.hits = true;
+        else if (a == "--checkpoint" && more)
+            o.checkpoint = std::atoi(argv[++i]);
+        else if (a == "--experience" && more)
+            o.experience = std::atoi(argv[++i]);
         else
             return false;
     }
     if (o.partner < 0)
         o.partner = o.character == 0 ? 1 : 0;
     return o.character >= 0 && o.character <= 2 && o.partner >= 0 && o.partner <= 2 &&
-           o.partner != o.character && (o.players == 1 || o.players == 2);
+           o.partner != o.character && (o.players == 1 || o.players == 2) &&
+           (o.checkpoint == 0 || o.checkpoint == 5 || o.checkpoint == 10);
 }
 
 class Playthrough {
@@ -196,6 +203,12 @@ private:
             Frame();
         }
         Tap(Keys::K);
+        // For playing the later levels over and over: what a game lost there
+        // would leave in the record.
+        m_game->checkpoint = m_options.checkpoint;
+        if (m_options.experience >= 0)
+            for (int n = 0; n < m_options.players; ++n)
+                m_game->SetExperience(n, n == 0 ? m_options.character : m_options.partner, m_options.experience);
         for (int i = 0; i < 90 && m_game->GetCurrentLevelIndex() != 0; ++i)
             Frame();
         if (m_game->GetCurrentLevelIndex() != 0 || m_game->player1Character != m_options.character ||
@@ -561,9 +574,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr,
                      "usage: game_playthrough [--character 0|1|2] [--players 1|2] [--partner 0|1|2] [--seed N]\n"
                      "                        [--restarts N] [--max-frames N] [--trace N] [--shots DIR]\n"
+                     "                        [--checkpoint 0|5|10] [--experience N]\n"
                      "  characters: 0 Ul-Dra, 1 Zub-Arkwel, 2 Tor-Vin; --shots writes PPM screenshots of each\n"
                      "  boss's arrival and fall and of the end screen; --trace N prints the arena every N frames;\n"
-                     "  --restarts N lets the players restart from the end menu N times after a loss\n"
+                     "  --restarts N lets the players restart from the end menu N times after a loss;\n"
+                     "  --checkpoint and --experience start the game as one lost after that level would\n"
                      "  practice: --practice-troll D [--player-level L] [--no-minions] [--hits] fights the troll\n"
                      "  at difficulty D from the start of its level (30000 frames unless --max-frames); --hits\n"
                      "  prints each blow it takes\n");
