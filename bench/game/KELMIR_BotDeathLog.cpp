@@ -19,7 +19,7 @@ struct Source {
 };
 
 const Source kSources[] = {
-    {"bosslaser", 90, true},  {"trolllaser", 60, true}, {"squarebullet", 50, true}, {"current", 50, true},
+    {"bosslaser", 110, true},  {"trolllaser", 80, true}, {"squarebullet", 75, true}, {"current", 75, true},
     {"geometrash", 100, false}, {"exyour", 95, false},   {"exyournot", 95, false},   {"boss", 170, false},
     {"boss2", 160, false},      {"troll", 80, false},    {"quadripectoral", 60, false}, {"and", 60, false},
     {"andnot", 60, false},
@@ -67,10 +67,28 @@ void BotDeathLog::Watch(const DozeroClass* me, int gameLevel)
                     }
                 }
             }
+        // Else a shot that was there a frame ago and is gone now.
+        for (const Shot& shot : m_shotsNear) {
+            const float d = std::hypot(shot.x - x, shot.y - y);
+            if (d < std::min(best, 100.0f)) {
+                best = d;
+                m_cause[slot] = shot.name;
+            }
+        }
         if (m_cause[slot].empty())
             m_cause[slot] = "unseen";
         m_lost[slot] = m_health - me->health;
         m_lifeHurt[m_cause[slot]] += m_lost[slot];
+    }
+    m_shotsNear.clear();
+    for (const Source& s : kSources) {
+        if (!s.shot)
+            continue;
+        std::vector<Quillworks::GameObject*> found;
+        Quillworks::GetGameObjectsByName(s.name, found);
+        for (Quillworks::GameObject* o : found)
+            if (std::hypot(o->GetPositionX() - x, o->GetPositionY() - y) < 150.0f)
+                m_shotsNear.push_back(Shot{s.name, o->GetPositionX(), o->GetPositionY()});
     }
     m_heldFrames[slot] = me->speedFactor < 0.05f ? 1 : 0;
     m_lifeHeld += m_heldFrames[slot];

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 class DozeroClass;
 
@@ -36,6 +37,12 @@ private:
     std::map<std::string, float> m_lifeHurt; // since the player came into the arena
     int m_lifeHeld;
     std::string m_near;
+    // Shots near the player last frame: a bullet that hits is used up.
+    struct Shot {
+        std::string name;
+        float x, y;
+    };
+    std::vector<Shot> m_shotsNear;
     int m_bossNear;
     std::map<int, int> m_fallsAt;
     std::map<std::string, int> m_fallsBy;

@@ -26,7 +26,7 @@ const float kCornerWeight = 0.3f;
 const int BotPlace::Moves[9][2] = {{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
 
 BotPlace::BotPlace(const BotSight& sight, const BossWatch& watch, const BotTactics& tactics)
-    : m_sight(sight), m_watch(watch), m_tactics(tactics), m_lastMove(0)
+    : m_sight(sight), m_watch(watch), m_tactics(tactics), m_lastMove(0), m_crowd(0)
 {
 }
 
@@ -56,8 +56,11 @@ float BotPlace::Cost(const DozeroClass& me, const BotSeen* target, const Math::P
             weight = 12.0f;
             // Out of its volleys' reach at every step, and in the arrows'.
             if (m_tactics.Kites(me, e)) {
+                // Out of its reach is worth little pinned in a corner by a
+                // crowd: then only a volley on its way keeps us out.
+                const float keepOut = m_crowd >= 6 && !m_watch.Preparing() ? 10.0f : 300.0f;
                 if (d < kKiteNear)
-                    c += 300.0f * (kKiteNear - d) * (kKiteNear - d);
+                    c += keepOut * (kKiteNear - d) * (kKiteNear - d);
                 if (d > kKiteFar)
                     c += 0.5f * (d - kKiteFar) * (d - kKiteFar);
             }
@@ -123,7 +126,8 @@ float BotPlace::Cost(const DozeroClass& me, const BotSeen* target, const Math::P
     }
     // A minion on its rush goes straight and through everything, like a shot.
     for (const BotSeen& e : m_sight.Enemies()) {
-        if (IsBoss(e.kind) || std::hypot(e.step.x, e.step.y) < 12.0f)
+        // Walkers go 2.5 a frame at most: a rush, a dodge or a knock-back is faster.
+        if (IsBoss(e.kind) || std::hypot(e.step.x, e.step.y) < 3.5f)
             continue;
         for (int t = 0; t <= 30; ++t) {
             const float f = std::min(float(t) / float(frames), 1.0f);
@@ -208,6 +212,36 @@ float BotPlace::Cost(const DozeroClass& me, const BotSeen* target, const Math::P
     return c;
 }
 
+float BotPlace::Room(const DozeroClass& me, const Math::Point2D& from, int move, float step) const
+{
+    float c = 0.0f;
+    for (int k = 1; k <= 3; ++k) {
+        const float t = 20.0f * float(k);
+        const Math::Point2D probe =
+            InArena(Math::Point2D(from.x + Moves[move][0] * step * t, from.y + Moves[move][1] * step * t));
+        for (const BotSeen& e : m_sight.Enemies()) {
+            if (IsBoss(e.kind))
+                continue;
+            // A walker closes in on us: how far it still is when we get there.
+            const float speed = std::max(std::hypot(e.step.x, e.step.y), 1.25f);
+            const float margin = Distance(probe, e.at) - std::min(speed, 2.5f) * t;
+            const float weight = e.kind == Shooter ? 0.5f : 1.0f;
+            if (margin < 160.0f)
+                c += weight * 0.03f * (160.0f - margin) * (160.0f - margin);
+        }
+        const float edges[4] = {probe.x - Actors::ArenaLeft, Actors::ArenaRight - probe.x,
+                                probe.y - Actors::ArenaBottom, Actors::ArenaTop - probe.y};
+        const float cornered =
+            240.0f - std::hypot(std::min(edges[0], edges[1]), std::min(edges[2], edges[3]));
+        if (cornered > 0.0f)
+            c += 0.1f * cornered * cornered;
+        for (float edge : edges)
+            if (edge < 100.0f)
+                c += 0.1f * (100.0f - edge) * (100.0f - edge);
+    }
+    return c * (m_tactics.Wary(me) > 1.0f ? 1.5f : 1.0f);
+}
+
 int BotPlace::ChooseMove(const DozeroClass& me, const BotSeen* target)
 {
     const float step = me.speed * me.speedFactor * 2.5f;
@@ -223,12 +257,19 @@ int BotPlace::ChooseMove(const DozeroClass& me, const BotSeen* target)
             m_lastMove = 0;
             return 0;
         }
+    // A crowd about: the way out counts, not only the next steps.
+    int& crowd = m_crowd;
+    crowd = 0;
+    for (const BotSeen& e : m_sight.Enemies())
+        crowd += !IsBoss(e.kind) && Distance(from, e.at) < 400.0f;
     int best = 0;
     float bestCost = 1e30f;
     for (int m = 0; m < 9; ++m) {
         const Math::Point2D to =
             InArena(Math::Point2D(from.x + Moves[m][0] * step * frames, from.y + Moves[m][1] * step * frames));
         float c = Cost(me, target, from, to, frames);
+        if (crowd >= 3)
+            c += Room(me, from, m, step);
         if (m == m_lastMove)
             c -= steady;
         if (c < bestCost) {

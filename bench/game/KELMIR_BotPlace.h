@@ -24,9 +24,14 @@ public:
 private:
     float Cost(const DozeroClass& me, const BotSeen* target, const Math::Point2D& from, const Math::Point2D& to,
                int frames) const;
+    // How hemmed in the way of a move gets over the next second: the
+    // minions that would be on us there and the walls and corners it leads
+    // to. Only a crowd makes it count.
+    float Room(const DozeroClass& me, const Math::Point2D& from, int move, float step) const;
 
     const BotSight& m_sight;
     const BossWatch& m_watch;
     const BotTactics& m_tactics;
     int m_lastMove;
+    int m_crowd; // minions within 400 this frame
 };

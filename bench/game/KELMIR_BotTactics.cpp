@@ -81,15 +81,37 @@ float BotTactics::IdealDistance(const DozeroClass& me, const BotSeen* target) co
     return ideal;
 }
 
+bool BotTactics::LinedUp(const DozeroClass& me, float angle, float reach, float slack) const
+{
+    const Math::Point2D at = me.GetPosition();
+    const float a = angle * kPi / 180.0f;
+    const Math::Vector2D dir(std::cos(a), std::sin(a));
+    for (const BotSeen& e : m_sight.Enemies()) {
+        const Math::Vector2D v(e.at.x - at.x, e.at.y - at.y);
+        const float along = v.x * dir.x + v.y * dir.y;
+        if (along > 0.0f && along < reach && std::fabs(v.x * dir.y - v.y * dir.x) < e.radius + slack)
+            return true;
+    }
+    return false;
+}
+
 bool BotTactics::WantsFire(const DozeroClass& me, const BotSeen& target, float aimError) const
 {
     const float d = Distance(me.GetPosition(), target.at) - target.radius * 0.5f;
     switch (me.character) {
     case GameRecord::CharacterCS:
-        return d < Range(me) + 10.0f && std::fabs(aimError) < 25.0f;
+        // The flame costs nothing: whatever the aim passes over burns.
+        return (d < Range(me) + 10.0f && std::fabs(aimError) < 25.0f) ||
+               LinedUp(me, me.aimAngle, Range(me), 25.0f);
     case GameRecord::CharacterMath:
         // The straight arrow still reaches a boss's edge from the kiting band.
-        return d < (IsSecondBoss(target) ? kKiteFar : Range(me)) && std::fabs(aimError) < 8.0f;
+        if (d < (IsSecondBoss(target) ? kKiteFar : Range(me)) && std::fabs(aimError) < 8.0f)
+            return true;
+        // While the aim turns, a volley that hits anything is not wasted.
+        for (float off : {20.0f, -20.0f, 40.0f, -40.0f})
+            if ((std::fabs(off) < 30.0f || me.level >= 5) && LinedUp(me, me.aimAngle + off, Range(me) - 40.0f, 4.0f))
+                return true;
+        return false;
     default:
         break;
     }
@@ -100,7 +122,8 @@ bool BotTactics::WantsFire(const DozeroClass& me, const BotSeen& target, float a
                 return true;
         return false;
     }
-    return m_sight.Frame() - m_lastShot > 31 && d < Range(me) && std::fabs(aimError) < 5.0f;
+    return m_sight.Frame() - m_lastShot > 31 &&
+           ((d < Range(me) && std::fabs(aimError) < 5.0f) || LinedUp(me, me.aimAngle, Range(me), 2.0f));
 }
 
 bool BotTactics::WantsBomb(const DozeroClass& me) const
@@ -135,20 +158,26 @@ bool BotTactics::WantsBomb(const DozeroClass& me) const
     }
     // Bombs are kept for the bosses unless things go badly.
     const bool crowded = health < 0.25f && (near >= 2 || shotsNear >= 3);
+    // Without a boss a crowd at our side is what ends a life: a bomb then
+    // saves more than one kept; with a boss about two stay kept for it.
+    const bool spare = !bossFight || me.bombs > 2;
+    const bool mobbed = spare && ((near >= 3 && health < 0.45f) || (near >= 2 && health < 0.3f) ||
+                                  (near >= 1 && me.speedFactor < 0.05f && health < 0.35f));
     switch (me.character) {
     case GameRecord::CharacterArt:
         // Every rocket homes, and the troll does not step out of their way
         // as it does for the pellets: a boss takes three of them.
-        return bossInBox || (!bossFight && health < 0.3f && inBox >= 4);
+        return bossInBox || (!bossFight && ((health < 0.3f && inBox >= 4) || (mobbed && inBox >= 4) || inBox >= 10));
     case GameRecord::CharacterCS:
         // The field: faster and tougher while a volley comes.
-        return crowded || volleyNear;
+        return crowded || volleyNear || mobbed;
     default:
-        // The shield stops the lasers that reach it: kept for the bosses'
-        // volleys unless death is near.
+        // The shield stops the lasers and currents that reach it and wears
+        // down the minions it pushes off: for the bosses' volleys and for a
+        // crowd at our side.
         if (!bossFight)
-            return crowded && health < 0.15f;
-        return crowded || volleyNear || laserComing;
+            return mobbed;
+        return crowded || volleyNear || laserComing || mobbed;
     }
 }
 

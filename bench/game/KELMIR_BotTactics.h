@@ -32,6 +32,9 @@ public:
     int AnchorUntil() const { return m_anchorUntil; }
 
 private:
+    // An enemy lies across a line out from us at this angle, within reach.
+    bool LinedUp(const DozeroClass& me, float angle, float reach, float slack) const;
+
     const BotSight& m_sight;
     const BossWatch& m_watch;
     int m_lastShot;
