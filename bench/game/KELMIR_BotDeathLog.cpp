@@ -4,10 +4,13 @@
 #include "framework/Quillworks_GameObject.h"
 #include "game/KELMIR_ActorSupport.h"
 #include "game/KELMIR_DozeroClass.h"
+#include "game/KELMIR_GameRecord.h"
+#include "game/KELMIR_GameTables.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <vector>
 
 namespace {
@@ -51,30 +54,7 @@ void BotDeathLog::Watch(const DozeroClass* me, int gameLevel)
     }
     const float x = me->GetPositionX(), y = me->GetPositionY();
     if (m_alive && me->health < m_health - 0.001f) {
-        // The closest thing touching takes the blame; shots before enemies.
-        float best = 1e9f;
-        for (int pass = 0; pass < 2 && best > 1e8f; ++pass)
-            for (const Source& s : kSources) {
-                if (s.shot != (pass == 0))
-                    continue;
-                std::vector<Quillworks::GameObject*> found;
-                Quillworks::GetGameObjectsByName(s.name, found);
-                for (Quillworks::GameObject* o : found) {
-                    const float d = std::hypot(o->GetPositionX() - x, o->GetPositionY() - y);
-                    if (d < s.reach && d < best) {
-                        best = d;
-                        m_cause[slot] = s.name;
-                    }
-                }
-            }
-        // Else a shot that was there a frame ago and is gone now.
-        for (const Shot& shot : m_shotsNear) {
-            const float d = std::hypot(shot.x - x, shot.y - y);
-            if (d < std::min(best, 100.0f)) {
-                best = d;
-                m_cause[slot] = shot.name;
-            }
-        }
+        m_cause[slot] = Blame(*me, m_health - me->health);
         if (m_cause[slot].empty())
             m_cause[slot] = "unseen";
         m_lost[slot] = m_health - me->health;
@@ -115,6 +95,68 @@ void BotDeathLog::Watch(const DozeroClass* me, int gameLevel)
             if (Quillworks::GameObject* b = Quillworks::FindObject<Quillworks::GameObject>(kind))
                 m_bossNear = int(std::hypot(b->GetPositionX() - x, b->GetPositionY() - y));
     }
+}
+
+// A loss of health tells its source by its size: each kind of shot and of
+// strike does its own damage at the difficulty the enemy came with. The
+// nearest enemy of the kind struck; a shot that hits may be gone already.
+std::string BotDeathLog::Blame(const DozeroClass& me, float lost) const
+{
+    const int difficulty = std::max(Actors::Record().difficulty, 1);
+    const float x = me.GetPositionX(), y = me.GetPositionY();
+    auto nearest = [&](std::initializer_list<const char*> names, float reach) -> std::string {
+        std::string who;
+        float best = reach;
+        for (const char* name : names) {
+            std::vector<Quillworks::GameObject*> found;
+            Quillworks::GetGameObjectsByName(name, found);
+            for (Quillworks::GameObject* o : found) {
+                const float d = std::hypot(o->GetPositionX() - x, o->GetPositionY() - y);
+                if (d < best)
+                    best = d, who = name;
+            }
+        }
+        return who;
+    };
+    const auto near = [&](float expected) {
+        return std::fabs(lost - expected / me.defence) < 0.04f * expected / me.defence + 0.01f;
+    };
+    const struct {
+        GameTables::ShotKind kind;
+        const char* name;
+    } shots[] = {{GameTables::SquareBullet, "squarebullet"},
+                 {GameTables::CurrentZap, "current"},
+                 {GameTables::BossLaser, "bosslaser"},
+                 {GameTables::TrollLaser, "trolllaser"}};
+    for (int k = difficulty; k >= 1; --k) {
+        for (const auto& shot : shots)
+            if (near(GameTables::ShotDamage(shot.kind, k))) {
+                if (shot.kind != GameTables::BossLaser && shot.kind != GameTables::TrollLaser)
+                    return shot.name;
+                const std::string laser = nearest({"bosslaser", "trolllaser"}, 400.0f);
+                return laser.empty() ? shot.name : laser;
+            }
+        if (near(4.0f + 4.0f * float(k - 1))) {
+            const std::string who = nearest({"geometrash", "exyour", "exyournot"}, 200.0f);
+            return who.empty() ? "strike" : who;
+        }
+        if (near(10.0f + 10.0f * float(k - 1))) {
+            const std::string who = nearest({"boss", "boss2", "troll"}, 300.0f);
+            return who.empty() ? "bossstrike" : who;
+        }
+    }
+    // Several at once: the closest thing touching, shots before enemies.
+    for (int pass = 0; pass < 2; ++pass)
+        for (const Source& s : kSources)
+            if (s.shot == (pass == 0)) {
+                const std::string who = nearest({s.name}, s.reach);
+                if (!who.empty())
+                    return who;
+            }
+    for (const Shot& shot : m_shotsNear)
+        if (std::hypot(shot.x - x, shot.y - y) < 100.0f)
+            return shot.name;
+    return "unseen";
 }
 
 void BotDeathLog::Fall()

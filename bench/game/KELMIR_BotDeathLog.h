@@ -22,6 +22,7 @@ public:
 
 private:
     void Fall();
+    std::string Blame(const DozeroClass& me, float lost) const;
 
     int m_player;
     int m_frame;
