@@ -167,7 +167,8 @@ bool BotTactics::WantsBomb(const DozeroClass& me) const
     case GameRecord::CharacterArt:
         // Every rocket homes, and the troll does not step out of their way
         // as it does for the pellets: a boss takes three of them.
-        return bossInBox || (!bossFight && ((health < 0.3f && inBox >= 4) || (mobbed && inBox >= 4) || inBox >= 10));
+        // Three are kept for the next boss unless death is near.
+        return bossInBox || (!bossFight && inBox >= 4 && (health < 0.3f || (mobbed && me.bombs > 3)));
     case GameRecord::CharacterCS:
         // The field: faster and tougher while a volley comes.
         return crowded || volleyNear || mobbed;
