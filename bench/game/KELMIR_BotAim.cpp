@@ -42,9 +42,9 @@ const BotSeen* BotAim::ChooseTarget(const DozeroClass& me)
             score += 250.0f;
         if (e.object->GetID() == m_targetId)
             score -= 60.0f;
-        // A current holds its player still for the others to strike: the
-        // ones that send them go first, unless a walker is at our side.
-        if (e.kind == Shooter && e.object->GetName().compare(0, 3, "and") == 0 && score < 420.0f)
+        // Shots wear a player down from afar, and a current holds it still
+        // for the others to strike: the ones that shoot go first.
+        if (e.kind == Shooter && score < 420.0f)
             score -= 150.0f;
         if (score < bestScore) {
             bestScore = score;
