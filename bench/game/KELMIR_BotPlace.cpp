@@ -268,7 +268,7 @@ int BotPlace::ChooseMove(const DozeroClass& me, const BotSeen* target)
         const Math::Point2D to =
             InArena(Math::Point2D(from.x + Moves[m][0] * step * frames, from.y + Moves[m][1] * step * frames));
         float c = Cost(me, target, from, to, frames);
-        if (crowd >= 3)
+        if (crowd >= 3 && me.character != GameRecord::CharacterArt)
             c += Room(me, from, m, step);
         if (m == m_lastMove)
             c -= steady;
