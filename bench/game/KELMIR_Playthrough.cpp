@@ -381,13 +381,7 @@ private:
                 bossSeen = 0;
                 continue;
             }
-            if (m_options.trace > 0 && frame % m_options.trace == 0)
-                Trace(frame);
-            m_p1.Play(m_input);
-            if (m_options.players == 2)
-                m_p2.Play(m_input);
-            ReviveSecondPlayer();
-            Frame();
+            PlayFrame(frame);
         }
         Summary(best);
         std::printf("outcome: NOT FINISHED after %ld frames at level %d\n", total, levelShown);
@@ -451,13 +445,7 @@ private:
                 outcome = "LOST";
                 break;
             }
-            if (m_options.trace > 0 && frame % m_options.trace == 0)
-                Trace(frame);
-            m_p1.Play(m_input);
-            if (m_options.players == 2)
-                m_p2.Play(m_input);
-            ReviveSecondPlayer();
-            Frame();
+            PlayFrame(frame);
         }
         const long fought = arrived >= 0 ? frame - arrived : 0;
         std::printf("practice %s d%d L%d %s%s%s seed %u: %s after %ld frames, troll %d of %d lost (%.0f per 1000 frames), "
@@ -477,6 +465,18 @@ private:
         if (m_options.players == 2)
             m_log2.Summary();
         std::printf("highest level %d\n", best);
+    }
+
+    // One frame of play: the players' keys and mouse, then the game.
+    void PlayFrame(long frame)
+    {
+        if (m_options.trace > 0 && frame % m_options.trace == 0)
+            Trace(frame);
+        m_p1.Play(m_input);
+        if (m_options.players == 2)
+            m_p2.Play(m_input);
+        ReviveSecondPlayer();
+        Frame();
     }
 
     void Trace(long frame)
