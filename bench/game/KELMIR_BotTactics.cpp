@@ -33,8 +33,27 @@ void BotTactics::Fired()
 
 bool BotTactics::Kites(const DozeroClass& me, const BotSeen& e) const
 {
-    return me.character == GameRecord::CharacterMath && IsSecondBoss(e) &&
-           (m_sight.Frame() >= m_watch.QuietUntil() || Anchor());
+    if (!IsSecondBoss(e) || me.character != GameRecord::CharacterMath)
+        return false;
+    // The arena has no room for two to keep out of its volleys' reach, and
+    // the corners that leaves are full of minions: with a partner Zub-Arkwel
+    // stays nearest instead, so the volleys come its way and its shield
+    // stops them.
+    if (Shielding())
+        return false;
+    return m_sight.Frame() >= m_watch.QuietUntil() || Anchor();
+}
+
+bool BotTactics::Shielding() const
+{
+    const DozeroClass* partner = dynamic_cast<const DozeroClass*>(m_sight.Partner());
+    return partner && partner->character != GameRecord::CharacterMath;
+}
+
+bool BotTactics::BehindShield(const DozeroClass& me) const
+{
+    const DozeroClass* partner = dynamic_cast<const DozeroClass*>(m_sight.Partner());
+    return me.character != GameRecord::CharacterMath && partner && partner->character == GameRecord::CharacterMath;
 }
 
 // Of two players, the one whose fall would end the game: player 1 while
@@ -71,6 +90,7 @@ float BotTactics::IdealDistance(const DozeroClass& me, const BotSeen* target) co
     if (target && target->kind == LaserBoss)
         ideal = Kites(me, *target)                         ? (kKiteNear + kKiteFar) * 0.5f
                 : me.character == GameRecord::CharacterMath && IsSecondBoss(*target) ? 200.0f
+                : BehindShield(me) && IsSecondBoss(*target) ? 290.0f
                 : me.character == GameRecord::CharacterMath ? 505.0f
                 : m_watch.Preparing()                     ? 460.0f
                                                           : std::max(ideal, 175.0f);

@@ -15,8 +15,12 @@ public:
 
     float Range(const DozeroClass& me) const;
     float IdealDistance(const DozeroClass& me, const BotSeen* target) const;
-    // Zub-Arkwel keeps just out of the second boss's volley reach.
+    // Zub-Arkwel alone keeps just out of the second boss's volley reach.
     bool Kites(const DozeroClass& me, const BotSeen& e) const;
+    // Zub-Arkwel with a partner: nearest to the second boss, so that its
+    // volleys come its way. The partner: further off than Zub-Arkwel.
+    bool Shielding() const;
+    bool BehindShield(const DozeroClass& me) const;
     bool Anchor() const;
     float Wary(const DozeroClass& me) const;
     bool WantsFire(const DozeroClass& me, const BotSeen& target, float aimError) const;
