@@ -339,12 +339,7 @@ private:
             if (m_options.players == 2)
                 m_log2.Watch(Player(2), level->progress.level);
             best = std::max(best, level->progress.level);
-            for (int n = 0; n < 2; ++n) {
-                const bool now = Player(n + 1) != nullptr;
-                if (alive[n] && !now)
-                    ++deaths[n];
-                alive[n] = now;
-            }
+            CountFalls(alive, deaths);
             if (m_game->endScreen) {
                 const bool won = m_game->paused;
                 Frame(3);
@@ -435,12 +430,7 @@ private:
                 outcome = "WIN";
                 break;
             }
-            for (int n = 0; n < 2; ++n) {
-                const bool now = Player(n + 1) != nullptr;
-                if (alive[n] && !now)
-                    ++deaths[n];
-                alive[n] = now;
-            }
+            CountFalls(alive, deaths);
             if (m_game->endScreen) {
                 outcome = "LOST";
                 break;
@@ -465,6 +455,17 @@ private:
         if (m_options.players == 2)
             m_log2.Summary();
         std::printf("highest level %d\n", best);
+    }
+
+    // A player that was on the field last frame and is gone now has fallen.
+    void CountFalls(bool alive[2], int deaths[2])
+    {
+        for (int n = 0; n < 2; ++n) {
+            const bool now = Player(n + 1) != nullptr;
+            if (alive[n] && !now)
+                ++deaths[n];
+            alive[n] = now;
+        }
     }
 
     // One frame of play: the players' keys and mouse, then the game.
