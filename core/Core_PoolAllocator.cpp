@@ -56,8 +56,12 @@ struct ThreadCache {
 };
 
 // Elements moved per refill or flush, and the most a thread keeps of one size.
+// The limit leaves room above a batch's worth of swings: with twice a batch
+// a thread that takes and returns 64 elements in turn refilled and flushed
+// through the shared mutex every round, and four such threads ran slower
+// than malloc.
 const std::size_t kBatch = 32;
-const std::size_t kCacheLimit = 2 * kBatch;
+const std::size_t kCacheLimit = 4 * kBatch;
 
 thread_local ThreadCache* t_cache = nullptr;
 pthread_key_t g_cacheKey;

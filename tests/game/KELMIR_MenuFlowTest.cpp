@@ -242,10 +242,18 @@ TEST_F(GameFlow, TheEndMenuAsksForEachButton)
     EXPECT_TRUE(Shown("restartyesbutton"));
     EXPECT_FALSE(Shown("quityesbutton"));
     EXPECT_FLOAT_EQ(cursor->GetPositionX(), -316);
+    // The new level may well be built where the old one stood, so the old
+    // one is marked instead of compared by address: only a level built
+    // afresh has lost the mark.
     Level0Class* before = dynamic_cast<Level0Class*>(game->GetCurrentLevel());
+    ASSERT_NE(before, nullptr);
+    const int mark = 12345;
+    before->tutorialCounter = mark;
     Tap(Keys::Enter); // yes
     Frame();
-    EXPECT_NE(game->GetCurrentLevel(), before);
+    Level0Class* after = dynamic_cast<Level0Class*>(game->GetCurrentLevel());
+    ASSERT_NE(after, nullptr);
+    EXPECT_NE(after->tutorialCounter, mark) << "Restart builds the level afresh";
     EXPECT_EQ(LevelIndex(), 0);
     EXPECT_FALSE(game->endScreen);
     EXPECT_FALSE(game->paused);
