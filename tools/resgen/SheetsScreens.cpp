@@ -213,9 +213,10 @@ void tutorialFloor(cairo_t* cr, int frame) {
                                    "Esc pauses the game"};
   static const char* const goal[] = {"Walk onto your green box", "Step on the red box to call foes",
                                      "Every hero's bomb is different", "Good luck!"};
-  // Kept near the middle, where the camera looks during the tutorial.
-  panel(cr, 222, 60, 580, 86, pal::gold, 0.85);
-  drawText(cr, headings[frame], 512, 116, heading(38, pal::gold));
+  // Kept near the middle, where the camera looks during the tutorial, and
+  // below the band the HUD's panels and level texts cover.
+  panel(cr, 222, 160, 580, 86, pal::gold, 0.85);
+  drawText(cr, headings[frame], 512, 216, heading(38, pal::gold));
   panel(cr, 172, 450, 680, 140, Rgb(0.5, 1.0, 0.85), 0.85);
   drawText(cr, p1[frame], 512, 490, heading(24, pal::white));
   drawText(cr, p2[frame], 512, 526, heading(24, pal::white));
