@@ -60,6 +60,16 @@ void SDLMouseSource::ReadCursor(int& x, int& y)
     SDL_DelEventWatch(&SDLMouseSource::WatchEvent, this);
     SDL_AddEventWatch(&SDLMouseSource::WatchEvent, this);
     SDL_GetGlobalMouseState(&x, &y);
+    // SDL refreshes its global cursor only on raw device motion, which a
+    // pointer moved by other means (another program, a remote desktop, XTEST)
+    // never sends; over one of our windows its own state follows every motion.
+    if (SDL_Window* focus = SDL_GetMouseFocus()) {
+        int localX = 0, localY = 0, left = 0, top = 0;
+        SDL_GetMouseState(&localX, &localY);
+        SDL_GetWindowPosition(focus, &left, &top);
+        x = left + localX;
+        y = top + localY;
+    }
 }
 
 void SDLMouseSource::MoveCursor(int x, int y)

@@ -6,7 +6,8 @@ union SDL_Event;
 
 namespace Input {
 
-// Cursor and buttons from SDL's global mouse state; the window handle is an
+// Cursor and buttons from SDL's mouse state (its per-window state while the
+// cursor is over one of our windows, else its global one); the window handle is an
 // SDL_Window*. Before SDL's video is up, the cursor rests at (0, 0) with no
 // button held. A button that went down since it was last read counts as
 // held in this read even when it is up again, so a quick click between two

@@ -12,6 +12,9 @@
 #include <cstring>
 #include <string>
 
+// Last: its macros (None, Bool, Status) would clash with the headers above.
+#include <X11/Xlib.h>
+
 namespace {
 
 bool HaveDisplay()
@@ -58,6 +61,54 @@ TEST(SDLSources, LocalMouseFollowsTheRealCursor)
     EXPECT_FALSE(source.IsButtonHeld(0));
     EXPECT_FALSE(source.IsButtonHeld(3));
     EXPECT_FALSE(source.GetClientArea(nullptr, left, top, width, height));
+}
+
+// Another program moves the pointer (a remote desktop, a test driver):
+// the server reports motion to the window but no device motion, so SDL's
+// global cursor stays where it was.
+TEST(SDLSources, LocalMouseFollowsAPointerMovedByAnotherProgram)
+{
+    if (!HaveDisplay() || std::string(SDL_GetCurrentVideoDriver()) != "x11")
+        GTEST_SKIP() << "needs an X display";
+    Display* other = XOpenDisplay(nullptr);
+    if (!other)
+        GTEST_SKIP() << "no second connection to the display";
+    PAL::Window window(320, 240);
+    window.SetPosition(40, 30);
+    window.Show(true);
+    PAL::PumpMessages();
+    Input::SDLMouseSource source;
+    int left, top, width, height;
+    ASSERT_TRUE(source.GetClientArea(window.GetHandle(), left, top, width, height));
+    Input::MouseImp mouse(Input::MouseImp::LOCAL, &source);
+    mouse.SetWindow(window.GetHandle());
+    mouse.SetPosition(5, 5);
+    PAL::PumpMessages();
+    mouse.Poll(); // the start-up reset ends at the second poll
+    mouse.Poll();
+
+    const struct {
+        int x, y; // from the window's top left
+    } moves[] = {{25, 35}, {300, 10}, {160, 200}};
+    for (const auto& m : moves) {
+        XWarpPointer(other, 0, DefaultRootWindow(other), 0, 0, 0, 0, left + m.x, top + m.y);
+        XSync(other, 0);
+        int sx = 0, sy = 0;
+        for (int tries = 0; tries < 400; ++tries) { // the motion reaches SDL's queue soon
+            PAL::PumpMessages();
+            source.ReadCursor(sx, sy);
+            if (sx == left + m.x && sy == top + m.y)
+                break;
+            SDL_Delay(5);
+        }
+        EXPECT_EQ(sx, left + m.x);
+        EXPECT_EQ(sy, top + m.y);
+        mouse.Poll();
+        EXPECT_TRUE(mouse.IsMoved());
+        EXPECT_EQ(mouse.GetPositionX(), m.x);
+        EXPECT_EQ(mouse.GetPositionY(), height - 1 - m.y);
+    }
+    XCloseDisplay(other);
 }
 
 TEST(SDLSources, NoKeyHeldOnAnIdleDisplay)
