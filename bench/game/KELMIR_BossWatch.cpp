@@ -3,6 +3,7 @@
 #include "KELMIR_BotGeometry.h"
 #include "KELMIR_BotSight.h"
 
+#include "framework/Quillworks_FindObject.h"
 #include "framework/Quillworks_GameObject.h"
 #include "framework/Quillworks_Sprite.h"
 #include "game/KELMIR_DozeroClass.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace BotGeometry;
 using namespace BotKinds;
@@ -25,7 +27,8 @@ const int kQuiet = 420;
 
 BossWatch::BossWatch()
     : m_watchedBoss(-1), m_lastSpecialFrame(-1), m_volleys(0), m_bossPreparing(false), m_volleyImminent(false),
-      m_secondBoss(-1), m_quietUntil(0), m_aimedLaser(-1), m_aimedLaserFrame(-1000), m_stripUntil(0), m_spiralUntil(0)
+      m_secondBoss(-1), m_quietUntil(0), m_aimedLaser(-1), m_aimedLaserFrame(-1000), m_stripUntil(0), m_spiralUntil(0),
+      m_trollHere(false), m_trollHidden(0)
 {
 }
 
@@ -33,6 +36,13 @@ void BossWatch::Watch(const DozeroClass& me, const BotSight& sight)
 {
     const int frame = sight.Frame();
     m_bossPreparing = m_volleyImminent = false;
+    std::vector<Quillworks::GameObject*> trolls;
+    Quillworks::GetGameObjectsByName("troll", trolls);
+    m_trollHere = !trolls.empty();
+    if (m_trollHere && trolls[0]->GetOpacity() <= 0.0f)
+        ++m_trollHidden;
+    else
+        m_trollHidden = 0;
     for (const BotSeen& e : sight.Enemies()) {
         const Quillworks::Sprite* boss = dynamic_cast<const Quillworks::Sprite*>(e.object);
         if (e.kind != LaserBoss || !boss)

@@ -34,6 +34,11 @@ public:
     const Math::Point2D& StripFrom() const { return m_stripFrom; }
     const Math::Vector2D& StripDir() const { return m_stripDir; }
     int StripUntil() const { return m_stripUntil; }
+    // The troll is in the arena; it has been out of sight this many frames
+    // in a row (it vanishes for 120 before its volleys, and flickers out for
+    // 3 between them).
+    bool TrollHere() const { return m_trollHere; }
+    int TrollHidden() const { return m_trollHidden; }
     // Where the spiral's rays start, until a frame.
     const Math::Point2D& SpiralFrom() const { return m_spiralFrom; }
     int SpiralUntil() const { return m_spiralUntil; }
@@ -55,4 +60,6 @@ private:
     int m_stripUntil;
     Math::Point2D m_spiralFrom;
     int m_spiralUntil;
+    bool m_trollHere;
+    int m_trollHidden;
 };

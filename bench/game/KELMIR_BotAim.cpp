@@ -51,6 +51,30 @@ const BotSeen* BotAim::ChooseTarget(const DozeroClass& me)
             best = &e;
         }
     }
+    // Against the troll, with a partner: Zub-Arkwel keeps its arrows on the
+    // troll unless a minion is at its side, and Tor-Vin, whose pellets the
+    // troll steps away from, keeps the minions off Zub-Arkwel.
+    const Quillworks::GameObject* partner = m_sight.Partner();
+    if (boss && boss->kind == Troll && partner) {
+        if (me.character == GameRecord::CharacterArt) {
+            const BotSeen* threat = nullptr;
+            float nearest = 1e9f;
+            for (const BotSeen& e : m_sight.Enemies()) {
+                if (e.hidden || IsBoss(e.kind))
+                    continue;
+                const float d = std::min(Distance(partner->GetPosition(), e.at), Distance(at, e.at) + 60.0f);
+                if (d < nearest) {
+                    nearest = d;
+                    threat = &e;
+                }
+            }
+            best = threat && nearest < 380.0f ? threat : boss;
+        } else if (me.character == GameRecord::CharacterMath && !(best && bestScore < 90.0f)) {
+            best = boss;
+        }
+        m_targetId = best->object->GetID();
+        return best;
+    }
     // A boss is the target unless a minion is close enough to hurt.
     if (boss && (!best || bestScore > 200.0f))
         best = boss;

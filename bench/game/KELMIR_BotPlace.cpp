@@ -5,6 +5,7 @@
 #include "KELMIR_BotSight.h"
 #include "KELMIR_BotTactics.h"
 
+#include "framework/Quillworks_FindObject.h"
 #include "framework/Quillworks_GameObject.h"
 #include "game/KELMIR_ActorSupport.h"
 #include "game/KELMIR_DozeroClass.h"
@@ -202,7 +203,11 @@ float BotPlace::Cost(const DozeroClass& me, const BotSeen* target, const Math::P
         if (d < 70.0f)
             c += (70.0f - d) * (70.0f - d);
     }
-    if (m_sight.Frame() < m_tactics.AnchorUntil()) {
+    if (m_shield) {
+        const float d = Distance(to, m_shield->GetPosition());
+        if (d > 12.0f)
+            c += 40.0f * (d - 12.0f) * (d - 12.0f);
+    } else if (m_sight.Frame() < m_tactics.AnchorUntil()) {
         const float keep = me.character == GameRecord::CharacterCS ? 140.0f : 40.0f;
         const Math::Point2D& spot = m_tactics.AnchorAt();
         const float d = Distance(to, spot);
@@ -249,10 +254,16 @@ int BotPlace::ChooseMove(const DozeroClass& me, const BotSeen* target)
     const Math::Point2D from = me.GetPosition();
     // Keeping one's way matters most while a boss's lasers come.
     const float steady = m_watch.Preparing() || m_sight.Frame() < m_watch.StripUntil() ? 150.0f : 5.0f;
+    // Inside a shield of Zub-Arkwel's every laser stops on it.
+    std::vector<Quillworks::GameObject*> shields;
+    Quillworks::GetGameObjectsByName("mathbomb", shields);
+    m_shield = nullptr;
+    if (m_watch.TrollHere() && !shields.empty())
+        m_shield = shields[0];
     // The troll's lasers pass 80 either side of where its target stands:
     // standing still lets them by, walking may step into one.
     for (const BotSeen& s : m_sight.Shots())
-        if (s.kind == Laser && std::strcmp(s.object->GetName().c_str(), "trolllaser") == 0 &&
+        if (!m_shield && s.kind == Laser && std::strcmp(s.object->GetName().c_str(), "trolllaser") == 0 &&
             Distance(from, s.at) < 600.0f) {
             m_lastMove = 0;
             return 0;

@@ -34,4 +34,6 @@ private:
     const BotTactics& m_tactics;
     int m_lastMove;
     int m_crowd; // minions within 400 this frame
+    // A shield of Zub-Arkwel's to stand in against the troll's lasers.
+    const Quillworks::GameObject* m_shield = nullptr;
 };

@@ -193,6 +193,10 @@ bool BotTactics::WantsBomb(const DozeroClass& me) const
         // The field: faster and tougher while a volley comes.
         return crowded || volleyNear || mobbed;
     default:
+        // The troll's volleys come for 300 frames once it is back from its
+        // 120 out of sight, as long as the shield stands: kept for them.
+        if (m_watch.TrollHere())
+            return m_watch.TrollHidden() >= 114 || (health < 0.2f && me.bombs > 1 && (crowded || mobbed));
         // The shield stops the lasers and currents that reach it and wears
         // down the minions it pushes off: for the bosses' volleys and for a
         // crowd at our side.

@@ -430,6 +430,11 @@ private:
                 outcome = "WIN";
                 break;
             }
+            if (Level0Class* level = Level()) {
+                m_log1.Watch(Player(1), level->progress.level);
+                if (m_options.players == 2)
+                    m_log2.Watch(Player(2), level->progress.level);
+            }
             CountFalls(alive, deaths);
             if (m_game->endScreen) {
                 outcome = "LOST";
