@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 using namespace BotGeometry;
@@ -21,6 +22,9 @@ using namespace BotKinds;
 namespace {
 
 const float kCornerWeight = 0.3f;
+// Out of sight this long, the troll has vanished before its volleys (it
+// flickers out for 3 frames between them).
+const int kGatherAfter = std::getenv("W5H") ? std::atoi(std::getenv("W5H")) : 20;
 
 } // namespace
 
@@ -261,10 +265,33 @@ int BotPlace::ChooseMove(const DozeroClass& me, const BotSeen* target)
     if (m_watch.TrollHere() && !shields.empty())
         m_shield = shields[0];
     // The troll's lasers pass 80 either side of where its target stands:
-    // standing still lets them by, walking may step into one.
+    // standing still lets them by, walking may step into one. They pass as
+    // close by whoever stands a little off the target, so its partner stands
+    // on the target's spot (players do not push one another), and walks
+    // there while the troll is out of sight before its volleys.
+    const Quillworks::GameObject* partner = m_sight.Partner();
+    auto toPartner = [&]() {
+        int best = 0;
+        float bestD = 1e9f;
+        for (int m = 0; m < 9; ++m) {
+            const float d = Distance(Math::Point2D(from.x + Moves[m][0] * step, from.y + Moves[m][1] * step),
+                                     partner->GetPosition());
+            if (d < bestD - 0.01f)
+                bestD = d, best = m;
+        }
+        m_lastMove = best;
+        return best;
+    };
+    if (!m_shield && partner && m_sight.Player() == 2 && m_watch.TrollHidden() >= kGatherAfter)
+        return toPartner();
     for (const BotSeen& s : m_sight.Shots())
         if (!m_shield && s.kind == Laser && std::strcmp(s.object->GetName().c_str(), "trolllaser") == 0 &&
             Distance(from, s.at) < 600.0f) {
+            std::vector<Quillworks::GameObject*> trolls;
+            Quillworks::GetGameObjectsByName("troll", trolls);
+            if (partner && !trolls.empty() &&
+                Distance(partner->GetPosition(), trolls[0]->GetPosition()) < Distance(from, trolls[0]->GetPosition()))
+                return toPartner();
             m_lastMove = 0;
             return 0;
         }
