@@ -68,6 +68,9 @@ float BotPlace::Cost(const DozeroClass& me, const BotSeen* target, const Math::P
                     c += keepOut * (kKiteNear - d) * (kKiteNear - d);
                 if (d > kKiteFar)
                     c += 0.5f * (d - kKiteFar) * (d - kKiteFar);
+            } else if (m_tactics.StaysOut(me, e) && d < kKiteNear + 20.0f) {
+                const float keepOut = m_crowd >= 6 && !m_watch.Preparing() ? 10.0f : 300.0f;
+                c += keepOut * (kKiteNear + 20.0f - d) * (kKiteNear + 20.0f - d);
             }
             break;
         case Troll:
@@ -170,7 +173,7 @@ float BotPlace::Cost(const DozeroClass& me, const BotSeen* target, const Math::P
         if ((p.kind == HealthPack && !hurt) || (p.kind == BombPack && !shortOfBombs))
             continue;
         float d = Distance(from, p.at);
-        if (p.kind == BombPack)
+        if (p.kind == BombPack && me.bombs > 1)
             d += 150.0f;
         if (d < packDistance) {
             packDistance = d;
@@ -178,7 +181,9 @@ float BotPlace::Cost(const DozeroClass& me, const BotSeen* target, const Math::P
         }
     }
     // Below 60 % a pack anywhere in the arena is worth the walk.
-    const float reach = me.health < me.maxHealth * 0.6f ? 1400.0f : 400.0f;
+    // So is a bomb pack with one bomb or none left: the bosses leave ten.
+    const float reach =
+        me.health < me.maxHealth * 0.6f || (pack && pack->kind == BombPack && me.bombs <= 1) ? 1400.0f : 400.0f;
     if (pack && packDistance < reach) {
         c += 1.5f * Distance(to, pack->at);
     } else if (target) {
