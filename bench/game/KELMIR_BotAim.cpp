@@ -52,8 +52,9 @@ const BotSeen* BotAim::ChooseTarget(const DozeroClass& me)
         }
     }
     // Against the troll, with a partner: Zub-Arkwel keeps its arrows on the
-    // troll unless a minion is at its side, and Tor-Vin, whose pellets the
-    // troll steps away from, keeps the minions off Zub-Arkwel.
+    // troll unless a minion is at its side, and Tor-Vin keeps the minions off
+    // Zub-Arkwel: its pellets would only send the troll aside where the
+    // arrows do not expect it (its rockets still reach it).
     const Quillworks::GameObject* partner = m_sight.Partner();
     if (boss && boss->kind == Troll && partner) {
         if (me.character == GameRecord::CharacterArt) {
@@ -68,7 +69,7 @@ const BotSeen* BotAim::ChooseTarget(const DozeroClass& me)
                     threat = &e;
                 }
             }
-            best = threat && nearest < 380.0f ? threat : boss;
+            best = threat ? threat : boss;
         } else if (me.character == GameRecord::CharacterMath && !(best && bestScore < 90.0f)) {
             best = boss;
         }

@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 using namespace BotGeometry;
@@ -24,7 +23,7 @@ namespace {
 const float kCornerWeight = 0.3f;
 // Out of sight this long, the troll has vanished before its volleys (it
 // flickers out for 3 frames between them).
-const int kGatherAfter = std::getenv("W5H") ? std::atoi(std::getenv("W5H")) : 20;
+const int kGatherAfter = 20;
 
 } // namespace
 
@@ -68,9 +67,6 @@ float BotPlace::Cost(const DozeroClass& me, const BotSeen* target, const Math::P
                     c += keepOut * (kKiteNear - d) * (kKiteNear - d);
                 if (d > kKiteFar)
                     c += 0.5f * (d - kKiteFar) * (d - kKiteFar);
-            } else if (m_tactics.StaysOut(me, e) && d < kKiteNear + 20.0f) {
-                const float keepOut = m_crowd >= 6 && !m_watch.Preparing() ? 10.0f : 300.0f;
-                c += keepOut * (kKiteNear + 20.0f - d) * (kKiteNear + 20.0f - d);
             }
             break;
         case Troll:

@@ -4,15 +4,12 @@
 #include "KELMIR_BotGeometry.h"
 #include "KELMIR_BotSight.h"
 
-#include "framework/Quillworks_FindObject.h"
 #include "framework/Quillworks_GameObject.h"
 #include "game/KELMIR_DozeroClass.h"
 #include "game/KELMIR_GameRecord.h"
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
-#include <cstdlib>
 
 using namespace BotGeometry;
 using namespace BotKinds;
@@ -42,7 +39,7 @@ bool BotTactics::Kites(const DozeroClass& me, const BotSeen& e) const
     // the corners that leaves are full of minions: with a partner Zub-Arkwel
     // stays nearest instead, so the volleys come its way and its shield
     // stops them.
-    if (Shielding() && !(std::getenv("W5K") && me.bombs == 0 && m_sight.Frame() >= m_anchorUntil))
+    if (Shielding())
         return false;
     return m_sight.Frame() >= m_watch.QuietUntil() || Anchor();
 }
@@ -51,16 +48,6 @@ bool BotTactics::Shielding() const
 {
     const DozeroClass* partner = dynamic_cast<const DozeroClass*>(m_sight.Partner());
     return partner && partner->character != GameRecord::CharacterMath;
-}
-
-bool BotTactics::StaysOut(const DozeroClass& me, const BotSeen& e) const
-{
-    if (!std::getenv("W5K") || !IsSecondBoss(e) || !BehindShield(me))
-        return false;
-    const DozeroClass* partner = dynamic_cast<const DozeroClass*>(m_sight.Partner());
-    std::vector<Quillworks::GameObject*> shields;
-    Quillworks::GetGameObjectsByName("mathbomb", shields);
-    return partner->bombs == 0 && shields.empty();
 }
 
 bool BotTactics::BehindShield(const DozeroClass& me) const
@@ -103,7 +90,6 @@ float BotTactics::IdealDistance(const DozeroClass& me, const BotSeen* target) co
     if (target && target->kind == LaserBoss)
         ideal = Kites(me, *target)                         ? (kKiteNear + kKiteFar) * 0.5f
                 : me.character == GameRecord::CharacterMath && IsSecondBoss(*target) ? 200.0f
-                : StaysOut(me, *target)                    ? 580.0f
                 : BehindShield(me) && IsSecondBoss(*target) ? 290.0f
                 : me.character == GameRecord::CharacterMath ? 505.0f
                 : m_watch.Preparing()                     ? 460.0f
@@ -111,7 +97,7 @@ float BotTactics::IdealDistance(const DozeroClass& me, const BotSeen* target) co
     // The troll steps out of the way of shots it sees coming from afar: fire
     // from so close that they are on it before it moves.
     if (target && target->kind == Troll)
-        ideal = std::getenv("W5I") ? float(std::atof(std::getenv("W5I"))) : 40.0f;
+        ideal = 40.0f;
     return ideal;
 }
 
@@ -208,9 +194,11 @@ bool BotTactics::WantsBomb(const DozeroClass& me) const
         return crowded || volleyNear || mobbed;
     default:
         // The troll's volleys come for 300 frames once it is back from its
-        // 120 out of sight, as long as the shield stands: kept for them.
+        // 120 out of sight, as long as the shield stands: set off then when
+        // minions are about (alone, the two stand through them on one spot),
+        // and against a crowd while one is kept.
         if (m_watch.TrollHere())
-            return m_watch.TrollHidden() >= 114 || (health < 0.2f && me.bombs > 1 && (crowded || mobbed));
+            return (m_watch.TrollHidden() >= 114 && near >= 1) || ((crowded || mobbed) && me.bombs > 1);
         // The shield stops the lasers and currents that reach it and wears
         // down the minions it pushes off: for the bosses' volleys and for a
         // crowd at our side.

@@ -21,9 +21,6 @@ public:
     // volleys come its way. The partner: further off than Zub-Arkwel.
     bool Shielding() const;
     bool BehindShield(const DozeroClass& me) const;
-    // The partner of a Zub-Arkwel with no shield left keeps out of the
-    // second boss's volley reach, as Zub-Arkwel then does.
-    bool StaysOut(const DozeroClass& me, const BotSeen& e) const;
     bool Anchor() const;
     float Wary(const DozeroClass& me) const;
     bool WantsFire(const DozeroClass& me, const BotSeen& target, float aimError) const;

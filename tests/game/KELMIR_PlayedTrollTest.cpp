@@ -1,6 +1,6 @@
 // The troll fought by play: the programmed Zub-Arkwel of game_playthrough
-// lands its arrows on a troll that steps aside from them, and stands in its
-// shield through the troll's volleys, through keys alone.
+// lands its arrows on a troll that steps aside from them, and with Tor-Vin
+// lets the troll's volleys pass by, through keys alone.
 #include "KELMIR_GameFlowFixture.h"
 
 #include "bench/game/KELMIR_PlayInput.h"
@@ -14,6 +14,7 @@
 #include "game/KELMIR_Level0Class.h"
 #include "game/KELMIR_MyGame.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -59,48 +60,56 @@ TEST_F(GameFlow, AProgrammedPlayerLandsArrowsOnTheSteppingTroll)
     Input::SetMouseSource(&mouse);
 }
 
-TEST_F(GameFlow, AProgrammedPlayerStandsInItsShieldThroughTheTrollsVolleys)
+TEST_F(GameFlow, AProgrammedPairStandsOnOneSpotThroughTheTrollsVolleys)
 {
     auto input = std::make_unique<PlayInput>();
     input->Install();
     Start(0);
     game->tutorial = false;
+    game->twoPlayers = true;
     game->player1Character = GameRecord::CharacterMath;
+    game->player2Character = GameRecord::CharacterArt;
+    game->RestartLevel();
     Frame(10);
     ASSERT_NE(dynamic_cast<Level0Class*>(game->GetCurrentLevel()), nullptr);
+    ASSERT_NE(Quillworks::FindObject<DozeroClass>("dozero2"), nullptr);
     StopDrawing();
     TrollPractice::Setting setting;
-    setting.difficulty = 5;
+    setting.difficulty = 7;
     setting.playerLevel = 12;
     setting.minions = false;
     ASSERT_TRUE(TrollPractice::SetUp(*game, setting, [this] { Frame(); }));
     Quillworks::SeedRandom(7);
 
     // The first volley phase comes about 1000 frames after the troll walks
-    // in: 300 frames of lasers, a few of which reach a player that stands.
-    // Set off at the first laser, the shield falls before the phase ends;
-    // the last lasers fly on for 70 frames after it.
-    PlayerBot bot(1);
-    int volleyFrames = 0, shielded = 0;
+    // in: 300 frames of lasers that pass 80 either side of the one they
+    // aim at, and through a partner standing a little off it.
+    PlayerBot one(1), two(2);
+    int volleyFrames = 0;
     float lost = 0.0f;
-    for (int frame = 0; frame < 1700 && Quillworks::FindObject<DozeroClass>("dozero1"); ++frame) {
-        std::vector<Quillworks::GameObject*> lasers, shields;
+    auto health = [] {
+        float sum = 0.0f;
+        for (const char* name : {"dozero1", "dozero2"})
+            if (const DozeroClass* p = Quillworks::FindObject<DozeroClass>(name))
+                sum += p->health;
+        return sum;
+    };
+    for (int frame = 0; frame < 1700; ++frame) {
+        std::vector<Quillworks::GameObject*> lasers;
         Quillworks::GetGameObjectsByName("trolllaser", lasers);
-        Quillworks::GetGameObjectsByName("mathbomb", shields);
-        const float before = Quillworks::FindObject<DozeroClass>("dozero1")->health;
-        bot.Play(*input);
+        const float before = health();
+        one.Play(*input);
+        two.Play(*input);
         Frame();
-        const DozeroClass* me = Quillworks::FindObject<DozeroClass>("dozero1");
         if (!lasers.empty()) {
             ++volleyFrames;
-            shielded += shields.empty() ? 0 : 1;
-            lost += me && me->health < before ? before - me->health : 0.0f;
+            lost += std::max(before - health(), 0.0f);
         }
     }
-    ASSERT_NE(Quillworks::FindObject<DozeroClass>("dozero1"), nullptr) << "the player lives through the volleys";
     EXPECT_GE(volleyFrames, 250) << "a volley phase came";
-    EXPECT_GE(shielded, 280) << "the shield stood " << shielded << " of " << volleyFrames;
-    EXPECT_LT(lost, 20.0f) << "health lost while the lasers flew";
+    EXPECT_NE(Quillworks::FindObject<DozeroClass>("dozero1"), nullptr) << "player 1 lives through the volleys";
+    EXPECT_NE(Quillworks::FindObject<DozeroClass>("dozero2"), nullptr) << "player 2 lives through the volleys";
+    EXPECT_LT(lost, 40.0f) << "health lost while the lasers flew";
     input.reset();
     Input::SetKeyboardSource(&keyboard);
     Input::SetMouseSource(&mouse);
