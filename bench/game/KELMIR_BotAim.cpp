@@ -70,11 +70,15 @@ const BotSeen* BotAim::ChooseTarget(const DozeroClass& me)
                 }
             }
             best = threat ? threat : boss;
-        } else if (me.character == GameRecord::CharacterMath && !(best && bestScore < 90.0f)) {
-            best = boss;
+            m_targetId = best->object->GetID();
+            return best;
         }
-        m_targetId = best->object->GetID();
-        return best;
+        if (me.character == GameRecord::CharacterMath) {
+            if (!(best && bestScore < 90.0f))
+                best = boss;
+            m_targetId = best->object->GetID();
+            return best;
+        }
     }
     // A boss is the target unless a minion is close enough to hurt.
     if (boss && (!best || bestScore > 200.0f))
