@@ -36,6 +36,32 @@ Math::Point2D Along(const Math::Point2D& p, const Math::Vector2D& v, float t)
     return Math::Point2D(p.x + v.x * t, p.y + v.y * t);
 }
 
+namespace {
+
+// Half the sides of the squares a laser and a player touch by, a little
+// inside their pictures.
+const float kLaserHalf = 28.0f;
+const float kPlayerHalf = 30.0f;
+
+float Spread(float degrees)
+{
+    const float a = degrees * kPi / 180.0f;
+    return std::fabs(std::cos(a)) + std::fabs(std::sin(a));
+}
+
+} // namespace
+
+float LaserClear(float degrees)
+{
+    return (kLaserHalf * Spread(degrees) + kPlayerHalf) * Spread(degrees);
+}
+
+bool LaserTouches(const Math::Point2D& at, float degrees, const Math::Point2D& me, float pad)
+{
+    const float reach = kLaserHalf * Spread(degrees) + kPlayerHalf + pad;
+    return std::fabs(at.x - me.x) < reach && std::fabs(at.y - me.y) < reach;
+}
+
 Math::Point2D InArena(Math::Point2D p)
 {
     p.x = std::min(std::max(p.x, Actors::ArenaLeft), Actors::ArenaRight);

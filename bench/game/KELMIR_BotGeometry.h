@@ -22,6 +22,12 @@ float AngleTo(const Math::Point2D& from, const Math::Point2D& to);
 float AngleDiff(float a, float b);
 Math::Point2D Along(const Math::Point2D& p, const Math::Vector2D& v, float t);
 Math::Point2D InArena(Math::Point2D p);
+// A boss laser touches by the rectangle that bounds its turned picture, which
+// is widest on the diagonals: how far from a laser's line a player's middle
+// must be to let it by, and whether a laser at `at` touches a player at `me`
+// (with `pad` to spare).
+float LaserClear(float degrees);
+bool LaserTouches(const Math::Point2D& at, float degrees, const Math::Point2D& me, float pad);
 // The object's current picture has this in its name.
 bool Shows(const Quillworks::GameObject* o, const char* animationPart);
 

@@ -92,7 +92,7 @@ float BotPlace::Cost(const DozeroClass& me, const BotSeen* target, const Math::P
                     c += 0.2f * (470.0f - d) * (470.0f - d);
             }
     // Just before an aimed volley: on the move across the boss's aim.
-    if (m_watch.VolleyImminent()) {
+    if (m_watch.VolleyImminent() || m_tactics.TorVin().Across()) {
         for (const BotSeen& e : m_sight.Enemies()) {
             if (e.kind != LaserBoss)
                 continue;
@@ -104,6 +104,9 @@ float BotPlace::Cost(const DozeroClass& me, const BotSeen* target, const Math::P
             c += 600.0f * (1.0f - across);
         }
     }
+    // Tor-Vin fights the second boss close, where a laser's turned rectangle
+    // reaches further than its round size.
+    const bool close = m_tactics.TorVin().Active();
     // The aimed volley's lasers all fly one strip, out from the boss; our
     // shield stops them.
     const bool shielded = me.character == GameRecord::CharacterMath && m_sight.Frame() < m_tactics.AnchorUntil();
@@ -111,21 +114,26 @@ float BotPlace::Cost(const DozeroClass& me, const BotSeen* target, const Math::P
         const Math::Vector2D v(to.x - m_watch.StripFrom().x, to.y - m_watch.StripFrom().y);
         const float along = v.x * m_watch.StripDir().x + v.y * m_watch.StripDir().y;
         const float lateral = std::fabs(v.x * m_watch.StripDir().y - v.y * m_watch.StripDir().x);
-        const float clear = 50.0f + kPlayerRadius + 16.0f;
+        const float clear =
+            close ? LaserClear(AngleTo(Math::Point2D(0, 0), Math::Point2D(m_watch.StripDir().x, m_watch.StripDir().y))) + 16.0f
+                  : 50.0f + kPlayerRadius + 16.0f;
         if (along > -40.0f && lateral < clear)
             c += 4000.0f + 8000.0f * (1.0f - lateral / clear);
     }
     // The spiral's twelve rays, 30 degrees apart.
-    if (m_sight.Frame() < m_watch.SpiralUntil()) {
-        const float d = Distance(to, m_watch.SpiralFrom());
-        const float a = AngleTo(m_watch.SpiralFrom(), to);
-        const float off = std::fabs(AngleDiff(a, 30.0f * std::round(a / 30.0f)));
+    const bool spiral = m_sight.Frame() < m_watch.SpiralUntil();
+    if (spiral || m_tactics.TorVin().SpiralExpected()) {
+        const Math::Point2D& rays = spiral ? m_watch.SpiralFrom() : m_tactics.TorVin().BossAt();
+        const float d = Distance(to, rays);
+        const float a = AngleTo(rays, to);
+        const float ray = 30.0f * std::round(a / 30.0f);
+        const float off = std::fabs(AngleDiff(a, ray));
         const float lateral = d * std::sin(off * kPi / 180.0f);
-        const float clear = 50.0f + kPlayerRadius + 10.0f;
+        const float clear = close ? LaserClear(ray) + 10.0f : 50.0f + kPlayerRadius + 10.0f;
         if (lateral < clear)
             c += 5000.0f * (1.0f - lateral / clear);
         // The gaps between the rays widen with the distance.
-        if (d < 580.0f)
+        if (spiral && d < 580.0f)
             c += 0.3f * (580.0f - d) * (580.0f - d);
     }
     // A minion on its rush goes straight and through everything, like a shot.
@@ -149,11 +157,13 @@ float BotPlace::Cost(const DozeroClass& me, const BotSeen* target, const Math::P
         const int horizon = s.kind == Laser ? 26 : s.kind == Zap ? 70 : 50;
         const float clear = s.radius + kPlayerRadius + (s.kind == Zap ? 14.0f : 0.0f);
         const float weight = s.kind == Zap ? 12000.0f : 6000.0f;
+        const bool bossLaser = s.kind == Laser && std::strcmp(s.object->GetName().c_str(), "bosslaser") == 0;
+        const float heading = AngleTo(Math::Point2D(0, 0), Math::Point2D(s.step.x, s.step.y));
         for (int t = 0; t <= horizon; ++t) {
             const float f = std::min(float(t) / float(frames), 1.0f);
             const Math::Point2D me2(from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f);
             const Math::Point2D shot = Along(s.at, s.step, float(t));
-            if (Distance(me2, shot) < clear) {
+            if (bossLaser && close ? LaserTouches(shot, heading, me2, 6.0f) : Distance(me2, shot) < clear) {
                 c += weight * (1.0f - float(t) / float(horizon + 2));
                 break;
             }
@@ -208,6 +218,7 @@ float BotPlace::Cost(const DozeroClass& me, const BotSeen* target, const Math::P
         if (d < 70.0f)
             c += (70.0f - d) * (70.0f - d);
     }
+    c += m_tactics.TorVin().Cost(to);
     if (m_shield) {
         const float d = Distance(to, m_shield->GetPosition());
         if (d > 12.0f)

@@ -22,7 +22,8 @@ const float kWaryHealth = 0.4f;
 } // namespace
 
 BotTactics::BotTactics(const BotSight& sight, const BossWatch& watch)
-    : m_sight(sight), m_watch(watch), m_lastShot(-1000), m_lastBomb(-1000), m_anchorUntil(0)
+    : m_sight(sight), m_watch(watch), m_lastShot(-1000), m_lastBomb(-1000), m_anchorUntil(0),
+      m_torVin(sight, watch)
 {
 }
 
@@ -87,7 +88,9 @@ float BotTactics::IdealDistance(const DozeroClass& me, const BotSeen* target) co
     float ideal = me.character == GameRecord::CharacterCS ? Range(me) * 0.85f
                   : me.character == GameRecord::CharacterMath ? 240.0f
                                                                : 200.0f;
-    if (target && target->kind == LaserBoss)
+    if (target && target->kind == LaserBoss && m_torVin.BossDistance() > 0.0f)
+        ideal = m_torVin.BossDistance();
+    else if (target && target->kind == LaserBoss)
         ideal = Kites(me, *target)                         ? (kKiteNear + kKiteFar) * 0.5f
                 : me.character == GameRecord::CharacterMath && IsSecondBoss(*target) ? 200.0f
                 : BehindShield(me) && IsSecondBoss(*target) ? 290.0f

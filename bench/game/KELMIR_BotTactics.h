@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KELMIR_BotSeen.h"
+#include "KELMIR_BotTorVin.h"
 
 class BossWatch;
 class BotSight;
@@ -33,6 +34,8 @@ public:
 
     // A field or shield of ours to stand in, until a frame.
     const Math::Point2D& AnchorAt() const { return m_anchor; }
+    BotTorVin& TorVin() { return m_torVin; }
+    const BotTorVin& TorVin() const { return m_torVin; }
     int AnchorUntil() const { return m_anchorUntil; }
 
 private:
@@ -45,4 +48,5 @@ private:
     int m_lastBomb;
     Math::Point2D m_anchor;
     int m_anchorUntil;
+    BotTorVin m_torVin;
 };

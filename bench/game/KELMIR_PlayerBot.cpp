@@ -60,6 +60,8 @@ void PlayerBot::Play(PlayInput& input)
     m_sight.Look(*me);
     Count(*me);
     m_watch.Watch(*me, m_sight);
+    if (me->character == GameRecord::CharacterArt)
+        m_tactics.TorVin().Watch(*me);
     const BotSeen* target = m_aim.ChooseTarget(*me);
 
     const int move = m_place.ChooseMove(*me, target);

@@ -1,0 +1,227 @@
+#include "KELMIR_BotTorVin.h"
+
+#include "KELMIR_BossWatch.h"
+#include "KELMIR_BotGeometry.h"
+#include "KELMIR_BotSight.h"
+
+#include "framework/Quillworks_GameObject.h"
+#include "framework/Quillworks_Sprite.h"
+#include "game/KELMIR_ActorSupport.h"
+#include "game/KELMIR_DozeroClass.h"
+#include "game/KELMIR_Projectile.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace BotGeometry;
+using namespace BotKinds;
+
+namespace {
+
+// The volleys may start after this many frames of chase.
+const int kCoolDown = 600;
+// Time to walk from the pellet's distance out to the spiral's gaps, with
+// minions in the way.
+const int kLeave = 220;
+// Lasers fly 70 frames.
+const int kLaserLife = 70;
+
+bool Inside(const Math::Point2D& p, float margin)
+{
+    return p.x > Actors::ArenaLeft + margin && p.x < Actors::ArenaRight - margin &&
+           p.y > Actors::ArenaBottom + margin && p.y < Actors::ArenaTop - margin;
+}
+
+} // namespace
+
+BotTorVin::BotTorVin(const BotSight& sight, const BossWatch& watch)
+    : m_sight(sight), m_watch(watch), m_phase(None), m_boss(-1), m_coolFrom(0), m_lastSpiral(-1000),
+      m_lastAimed(-1000), m_firstAimed(-1000), m_newest(-1), m_newestAngle(0.0f), m_newestFrame(-1000),
+      m_hasSpot(false), m_runAxis(-1), m_runSide(1), m_running(false)
+{
+}
+
+void BotTorVin::Watch(const DozeroClass& me)
+{
+    m_hasSpot = false;
+    m_phase = None;
+    const int frame = m_sight.Frame();
+    for (const BotSeen& e : m_sight.Enemies()) {
+        const Quillworks::Sprite* boss = dynamic_cast<const Quillworks::Sprite*>(e.object);
+        if (!IsSecondBoss(e) || !boss)
+            continue;
+        if (e.object->GetID() != m_boss) {
+            m_boss = e.object->GetID();
+            m_coolFrom = frame;
+            m_lastSpiral = m_lastAimed = m_firstAimed = -1000;
+            m_newest = -1;
+        }
+        m_bossAt = e.at;
+        // Its newest laser tells the volley: the spiral's turn 30 degrees
+        // from one to the next, the aimed ones all fly one way.
+        for (const BotSeen& shot : m_sight.Shots()) {
+            const Projectile* laser = dynamic_cast<const Projectile*>(shot.object);
+            if (shot.kind != Laser || !laser || Distance(shot.at, e.at) > 60.0f || shot.object->GetID() <= m_newest)
+                continue;
+            if (m_newest >= 0 && frame - m_newestFrame <= 6) {
+                const bool aimed = std::fabs(AngleDiff(laser->angle, m_newestAngle)) < 2.0f;
+                if (aimed && m_lastAimed < m_lastSpiral)
+                    m_firstAimed = frame;
+                (aimed ? m_lastAimed : m_lastSpiral) = frame;
+            }
+            m_newest = shot.object->GetID();
+            m_newestAngle = laser->angle;
+            m_newestFrame = frame;
+        }
+        if (m_lastSpiral >= 0)
+            m_coolFrom = m_lastSpiral + (m_lastAimed > m_lastSpiral ? m_lastAimed - m_firstAimed : 0);
+        // The spiral's picture runs from its first frame. The aimed volley
+        // keeps the last one up (the picture is not started again), and so
+        // does a spiral that comes round again before the aimed volley was
+        // drawn: that one comes without warning.
+        const bool special = Shows(boss, "SPECIAL");
+        const bool starting =
+            special && boss->GetCurrentFrameIndex() + 1 < boss->GetFramesCount(boss->GetCurrentAnimationIndex());
+        if (frame - m_lastAimed < kLaserLife)
+            m_phase = Aimed;
+        else if (frame - m_lastSpiral < kLaserLife + 5 || (special && (starting || m_lastSpiral < m_lastAimed)))
+            m_phase = Spiral;
+        else if (special)
+            m_phase = frame >= m_lastSpiral + kCoolDown - 60 ? Open : Armed;
+        else
+            m_phase = frame < m_coolFrom + kCoolDown - kLeave ? Fight : Open;
+        // With a partner the pair's plan holds: Zub-Arkwel draws the volleys
+        // onto its shield and Tor-Vin fights from behind it.
+        if (m_sight.Partner())
+            m_phase = None;
+        if (m_phase == Open)
+            ChooseSpot(me);
+        if (m_phase == Armed)
+            ChooseRun(me);
+        else
+            m_runAxis = -1, m_running = false;
+        return;
+    }
+}
+
+void BotTorVin::ChooseRun(const DozeroClass& me)
+{
+    const Math::Point2D at = me.GetPosition();
+    const Math::Vector2D axes[4] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    auto ends = [&](int axis, int side, Math::Point2D& from, Math::Point2D& to) {
+        const Math::Vector2D u = axes[axis], t(-u.y * float(side), u.x * float(side));
+        from = Math::Point2D(m_bossAt.x + 525.0f * u.x - 160.0f * t.x, m_bossAt.y + 525.0f * u.y - 160.0f * t.y);
+        to = Math::Point2D(m_bossAt.x + 455.0f * u.x + 170.0f * t.x, m_bossAt.y + 455.0f * u.y + 170.0f * t.y);
+        return Inside(from, 45.0f) && Inside(to, 45.0f);
+    };
+    Math::Point2D from, to;
+    if (m_runAxis < 0 || !ends(m_runAxis, m_runSide, from, to)) {
+        m_running = false;
+        m_runAxis = -1;
+        float best = 1e30f;
+        for (int axis = 0; axis < 4; ++axis)
+            for (int side : {-1, 1}) {
+                if (!ends(axis, side, from, to))
+                    continue;
+                float c = Distance(at, from);
+                for (const BotSeen& e : m_sight.Enemies())
+                    if (!IsBoss(e.kind))
+                        c += std::max(0.0f, 200.0f - Distance(e.at, from)) + std::max(0.0f, 200.0f - Distance(e.at, to));
+                if (c < best)
+                    best = c, m_runAxis = axis, m_runSide = side;
+            }
+        if (m_runAxis < 0)
+            return;
+        ends(m_runAxis, m_runSide, from, to);
+    }
+    if (!m_running && Distance(at, from) < 30.0f)
+        m_running = true;
+    if (m_running && Distance(at, to) < 30.0f) {
+        m_running = false;
+        m_runAxis = -1;
+    }
+    m_spot = m_running ? to : from;
+    m_hasSpot = true;
+}
+
+void BotTorVin::ChooseSpot(const DozeroClass& me)
+{
+    const Math::Point2D at = me.GetPosition();
+    float best = 1e30f;
+    for (float x = Actors::ArenaLeft + 70.0f; x <= Actors::ArenaRight - 70.0f; x += 30.0f)
+        for (float y = Actors::ArenaBottom + 70.0f; y <= Actors::ArenaTop - 70.0f; y += 30.0f) {
+            const Math::Point2D p(x, y);
+            const float d = Distance(p, m_bossAt);
+            float c = 0.5f * Distance(p, at);
+            if (d < 470.0f)
+                c += 0.05f * (470.0f - d) * (470.0f - d);
+            if (d > 495.0f)
+                c += 0.05f * (d - 495.0f) * (d - 495.0f);
+            const float a = AngleTo(m_bossAt, p);
+            const float ray = 30.0f * std::round(a / 30.0f);
+            const float lateral = d * std::sin(std::fabs(AngleDiff(a, ray)) * kPi / 180.0f);
+            const float clear = LaserClear(ray) + 25.0f;
+            if (lateral < clear)
+                c += 20.0f * (clear - lateral);
+            for (const BotSeen& e : m_sight.Enemies()) {
+                const float m = Distance(p, e.at);
+                if (!IsBoss(e.kind) && m < 180.0f)
+                    c += 0.02f * (180.0f - m) * (180.0f - m);
+            }
+            const float edgeX = std::min(x - Actors::ArenaLeft, Actors::ArenaRight - x);
+            const float edgeY = std::min(y - Actors::ArenaBottom, Actors::ArenaTop - y);
+            const float cornered = 200.0f - std::hypot(edgeX, edgeY);
+            if (cornered > 0.0f)
+                c += 0.05f * cornered * cornered;
+            if (c < best) {
+                best = c;
+                m_spot = p;
+                m_hasSpot = true;
+            }
+        }
+}
+
+float BotTorVin::Cost(const Math::Point2D& to) const
+{
+    const float d = Distance(to, m_bossAt);
+    const float walk = m_hasSpot ? 3.0f * Distance(to, m_spot) : 0.0f;
+    switch (m_phase) {
+    case Aimed: {
+        // Its lasers all fly one strip out from where it stands.
+        const float a = m_newestAngle * kPi / 180.0f;
+        const Math::Vector2D v(to.x - m_bossAt.x, to.y - m_bossAt.y);
+        const float along = v.x * std::cos(a) + v.y * std::sin(a);
+        const float lateral = std::fabs(v.x * std::sin(a) - v.y * std::cos(a));
+        const float clear = LaserClear(m_newestAngle) + 30.0f;
+        return along > -60.0f && lateral < clear ? 4000.0f + 8000.0f * (1.0f - lateral / clear) : 0.0f;
+    }
+    case Open:
+        return walk + (d < 440.0f ? 0.5f * (440.0f - d) * (440.0f - d) : 0.0f);
+    case Armed:
+        // Out of its reach until the run takes us in.
+        if (m_running)
+            return 3.0f * walk;
+        return walk + (d < 515.0f ? (515.0f - d) * (515.0f - d) : 0.0f);
+    default:
+        return 0.0f;
+    }
+}
+
+float BotTorVin::BossDistance() const
+{
+    switch (m_phase) {
+    case Fight:
+    case Aimed:
+        return 230.0f;
+    case Open:
+        return 480.0f;
+    case Spiral:
+        // Out of its reach when the spiral ends: the aimed volley then
+        // waits for us.
+        return 580.0f;
+    case Armed:
+        return 515.0f;
+    default:
+        return -1.0f;
+    }
+}
