@@ -115,7 +115,7 @@ float BotPlace::Cost(const DozeroClass& me, const BotSeen* target, const Math::P
         const float along = v.x * m_watch.StripDir().x + v.y * m_watch.StripDir().y;
         const float lateral = std::fabs(v.x * m_watch.StripDir().y - v.y * m_watch.StripDir().x);
         const float clear =
-            close ? LaserClear(AngleTo(Math::Point2D(0, 0), Math::Point2D(m_watch.StripDir().x, m_watch.StripDir().y))) + 16.0f
+            close ? LaserClear(AngleTo(Math::Point2D(0, 0), Math::Point2D(m_watch.StripDir().x, m_watch.StripDir().y))) + 18.0f
                   : 50.0f + kPlayerRadius + 16.0f;
         if (along > -40.0f && lateral < clear)
             c += 4000.0f + 8000.0f * (1.0f - lateral / clear);
@@ -129,7 +129,7 @@ float BotPlace::Cost(const DozeroClass& me, const BotSeen* target, const Math::P
         const float ray = 30.0f * std::round(a / 30.0f);
         const float off = std::fabs(AngleDiff(a, ray));
         const float lateral = d * std::sin(off * kPi / 180.0f);
-        const float clear = close ? LaserClear(ray) + 10.0f : 50.0f + kPlayerRadius + 10.0f;
+        const float clear = close ? LaserClear(ray) + 18.0f : 50.0f + kPlayerRadius + 10.0f;
         if (lateral < clear)
             c += 5000.0f * (1.0f - lateral / clear);
         // The gaps between the rays widen with the distance.
@@ -163,7 +163,7 @@ float BotPlace::Cost(const DozeroClass& me, const BotSeen* target, const Math::P
             const float f = std::min(float(t) / float(frames), 1.0f);
             const Math::Point2D me2(from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f);
             const Math::Point2D shot = Along(s.at, s.step, float(t));
-            if (bossLaser && close ? LaserTouches(shot, heading, me2, 6.0f) : Distance(me2, shot) < clear) {
+            if (bossLaser && close ? LaserTouches(shot, heading, me2, 12.0f) : Distance(me2, shot) < clear) {
                 c += weight * (1.0f - float(t) / float(horizon + 2));
                 break;
             }

@@ -107,7 +107,10 @@ void BotTorVin::Watch(const DozeroClass& me)
 void BotTorVin::ChooseRun(const DozeroClass& me)
 {
     const Math::Point2D at = me.GetPosition();
-    const Math::Vector2D axes[4] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    // Along an axis the laser's rectangle is narrowest; on a diagonal the
+    // keys walk faster: both nearly as good, and the nearest is soonest.
+    const float h = 0.70710678f;
+    const Math::Vector2D axes[8] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}, {h, h}, {-h, h}, {-h, -h}, {h, -h}};
     auto ends = [&](int axis, int side, Math::Point2D& from, Math::Point2D& to) {
         const Math::Vector2D u = axes[axis], t(-u.y * float(side), u.x * float(side));
         from = Math::Point2D(m_bossAt.x + 525.0f * u.x - 160.0f * t.x, m_bossAt.y + 525.0f * u.y - 160.0f * t.y);
@@ -119,11 +122,11 @@ void BotTorVin::ChooseRun(const DozeroClass& me)
         m_running = false;
         m_runAxis = -1;
         float best = 1e30f;
-        for (int axis = 0; axis < 4; ++axis)
+        for (int axis = 0; axis < 8; ++axis)
             for (int side : {-1, 1}) {
                 if (!ends(axis, side, from, to))
                     continue;
-                float c = Distance(at, from);
+                float c = Distance(at, from) + (axis >= 4 ? 60.0f : 0.0f);
                 for (const BotSeen& e : m_sight.Enemies())
                     if (!IsBoss(e.kind))
                         c += std::max(0.0f, 200.0f - Distance(e.at, from)) + std::max(0.0f, 200.0f - Distance(e.at, to));

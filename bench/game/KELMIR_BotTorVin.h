@@ -41,8 +41,8 @@ private:
     // The place to wait for the spiral: at the edge of its reach, in a wide
     // gap between its rays, with room around and not too far to walk.
     void ChooseSpot(const DozeroClass& me);
-    // The run across the boss's aim, where a laser's rectangle is narrowest:
-    // straight along an axis, from just out of its reach to inside it.
+    // The run across the boss's aim, straight along an axis or a diagonal,
+    // from just out of its reach to inside it.
     void ChooseRun(const DozeroClass& me);
 
     const BotSight& m_sight;
