@@ -5,6 +5,7 @@
 // Prints each level's frames, the players' levels, health, bombs and deaths,
 // and the outcome. Run under xvfb-run; see --help.
 #include "KELMIR_BotDeathLog.h"
+#include "KELMIR_PlayClock.h"
 #include "KELMIR_PlayInput.h"
 #include "KELMIR_PlayedGame.h"
 #include "KELMIR_PlayerBot.h"
@@ -120,6 +121,7 @@ public:
     int Run()
     {
         m_input.Install();
+        PlayClock::Hold(long(m_options.seed));
         char pattern[] = "/tmp/kelmir_play_XXXXXX";
         m_dir = mkdtemp(pattern) ? pattern : "/tmp";
         m_game = NewPlayedGame(3, m_dir);
