@@ -4,6 +4,7 @@
 #include "KELMIR_BotGeometry.h"
 #include "KELMIR_BotSight.h"
 #include "KELMIR_BotTactics.h"
+#include "KELMIR_BotUlDra.h"
 
 #include "framework/Quillworks_FindObject.h"
 #include "framework/Quillworks_GameObject.h"
@@ -219,6 +220,8 @@ float BotPlace::Cost(const DozeroClass& me, const BotSeen* target, const Math::P
             c += (70.0f - d) * (70.0f - d);
     }
     c += m_tactics.TorVin().Cost(to);
+    if (m_ulDra && me.character == GameRecord::CharacterCS)
+        c += m_ulDra->PlaceCost(me, to);
     if (m_shield) {
         const float d = Distance(to, m_shield->GetPosition());
         if (d > 12.0f)

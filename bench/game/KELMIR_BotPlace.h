@@ -5,6 +5,7 @@
 class BossWatch;
 class BotSight;
 class BotTactics;
+class BotUlDra;
 class DozeroClass;
 
 // Where a programmed player walks: each of its nine moves scored by the
@@ -18,6 +19,8 @@ public:
 
     BotPlace(const BotSight& sight, const BossWatch& watch, const BotTactics& tactics);
 
+    // Ul-Dra's own weighing of places, added to the rest.
+    void SetUlDra(const BotUlDra* ulDra) { m_ulDra = ulDra; }
     // The move for the next frame, an index into Moves.
     int ChooseMove(const DozeroClass& me, const BotSeen* target);
 
@@ -36,4 +39,5 @@ private:
     int m_crowd; // minions within 400 this frame
     // A shield of Zub-Arkwel's to stand in against the troll's lasers.
     const Quillworks::GameObject* m_shield = nullptr;
+    const BotUlDra* m_ulDra = nullptr;
 };

@@ -9,10 +9,11 @@
 #include "game/KELMIR_Keys.h"
 
 PlayerBot::PlayerBot(int player)
-    : m_sight(player), m_tactics(m_sight, m_watch), m_place(m_sight, m_watch, m_tactics), m_aim(m_sight),
+    : m_sight(player), m_tactics(m_sight, m_watch), m_place(m_sight, m_watch, m_tactics), m_aim(m_sight), m_ulDra(m_sight, m_watch),
       m_bombsUsed(0), m_packsTaken(0), m_bombsSeen(-1), m_levelSeen(0), m_healthSeen(-1.0f), m_fireHeld(false),
       m_bombHeld(false)
 {
+    m_place.SetUlDra(&m_ulDra);
 }
 
 void PlayerBot::Count(const DozeroClass& me)
@@ -63,6 +64,11 @@ void PlayerBot::Play(PlayInput& input)
     if (me->character == GameRecord::CharacterArt)
         m_tactics.TorVin().Watch(*me);
     const BotSeen* target = m_aim.ChooseTarget(*me);
+    const bool ulDra = me->character == GameRecord::CharacterCS;
+    if (ulDra) {
+        m_ulDra.Look(*me);
+        target = m_ulDra.ChooseTarget(*me, target);
+    }
 
     const int move = m_place.ChooseMove(*me, target);
     input.Hold(keys[0], BotPlace::Moves[move][0] > 0);
@@ -92,9 +98,10 @@ void PlayerBot::Play(PlayInput& input)
     Press(input, Keys::K, 0, fire);
     m_fireHeld = fire;
 
-    const bool bomb = !m_bombHeld && m_tactics.WantsBomb(*me);
+    const bool bomb = !m_bombHeld && (ulDra ? m_ulDra.WantsBomb(*me) : m_tactics.WantsBomb(*me));
     Press(input, Keys::N, 2, bomb);
     m_bombHeld = bomb;
-    if (bomb)
+    // Ul-Dra keeps to its field by its own weighing.
+    if (bomb && !ulDra)
         m_tactics.BombSetOff(*me);
 }

@@ -6,6 +6,7 @@
 #include "KELMIR_BotSight.h"
 #include "KELMIR_BotTactics.h"
 #include "KELMIR_BotTroll.h"
+#include "KELMIR_BotUlDra.h"
 
 class PlayInput;
 
@@ -43,6 +44,7 @@ private:
     BotPlace m_place;
     BotAim m_aim;
     BotTroll m_troll;
+    BotUlDra m_ulDra;
     int m_bombsUsed;
     int m_packsTaken;
     int m_bombsSeen;

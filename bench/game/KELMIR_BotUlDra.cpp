@@ -1,0 +1,166 @@
+#include "KELMIR_BotUlDra.h"
+
+#include "KELMIR_BossWatch.h"
+#include "KELMIR_BotGeometry.h"
+#include "KELMIR_BotSight.h"
+
+#include "framework/Quillworks_FindObject.h"
+#include "framework/Quillworks_GameObject.h"
+#include "game/KELMIR_ActorSupport.h"
+#include "game/KELMIR_DozeroClass.h"
+#include "game/KELMIR_Enemy.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+using namespace BotGeometry;
+using namespace BotKinds;
+
+namespace {
+
+// A boss's burn is kept up by a touch before it runs out.
+const int kBossBurnLow = 40;
+// Half the side of the field.
+const float kFieldHalf = 175.0f;
+// How far from the middle of a volley's strip its lasers no longer touch.
+const float kStripClear = 110.0f;
+
+} // namespace
+
+BotUlDra::BotUlDra(const BotSight& sight, const BossWatch& watch) : m_sight(sight), m_watch(watch), m_targetId(-1), m_field(false)
+{
+}
+
+void BotUlDra::Look(const DozeroClass& me)
+{
+    // The nearest field that shows: ours, or one we share.
+    m_field = false;
+    float nearest = 1e9f;
+    std::vector<Quillworks::GameObject*> fields;
+    Quillworks::GetGameObjectsByName("csbomb", fields);
+    for (const Quillworks::GameObject* f : fields) {
+        const float d = Distance(me.GetPosition(), f->GetPosition());
+        if (f->GetOpacity() > 0.3f && d < nearest) {
+            nearest = d;
+            m_field = true;
+            m_fieldAt = f->GetPosition();
+        }
+    }
+}
+
+float BotUlDra::PlaceCost(const DozeroClass&, const Math::Point2D& to) const
+{
+    float c = 0.0f;
+    if (m_field) {
+        // Half the field's side less a margin: the whole player stands on it.
+        const float half = kFieldHalf - 20.0f;
+        const float out = std::max(std::fabs(to.x - m_fieldAt.x), std::fabs(to.y - m_fieldAt.y)) - half;
+        if (out > 0.0f)
+            c += 3.0f * out * out;
+    }
+    // An aimed volley keeps coming down its strip for five seconds, two
+    // lasers on us at a time: every step out of it counts, whatever else
+    // stands about.
+    if (m_sight.Frame() < m_watch.StripUntil()) {
+        const Math::Vector2D v(to.x - m_watch.StripFrom().x, to.y - m_watch.StripFrom().y);
+        const float along = v.x * m_watch.StripDir().x + v.y * m_watch.StripDir().y;
+        const float lateral = std::fabs(v.x * m_watch.StripDir().y - v.y * m_watch.StripDir().x);
+        if (along > -60.0f && lateral < kStripClear)
+            c += 600.0f * (kStripClear - lateral);
+    }
+    // Before a volley: room on every side to walk out of its strip.
+    if (m_watch.Preparing()) {
+        const float edges[4] = {to.x - Actors::ArenaLeft, Actors::ArenaRight - to.x, to.y - Actors::ArenaBottom,
+                                Actors::ArenaTop - to.y};
+        for (float e : edges)
+            if (e < 220.0f)
+                c += 0.5f * (220.0f - e) * (220.0f - e);
+    }
+    return c;
+}
+
+bool BotUlDra::Doomed(const BotSeen& e)
+{
+    const Enemy* enemy = dynamic_cast<const Enemy*>(e.object);
+    return enemy && enemy->burnTimer > 0 && enemy->burnDamage * float(enemy->burnTimer) >= enemy->health + 5.0f;
+}
+
+const BotSeen* BotUlDra::ChooseTarget(const DozeroClass& me, const BotSeen* usual)
+{
+    const Math::Point2D at = me.GetPosition();
+    const BotSeen* boss = nullptr;
+    const BotSeen* best = nullptr;
+    float bestScore = 1e9f;
+    for (const BotSeen& e : m_sight.Enemies()) {
+        if (e.hidden)
+            continue;
+        if (IsBoss(e.kind)) {
+            boss = &e;
+            continue;
+        }
+        float score = Distance(at, e.at);
+        if (score > 150.0f && (e.at.x < Actors::ArenaLeft - 30 || e.at.x > Actors::ArenaRight + 30 ||
+                               e.at.y < Actors::ArenaBottom - 30 || e.at.y > Actors::ArenaTop + 30))
+            score += 250.0f;
+        // Burning to death already: the flame is better spent on the next.
+        if (Doomed(e))
+            score += 400.0f;
+        else if (e.object->GetID() == m_targetId)
+            score -= 60.0f;
+        if (e.kind == Shooter && score < 420.0f)
+            score -= 150.0f;
+        if (score < bestScore) {
+            bestScore = score;
+            best = &e;
+        }
+    }
+    if (boss) {
+        // The boss burns on between touches: back to it before its burn
+        // runs out, unless a minion is at our side.
+        const Enemy* b = dynamic_cast<const Enemy*>(boss->object);
+        const bool cooling = !b || b->burnTimer < kBossBurnLow;
+        if (!best || bestScore > (cooling ? 140.0f : 260.0f))
+            best = boss;
+    }
+    if (!best)
+        best = usual;
+    m_targetId = best ? best->object->GetID() : -1;
+    return best;
+}
+
+bool BotUlDra::WantsBomb(const DozeroClass& me) const
+{
+    if (me.bombs <= 0 || me.bombCooldown > 0)
+        return false;
+    const Math::Point2D at = me.GetPosition();
+    // Near a field already: another adds nothing.
+    if (m_field && std::max(std::fabs(m_fieldAt.x - at.x), std::fabs(m_fieldAt.y - at.y)) < kFieldHalf + 100.0f)
+        return false;
+    int near = 0, close = 0, shotsNear = 0;
+    bool bossFight = false, volleyNear = false;
+    for (const BotSeen& e : m_sight.Enemies()) {
+        const float d = Distance(at, e.at);
+        if (IsBoss(e.kind)) {
+            bossFight = true;
+            // A volley on its way: the field lasts through it, and doubles
+            // the pace at which we walk out of its strip.
+            volleyNear = volleyNear || (e.kind == LaserBoss && m_watch.Preparing() && d < 560.0f);
+            continue;
+        }
+        near += d < 220.0f;
+        close += d < 120.0f;
+    }
+    for (const BotSeen& s : m_sight.Shots())
+        shotsNear += Distance(at, s.at) < 250.0f;
+    const float health = me.health / me.maxHealth;
+    // Before the boss the field pays against a crowd; three are kept for
+    // the boss's volleys unless death is near.
+    if (!bossFight) {
+        const bool spare = me.bombs > 3 || health < 0.25f;
+        return spare && ((near >= 4 && health < 0.6f) || (close >= 2 && health < 0.45f) ||
+                         (shotsNear >= 3 && health < 0.4f) || (close >= 1 && health < 0.25f));
+    }
+    // With the boss: its volleys, or a crowd when hurt.
+    return volleyNear || (health < 0.4f && (near >= 2 || shotsNear >= 3)) || health < 0.25f;
+}

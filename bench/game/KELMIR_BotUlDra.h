@@ -1,0 +1,39 @@
+#pragma once
+
+#include "KELMIR_BotSeen.h"
+
+class BossWatch;
+class BotSight;
+class DozeroClass;
+
+// Ul-Dra's ways with the flame and the field. The flame hurts little by
+// itself but sets whatever it sweeps burning, and a burn outlasts the flame:
+// a minion that burns hot enough for long enough dies without another touch.
+// So the flame goes from one minion to the next as soon as each is burning
+// to death, rather than staying on one until it falls. The field halves what
+// hurts and doubles the pace: worth setting off when a crowd or a boss's
+// volley would otherwise wear Ul-Dra down, with some kept for the boss.
+class BotUlDra {
+public:
+    BotUlDra(const BotSight& sight, const BossWatch& watch);
+
+    // The minion to sweep next, or the boss when its burn needs keeping up;
+    // `usual` is the choice made for every character.
+    const BotSeen* ChooseTarget(const DozeroClass& me, const BotSeen* usual);
+    bool WantsBomb(const DozeroClass& me) const;
+    // Once a frame: where our field lies, as it shows.
+    void Look(const DozeroClass& me);
+    // What walking to `to` costs beyond what every character weighs: stepping
+    // off our field while it lasts.
+    float PlaceCost(const DozeroClass& me, const Math::Point2D& to) const;
+
+    // Burning hot enough for long enough to die of it, as its burning shows.
+    static bool Doomed(const BotSeen& e);
+
+private:
+    const BotSight& m_sight;
+    const BossWatch& m_watch;
+    int m_targetId;
+    bool m_field;
+    Math::Point2D m_fieldAt;
+};
