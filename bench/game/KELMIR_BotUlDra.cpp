@@ -24,7 +24,7 @@ const int kBossBurnLow = 40;
 // Half the side of the field.
 const float kFieldHalf = 175.0f;
 // How far from the middle of a volley's strip its lasers no longer touch.
-const float kStripClear = 110.0f;
+const float kStripClear = 125.0f;
 
 } // namespace
 
@@ -74,8 +74,8 @@ float BotUlDra::PlaceCost(const DozeroClass&, const Math::Point2D& to) const
         const float edges[4] = {to.x - Actors::ArenaLeft, Actors::ArenaRight - to.x, to.y - Actors::ArenaBottom,
                                 Actors::ArenaTop - to.y};
         for (float e : edges)
-            if (e < 220.0f)
-                c += 0.5f * (220.0f - e) * (220.0f - e);
+            if (e < 150.0f)
+                c += 0.5f * (150.0f - e) * (150.0f - e);
     }
     return c;
 }
@@ -84,6 +84,22 @@ bool BotUlDra::Doomed(const BotSeen& e)
 {
     const Enemy* enemy = dynamic_cast<const Enemy*>(e.object);
     return enemy && enemy->burnTimer > 0 && enemy->burnDamage * float(enemy->burnTimer) >= enemy->health + 5.0f;
+}
+
+int BotUlDra::InLine(const Math::Point2D& at, const BotSeen& toward, float reach) const
+{
+    const float d = std::max(Distance(at, toward.at), 1.0f);
+    const Math::Vector2D dir((toward.at.x - at.x) / d, (toward.at.y - at.y) / d);
+    int count = 0;
+    for (const BotSeen& e : m_sight.Enemies()) {
+        if (e.hidden || IsBoss(e.kind) || Doomed(e))
+            continue;
+        const Math::Vector2D v(e.at.x - at.x, e.at.y - at.y);
+        const float along = v.x * dir.x + v.y * dir.y;
+        if (along > 0.0f && along < reach && std::fabs(v.x * dir.y - v.y * dir.x) < e.radius + 8.0f)
+            ++count;
+    }
+    return count;
 }
 
 const BotSeen* BotUlDra::ChooseTarget(const DozeroClass& me, const BotSeen* usual)
@@ -113,6 +129,21 @@ const BotSeen* BotUlDra::ChooseTarget(const DozeroClass& me, const BotSeen* usua
         if (score < bestScore) {
             bestScore = score;
             best = &e;
+        }
+    }
+    // The flame goes through everything in its way: of the minions in reach,
+    // the one behind which most others stand in line.
+    if (best && bestScore < 260.0f) {
+        const float reach = 12.5f * float(std::min(15 + 2 * (me.level / 4), 23));
+        int bestLine = InLine(at, *best, reach);
+        for (const BotSeen& e : m_sight.Enemies()) {
+            if (e.hidden || IsBoss(e.kind) || &e == best || Doomed(e) || Distance(at, e.at) > reach)
+                continue;
+            const int line = InLine(at, e, reach);
+            if (line > bestLine) {
+                bestLine = line;
+                best = &e;
+            }
         }
     }
     if (boss) {
@@ -155,12 +186,12 @@ bool BotUlDra::WantsBomb(const DozeroClass& me) const
         shotsNear += Distance(at, s.at) < 250.0f;
     const float health = me.health / me.maxHealth;
     // Before the boss the field pays against a crowd; three are kept for
-    // the boss's volleys unless death is near.
+    // the boss's volleys unless death is at hand.
     if (!bossFight) {
-        const bool spare = me.bombs > 3 || health < 0.25f;
+        const bool spare = me.bombs > 3 || (health < 0.2f && me.bombs > 1);
         return spare && ((near >= 4 && health < 0.6f) || (close >= 2 && health < 0.45f) ||
                          (shotsNear >= 3 && health < 0.4f) || (close >= 1 && health < 0.25f));
     }
     // With the boss: its volleys, or a crowd when hurt.
-    return volleyNear || (health < 0.4f && (near >= 2 || shotsNear >= 3)) || health < 0.25f;
+    return volleyNear || (health < 0.2f && (close >= 1 || shotsNear >= 2));
 }

@@ -31,6 +31,10 @@ public:
     static bool Doomed(const BotSeen& e);
 
 private:
+    // The minions not yet burning to death that a flame toward `toward`
+    // passes through.
+    int InLine(const Math::Point2D& at, const BotSeen& toward, float reach) const;
+
     const BotSight& m_sight;
     const BossWatch& m_watch;
     int m_targetId;
