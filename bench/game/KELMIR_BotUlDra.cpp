@@ -23,6 +23,8 @@ namespace {
 const int kBossBurnLow = 40;
 // Half the side of the field.
 const float kFieldHalf = 175.0f;
+// Geometrash are kept this far off.
+const float kMeleeKeep = 145.0f;
 // How far from the middle of a volley's strip its lasers no longer touch.
 const float kStripClear = 125.0f;
 
@@ -68,6 +70,25 @@ float BotUlDra::PlaceCost(const DozeroClass&, const Math::Point2D& to) const
         const float lateral = std::fabs(v.x * m_watch.StripDir().y - v.y * m_watch.StripDir().x);
         if (along > -60.0f && lateral < kStripClear)
             c += 600.0f * (kStripClear - lateral);
+    }
+    // Geometrash strike at 60: kept a little further off than by the others,
+    // still within the flame's reach; and off the edges while they come on,
+    // where there is no way round them.
+    int crowd = 0;
+    for (const BotSeen& e : m_sight.Enemies()) {
+        if (IsBoss(e.kind))
+            continue;
+        const float d = Distance(to, Along(e.at, e.step, 10.0f));
+        crowd += d < 300.0f;
+        if (e.kind == Melee && d < kMeleeKeep)
+            c += 2.0f * (kMeleeKeep - d) * (kMeleeKeep - d);
+    }
+    if (crowd >= 3) {
+        const float edges[4] = {to.x - Actors::ArenaLeft, Actors::ArenaRight - to.x, to.y - Actors::ArenaBottom,
+                                Actors::ArenaTop - to.y};
+        for (float e : edges)
+            if (e < 140.0f)
+                c += 0.4f * (140.0f - e) * (140.0f - e);
     }
     // Before a volley: room on every side to walk out of its strip.
     if (m_watch.Preparing()) {
