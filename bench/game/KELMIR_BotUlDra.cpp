@@ -30,7 +30,8 @@ const float kStripClear = 125.0f;
 
 } // namespace
 
-BotUlDra::BotUlDra(const BotSight& sight, const BossWatch& watch) : m_sight(sight), m_watch(watch), m_targetId(-1), m_field(false)
+BotUlDra::BotUlDra(const BotSight& sight, const BossWatch& watch)
+    : m_sight(sight), m_watch(watch), m_targetId(-1), m_field(false)
 {
 }
 
@@ -155,6 +156,7 @@ const BotSeen* BotUlDra::ChooseTarget(const DozeroClass& me, const BotSeen* usua
     // The flame goes through everything in its way: of the minions in reach,
     // the one behind which most others stand in line.
     if (best && bestScore < 260.0f) {
+        // A flame flies 12.5 a frame for 15 frames, 2 more every fourth level up to 23.
         const float reach = 12.5f * float(std::min(15 + 2 * (me.level / 4), 23));
         int bestLine = InLine(at, *best, reach);
         for (const BotSeen& e : m_sight.Enemies()) {
