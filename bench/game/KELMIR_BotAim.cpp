@@ -21,17 +21,14 @@ BotAim::BotAim(const BotSight& sight) : m_sight(sight), m_targetId(-1)
 {
 }
 
-const BotSeen* BotAim::ChooseTarget(const DozeroClass& me)
+MinionPick PickMinion(const BotSight& sight, const Math::Point2D& at, int keepId, bool (*passOver)(const BotSeen&))
 {
-    const Math::Point2D at = me.GetPosition();
-    const BotSeen* boss = nullptr;
-    const BotSeen* best = nullptr;
-    float bestScore = 1e9f;
-    for (const BotSeen& e : m_sight.Enemies()) {
+    MinionPick pick;
+    for (const BotSeen& e : sight.Enemies()) {
         if (e.hidden)
             continue;
         if (IsBoss(e.kind)) {
-            boss = &e;
+            pick.boss = &e;
             continue;
         }
         float score = Distance(at, e.at);
@@ -40,17 +37,29 @@ const BotSeen* BotAim::ChooseTarget(const DozeroClass& me)
         if (score > 150.0f && (e.at.x < Actors::ArenaLeft - 30 || e.at.x > Actors::ArenaRight + 30 ||
             e.at.y < Actors::ArenaBottom - 30 || e.at.y > Actors::ArenaTop + 30))
             score += 250.0f;
-        if (e.object->GetID() == m_targetId)
+        if (passOver && passOver(e))
+            score += 400.0f;
+        else if (e.object->GetID() == keepId)
             score -= 60.0f;
         // Shots wear a player down from afar, and a current holds it still
         // for the others to strike: the ones that shoot go first.
         if (e.kind == Shooter && score < 420.0f)
             score -= 150.0f;
-        if (score < bestScore) {
-            bestScore = score;
-            best = &e;
+        if (score < pick.score) {
+            pick.score = score;
+            pick.best = &e;
         }
     }
+    return pick;
+}
+
+const BotSeen* BotAim::ChooseTarget(const DozeroClass& me)
+{
+    const Math::Point2D at = me.GetPosition();
+    const MinionPick pick = PickMinion(m_sight, at, m_targetId);
+    const BotSeen* boss = pick.boss;
+    const BotSeen* best = pick.best;
+    const float bestScore = pick.score;
     // Against the troll, with a partner: Zub-Arkwel keeps its arrows on the
     // troll unless a minion is at its side, and Tor-Vin keeps the minions off
     // Zub-Arkwel: its pellets would only send the troll aside where the

@@ -1,6 +1,7 @@
 #include "KELMIR_BotUlDra.h"
 
 #include "KELMIR_BossWatch.h"
+#include "KELMIR_BotAim.h"
 #include "KELMIR_BotGeometry.h"
 #include "KELMIR_BotSight.h"
 
@@ -127,32 +128,11 @@ int BotUlDra::InLine(const Math::Point2D& at, const BotSeen& toward, float reach
 const BotSeen* BotUlDra::ChooseTarget(const DozeroClass& me, const BotSeen* usual)
 {
     const Math::Point2D at = me.GetPosition();
-    const BotSeen* boss = nullptr;
-    const BotSeen* best = nullptr;
-    float bestScore = 1e9f;
-    for (const BotSeen& e : m_sight.Enemies()) {
-        if (e.hidden)
-            continue;
-        if (IsBoss(e.kind)) {
-            boss = &e;
-            continue;
-        }
-        float score = Distance(at, e.at);
-        if (score > 150.0f && (e.at.x < Actors::ArenaLeft - 30 || e.at.x > Actors::ArenaRight + 30 ||
-                               e.at.y < Actors::ArenaBottom - 30 || e.at.y > Actors::ArenaTop + 30))
-            score += 250.0f;
-        // Burning to death already: the flame is better spent on the next.
-        if (Doomed(e))
-            score += 400.0f;
-        else if (e.object->GetID() == m_targetId)
-            score -= 60.0f;
-        if (e.kind == Shooter && score < 420.0f)
-            score -= 150.0f;
-        if (score < bestScore) {
-            bestScore = score;
-            best = &e;
-        }
-    }
+    // Burning to death already: the flame is better spent on the next.
+    const MinionPick pick = PickMinion(m_sight, at, m_targetId, &BotUlDra::Doomed);
+    const BotSeen* boss = pick.boss;
+    const BotSeen* best = pick.best;
+    const float bestScore = pick.score;
     // The flame goes through everything in its way: of the minions in reach,
     // the one behind which most others stand in line.
     if (best && bestScore < 260.0f) {

@@ -25,23 +25,33 @@ bool HaveDisplay()
     return driver != "offscreen" && driver != "dummy";
 }
 
+// A shown 320 x 240 window at (40, 30) with a mouse on the SDL source.
+struct ShownWindow {
+    PAL::Window window{320, 240};
+    Input::SDLMouseSource source;
+    Input::MouseImp mouse{Input::MouseImp::LOCAL, &source};
+    int left = 0, top = 0, width = 0, height = 0;
+
+    ShownWindow()
+    {
+        window.SetPosition(40, 30);
+        window.Show(true);
+        PAL::PumpMessages();
+        source.GetClientArea(window.GetHandle(), left, top, width, height);
+        mouse.SetWindow(window.GetHandle());
+    }
+};
+
 TEST(SDLSources, LocalMouseFollowsTheRealCursor)
 {
     if (!HaveDisplay())
         GTEST_SKIP() << "no display";
-    PAL::Window window(320, 240);
-    window.SetPosition(40, 30);
-    window.Show(true);
-    PAL::PumpMessages();
-
-    Input::SDLMouseSource source;
-    int left, top, width, height;
-    ASSERT_TRUE(source.GetClientArea(window.GetHandle(), left, top, width, height));
-    EXPECT_EQ(width, 320);
+    ShownWindow w;
+    Input::SDLMouseSource& source = w.source;
+    Input::MouseImp& mouse = w.mouse;
+    const int left = w.left, top = w.top, height = w.height;
+    EXPECT_EQ(w.width, 320);
     EXPECT_EQ(height, 240);
-
-    Input::MouseImp mouse(Input::MouseImp::LOCAL, &source);
-    mouse.SetWindow(window.GetHandle());
     const struct {
         int x, y;
     } points[] = {{0, 0}, {319, 239}, {10, 200}};
@@ -60,7 +70,8 @@ TEST(SDLSources, LocalMouseFollowsTheRealCursor)
     }
     EXPECT_FALSE(source.IsButtonHeld(0));
     EXPECT_FALSE(source.IsButtonHeld(3));
-    EXPECT_FALSE(source.GetClientArea(nullptr, left, top, width, height));
+    int l, t, wd, ht;
+    EXPECT_FALSE(source.GetClientArea(nullptr, l, t, wd, ht));
 }
 
 // Another program moves the pointer (a remote desktop, a test driver):
@@ -73,15 +84,11 @@ TEST(SDLSources, LocalMouseFollowsAPointerMovedByAnotherProgram)
     Display* other = XOpenDisplay(nullptr);
     if (!other)
         GTEST_SKIP() << "no second connection to the display";
-    PAL::Window window(320, 240);
-    window.SetPosition(40, 30);
-    window.Show(true);
-    PAL::PumpMessages();
-    Input::SDLMouseSource source;
-    int left, top, width, height;
-    ASSERT_TRUE(source.GetClientArea(window.GetHandle(), left, top, width, height));
-    Input::MouseImp mouse(Input::MouseImp::LOCAL, &source);
-    mouse.SetWindow(window.GetHandle());
+    ShownWindow w;
+    Input::SDLMouseSource& source = w.source;
+    Input::MouseImp& mouse = w.mouse;
+    const int left = w.left, top = w.top, height = w.height;
+    ASSERT_EQ(w.width, 320);
     mouse.SetPosition(5, 5);
     PAL::PumpMessages();
     mouse.Poll(); // the start-up reset ends at the second poll
