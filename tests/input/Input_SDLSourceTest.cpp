@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 // Last: its macros (None, Bool, Status) would clash with the headers above.
@@ -81,7 +82,8 @@ TEST(SDLSources, LocalMouseFollowsAPointerMovedByAnotherProgram)
 {
     if (!HaveDisplay() || std::string(SDL_GetCurrentVideoDriver()) != "x11")
         GTEST_SKIP() << "needs an X display";
-    Display* other = XOpenDisplay(nullptr);
+    const std::unique_ptr<Display, int (*)(Display*)> connection(XOpenDisplay(nullptr), XCloseDisplay);
+    Display* other = connection.get();
     if (!other)
         GTEST_SKIP() << "no second connection to the display";
     ShownWindow w;
@@ -115,7 +117,6 @@ TEST(SDLSources, LocalMouseFollowsAPointerMovedByAnotherProgram)
         EXPECT_EQ(mouse.GetPositionX(), m.x);
         EXPECT_EQ(mouse.GetPositionY(), height - 1 - m.y);
     }
-    XCloseDisplay(other);
 }
 
 TEST(SDLSources, NoKeyHeldOnAnIdleDisplay)
