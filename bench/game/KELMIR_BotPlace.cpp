@@ -134,7 +134,7 @@ float BotPlace::Cost(const DozeroClass& me, const BotSeen* target, const Math::P
         if (lateral < clear)
             c += 5000.0f * (1.0f - lateral / clear);
         // The gaps between the rays widen with the distance.
-        if (spiral && d < 580.0f)
+        if (spiral && d < 580.0f && !m_tactics.TorVin().NearInSpiral())
             c += 0.3f * (580.0f - d) * (580.0f - d);
     }
     // A minion on its rush goes straight and through everything, like a shot.

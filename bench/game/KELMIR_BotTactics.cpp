@@ -18,6 +18,10 @@ namespace {
 
 // Below this share of its health a player keeps everything further off.
 const float kWaryHealth = 0.4f;
+// Tor-Vin alone: how near a laser boss's middle its pellet is burst, and how
+// far off (to the boss's edge) one is fired at it.
+const float kSplatBoss = 110.0f;
+const float kSplatReach = 370.0f;
 
 } // namespace
 
@@ -139,14 +143,21 @@ bool BotTactics::WantsFire(const DozeroClass& me, const BotSeen& target, float a
         break;
     }
     // The pellet: burst it on whatever it reaches, else fire when aimed.
+    // Alone, a boss is burst on as soon as the splat (a square of 107 either
+    // side at its level) covers it: the next pellet leaves the sooner, and
+    // one burst at the end of its flight still covers a boss 400 off.
+    const bool alone = !m_sight.TwoPlayers();
     if (const Quillworks::GameObject* pellet = m_sight.Pellet()) {
-        for (const BotSeen& e : m_sight.Enemies())
-            if (Distance(pellet->GetPosition(), e.at) < e.radius * 0.8f + 6.0f)
+        for (const BotSeen& e : m_sight.Enemies()) {
+            const float reach = alone && IsBoss(e.kind) && e.kind != Troll ? kSplatBoss : e.radius * 0.8f + 6.0f;
+            if (Distance(pellet->GetPosition(), e.at) < reach)
                 return true;
+        }
         return false;
     }
+    const float range = alone && IsBoss(target.kind) && target.kind != Troll ? kSplatReach : Range(me);
     return m_sight.Frame() - m_lastShot > 31 &&
-           ((d < Range(me) && std::fabs(aimError) < 5.0f) || LinedUp(me, me.aimAngle, Range(me), 2.0f));
+           ((d < range && std::fabs(aimError) < 5.0f) || LinedUp(me, me.aimAngle, Range(me), 2.0f));
 }
 
 bool BotTactics::WantsBomb(const DozeroClass& me) const

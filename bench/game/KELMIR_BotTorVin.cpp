@@ -22,9 +22,15 @@ namespace {
 const int kCoolDown = 600;
 // Time to walk from the pellet's distance out to the spiral's gaps, with
 // minions in the way.
-const int kLeave = 220;
+const int kLeave = 160;
 // Lasers fly 70 frames.
 const int kLaserLife = 70;
+// The spiral is waited for this far off, in a gap just wide enough, where a
+// pellet burst at the end of its flight still covers the boss; it fires
+// for 300 frames, and the walk out of its reach before it ends takes 60.
+const float kGapNear = 410.0f;
+const int kSpiralFire = 300;
+const int kWalkOut = 90;
 
 bool Inside(const Math::Point2D& p, float margin)
 {
@@ -36,7 +42,7 @@ bool Inside(const Math::Point2D& p, float margin)
 
 BotTorVin::BotTorVin(const BotSight& sight, const BossWatch& watch)
     : m_sight(sight), m_watch(watch), m_phase(None), m_boss(-1), m_coolFrom(0), m_lastSpiral(-1000),
-      m_lastAimed(-1000), m_firstAimed(-1000), m_newest(-1), m_newestAngle(0.0f), m_newestFrame(-1000),
+      m_lastAimed(-1000), m_firstAimed(-1000), m_spiralStart(-1000), m_newest(-1), m_newestAngle(0.0f), m_newestFrame(-1000),
       m_hasSpot(false), m_runAxis(-1), m_runSide(1), m_running(false)
 {
 }
@@ -53,7 +59,7 @@ void BotTorVin::Watch(const DozeroClass& me)
         if (e.object->GetID() != m_boss) {
             m_boss = e.object->GetID();
             m_coolFrom = frame;
-            m_lastSpiral = m_lastAimed = m_firstAimed = -1000;
+            m_lastSpiral = m_lastAimed = m_firstAimed = m_spiralStart = -1000;
             m_newest = -1;
         }
         m_bossAt = e.at;
@@ -67,6 +73,8 @@ void BotTorVin::Watch(const DozeroClass& me)
                 const bool aimed = std::fabs(AngleDiff(laser->angle, m_newestAngle)) < 2.0f;
                 if (aimed && m_lastAimed < m_lastSpiral)
                     m_firstAimed = frame;
+                if (!aimed && frame - m_lastSpiral > kLaserLife)
+                    m_spiralStart = frame;
                 (aimed ? m_lastAimed : m_lastSpiral) = frame;
             }
             m_newest = shot.object->GetID();
@@ -156,10 +164,10 @@ void BotTorVin::ChooseSpot(const DozeroClass& me)
             const Math::Point2D p(x, y);
             const float d = Distance(p, m_bossAt);
             float c = 0.5f * Distance(p, at);
-            if (d < 470.0f)
-                c += 0.05f * (470.0f - d) * (470.0f - d);
-            if (d > 495.0f)
-                c += 0.05f * (d - 495.0f) * (d - 495.0f);
+            if (d < kGapNear)
+                c += 0.05f * (kGapNear - d) * (kGapNear - d);
+            if (d > kGapNear + 25.0f)
+                c += 0.05f * (d - kGapNear - 25.0f) * (d - kGapNear - 25.0f);
             const float a = AngleTo(m_bossAt, p);
             const float ray = 30.0f * std::round(a / 30.0f);
             const float lateral = d * std::sin(std::fabs(AngleDiff(a, ray)) * kPi / 180.0f);
@@ -199,7 +207,7 @@ float BotTorVin::Cost(const Math::Point2D& to) const
         return along > -60.0f && lateral < clear ? 4000.0f + 8000.0f * (1.0f - lateral / clear) : 0.0f;
     }
     case Open:
-        return walk + (d < 440.0f ? 0.5f * (440.0f - d) * (440.0f - d) : 0.0f);
+        return walk + (d < kGapNear - 30.0f ? 0.5f * (kGapNear - 30.0f - d) * (kGapNear - 30.0f - d) : 0.0f);
     case Armed:
         // Out of its reach until the run takes us in.
         if (m_running)
@@ -215,16 +223,25 @@ float BotTorVin::BossDistance() const
     switch (m_phase) {
     case Fight:
     case Aimed:
-        return 230.0f;
+        // Burst as soon as its splat covers the boss, a pellet fired from
+        // here comes back as fast as one fired from closer.
+        return 290.0f;
     case Open:
-        return 480.0f;
+        return kGapNear + 10.0f;
     case Spiral:
         // Out of its reach when the spiral ends: the aimed volley then
         // waits for us.
-        return 580.0f;
+        return NearInSpiral() ? kGapNear + 10.0f : 580.0f;
     case Armed:
         return 515.0f;
     default:
         return -1.0f;
     }
+}
+
+bool BotTorVin::NearInSpiral() const
+{
+    // Its picture runs, or its rays fly with time left to walk out.
+    const int frame = m_sight.Frame();
+    return m_phase == Spiral && (frame - m_lastSpiral > kLaserLife || frame - m_spiralStart < kSpiralFire - kWalkOut);
 }

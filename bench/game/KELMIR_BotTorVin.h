@@ -34,6 +34,8 @@ public:
     // The spiral's rays are to be kept clear of, from where the boss stands.
     bool SpiralExpected() const { return m_phase == Open || m_phase == Spiral; }
     const Math::Point2D& BossAt() const { return m_bossAt; }
+    // Through the spiral's first part it is fought from its gap.
+    bool NearInSpiral() const;
     // On the run that draws the aimed volley: keep moving across its aim.
     bool Across() const { return m_phase == Armed && m_running; }
 
@@ -52,6 +54,7 @@ private:
     int m_coolFrom; // the spiral's cool-down counts from here
     int m_lastSpiral, m_lastAimed; // frames of the last laser of each volley
     int m_firstAimed;
+    int m_spiralStart;
     int m_newest; // the newest laser seen leave the boss
     float m_newestAngle;
     int m_newestFrame;
