@@ -92,8 +92,12 @@ float BotPlace::Cost(const DozeroClass& me, const BotSeen* target, const Math::P
                 if (d < 470.0f)
                     c += 0.2f * (470.0f - d) * (470.0f - d);
             }
-    // Just before an aimed volley: on the move across the boss's aim.
-    if (m_watch.VolleyImminent() || m_tactics.TorVin().Across()) {
+    // Just before an aimed volley: on the move across the boss's aim. Tor-Vin
+    // alone keeps on through its first lasers, which fly at where it stood
+    // when the volley began, rather than be caught turning in their strip.
+    const bool escaping = me.character == GameRecord::CharacterArt && !m_sight.TwoPlayers() &&
+                          m_sight.Frame() < m_watch.StripUntil() - 330;
+    if (m_watch.VolleyImminent() || m_tactics.TorVin().Across() || escaping) {
         for (const BotSeen& e : m_sight.Enemies()) {
             if (e.kind != LaserBoss)
                 continue;
@@ -102,7 +106,7 @@ float BotPlace::Cost(const DozeroClass& me, const BotSeen* target, const Math::P
             const float r = std::max(Distance(from, e.at), 1.0f);
             const Math::Vector2D out((from.x - e.at.x) / r, (from.y - e.at.y) / r);
             const float across = length > 0.5f ? std::fabs(move.x * out.y - move.y * out.x) / length : 0.0f;
-            c += 600.0f * (1.0f - across);
+            c += (escaping ? 3000.0f : 600.0f) * (1.0f - across);
         }
     }
     // Tor-Vin fights the second boss close, where a laser's turned rectangle

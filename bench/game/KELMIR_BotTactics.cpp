@@ -18,10 +18,9 @@ namespace {
 
 // Below this share of its health a player keeps everything further off.
 const float kWaryHealth = 0.4f;
-// Tor-Vin alone: how near a laser boss's middle its pellet is burst, and how
-// far off (to the boss's edge) one is fired at it.
-const float kSplatBoss = 110.0f;
-const float kSplatReach = 370.0f;
+// Tor-Vin alone: how far off (to the boss's edge) a pellet is fired at a
+// laser boss; one burst at the end of its flight still covers it.
+const float kSplatReach = 400.0f;
 
 } // namespace
 
@@ -73,6 +72,15 @@ bool BotTactics::Anchor() const
 float BotTactics::Wary(const DozeroClass& me) const
 {
     return me.health < me.maxHealth * kWaryHealth || Anchor() ? 2.0f : 1.0f;
+}
+
+float BotTactics::SplatBurst(int level)
+{
+    // The splat's picture (40 either side, 20 more every fifth level) is
+    // drawn at (size + 1) / 3 of it; the largest is not reckoned with.
+    const int size = std::min(1 + level / 5, 4);
+    const float half = (20.0f + 20.0f * float(size)) * float(size + 1) / 3.0f;
+    return std::max(50.0f, half + 5.0f);
 }
 
 float BotTactics::Range(const DozeroClass& me) const
@@ -149,7 +157,8 @@ bool BotTactics::WantsFire(const DozeroClass& me, const BotSeen& target, float a
     const bool alone = !m_sight.TwoPlayers();
     if (const Quillworks::GameObject* pellet = m_sight.Pellet()) {
         for (const BotSeen& e : m_sight.Enemies()) {
-            const float reach = alone && IsBoss(e.kind) && e.kind != Troll ? kSplatBoss : e.radius * 0.8f + 6.0f;
+            const float reach =
+                alone && IsBoss(e.kind) && e.kind != Troll ? SplatBurst(me.level) : e.radius * 0.8f + 6.0f;
             if (Distance(pellet->GetPosition(), e.at) < reach)
                 return true;
         }

@@ -14,6 +14,11 @@ class BotTactics {
 public:
     BotTactics(const BotSight& sight, const BossWatch& watch);
 
+    // How near a laser boss's middle Tor-Vin alone bursts its pellet at a
+    // player level: its splat, a square that grows with the level, then
+    // still covers the boss's round 55.
+    static float SplatBurst(int level);
+
     float Range(const DozeroClass& me) const;
     float IdealDistance(const DozeroClass& me, const BotSeen* target) const;
     // Zub-Arkwel alone keeps just out of the second boss's volley reach.

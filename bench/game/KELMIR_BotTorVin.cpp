@@ -42,7 +42,7 @@ bool Inside(const Math::Point2D& p, float margin)
 
 BotTorVin::BotTorVin(const BotSight& sight, const BossWatch& watch)
     : m_sight(sight), m_watch(watch), m_phase(None), m_boss(-1), m_coolFrom(0), m_lastSpiral(-1000),
-      m_lastAimed(-1000), m_firstAimed(-1000), m_spiralStart(-1000), m_newest(-1), m_newestAngle(0.0f), m_newestFrame(-1000),
+      m_lastAimed(-1000), m_firstAimed(-1000), m_spiralStart(-1000), m_warnedAt(-1000), m_newest(-1), m_newestAngle(0.0f), m_newestFrame(-1000),
       m_hasSpot(false), m_runAxis(-1), m_runSide(1), m_running(false)
 {
 }
@@ -59,7 +59,7 @@ void BotTorVin::Watch(const DozeroClass& me)
         if (e.object->GetID() != m_boss) {
             m_boss = e.object->GetID();
             m_coolFrom = frame;
-            m_lastSpiral = m_lastAimed = m_firstAimed = m_spiralStart = -1000;
+            m_lastSpiral = m_lastAimed = m_firstAimed = m_spiralStart = m_warnedAt = -1000;
             m_newest = -1;
         }
         m_bossAt = e.at;
@@ -90,8 +90,15 @@ void BotTorVin::Watch(const DozeroClass& me)
         const bool special = Shows(boss, "SPECIAL");
         const bool starting =
             special && boss->GetCurrentFrameIndex() + 1 < boss->GetFramesCount(boss->GetCurrentAnimationIndex());
+        // Out of its reach through the spiral, it shows its plain picture
+        // after it until the aimed volley's own cool-down has run: that
+        // volley's picture then starts the moment we come within its reach.
+        if (special && starting && m_lastSpiral > m_lastAimed && frame - m_lastSpiral < kCoolDown)
+            m_warnedAt = frame;
         if (frame - m_lastAimed < kLaserLife)
             m_phase = Aimed;
+        else if (frame - m_warnedAt < 15)
+            m_phase = Warned;
         else if (frame - m_lastSpiral < kLaserLife + 5 || (special && (starting || m_lastSpiral < m_lastAimed)))
             m_phase = Spiral;
         else if (special)
@@ -223,6 +230,7 @@ float BotTorVin::BossDistance() const
     switch (m_phase) {
     case Fight:
     case Aimed:
+    case Warned:
         // Burst as soon as its splat covers the boss, a pellet fired from
         // here comes back as fast as one fired from closer.
         return 290.0f;

@@ -16,7 +16,9 @@ class DozeroClass;
 // Alone only: a pair keeps to its own plan.
 class BotTorVin {
 public:
-    enum Phase { None, Fight, Open, Spiral, Armed, Aimed };
+    // Warned: the aimed volley's picture runs; it flies at where we then
+    // stand, so we keep fighting on the move across its aim.
+    enum Phase { None, Fight, Open, Spiral, Armed, Warned, Aimed };
 
     BotTorVin(const BotSight& sight, const BossWatch& watch);
 
@@ -37,7 +39,7 @@ public:
     // Through the spiral's first part it is fought from its gap.
     bool NearInSpiral() const;
     // On the run that draws the aimed volley: keep moving across its aim.
-    bool Across() const { return m_phase == Armed && m_running; }
+    bool Across() const { return (m_phase == Armed && m_running) || m_phase == Warned; }
 
 private:
     // The place to wait for the spiral: at the edge of its reach, in a wide
@@ -55,6 +57,7 @@ private:
     int m_lastSpiral, m_lastAimed; // frames of the last laser of each volley
     int m_firstAimed;
     int m_spiralStart;
+    int m_warnedAt; // the aimed volley's picture was last seen running
     int m_newest; // the newest laser seen leave the boss
     float m_newestAngle;
     int m_newestFrame;
