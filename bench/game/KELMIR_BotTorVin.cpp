@@ -191,6 +191,10 @@ void BotTorVin::ChooseSpot(const DozeroClass& me)
             const float cornered = 200.0f - std::hypot(edgeX, edgeY);
             if (cornered > 0.0f)
                 c += 0.05f * cornered * cornered;
+            // Pinned on an edge by minions, no step is left to let a ray by.
+            const float edge = std::min(edgeX, edgeY);
+            if (edge < 130.0f)
+                c += 0.2f * (130.0f - edge) * (130.0f - edge);
             if (c < best) {
                 best = c;
                 m_spot = p;
