@@ -151,9 +151,9 @@ bool BotTactics::WantsFire(const DozeroClass& me, const BotSeen& target, float a
         break;
     }
     // The pellet: burst it on whatever it reaches, else fire when aimed.
-    // Alone, a boss is burst on as soon as the splat (a square of 107 either
-    // side at its level) covers it: the next pellet leaves the sooner, and
-    // one burst at the end of its flight still covers a boss 400 off.
+    // Alone, a laser boss is burst on as soon as the splat covers it: the
+    // next pellet leaves the sooner, and one burst at the end of its flight
+    // still covers a boss 400 off.
     const bool alone = !m_sight.TwoPlayers();
     if (const Quillworks::GameObject* pellet = m_sight.Pellet()) {
         for (const BotSeen& e : m_sight.Enemies()) {

@@ -27,7 +27,8 @@ const int kLeave = 160;
 const int kLaserLife = 70;
 // The spiral is waited for this far off, in a gap just wide enough, where a
 // pellet burst at the end of its flight still covers the boss; it fires
-// for 300 frames, and the walk out of its reach before it ends takes 60.
+// for 300 frames, and the walk out of its reach before it ends takes about
+// 60 of the last 90.
 const float kGapNear = 410.0f;
 const int kSpiralFire = 300;
 const int kWalkOut = 90;
@@ -42,8 +43,8 @@ bool Inside(const Math::Point2D& p, float margin)
 
 BotTorVin::BotTorVin(const BotSight& sight, const BossWatch& watch)
     : m_sight(sight), m_watch(watch), m_phase(None), m_boss(-1), m_coolFrom(0), m_lastSpiral(-1000),
-      m_lastAimed(-1000), m_firstAimed(-1000), m_spiralStart(-1000), m_warnedAt(-1000), m_newest(-1), m_newestAngle(0.0f), m_newestFrame(-1000),
-      m_hasSpot(false), m_runAxis(-1), m_runSide(1), m_running(false)
+      m_lastAimed(-1000), m_firstAimed(-1000), m_spiralStart(-1000), m_warnedAt(-1000), m_newest(-1),
+      m_newestAngle(0.0f), m_newestFrame(-1000), m_hasSpot(false), m_runAxis(-1), m_runSide(1), m_running(false)
 {
 }
 

@@ -6,13 +6,14 @@ class BossWatch;
 class BotSight;
 class DozeroClass;
 
-// Tor-Vin against the second boss. Its pellet reaches 300, well inside the
-// 500 within which the boss starts its volleys, so it fights close only while
-// they cannot come: for 600 frames of chase after a spiral (the aimed volley
-// in between not counted) and while the boss stands still firing its aimed
-// volley along one strip. Before the spiral is due it walks to where the
-// spiral's rays leave a wide gap; the aimed volley, which comes the moment it
-// is back within 500, it draws on a run straight across the boss's aim.
+// Tor-Vin against the second boss. Its pellet, burst over the boss, reaches
+// 400, inside the 500 within which the boss starts its volleys, so it fights
+// close only while they cannot come: for 600 frames of chase after a spiral
+// (the aimed volley in between not counted) and while the boss stands still
+// firing its aimed volley along one strip. Before the spiral is due it walks
+// to where the spiral's rays leave a gap, just near enough to fight on; the
+// aimed volley, which comes the moment it is back within 500, it draws on a
+// run straight across the boss's aim.
 // Alone only: a pair keeps to its own plan.
 class BotTorVin {
 public:

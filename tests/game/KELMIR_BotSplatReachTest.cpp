@@ -32,7 +32,8 @@ TEST_F(Actors, APelletBurstAtTheProgrammedPlayersSplatDistanceHurtsTheSecondBoss
             pellet->SetOwnerId(Player()->GetID());
             pellet->SetLevel(level);
             const float burst = BotTactics::SplatBurst(level);
-            pellet->SetOldPosition(boss->GetPositionX() + burst * std::cos(a), boss->GetPositionY() + burst * std::sin(a));
+            pellet->SetOldPosition(boss->GetPositionX() + burst * std::cos(a),
+                                   boss->GetPositionY() + burst * std::sin(a));
             // Heading away: whatever it flies before bursting only takes it
             // further off.
             pellet->SetAngle(degrees);
