@@ -11,6 +11,7 @@
 #include "framework/Quillworks_Layer.h"
 #include "framework/Quillworks_Random.h"
 #include "framework/Quillworks_Sound.h"
+#include "KELMIR_PlayClock.h"
 #include "KELMIR_PlayedGame.h"
 #include "game/KELMIR_DozeroClass.h"
 #include "game/KELMIR_Keys.h"
@@ -42,6 +43,11 @@
 namespace {
 
 const float kStep = 1.0f / 60.0f;
+
+// The main level reseeds its random numbers from the calendar clock when it
+// is built; held at one second, every run plays the same wave, so two runs
+// (and two builds) measure the same frames.
+const long kClockSeconds = 1;
 
 class Keyboard : public Input::KeyboardSource {
 public:
@@ -422,6 +428,7 @@ int Frames(const char* arg)
 
 int main(int argc, char** argv)
 {
+    PlayClock::Hold(kClockSeconds);
     if (std::getenv("DISPLAY") == nullptr || !PAL::InitVideo()) {
         std::fprintf(stderr, "game_bench needs a display (run it under xvfb-run)\n");
         return 1;
