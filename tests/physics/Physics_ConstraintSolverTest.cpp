@@ -532,3 +532,56 @@ TEST_F(ConstraintSolverTest, SolverMatchesPlainSweepsBitForBit) {
         }
     }
 }
+
+TEST_F(ConstraintSolverTest, RowsWithOneBodyOnBothSidesMatchPlainSweepsBitForBit) {
+    // A row may couple a body with itself: its second side must read the
+    // slot as the first side's step left it. Piles where every third row
+    // does so, as one island and as several.
+    float step = 1.0f / 60.0f;
+    PhysicsEngine::SetSimulationStep(step);
+    const float inf = kInf;
+    std::mt19937 random;
+    auto uniform = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(random); };
+    for (int piles : {1, 3}) {
+        for (uint32_t iterations : {1u, 2u, 150u}) {
+            SCOPED_TRACE(piles * 1000 + int(iterations));
+            random.seed(uint32_t(piles));
+            ConstraintSolver::SetPositionalPassFlag(false);
+            Rig rig;
+            rig.bodies = {MakeBody(0, 0, {0, 0})};
+            const int bodyCount = 12;
+            for (int k = 0; k < bodyCount; ++k) rig.bodies.push_back(MakeBody(uniform(0.5f, 4), uniform(1, 30), {0, 0}));
+            const int contacts = 30;
+            rig.solver.SetIterations(iterations);
+            rig.solver.SetPositionalPass(true);
+            rig.Prepare(uint32_t(contacts) * 2);
+            std::vector<float> softness(size_t(contacts) * 2, 0.0f);
+            for (int c = 0; c < contacts; ++c) {
+                const int pile = c % piles, first = 1 + pile * bodyCount / piles;
+                const int size = (pile + 1) * bodyCount / piles - first + 1;
+                const int a = first + int(random() % uint32_t(size));
+                const int b = c % 3 == 0 ? a : first + int(random() % uint32_t(size));
+                const float angle = uniform(0, 6.2831853f);
+                const float nx = std::cos(angle), ny = std::sin(angle);
+                const float arm1 = uniform(-8, 8), arm2 = uniform(-8, 8);
+                const uint32_t row = uint32_t(2 * c);
+                rig.Row(row, rig.bodies[size_t(a)].Get(), rig.bodies[size_t(b)].Get(), {nx, ny, arm1, -ny, nx, -arm2},
+                        uniform(-0.5f, 0.5f), c % 2 ? -inf : 0.0f, inf);
+                rig.Row(row + 1, rig.bodies[size_t(a)].Get(), rig.bodies[size_t(b)].Get(),
+                        {-ny, nx, arm2, nx, ny, -arm1}, 0.0f, -1, 1);
+                rig.solver.GetRowLinks()[row + 1].boundRow = int32_t(row);
+                rig.solver.GetRowLinks()[row + 1].boundScale = uniform(0.1f, 0.8f);
+            }
+            PlainSolve plain(rig.solver, rig.bodies, softness, iterations);
+            rig.solver.Solve();
+            rig.solver.SetPositionalPass(false);
+            for (uint32_t r = 0; r < rig.solver.GetRowCount(); ++r) {
+                EXPECT_EQ(Bits(rig.solver.GetLambda()[r]), Bits(plain.lambda[r])) << r;
+                EXPECT_EQ(Bits(rig.solver.GetLowerBound()[r]), Bits(plain.lower[r])) << r;
+                EXPECT_EQ(Bits(rig.solver.GetUpperBound()[r]), Bits(plain.upper[r])) << r;
+            }
+            for (size_t k = 0; k < rig.bodies.size() * 3; ++k)
+                EXPECT_EQ(Bits(rig.solver.GetBodyAccelerations()[k]), Bits(plain.slots[k])) << k;
+        }
+    }
+}
