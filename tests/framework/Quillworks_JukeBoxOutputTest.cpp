@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -88,6 +89,8 @@ TEST(JukeBoxOutput, TwoTracksCrossFadeInOrderWithoutAGap)
 {
     const std::string first = Tone("first.wav", 2.0, 441.0);
     const std::string second = Tone("second.wav", 2.0, 882.0);
+    // The longest time between two updates: a busy machine renders in bursts.
+    double longestStep = 0;
     {
         SoundEngine engine;
         ASSERT_TRUE(engine.Initialize(-1, 10));
@@ -107,7 +110,9 @@ TEST(JukeBoxOutput, TwoTracksCrossFadeInOrderWithoutAGap)
                 ASSERT_TRUE(WaitUntil([&] { return WrittenBytes(OutputPath()) > last; }, 20000))
                     << "the device stopped rendering";
                 const long long now = WrittenBytes(OutputPath());
-                box->Update(static_cast<float>(RenderedSeconds(now - last, kRate)));
+                const double step = RenderedSeconds(now - last, kRate);
+                longestStep = std::max(longestStep, step);
+                box->Update(static_cast<float>(step));
                 last = now;
             }
             EXPECT_EQ(box->GetCurrentTrack(), 1);
@@ -154,9 +159,11 @@ TEST(JukeBoxOutput, TwoTracksCrossFadeInOrderWithoutAGap)
         }
     }
     EXPECT_EQ(quiet, 0u) << "a gap at the join, at" << where << " of " << (end - begin) * 5 << " ms";
-    // two tracks of 2 s overlapping by up to the fade time
+    // two tracks of 2 s overlapping by up to the fade time; a gain holds
+    // from one update to the next, so the first fade-in's rise and the last
+    // fade-out's fall can each come one update step off the ideal
     const double seconds = (end - begin + 1) / 200.0;
-    EXPECT_GT(seconds, 2.3);
+    EXPECT_GT(seconds, 2.3 - 2 * longestStep) << "longest update step " << longestStep << " s";
     EXPECT_LT(seconds, 4.2);
 
     // the low tone first, the high one last
