@@ -25,6 +25,8 @@ const float kCornerWeight = 0.3f;
 // Out of sight this long, the troll has vanished before its volleys (it
 // flickers out for 3 frames between them).
 const int kGatherAfter = 20;
+// Zub-Arkwel keeps the troll within this: from here its arrows land.
+const float kTrollReach = 220.0f;
 
 } // namespace
 
@@ -39,6 +41,13 @@ float BotPlace::Cost(const DozeroClass& me, const BotSeen* target, const Math::P
                      const Math::Point2D& to, int frames) const
 {
     float c = 0.0f;
+    // Against the troll, with a partner to keep the minions off, Zub-Arkwel
+    // stays within its arrows' reach of it: the last level's fifteen
+    // chargers leave no spot clear of them all by the usual margin, and
+    // keeping to it walked the player to the edges while the troll kept
+    // its health.
+    const bool pressTroll =
+        m_watch.TrollHere() && m_sight.Partner() && me.character == GameRecord::CharacterMath;
     for (const BotSeen& e : m_sight.Enemies()) {
         const Math::Point2D ahead = Along(e.at, e.step, float(frames));
         const float d = Distance(to, ahead);
@@ -52,6 +61,8 @@ float BotPlace::Cost(const DozeroClass& me, const BotSeen* target, const Math::P
             // They rush whoever stands 100 to 200 off: the arrows reach
             // far enough to stay beyond that.
             safe = me.character == GameRecord::CharacterMath ? 215.0f : 115.0f;
+            if (pressTroll)
+                safe = 130.0f;
             break;
         case Shooter:
             safe = 90.0f;
@@ -72,12 +83,15 @@ float BotPlace::Cost(const DozeroClass& me, const BotSeen* target, const Math::P
             break;
         case Troll:
             safe = 0.0f;
+            if (me.character == GameRecord::CharacterMath && d > kTrollReach)
+                c += 0.1f * (d - kTrollReach) * (d - kTrollReach);
             break;
         default:
             safe = 110.0f;
             break;
         }
-        safe *= m_tactics.Wary(me) > 1.0f ? 1.3f : 1.0f;
+        if (!pressTroll)
+            safe *= m_tactics.Wary(me) > 1.0f ? 1.3f : 1.0f;
         if (d < safe)
             c += weight * (safe - d) * (safe - d);
         // A crowd closing in: room to walk matters before it is too late.

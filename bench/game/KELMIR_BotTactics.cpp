@@ -219,9 +219,13 @@ bool BotTactics::WantsBomb(const DozeroClass& me) const
         // The troll's volleys come for 300 frames once it is back from its
         // 120 out of sight, as long as the shield stands: set off then when
         // minions are about (alone, the two stand through them on one spot),
-        // and against a crowd while one is kept.
+        // and against a crowd while one is kept. Near its end the last one
+        // is worth more set off than kept (players fell with it): standing
+        // in it, the minions pushed off and the shots stopped, it buys time
+        // for a pack or the partner's help.
         if (m_watch.TrollHere())
-            return (m_watch.TrollHidden() >= 114 && near >= 1) || ((crowded || mobbed) && me.bombs > 1);
+            return (m_watch.TrollHidden() >= 114 && near >= 1) || ((crowded || mobbed) && me.bombs > 1) ||
+                   (health < 0.35f && (near >= 1 || shotsNear >= 2));
         // The shield stops the lasers and currents that reach it and wears
         // down the minions it pushes off: for the bosses' volleys and for a
         // crowd at our side.

@@ -114,3 +114,49 @@ TEST_F(GameFlow, AProgrammedPairStandsOnOneSpotThroughTheTrollsVolleys)
     Input::SetKeyboardSource(&keyboard);
     Input::SetMouseSource(&mouse);
 }
+
+TEST_F(GameFlow, AProgrammedPairSetsOffItsLastShieldNearItsEndAgainstTheTroll)
+{
+    auto input = std::make_unique<PlayInput>();
+    input->Install();
+    Start(0);
+    game->tutorial = false;
+    game->twoPlayers = true;
+    game->player1Character = GameRecord::CharacterMath;
+    game->player2Character = GameRecord::CharacterArt;
+    game->RestartLevel();
+    Frame(10);
+    Level0Class* level = dynamic_cast<Level0Class*>(game->GetCurrentLevel());
+    ASSERT_NE(level, nullptr);
+    StopDrawing();
+    TrollPractice::Setting setting;
+    setting.difficulty = 5;
+    setting.playerLevel = 8;
+    setting.minions = false;
+    ASSERT_TRUE(TrollPractice::SetUp(*game, setting, [this] { Frame(); }));
+    Quillworks::SeedRandom(7);
+    for (int frame = 0; frame < 300 && !Quillworks::FindObject<Enemy>("troll"); ++frame)
+        Frame();
+    ASSERT_NE(Quillworks::FindObject<Enemy>("troll"), nullptr);
+
+    // Zub-Arkwel near its end with one bomb, a charger at its side: players
+    // fell keeping that bomb for the troll's next volleys.
+    DozeroClass* one = Quillworks::FindObject<DozeroClass>("dozero1");
+    ASSERT_NE(one, nullptr);
+    one->health = 0.3f * one->maxHealth;
+    one->bombs = 1;
+    level->SpawnExYourNot(int(one->GetPositionX()) + (one->GetPositionX() > 0.0f ? -90 : 90),
+                          int(one->GetPositionY()));
+    PlayerBot p1(1), p2(2);
+    bool shield = false;
+    for (int frame = 0; frame < 40 && !shield && Quillworks::FindObject<DozeroClass>("dozero1"); ++frame) {
+        p1.Play(*input);
+        p2.Play(*input);
+        Frame();
+        shield = Quillworks::FindObject<Quillworks::GameObject>("mathbomb") != nullptr;
+    }
+    EXPECT_TRUE(shield) << "the last shield set off";
+    input.reset();
+    Input::SetKeyboardSource(&keyboard);
+    Input::SetMouseSource(&mouse);
+}
