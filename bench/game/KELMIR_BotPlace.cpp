@@ -257,12 +257,15 @@ float BotPlace::Cost(const DozeroClass& me, const BotSeen* target, const Math::P
 float BotPlace::Room(const DozeroClass& me, const Math::Point2D& from, int move, float step) const
 {
     float c = 0.0f;
+    const bool ulDra = me.character == GameRecord::CharacterCS;
     for (int k = 1; k <= 3; ++k) {
         const float t = 20.0f * float(k);
         const Math::Point2D probe =
             InArena(Math::Point2D(from.x + Moves[move][0] * step * t, from.y + Moves[move][1] * step * t));
         for (const BotSeen& e : m_sight.Enemies()) {
-            if (IsBoss(e.kind))
+            // Shooters stand off and shoot: Ul-Dra's flame has to walk up
+            // to them, or a few of them together hold it off for good.
+            if (IsBoss(e.kind) || (ulDra && e.kind == Shooter))
                 continue;
             // A walker closes in on us: how far it still is when we get there.
             const float speed = std::max(std::hypot(e.step.x, e.step.y), 1.25f);
