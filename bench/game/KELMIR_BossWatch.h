@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KELMIR_BotSeen.h"
+
 #include "math/Math_Point2D.h"
 #include "math/Math_Vector2D.h"
 
@@ -42,6 +44,21 @@ public:
     // Where the spiral's rays start, until a frame.
     const Math::Point2D& SpiralFrom() const { return m_spiralFrom; }
     int SpiralUntil() const { return m_spiralUntil; }
+    // The second boss's spiral, told from its lasers rather than its
+    // picture: from the picture that follows a long chase until its rays
+    // have flown past, or until an aimed laser follows. Its rays leave from
+    // SecondBossAt().
+    bool SpiralPhase() const { return m_spiralPhase; }
+    // Its spiral's lasers are leaving it now.
+    bool SpiralFiring() const;
+    bool SecondBossHere() const { return m_secondHere; }
+    // Frames of chase until its spiral may come: it comes after 600 frames
+    // of chase since the last one, once someone is within its reach.
+    int SpiralDueIn() const { return 600 - m_sinceSpiral; }
+    const Math::Point2D& SecondBossAt() const { return m_secondAt; }
+    // Its spiral has come since its last aimed volley: the aimed one is owed
+    // and comes on whoever is nearest once within its reach.
+    bool AimedOwed() const { return m_lastSpiralLaser > m_lastAimedLaser; }
 
 private:
     int m_watchedBoss;
@@ -62,4 +79,20 @@ private:
     int m_spiralUntil;
     bool m_trollHere;
     int m_trollHidden;
+    // The second boss's lasers as they leave it: one after another 30
+    // degrees apart in the spiral, all one way in the aimed volley.
+    int m_frame;
+    int m_chaseFrames;
+    bool m_spiralPhase;
+    bool m_spiralDue;
+    int m_newestLaser;
+    float m_newestAngle;
+    int m_newestFrame;
+    int m_lastSpiralLaser;
+    int m_lastAimedLaser;
+    bool m_secondHere;
+    int m_sinceSpiral;
+    Math::Point2D m_secondAt;
+    // Follows the second boss's volleys; once a frame.
+    void WatchSecondBoss(const BotSeen& boss, const BotSight& sight);
 };

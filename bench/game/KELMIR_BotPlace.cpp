@@ -141,7 +141,7 @@ float BotPlace::Cost(const DozeroClass& me, const BotSeen* target, const Math::P
     }
     // The spiral's twelve rays, 30 degrees apart.
     const bool spiral = m_sight.Frame() < m_watch.SpiralUntil();
-    if (spiral || m_tactics.TorVin().SpiralExpected()) {
+    if ((spiral || m_tactics.TorVin().SpiralExpected()) && !m_tactics.Spiral().Active()) {
         const Math::Point2D& rays = spiral ? m_watch.SpiralFrom() : m_tactics.TorVin().BossAt();
         const float d = Distance(to, rays);
         const float a = AngleTo(rays, to);
@@ -238,6 +238,7 @@ float BotPlace::Cost(const DozeroClass& me, const BotSeen* target, const Math::P
             c += (70.0f - d) * (70.0f - d);
     }
     c += m_tactics.TorVin().Cost(to);
+    c += m_tactics.Spiral().Cost(to);
     if (m_ulDra && me.character == GameRecord::CharacterCS)
         c += m_ulDra->PlaceCost(me, to);
     if (m_shield) {

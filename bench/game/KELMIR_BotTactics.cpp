@@ -26,7 +26,7 @@ const float kSplatReach = 400.0f;
 
 BotTactics::BotTactics(const BotSight& sight, const BossWatch& watch)
     : m_sight(sight), m_watch(watch), m_lastShot(-1000), m_lastBomb(-1000), m_anchorUntil(0),
-      m_torVin(sight, watch)
+      m_torVin(sight, watch), m_spiral(sight, watch)
 {
 }
 
@@ -104,7 +104,9 @@ float BotTactics::IdealDistance(const DozeroClass& me, const BotSeen* target) co
         ideal = m_torVin.BossDistance();
     else if (target && target->kind == LaserBoss)
         ideal = Kites(me, *target)                         ? (kKiteNear + kKiteFar) * 0.5f
-                : me.character == GameRecord::CharacterMath && IsSecondBoss(*target) ? 200.0f
+                // A little further than at arm's length: from there its
+                // spiral's picture leaves time to walk out between its lines.
+                : me.character == GameRecord::CharacterMath && IsSecondBoss(*target) ? 260.0f
                 : BehindShield(me) && IsSecondBoss(*target) ? 290.0f
                 : me.character == GameRecord::CharacterMath ? 505.0f
                 : m_watch.Preparing()                     ? 460.0f
@@ -231,6 +233,10 @@ bool BotTactics::WantsBomb(const DozeroClass& me) const
         // crowd at our side.
         if (!bossFight)
             return mobbed;
+        // Walking out between the spiral's lines, the shield is kept for the
+        // aimed volley that follows, which cannot be walked out of in time.
+        if (m_spiral.Active())
+            laserComing = false;
         return crowded || volleyNear || laserComing || mobbed;
     }
 }

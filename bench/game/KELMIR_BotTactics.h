@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KELMIR_BotSeen.h"
+#include "KELMIR_BotSpiral.h"
 #include "KELMIR_BotTorVin.h"
 
 class BossWatch;
@@ -41,6 +42,8 @@ public:
     const Math::Point2D& AnchorAt() const { return m_anchor; }
     BotTorVin& TorVin() { return m_torVin; }
     const BotTorVin& TorVin() const { return m_torVin; }
+    BotSpiral& Spiral() { return m_spiral; }
+    const BotSpiral& Spiral() const { return m_spiral; }
     int AnchorUntil() const { return m_anchorUntil; }
 
 private:
@@ -54,4 +57,5 @@ private:
     Math::Point2D m_anchor;
     int m_anchorUntil;
     BotTorVin m_torVin;
+    BotSpiral m_spiral;
 };

@@ -61,6 +61,7 @@ void PlayerBot::Play(PlayInput& input)
     m_sight.Look(*me);
     Count(*me);
     m_watch.Watch(*me, m_sight);
+    m_tactics.Spiral().Watch(*me);
     if (me->character == GameRecord::CharacterArt)
         m_tactics.TorVin().Watch(*me);
     const BotSeen* target = m_aim.ChooseTarget(*me);
