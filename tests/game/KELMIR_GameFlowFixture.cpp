@@ -5,6 +5,8 @@
 #include "framework/Quillworks_FindObject.h"
 #include "framework/Quillworks_GameObject.h"
 #include "framework/Quillworks_Level.h"
+#include "game/KELMIR_DozeroClass.h"
+#include "game/KELMIR_GameRecord.h"
 #include "game/KELMIR_MyGame.h"
 #include "game/KELMIR_MyLevelFactory.h"
 #include "input/Input_KeyTable.h"
@@ -157,6 +159,33 @@ void GameFlow::KeepShot(const char* name) const
         std::fwrite(rgb.data(), 1, rgb.size(), out);
         std::fclose(out);
     }
+}
+
+void GameFlow::StartPair()
+{
+    Start(0);
+    game->tutorial = false;
+    game->twoPlayers = true;
+    game->player1Character = GameRecord::CharacterMath;
+    game->player2Character = GameRecord::CharacterArt;
+    game->RestartLevel();
+    Frame(10);
+}
+
+Quillworks::GameObject* FirstNamed(const char* name)
+{
+    std::vector<Quillworks::GameObject*> found;
+    Quillworks::GetGameObjectsByName(name, found);
+    return found.empty() ? nullptr : found[0];
+}
+
+float PairHealth()
+{
+    float sum = 0.0f;
+    for (const char* name : {"dozero1", "dozero2"})
+        if (const DozeroClass* p = Quillworks::FindObject<DozeroClass>(name))
+            sum += p->health;
+    return sum;
 }
 
 } // namespace GameFlowTest

@@ -50,6 +50,9 @@ protected:
     void Start(int levelIndex);
     // Shuts the running game down, if any, so another may start.
     void EndGame();
+    // Builds the main level for a pair, Zub-Arkwel and Tor-Vin, without the
+    // tutorial, and runs its first ten frames.
+    void StartPair();
     // Takes the current level's viewports away: its frames are updated the
     // same but not drawn, which spares the software rasteriser.
     void StopDrawing();
@@ -75,5 +78,10 @@ protected:
 private:
     std::string m_dir;
 };
+
+// The first live object of a name, or null.
+Quillworks::GameObject* FirstNamed(const char* name);
+// The health of both players together; a missing one counts 0.
+float PairHealth();
 
 } // namespace GameFlowTest

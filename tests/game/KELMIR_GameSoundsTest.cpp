@@ -16,13 +16,6 @@ using namespace GameFlowTest;
 
 namespace {
 
-Quillworks::GameObject* FirstNamed(const char* name)
-{
-    std::vector<Quillworks::GameObject*> found;
-    Quillworks::GetGameObjectsByName(name, found);
-    return found.empty() ? nullptr : found.front();
-}
-
 // A sound object of the main level made from one of the game's sound files,
 // looping so that it is still playing however long the frames take.
 template <class SoundClass>

@@ -20,17 +20,6 @@
 
 using namespace GameFlowTest;
 
-namespace {
-
-Quillworks::GameObject* Named(const char* name)
-{
-    std::vector<Quillworks::GameObject*> found;
-    Quillworks::GetGameObjectsByName(name, found);
-    return found.empty() ? nullptr : found[0];
-}
-
-} // namespace
-
 TEST_F(GameFlow, AProgrammedPlayerBringsTheFirstBossDownWithItsWeapons)
 {
     auto input = std::make_unique<PlayInput>();
@@ -50,7 +39,7 @@ TEST_F(GameFlow, AProgrammedPlayerBringsTheFirstBossDownWithItsWeapons)
     // The first wave came with the level, from the clock's seed: it goes, and
     // the fight starts from a seed of its own.
     for (const char* name : {"geometrash", "quadripectoral", "exyour", "exyournot", "and", "andnot"})
-        while (Quillworks::GameObject* minion = Named(name)) {
+        while (Quillworks::GameObject* minion = FirstNamed(name)) {
             minion->Destroy();
             Frame();
         }
@@ -67,7 +56,7 @@ TEST_F(GameFlow, AProgrammedPlayerBringsTheFirstBossDownWithItsWeapons)
     for (int frame = 0; frame < 9000 && fell < 0 && Quillworks::FindObject<DozeroClass>("dozero1"); ++frame) {
         bot.Play(*input);
         Frame();
-        if (Quillworks::GameObject* boss = Named("boss")) {
+        if (Quillworks::GameObject* boss = FirstNamed("boss")) {
             if (bossId < 0) {
                 bossId = boss->GetID();
                 bossHealth = dynamic_cast<Enemy*>(boss)->maxHealth;

@@ -22,13 +22,6 @@ using namespace GameFlowTest;
 
 namespace {
 
-Quillworks::GameObject* Named(const char* name)
-{
-    std::vector<Quillworks::GameObject*> found;
-    Quillworks::GetGameObjectsByName(name, found);
-    return found.empty() ? nullptr : found[0];
-}
-
 void ClearMinions()
 {
     for (const char* name : {"geometrash", "quadripectoral", "exyour", "exyournot", "and", "andnot"}) {
@@ -39,28 +32,13 @@ void ClearMinions()
     }
 }
 
-float PairHealth()
-{
-    float sum = 0.0f;
-    for (const char* name : {"dozero1", "dozero2"})
-        if (const DozeroClass* p = Quillworks::FindObject<DozeroClass>(name))
-            sum += p->health;
-    return sum;
-}
-
 } // namespace
 
 TEST_F(GameFlow, AProgrammedPairStandsBetweenTheSpiralsLines)
 {
     auto input = std::make_unique<PlayInput>();
     input->Install();
-    Start(0);
-    game->tutorial = false;
-    game->twoPlayers = true;
-    game->player1Character = GameRecord::CharacterMath;
-    game->player2Character = GameRecord::CharacterArt;
-    game->RestartLevel();
-    Frame(10);
+    StartPair();
     Level0Class* level = dynamic_cast<Level0Class*>(game->GetCurrentLevel());
     ASSERT_NE(level, nullptr);
     DozeroClass* zub = Quillworks::FindObject<DozeroClass>("dozero1");
@@ -87,14 +65,14 @@ TEST_F(GameFlow, AProgrammedPairStandsBetweenTheSpiralsLines)
     bool placed = false;
     for (int frame = 0; frame < 1500 && (firstLaser < 0 || frame < firstLaser + 300); ++frame) {
         ClearMinions();
-        if (LaserBoss* boss = dynamic_cast<LaserBoss*>(Named("boss2")); boss && !placed) {
+        if (LaserBoss* boss = dynamic_cast<LaserBoss*>(FirstNamed("boss2")); boss && !placed) {
             boss->SetPosition(-300.0f, 0.0f);
             boss->special1Cooldown = boss->special2Cooldown = 150;
             placed = true;
         }
         one.Play(*input);
         two.Play(*input);
-        if (firstLaser < 0 && Named("bosslaser")) {
+        if (firstLaser < 0 && FirstNamed("bosslaser")) {
             firstLaser = frame;
             before = PairHealth();
         }

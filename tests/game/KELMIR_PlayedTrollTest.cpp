@@ -64,13 +64,7 @@ TEST_F(GameFlow, AProgrammedPairStandsOnOneSpotThroughTheTrollsVolleys)
 {
     auto input = std::make_unique<PlayInput>();
     input->Install();
-    Start(0);
-    game->tutorial = false;
-    game->twoPlayers = true;
-    game->player1Character = GameRecord::CharacterMath;
-    game->player2Character = GameRecord::CharacterArt;
-    game->RestartLevel();
-    Frame(10);
+    StartPair();
     ASSERT_NE(dynamic_cast<Level0Class*>(game->GetCurrentLevel()), nullptr);
     ASSERT_NE(Quillworks::FindObject<DozeroClass>("dozero2"), nullptr);
     StopDrawing();
@@ -87,23 +81,16 @@ TEST_F(GameFlow, AProgrammedPairStandsOnOneSpotThroughTheTrollsVolleys)
     PlayerBot one(1), two(2);
     int volleyFrames = 0;
     float lost = 0.0f;
-    auto health = [] {
-        float sum = 0.0f;
-        for (const char* name : {"dozero1", "dozero2"})
-            if (const DozeroClass* p = Quillworks::FindObject<DozeroClass>(name))
-                sum += p->health;
-        return sum;
-    };
     for (int frame = 0; frame < 1700; ++frame) {
         std::vector<Quillworks::GameObject*> lasers;
         Quillworks::GetGameObjectsByName("trolllaser", lasers);
-        const float before = health();
+        const float before = PairHealth();
         one.Play(*input);
         two.Play(*input);
         Frame();
         if (!lasers.empty()) {
             ++volleyFrames;
-            lost += std::max(before - health(), 0.0f);
+            lost += std::max(before - PairHealth(), 0.0f);
         }
     }
     EXPECT_GE(volleyFrames, 250) << "a volley phase came";
@@ -119,13 +106,7 @@ TEST_F(GameFlow, AProgrammedPairSetsOffItsLastShieldNearItsEndAgainstTheTroll)
 {
     auto input = std::make_unique<PlayInput>();
     input->Install();
-    Start(0);
-    game->tutorial = false;
-    game->twoPlayers = true;
-    game->player1Character = GameRecord::CharacterMath;
-    game->player2Character = GameRecord::CharacterArt;
-    game->RestartLevel();
-    Frame(10);
+    StartPair();
     Level0Class* level = dynamic_cast<Level0Class*>(game->GetCurrentLevel());
     ASSERT_NE(level, nullptr);
     StopDrawing();
