@@ -469,6 +469,19 @@ struct PlainSolve {
             }
     }
 };
+
+// The solver's multipliers, bounds and body slots equal the plain sweeps'
+// bit for bit.
+void ExpectSameBits(ConstraintSolver& solver, const PlainSolve& plain, size_t bodies) {
+    for (uint32_t r = 0; r < solver.GetRowCount(); ++r) {
+        EXPECT_EQ(Bits(solver.GetLambda()[r]), Bits(plain.lambda[r])) << r;
+        EXPECT_EQ(Bits(solver.GetLowerBound()[r]), Bits(plain.lower[r])) << r;
+        EXPECT_EQ(Bits(solver.GetUpperBound()[r]), Bits(plain.upper[r])) << r;
+    }
+    for (size_t k = 0; k < bodies * 3; ++k)
+        EXPECT_EQ(Bits(solver.GetBodyAccelerations()[k]), Bits(plain.slots[k])) << k;
+}
+
 } // namespace
 
 TEST_F(ConstraintSolverTest, SolverMatchesPlainSweepsBitForBit) {
@@ -522,13 +535,7 @@ TEST_F(ConstraintSolverTest, SolverMatchesPlainSweepsBitForBit) {
             PlainSolve plain(rig.solver, rig.bodies, softness, iterations);
             rig.solver.Solve();
             rig.solver.SetPositionalPass(false);
-            for (uint32_t r = 0; r < rig.solver.GetRowCount(); ++r) {
-                EXPECT_EQ(Bits(rig.solver.GetLambda()[r]), Bits(plain.lambda[r])) << r;
-                EXPECT_EQ(Bits(rig.solver.GetLowerBound()[r]), Bits(plain.lower[r])) << r;
-                EXPECT_EQ(Bits(rig.solver.GetUpperBound()[r]), Bits(plain.upper[r])) << r;
-            }
-            for (size_t k = 0; k < rig.bodies.size() * 3; ++k)
-                EXPECT_EQ(Bits(rig.solver.GetBodyAccelerations()[k]), Bits(plain.slots[k])) << k;
+            ExpectSameBits(rig.solver, plain, rig.bodies.size());
         }
     }
 }
@@ -575,13 +582,7 @@ TEST_F(ConstraintSolverTest, RowsWithOneBodyOnBothSidesMatchPlainSweepsBitForBit
             PlainSolve plain(rig.solver, rig.bodies, softness, iterations);
             rig.solver.Solve();
             rig.solver.SetPositionalPass(false);
-            for (uint32_t r = 0; r < rig.solver.GetRowCount(); ++r) {
-                EXPECT_EQ(Bits(rig.solver.GetLambda()[r]), Bits(plain.lambda[r])) << r;
-                EXPECT_EQ(Bits(rig.solver.GetLowerBound()[r]), Bits(plain.lower[r])) << r;
-                EXPECT_EQ(Bits(rig.solver.GetUpperBound()[r]), Bits(plain.upper[r])) << r;
-            }
-            for (size_t k = 0; k < rig.bodies.size() * 3; ++k)
-                EXPECT_EQ(Bits(rig.solver.GetBodyAccelerations()[k]), Bits(plain.slots[k])) << k;
+            ExpectSameBits(rig.solver, plain, rig.bodies.size());
         }
     }
 }
