@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace Input {
 
@@ -134,8 +135,13 @@ void MouseImp::SetPosition(int x, int y)
     int left = 0, top = 0, width = 0, height = 0;
     if (!window || !Source().GetClientArea(window, left, top, width, height))
         return;
-    const int sx = left + x;
-    const int sy = top + (height - y - 1);
+    // Positions come from saved files too: far-off ones must not overflow.
+    const auto toInt = [](long long v) {
+        return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(),
+                                                      std::numeric_limits<int>::max()));
+    };
+    const int sx = toInt(static_cast<long long>(left) + x);
+    const int sy = toInt(static_cast<long long>(top) + height - 1 - y);
     Source().MoveCursor(sx, sy);
     cursorX = sx;
     cursorY = sy;

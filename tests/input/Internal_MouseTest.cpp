@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -93,6 +94,30 @@ TEST_F(LocalMouse, SetPositionPlacesTheCursorOnTheBottomLeftPixel)
     EXPECT_TRUE(mouse.IsMoved());
     mouse.Poll();
     EXPECT_FALSE(mouse.IsMoved());
+}
+
+TEST_F(LocalMouse, FarOffPositionsGoToTheFarthestScreenPoint)
+{
+    // A saved GUI may hold any position; none may overflow on the way.
+    // The client area starts at screen (100, 50).
+    const int lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    const struct {
+        int x, y, screenX, screenY;
+    } cases[] = {
+        {lo, lo, lo + 100, hi},
+        {hi, hi, hi, 817 - hi},
+        {0, lo, 100, hi},
+        {hi, 0, hi, 817},
+    };
+    for (const auto& c : cases) {
+        mouse.SetPosition(c.x, c.y);
+        EXPECT_EQ(src.x, c.screenX) << c.x << ", " << c.y;
+        EXPECT_EQ(src.y, c.screenY) << c.x << ", " << c.y;
+        int x = -1, y = -1;
+        mouse.GetPosition(x, y);
+        EXPECT_TRUE(x == 0 || x == 1023) << x;
+        EXPECT_TRUE(y == 0 || y == 767) << y;
+    }
 }
 
 TEST_F(LocalMouse, ButtonHeldOverTwoPollsThenReleased)
