@@ -29,14 +29,13 @@ BossWatch::BossWatch()
     : m_watchedBoss(-1), m_lastSpecialFrame(-1), m_volleys(0), m_bossPreparing(false), m_volleyImminent(false),
       m_secondBoss(-1), m_quietUntil(0), m_aimedLaser(-1), m_aimedLaserFrame(-1000), m_stripUntil(0), m_spiralUntil(0),
       m_trollHere(false), m_trollHidden(0), m_frame(0), m_chaseFrames(0), m_spiralPhase(false), m_spiralDue(true),
-      m_newestLaser(-1), m_newestAngle(0.0f), m_newestFrame(-1000), m_lastSpiralLaser(-1000), m_lastAimedLaser(-1000),
       m_secondHere(false), m_sinceSpiral(0)
 {
 }
 
 bool BossWatch::SpiralFiring() const
 {
-    return m_frame - m_lastSpiralLaser <= 4 && m_lastSpiralLaser > m_lastAimedLaser;
+    return m_frame - m_lasers.LastSpiral() <= 4 && m_lasers.LastSpiral() > m_lasers.LastAimed();
 }
 
 void BossWatch::WatchSecondBoss(const BotSeen& e, const BotSight& sight)
@@ -45,19 +44,11 @@ void BossWatch::WatchSecondBoss(const BotSeen& e, const BotSight& sight)
     if (!m_secondHere)
         m_sinceSpiral = 0;
     m_secondAt = e.at;
-    for (const BotSeen& shot : sight.Shots()) {
-        const Projectile* laser = dynamic_cast<const Projectile*>(shot.object);
-        if (shot.kind != Laser || !laser || Distance(shot.at, e.at) > 60.0f || shot.object->GetID() <= m_newestLaser)
-            continue;
-        if (m_newestLaser >= 0 && frame - m_newestFrame <= 6)
-            (std::fabs(AngleDiff(laser->angle, m_newestAngle)) < 2.0f ? m_lastAimedLaser : m_lastSpiralLaser) = frame;
-        m_newestLaser = shot.object->GetID();
-        m_newestAngle = laser->angle;
-        m_newestFrame = frame;
-    }
+    m_lasers.See(e, sight);
+    const int lastSpiral = m_lasers.LastSpiral(), lastAimed = m_lasers.LastAimed();
     // The spiral comes first after a long chase; a picture after a short
     // break is the aimed volley that waited for us to come near.
-    if (m_lastSpiralLaser == frame)
+    if (lastSpiral == frame)
         m_sinceSpiral = 0;
     if (!Shows(e.object, "SPECIAL")) {
         ++m_sinceSpiral;
@@ -71,10 +62,10 @@ void BossWatch::WatchSecondBoss(const BotSeen& e, const BotSight& sight)
     }
     // Its rays have flown past anyone within 500 half a second after the
     // last; an aimed laser ends it at once.
-    if (m_lastAimedLaser > m_lastSpiralLaser && m_lastAimedLaser >= frame - 1)
+    if (lastAimed > lastSpiral && lastAimed >= frame - 1)
         m_spiralPhase = false;
-    const bool fired = m_lastSpiralLaser > frame - 400;
-    if ((fired || !Shows(e.object, "SPECIAL")) && frame - m_lastSpiralLaser > 30)
+    const bool fired = lastSpiral > frame - 400;
+    if ((fired || !Shows(e.object, "SPECIAL")) && frame - lastSpiral > 30)
         m_spiralPhase = false;
 }
 

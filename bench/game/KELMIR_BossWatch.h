@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KELMIR_BotSeen.h"
+#include "KELMIR_BotVolleys.h"
 
 #include "math/Math_Point2D.h"
 #include "math/Math_Vector2D.h"
@@ -58,7 +59,7 @@ public:
     const Math::Point2D& SecondBossAt() const { return m_secondAt; }
     // Its spiral has come since its last aimed volley: the aimed one is owed
     // and comes on whoever is nearest once within its reach.
-    bool AimedOwed() const { return m_lastSpiralLaser > m_lastAimedLaser; }
+    bool AimedOwed() const { return m_lasers.LastSpiral() > m_lasers.LastAimed(); }
 
 private:
     int m_watchedBoss;
@@ -85,11 +86,7 @@ private:
     int m_chaseFrames;
     bool m_spiralPhase;
     bool m_spiralDue;
-    int m_newestLaser;
-    float m_newestAngle;
-    int m_newestFrame;
-    int m_lastSpiralLaser;
-    int m_lastAimedLaser;
+    BotVolleys m_lasers;
     bool m_secondHere;
     int m_sinceSpiral;
     Math::Point2D m_secondAt;

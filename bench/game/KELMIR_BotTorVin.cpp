@@ -42,9 +42,7 @@ bool Inside(const Math::Point2D& p, float margin)
 } // namespace
 
 BotTorVin::BotTorVin(const BotSight& sight, const BossWatch& watch)
-    : m_sight(sight), m_watch(watch), m_phase(None), m_boss(-1), m_coolFrom(0), m_lastSpiral(-1000),
-      m_lastAimed(-1000), m_firstAimed(-1000), m_spiralStart(-1000), m_warnedAt(-1000), m_newest(-1),
-      m_newestAngle(0.0f), m_newestFrame(-1000), m_hasSpot(false), m_runAxis(-1), m_runSide(1), m_running(false)
+    : m_sight(sight), m_watch(watch), m_phase(None), m_boss(-1), m_coolFrom(0), m_warnedAt(-1000), m_hasSpot(false), m_runAxis(-1), m_runSide(1), m_running(false)
 {
 }
 
@@ -60,30 +58,14 @@ void BotTorVin::Watch(const DozeroClass& me)
         if (e.object->GetID() != m_boss) {
             m_boss = e.object->GetID();
             m_coolFrom = frame;
-            m_lastSpiral = m_lastAimed = m_firstAimed = m_spiralStart = m_warnedAt = -1000;
-            m_newest = -1;
+            m_lasers.Reset();
+            m_warnedAt = -1000;
         }
         m_bossAt = e.at;
-        // Its newest laser tells the volley: the spiral's turn 30 degrees
-        // from one to the next, the aimed ones all fly one way.
-        for (const BotSeen& shot : m_sight.Shots()) {
-            const Projectile* laser = dynamic_cast<const Projectile*>(shot.object);
-            if (shot.kind != Laser || !laser || Distance(shot.at, e.at) > 60.0f || shot.object->GetID() <= m_newest)
-                continue;
-            if (m_newest >= 0 && frame - m_newestFrame <= 6) {
-                const bool aimed = std::fabs(AngleDiff(laser->angle, m_newestAngle)) < 2.0f;
-                if (aimed && m_lastAimed < m_lastSpiral)
-                    m_firstAimed = frame;
-                if (!aimed && frame - m_lastSpiral > kLaserLife)
-                    m_spiralStart = frame;
-                (aimed ? m_lastAimed : m_lastSpiral) = frame;
-            }
-            m_newest = shot.object->GetID();
-            m_newestAngle = laser->angle;
-            m_newestFrame = frame;
-        }
-        if (m_lastSpiral >= 0)
-            m_coolFrom = m_lastSpiral + (m_lastAimed > m_lastSpiral ? m_lastAimed - m_firstAimed : 0);
+        m_lasers.See(e, m_sight);
+        const int lastSpiral = m_lasers.LastSpiral(), lastAimed = m_lasers.LastAimed();
+        if (lastSpiral >= 0)
+            m_coolFrom = lastSpiral + (lastAimed > lastSpiral ? lastAimed - m_lasers.FirstAimed() : 0);
         // The spiral's picture runs from its first frame. The aimed volley
         // keeps the last one up (the picture is not started again), and so
         // does a spiral that comes round again before the aimed volley was
@@ -94,16 +76,16 @@ void BotTorVin::Watch(const DozeroClass& me)
         // Out of its reach through the spiral, it shows its plain picture
         // after it until the aimed volley's own cool-down has run: that
         // volley's picture then starts the moment we come within its reach.
-        if (special && starting && m_lastSpiral > m_lastAimed && frame - m_lastSpiral < kCoolDown)
+        if (special && starting && lastSpiral > lastAimed && frame - lastSpiral < kCoolDown)
             m_warnedAt = frame;
-        if (frame - m_lastAimed < kLaserLife)
+        if (frame - lastAimed < kLaserLife)
             m_phase = Aimed;
         else if (frame - m_warnedAt < 15)
             m_phase = Warned;
-        else if (frame - m_lastSpiral < kLaserLife + 5 || (special && (starting || m_lastSpiral < m_lastAimed)))
+        else if (frame - lastSpiral < kLaserLife + 5 || (special && (starting || lastSpiral < lastAimed)))
             m_phase = Spiral;
         else if (special)
-            m_phase = frame >= m_lastSpiral + kCoolDown - 60 ? Open : Armed;
+            m_phase = frame >= lastSpiral + kCoolDown - 60 ? Open : Armed;
         else
             m_phase = frame < m_coolFrom + kCoolDown - kLeave ? Fight : Open;
         // With a partner the pair's plan holds: Zub-Arkwel draws the volleys
@@ -211,11 +193,11 @@ float BotTorVin::Cost(const Math::Point2D& to) const
     switch (m_phase) {
     case Aimed: {
         // Its lasers all fly one strip out from where it stands.
-        const float a = m_newestAngle * kPi / 180.0f;
+        const float a = m_lasers.NewestAngle() * kPi / 180.0f;
         const Math::Vector2D v(to.x - m_bossAt.x, to.y - m_bossAt.y);
         const float along = v.x * std::cos(a) + v.y * std::sin(a);
         const float lateral = std::fabs(v.x * std::sin(a) - v.y * std::cos(a));
-        const float clear = LaserClear(m_newestAngle) + 30.0f;
+        const float clear = LaserClear(m_lasers.NewestAngle()) + 30.0f;
         return along > -60.0f && lateral < clear ? 4000.0f + 8000.0f * (1.0f - lateral / clear) : 0.0f;
     }
     case Open:
@@ -256,5 +238,6 @@ bool BotTorVin::NearInSpiral() const
 {
     // Its picture runs, or its rays fly with time left to walk out.
     const int frame = m_sight.Frame();
-    return m_phase == Spiral && (frame - m_lastSpiral > kLaserLife || frame - m_spiralStart < kSpiralFire - kWalkOut);
+    return m_phase == Spiral &&
+           (frame - m_lasers.LastSpiral() > kLaserLife || frame - m_lasers.SpiralStart() < kSpiralFire - kWalkOut);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KELMIR_BotVolleys.h"
+
 #include "KELMIR_BotSeen.h"
 
 class BossWatch;
@@ -55,13 +57,8 @@ private:
     Phase m_phase;
     int m_boss;
     int m_coolFrom; // the spiral's cool-down counts from here
-    int m_lastSpiral, m_lastAimed; // frames of the last laser of each volley
-    int m_firstAimed;
-    int m_spiralStart;
+    BotVolleys m_lasers;
     int m_warnedAt; // the aimed volley's picture was last seen running
-    int m_newest; // the newest laser seen leave the boss
-    float m_newestAngle;
-    int m_newestFrame;
     Math::Point2D m_bossAt;
     Math::Point2D m_spot;
     bool m_hasSpot;
