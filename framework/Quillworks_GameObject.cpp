@@ -10,6 +10,8 @@
 #include "framework/Quillworks_ScriptHost.h"
 #include "math/Math_Matrix4.h"
 
+#include <cstring>
+
 namespace Quillworks {
 
 namespace {
@@ -337,12 +339,24 @@ void GameObject::UpdateTransform()
 {
     if (!m_transformEnabled)
         return;
-    const Math::Matrix4 matrix = Math::Matrix4::Translation(m_position.x - m_center.x, m_position.y - m_center.y, m_zOrder) *
-                                 Math::Matrix4::Translation(m_center.x, m_center.y, 0.0f) *
-                                 Math::Matrix4::RotationZ(m_rotation) *
-                                 Math::Matrix4::Translation(-m_center.x, -m_center.y, 0.0f) *
-                                 Math::Matrix4::Scale(m_scaleX, m_scaleY, 1.0f);
-    m_node->SetLocalMatrix(matrix);
+    // The matrix is a function of these values alone, so equal bits give
+    // the matrix made last time.
+    const float inputs[8] = {m_position.x, m_position.y, m_center.x, m_center.y,
+                             m_zOrder,     m_rotation,   m_scaleX,   m_scaleY};
+    if (!m_transformCached || std::memcmp(inputs, m_transformInputs, sizeof inputs) != 0) {
+        if (!m_rotationCached || std::memcmp(&m_rotation, &m_rotationInput, sizeof m_rotation) != 0) {
+            m_rotationMatrix = Math::Matrix4::RotationZ(m_rotation);
+            m_rotationInput = m_rotation;
+            m_rotationCached = true;
+        }
+        m_transformMatrix = Math::Matrix4::Translation(m_position.x - m_center.x, m_position.y - m_center.y, m_zOrder) *
+                            Math::Matrix4::Translation(m_center.x, m_center.y, 0.0f) * m_rotationMatrix *
+                            Math::Matrix4::Translation(-m_center.x, -m_center.y, 0.0f) *
+                            Math::Matrix4::Scale(m_scaleX, m_scaleY, 1.0f);
+        std::memcpy(m_transformInputs, inputs, sizeof inputs);
+        m_transformCached = true;
+    }
+    m_node->SetLocalMatrix(m_transformMatrix);
 }
 
 // ---- network identity ----

@@ -7,6 +7,7 @@
 #include "framework/Quillworks_CollisionResultsHandle.h"
 #include "framework/Quillworks_NetObjectID.h"
 #include "math/Math_Color.h"
+#include "math/Math_Matrix4.h"
 #include "math/Math_Point2D.h"
 #include "math/Math_Vector2D.h"
 #include "physics/Physics_Force.h"
@@ -290,6 +291,16 @@ private:
     float m_netTargetRotation;
     bool m_netTargetPending;
     Core::String m_networkPrototypeName;
+    // UpdateTransform runs several times a frame per object and most calls
+    // find the pose as it was: the last inputs (bit for bit) and the matrix
+    // made from them, and apart the rotation's matrix, which a move alone
+    // keeps.
+    float m_transformInputs[8] = {};
+    bool m_transformCached = false;
+    Math::Matrix4 m_transformMatrix;
+    float m_rotationInput = 0.0f;
+    bool m_rotationCached = false;
+    Math::Matrix4 m_rotationMatrix;
 };
 
 } // namespace Quillworks
