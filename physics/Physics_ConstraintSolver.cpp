@@ -365,15 +365,21 @@ uint32_t Sweeps(const Row* rows, uint32_t count, float* lambda, float* lowerBoun
             float delta = (row->rhs - old * row->diagonal) - (J[0] * q1[0] + J[1] * q1[1] + J[2] * q1[2]) -
                           (J[3] * q2[0] + J[4] * q2[1] + J[5] * q2[2]);
             uint32_t bits = 0;
+            // The bounds are used as computed, not read back after the
+            // stores: a read would wait for them on the chain from the
+            // bound row's multiplier.
+            float lower, upper;
             if (row->boundRow >= 0) {
-                const float upper = row->boundScale * lambda[row->boundRow];
+                upper = row->boundScale * lambda[row->boundRow];
+                lower = -upper;
                 bits |= Put(upperBound[j], upper);
-                bits |= Put(lowerBound[j], -upper);
+                bits |= Put(lowerBound[j], lower);
+            } else {
+                lower = lowerBound[j];
+                upper = upperBound[j];
             }
             // Clamped below first, then above; a NaN passes through.
             const float l0 = old + delta;
-            const float lower = lowerBound[j];
-            const float upper = upperBound[j];
             const float capped = l0 > upper ? upper : l0;
             const float l = lower > l0 ? lower : capped;
             delta = l - old;
