@@ -29,6 +29,12 @@
 #include "renderer/Renderer_IRenderer.h"
 
 #include <benchmark/benchmark.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
 
 #include <cmath>
 #include <cstdint>
@@ -411,6 +417,9 @@ int Frames(const char* arg)
     while (scene.Level()->GetViewportsCount() > 0)
         scene.Level()->RemoveViewport(scene.Level()->GetViewport(0));
     double total = 0;
+    // Under callgrind (--instr-atstart=no) only these frames are counted,
+    // not the drawn frames that build the moment.
+    CALLGRIND_START_INSTRUMENTATION;
     for (int frame = 1; frame <= frames; ++frame) {
         if (frame % 60 == 0)
             scene.TopUp();
@@ -420,6 +429,7 @@ int Frames(const char* arg)
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
         total += double(b.tv_sec - a.tv_sec) * 1e6 + double(b.tv_nsec - a.tv_nsec) * 1e-3;
     }
+    CALLGRIND_STOP_INSTRUMENTATION;
     std::printf("%d frames, %.0f us per frame\n", frames, total / frames);
     return 0;
 }
