@@ -27,6 +27,11 @@ const float kCornerWeight = 0.3f;
 const int kGatherAfter = 20;
 // Zub-Arkwel keeps the troll within this: from here its arrows land.
 const float kTrollReach = 220.0f;
+// Through the troll's volleys: a minion this near is about to strike (from
+// 50, walking at up to 1.5 a frame); a move within 25 degrees of the line
+// to the troll drifts too little across its lasers for them to reach us.
+const float kStrikeWarning = 110.0f;
+const float kAlongLasers = 0.9063f;
 
 } // namespace
 
@@ -321,6 +326,12 @@ int BotPlace::ChooseMove(const DozeroClass& me, const BotSeen* target)
     };
     if (!m_shield && partner && m_sight.Player() == 2 && m_watch.TrollHidden() >= kGatherAfter)
         return toPartner();
+    // Standing still, a charger that walks up strikes every half second
+    // through all 300 frames of volleys (players fell so): with one at our
+    // side we walk, but only straight to or from the troll, along its
+    // lasers, so that those aimed either side of us still pass by.
+    bool alongLasers = false;
+    Math::Point2D trollAt(0, 0);
     for (const BotSeen& s : m_sight.Shots())
         if (!m_shield && s.kind == Laser && std::strcmp(s.object->GetName().c_str(), "trolllaser") == 0 &&
             Distance(from, s.at) < 600.0f) {
@@ -329,8 +340,16 @@ int BotPlace::ChooseMove(const DozeroClass& me, const BotSeen* target)
             if (partner && !trolls.empty() &&
                 Distance(partner->GetPosition(), trolls[0]->GetPosition()) < Distance(from, trolls[0]->GetPosition()))
                 return toPartner();
-            m_lastMove = 0;
-            return 0;
+            bool struck = false;
+            for (const BotSeen& e : m_sight.Enemies())
+                struck = struck || (!IsBoss(e.kind) && Distance(from, e.at) < kStrikeWarning);
+            if (!struck || trolls.empty()) {
+                m_lastMove = 0;
+                return 0;
+            }
+            alongLasers = true;
+            trollAt = trolls[0]->GetPosition();
+            break;
         }
     // A crowd about: the way out counts, not only the next steps.
     int& crowd = m_crowd;
@@ -340,6 +359,15 @@ int BotPlace::ChooseMove(const DozeroClass& me, const BotSeen* target)
     int best = 0;
     float bestCost = 1e30f;
     for (int m = 0; m < 9; ++m) {
+        if (alongLasers && m > 0) {
+            const float r = std::max(Distance(from, trollAt), 1.0f);
+            const float length = std::hypot(float(Moves[m][0]), float(Moves[m][1]));
+            const float along =
+                std::fabs(float(Moves[m][0]) * (from.x - trollAt.x) + float(Moves[m][1]) * (from.y - trollAt.y)) /
+                (r * length);
+            if (along < kAlongLasers)
+                continue;
+        }
         const Math::Point2D to =
             InArena(Math::Point2D(from.x + Moves[m][0] * step * frames, from.y + Moves[m][1] * step * frames));
         float c = Cost(me, target, from, to, frames);
