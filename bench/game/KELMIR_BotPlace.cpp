@@ -134,7 +134,9 @@ float BotPlace::Cost(const DozeroClass& me, const BotSeen* target, const Math::P
     // The aimed volley's lasers all fly one strip, out from the boss; our
     // shield stops them.
     const bool shielded = me.character == GameRecord::CharacterMath && m_sight.Frame() < m_tactics.AnchorUntil();
-    if (m_sight.Frame() < m_watch.StripUntil() && !shielded) {
+    // Ul-Dra weighs the strip its lasers show in its own way.
+    const bool ownStrip = m_ulDra && me.character == GameRecord::CharacterCS && m_ulDra->StripKnown();
+    if (m_sight.Frame() < m_watch.StripUntil() && !shielded && !ownStrip) {
         const Math::Vector2D v(to.x - m_watch.StripFrom().x, to.y - m_watch.StripFrom().y);
         const float along = v.x * m_watch.StripDir().x + v.y * m_watch.StripDir().y;
         const float lateral = std::fabs(v.x * m_watch.StripDir().y - v.y * m_watch.StripDir().x);

@@ -3,6 +3,7 @@
 #include "KELMIR_BossWatch.h"
 #include "KELMIR_BotGeometry.h"
 #include "KELMIR_BotSight.h"
+#include "KELMIR_BotUlDra.h"
 
 #include "framework/Quillworks_GameObject.h"
 #include "game/KELMIR_DozeroClass.h"
@@ -87,7 +88,7 @@ float BotTactics::Range(const DozeroClass& me) const
 {
     switch (me.character) {
     case GameRecord::CharacterCS:
-        return 12.5f * float(std::min(15 + 2 * (me.level / 4), 23));
+        return BotUlDra::FlameReach(me.level);
     case GameRecord::CharacterMath:
         return 480.0f;
     default:
@@ -107,7 +108,12 @@ float BotTactics::IdealDistance(const DozeroClass& me, const BotSeen* target) co
                 // A little further than at arm's length: from there its
                 // spiral's picture leaves time to walk out between its lines.
                 : me.character == GameRecord::CharacterMath && IsSecondBoss(*target) ? 260.0f
-                : BehindShield(me) && IsSecondBoss(*target) ? 290.0f
+                // The flame's reach is shorter: Ul-Dra burns the boss from
+                // within it while no volley is on its way.
+                : BehindShield(me) && IsSecondBoss(*target) &&
+                        (me.character != GameRecord::CharacterCS || m_watch.SpiralPhase() || m_watch.AimedOwed() ||
+                         m_watch.SpiralDueIn() < 90)
+                    ? 290.0f
                 : me.character == GameRecord::CharacterMath ? 505.0f
                 : m_watch.Preparing()                     ? 460.0f
                                                           : std::max(ideal, 175.0f);
@@ -116,6 +122,14 @@ float BotTactics::IdealDistance(const DozeroClass& me, const BotSeen* target) co
     if (target && target->kind == Troll)
         ideal = 40.0f;
     return ideal;
+}
+
+bool BotTactics::OnLine(const Math::Point2D& from, float angle, const Math::Point2D& p, float reach, float slack)
+{
+    const float a = angle * kPi / 180.0f;
+    const Math::Vector2D v(p.x - from.x, p.y - from.y);
+    const float along = v.x * std::cos(a) + v.y * std::sin(a);
+    return along > -slack && along < reach && std::fabs(v.x * std::sin(a) - v.y * std::cos(a)) < slack;
 }
 
 bool BotTactics::LinedUp(const DozeroClass& me, float angle, float reach, float slack) const
@@ -137,6 +151,11 @@ bool BotTactics::WantsFire(const DozeroClass& me, const BotSeen& target, float a
     const float d = Distance(me.GetPosition(), target.at) - target.radius * 0.5f;
     switch (me.character) {
     case GameRecord::CharacterCS:
+        // The flame slows the partner it passes through to half its pace,
+        // which a laser boss's volleys do not forgive.
+        if (const Quillworks::GameObject* partner = m_sight.Partner())
+            if (OnLine(me.GetPosition(), me.aimAngle, partner->GetPosition(), Range(me) + 20.0f, kPlayerRadius + 12.0f))
+                return false;
         // The flame costs nothing: whatever the aim passes over burns.
         return (d < Range(me) + 10.0f && std::fabs(aimError) < 25.0f) ||
                LinedUp(me, me.aimAngle, Range(me), 25.0f);

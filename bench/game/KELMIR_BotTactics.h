@@ -46,6 +46,9 @@ public:
     const BotSpiral& Spiral() const { return m_spiral; }
     int AnchorUntil() const { return m_anchorUntil; }
 
+    // A point lies across a line out from `from` at this angle, within reach.
+    static bool OnLine(const Math::Point2D& from, float angle, const Math::Point2D& p, float reach, float slack);
+
 private:
     // An enemy lies across a line out from us at this angle, within reach.
     bool LinedUp(const DozeroClass& me, float angle, float reach, float slack) const;

@@ -10,6 +10,7 @@
 #include "game/KELMIR_ActorSupport.h"
 #include "game/KELMIR_DozeroClass.h"
 #include "game/KELMIR_Enemy.h"
+#include "game/KELMIR_Projectile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +23,8 @@ namespace {
 
 // A boss's burn is kept up by a touch before it runs out.
 const int kBossBurnLow = 40;
+// While a boss's burn is built up, a minion this near still comes first.
+const float kBossSpare = 110.0f;
 // Half the side of the field.
 const float kFieldHalf = 175.0f;
 // Geometrash are kept this far off.
@@ -32,12 +35,38 @@ const float kStripClear = 125.0f;
 } // namespace
 
 BotUlDra::BotUlDra(const BotSight& sight, const BossWatch& watch)
-    : m_sight(sight), m_watch(watch), m_targetId(-1), m_field(false)
+    : m_sight(sight), m_watch(watch), m_targetId(-1), m_field(false), m_newestLaser(-1), m_newestLaserAngle(0.0f),
+      m_newestLaserFrame(-1000), m_stripUntil(0)
 {
 }
 
 void BotUlDra::Look(const DozeroClass& me)
 {
+    // An aimed volley as its lasers fly, whoever it is aimed at: they all
+    // leave the boss one way, while the spiral's lasers turn from one to the next
+    // (the first boss fires no spiral).
+    const int frame = m_sight.Frame();
+    for (const BotSeen& e : m_sight.Enemies()) {
+        if (e.kind != LaserBoss)
+            continue;
+        for (const BotSeen& shot : m_sight.Shots()) {
+            const Projectile* laser = dynamic_cast<const Projectile*>(shot.object);
+            if (shot.kind != Laser || !laser || Distance(shot.at, e.at) > 80.0f || shot.object->GetID() <= m_newestLaser)
+                continue;
+            const bool aimed = !IsSecondBoss(e) || (frame - m_newestLaserFrame <= 6 &&
+                                                    std::fabs(AngleDiff(laser->angle, m_newestLaserAngle)) < 2.0f);
+            if (aimed) {
+                const float a = laser->angle * kPi / 180.0f;
+                m_stripFrom = e.at;
+                m_stripDir = Math::Vector2D(std::cos(a), std::sin(a));
+                m_stripUntil = frame + 20;
+            }
+            m_newestLaser = shot.object->GetID();
+            m_newestLaserAngle = laser->angle;
+            m_newestLaserFrame = frame;
+        }
+    }
+
     // The nearest field that shows: ours, or one we share.
     m_field = false;
     float nearest = 1e9f;
@@ -66,10 +95,12 @@ float BotUlDra::PlaceCost(const DozeroClass&, const Math::Point2D& to) const
     // An aimed volley keeps coming down its strip for five seconds, two
     // lasers on us at a time: every step out of it counts, whatever else
     // stands about.
-    if (m_sight.Frame() < m_watch.StripUntil()) {
-        const Math::Vector2D v(to.x - m_watch.StripFrom().x, to.y - m_watch.StripFrom().y);
-        const float along = v.x * m_watch.StripDir().x + v.y * m_watch.StripDir().y;
-        const float lateral = std::fabs(v.x * m_watch.StripDir().y - v.y * m_watch.StripDir().x);
+    if (StripKnown() || m_sight.Frame() < m_watch.StripUntil()) {
+        const Math::Point2D& from = StripKnown() ? m_stripFrom : m_watch.StripFrom();
+        const Math::Vector2D& dir = StripKnown() ? m_stripDir : m_watch.StripDir();
+        const Math::Vector2D v(to.x - from.x, to.y - from.y);
+        const float along = v.x * dir.x + v.y * dir.y;
+        const float lateral = std::fabs(v.x * dir.y - v.y * dir.x);
         if (along > -60.0f && lateral < kStripClear)
             c += 600.0f * (kStripClear - lateral);
     }
@@ -136,8 +167,7 @@ const BotSeen* BotUlDra::ChooseTarget(const DozeroClass& me, const BotSeen* usua
     // The flame goes through everything in its way: of the minions in reach,
     // the one behind which most others stand in line.
     if (best && bestScore < 260.0f) {
-        // A flame flies 12.5 a frame for 15 frames, 2 more every fourth level up to 23.
-        const float reach = 12.5f * float(std::min(15 + 2 * (me.level / 4), 23));
+        const float reach = FlameReach(me.level);
         int bestLine = InLine(at, *best, reach);
         for (const BotSeen& e : m_sight.Enemies()) {
             if (e.hidden || IsBoss(e.kind) || &e == best || Doomed(e) || Distance(at, e.at) > reach)
@@ -154,13 +184,58 @@ const BotSeen* BotUlDra::ChooseTarget(const DozeroClass& me, const BotSeen* usua
         // runs out, unless a minion is at our side.
         const Enemy* b = dynamic_cast<const Enemy*>(boss->object);
         const bool cooling = !b || b->burnTimer < kBossBurnLow;
-        if (!best || bestScore > (cooling ? 140.0f : 260.0f))
+        float spare = cooling ? 140.0f : 260.0f;
+        // In a boss's level the minions come back as fast as they fall and
+        // the boss does not: while its volleys leave it open, its burn is
+        // built up to the flame's cap, which wears it down faster than
+        // anything else the flame does, and only a minion at our side
+        // comes first.
+        if (boss->kind == LaserBoss && b && BossOpen(me, *boss) &&
+            (b->burnDamage < BurnCap(me.level) - 0.05f || b->burnTimer < 2 * kBossBurnLow))
+            spare = kBossSpare;
+        if (!best || bestScore > spare)
             best = boss;
     }
     if (!best)
         best = usual;
     m_targetId = best ? best->object->GetID() : -1;
     return best;
+}
+
+bool BotUlDra::StripKnown() const
+{
+    return m_sight.Frame() < m_stripUntil;
+}
+
+float BotUlDra::FlameReach(int level)
+{
+    // A flame flies 12.5 a frame for 15 frames, 2 more every fourth level up to 23.
+    return 12.5f * float(std::min(15 + 2 * (level / 4), 23));
+}
+
+float BotUlDra::BurnCap(int level)
+{
+    return std::min(2.0f + 0.5f * float(level / 5), 8.0f);
+}
+
+bool BotUlDra::BossOpen(const DozeroClass& me, const BotSeen& boss) const
+{
+    // Within the flame's reach it is worth a touch whatever comes.
+    if (Distance(me.GetPosition(), boss.at) < FlameReach(me.level) + boss.radius)
+        return true;
+    // Firing its aimed volley along one strip it stands still, open from
+    // either side of it.
+    if (StripKnown())
+        return true;
+    // Walking up to it is not while a volley is on its way: the picture of
+    // an aimed one, the spiral, or the aimed volley the spiral leaves owed,
+    // which comes on whoever is nearest.
+    const int frame = m_sight.Frame();
+    if (m_watch.Preparing() || frame < m_watch.SpiralUntil() || frame < m_watch.StripUntil())
+        return false;
+    if (IsSecondBoss(boss) && (m_watch.SpiralPhase() || m_watch.AimedOwed() || m_watch.SpiralDueIn() < 90))
+        return false;
+    return true;
 }
 
 bool BotUlDra::WantsBomb(const DozeroClass& me) const

@@ -27,10 +27,20 @@ public:
     // off our field while it lasts.
     float PlaceCost(const DozeroClass& me, const Math::Point2D& to) const;
 
+    // An aimed volley's lasers are seen leaving the boss, along a strip
+    // that may be aimed at the partner rather than at us.
+    bool StripKnown() const;
+
     // Burning hot enough for long enough to die of it, as its burning shows.
     static bool Doomed(const BotSeen& e);
+    // How far a flame flies, and the hottest burn it builds up on a boss,
+    // at a player level.
+    static float FlameReach(int level);
+    static float BurnCap(int level);
 
 private:
+    // The boss may be walked up to and burnt now: no volley on its way.
+    bool BossOpen(const DozeroClass& me, const BotSeen& boss) const;
     // The minions not yet burning to death that a flame toward `toward`
     // passes through.
     int InLine(const Math::Point2D& at, const BotSeen& toward, float reach) const;
@@ -40,4 +50,10 @@ private:
     int m_targetId;
     bool m_field;
     Math::Point2D m_fieldAt;
+    int m_newestLaser;
+    float m_newestLaserAngle;
+    int m_newestLaserFrame;
+    Math::Point2D m_stripFrom;
+    Math::Vector2D m_stripDir;
+    int m_stripUntil;
 };

@@ -499,8 +499,9 @@ private:
             Quillworks::GetGameObjectsByName(name, found);
             for (Quillworks::GameObject* o : found)
                 if (Enemy* e = dynamic_cast<Enemy*>(o))
-                    std::printf(" %s(%.0f,%.0f hp %.0f %s:%d)", name, e->GetPositionX(), e->GetPositionY(), e->health,
-                                e->GetCurrentAnimationName().c_str(), e->GetCurrentFrameIndex());
+                    std::printf(" %s(%.0f,%.0f hp %.0f %s:%d burn %.2f/%d)", name, e->GetPositionX(), e->GetPositionY(),
+                                e->health, e->GetCurrentAnimationName().c_str(), e->GetCurrentFrameIndex(), e->burnDamage,
+                                e->burnTimer);
         }
         int minions = 0;
         DozeroClass* one = Player(1);

@@ -1,0 +1,39 @@
+// What programmed Ul-Dra reckons of its flame at each level, against the
+// flames the game builds: how far a flame flies, which decides the distance
+// it fights from, and the hottest burn it builds up on a boss, which decides
+// when it leaves a burning boss for the minions.
+#include "KELMIR_ActorsFixture.h"
+
+#include "bench/game/KELMIR_BossWatch.h"
+#include "bench/game/KELMIR_BotSight.h"
+#include "bench/game/KELMIR_BotTactics.h"
+#include "bench/game/KELMIR_BotUlDra.h"
+#include "core/Core_Pointer.h"
+#include "game/KELMIR_BinaryFlameClass.h"
+#include "game/KELMIR_GameRecord.h"
+
+namespace GameFlowTest {
+namespace {
+
+TEST_F(Actors, ProgrammedUlDraReckonsItsFlamesReachAndBurnAsTheGameBuildsThem)
+{
+    StartMain(GameRecord::CharacterCS);
+    DozeroClass* me = Player();
+    ASSERT_NE(me, nullptr);
+    BotSight sight(1);
+    BossWatch watch;
+    BotTactics tactics(sight, watch);
+    for (int level : {1, 3, 4, 5, 9, 10, 15, 16, 29, 30, 60, 70}) {
+        SCOPED_TRACE(testing::Message() << "level " << level);
+        Core::Pointer<BinaryFlameClass> flame(::Actors::CloneMaster<BinaryFlameClass>("mbinaryflame"));
+        ASSERT_TRUE(flame);
+        flame->SetLevel(level);
+        me->level = level;
+        // A flame flies 50 a frame, scaled to 12.5 of the arena a frame.
+        EXPECT_FLOAT_EQ(tactics.Range(*me), 12.5f * float(flame->frameCounter));
+        EXPECT_FLOAT_EQ(BotUlDra::BurnCap(level), flame->burnCap);
+    }
+}
+
+} // namespace
+} // namespace GameFlowTest
