@@ -328,6 +328,52 @@ TEST_F(GameObjects, DirectionAndTheNodeMatrix)
     EXPECT_FALSE(object->GetVisible());
 }
 
+// The node matrix is kept from one pose to the next; a change of any one
+// value, and a return to an earlier pose, must still give the matrix that an
+// object made at that pose has.
+TEST_F(GameObjects, EachPoseChangeGivesTheMatrixOfAnObjectMadeThere)
+{
+    StartOneLayer();
+    struct Pose {
+        float x, y, cx, cy, z, rotation, sx, sy;
+    };
+    const auto apply = [](GameObject& object, const Pose& pose) {
+        object.SetPosition(pose.x, pose.y);
+        object.SetCenter(pose.cx, pose.cy);
+        object.SetZOrder(pose.z);
+        object.SetRotationAngle(pose.rotation);
+        object.SetScale(pose.sx, pose.sy);
+        object.UpdateTransform();
+    };
+    const struct Row {
+        const char* what;
+        Pose pose;
+    } rows[] = {
+        {"start", {0, 0, 0, 0, 0, 0, 1, 1}},
+        {"position", {12, -7, 0, 0, 0, 0, 1, 1}},
+        {"centre", {12, -7, 3, 4, 0, 0, 1, 1}},
+        {"depth", {12, -7, 3, 4, 0.25f, 0, 1, 1}},
+        {"rotation", {12, -7, 3, 4, 0.25f, 30, 1, 1}},
+        {"move alone", {-40, 9, 3, 4, 0.25f, 30, 1, 1}},
+        {"scale x", {-40, 9, 3, 4, 0.25f, 30, 2, 1}},
+        {"scale y", {-40, 9, 3, 4, 0.25f, 30, 2, -0.5f}},
+        {"centre y alone", {-40, 9, 3, -6, 0.25f, 30, 2, -0.5f}},
+        {"rotation back", {-40, 9, 3, -6, 0.25f, 0, 2, -0.5f}},
+        {"negative zero", {-0.0f, 9, 3, -6, 0.25f, -0.0f, 2, -0.5f}},
+        {"start again", {0, 0, 0, 0, 0, 0, 1, 1}},
+    };
+    Core::Pointer<GameObject> kept(new GameObject());
+    for (const Row& row : rows) {
+        apply(*kept, row.pose);
+        Core::Pointer<GameObject> fresh(new GameObject());
+        apply(*fresh, row.pose);
+        const Math::Matrix4 a = kept->GetNode()->GetLocalMatrix();
+        const Math::Matrix4 b = fresh->GetNode()->GetLocalMatrix();
+        for (int i = 0; i < 16; ++i)
+            EXPECT_EQ(b.m[i], a.m[i]) << row.what << ", element " << i;
+    }
+}
+
 TEST_F(GameObjects, CollisionRegistrations)
 {
     StartOneLayer();
