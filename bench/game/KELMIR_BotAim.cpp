@@ -103,8 +103,15 @@ float BotAim::AimFor(const DozeroClass& me, const BotSeen& target) const
     const float t = std::min(Distance(at, target.at) / speed, 50.0f);
     float angle = AngleTo(at, Along(target.at, target.step, t));
     // The arrows fly 20 degrees either side of the aim: one goes straight.
-    // Close to a boss both reach it: aimed at its middle.
-    if (me.character == GameRecord::CharacterMath && !(IsBoss(target.kind) && Distance(at, target.at) < 160.0f))
+    // Close to a boss both reach it: aimed at its middle. From the fifth
+    // level two more fly 40 either side: aimed 30 off a laser boss, one of
+    // each pair passes 10 either side of its middle, and its broad body
+    // takes both from anywhere in their reach.
+    if (me.character != GameRecord::CharacterMath)
+        return angle;
+    if (target.kind == LaserBoss && me.level > 4)
+        return angle - 30.0f;
+    if (!(IsBoss(target.kind) && Distance(at, target.at) < 160.0f))
         angle -= 20.0f;
     return angle;
 }
