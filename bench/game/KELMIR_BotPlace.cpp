@@ -204,7 +204,11 @@ float BotPlace::Cost(const DozeroClass& me, const BotSeen* target, const Math::P
     for (const BotSeen& p : m_sight.Packs()) {
         if ((p.kind == HealthPack && !hurt) || (p.kind == BombPack && !shortOfBombs))
             continue;
-        float d = Distance(from, p.at);
+        // One dropped by an enemy still walking in lies outside the arena,
+        // where no player reaches: walked for, it held a player at the edge
+        // while the boss's packs lay waiting.
+        const float outside = Distance(p.at, InArena(p.at));
+        float d = Distance(from, p.at) + 8.0f * outside;
         if (p.kind == BombPack && me.bombs > 1)
             d += 150.0f;
         if (d < packDistance) {

@@ -224,7 +224,11 @@ bool BotTactics::WantsBomb(const DozeroClass& me) const
     const bool crowded = health < 0.25f && (near >= 2 || shotsNear >= 3);
     // Without a boss a crowd at our side is what ends a life: a bomb then
     // saves more than one kept; with a boss about two stay kept for it.
-    const bool spare = !bossFight || me.bombs > 2;
+    // Zub-Arkwel with a partner keeps three shields for the bosses' volleys
+    // through the levels between: it came to the second boss with one or
+    // two after spending them on crowds, and lost it.
+    const bool keep = !bossFight && me.character == GameRecord::CharacterMath && m_sight.Partner() && me.bombs <= 3;
+    const bool spare = (!bossFight || me.bombs > 2) && !keep;
     const bool mobbed = spare && ((near >= 3 && health < 0.45f) || (near >= 2 && health < 0.3f) ||
                                   (near >= 1 && me.speedFactor < 0.05f && health < 0.35f));
     switch (me.character) {
