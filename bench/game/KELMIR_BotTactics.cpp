@@ -172,20 +172,18 @@ bool BotTactics::WantsFire(const DozeroClass& me, const BotSeen& target, float a
         break;
     }
     // The pellet: burst it on whatever it reaches, else fire when aimed.
-    // Alone, a laser boss is burst on as soon as the splat covers it: the
-    // next pellet leaves the sooner, and one burst at the end of its flight
-    // still covers a boss 400 off.
-    const bool alone = !m_sight.TwoPlayers();
+    // A laser boss is burst on as soon as the splat covers it: the next
+    // pellet leaves the sooner, and one burst at the end of its flight still
+    // covers a boss 400 off.
     if (const Quillworks::GameObject* pellet = m_sight.Pellet()) {
         for (const BotSeen& e : m_sight.Enemies()) {
-            const float reach =
-                alone && IsBoss(e.kind) && e.kind != Troll ? SplatBurst(me.level) : e.radius * 0.8f + 6.0f;
+            const float reach = e.kind == LaserBoss ? SplatBurst(me.level) : e.radius * 0.8f + 6.0f;
             if (Distance(pellet->GetPosition(), e.at) < reach)
                 return true;
         }
         return false;
     }
-    const float range = alone && IsBoss(target.kind) && target.kind != Troll ? kSplatReach : Range(me);
+    const float range = target.kind == LaserBoss ? kSplatReach : Range(me);
     return m_sight.Frame() - m_lastShot > 31 &&
            ((d < range && std::fabs(aimError) < 5.0f) || LinedUp(me, me.aimAngle, Range(me), 2.0f));
 }
