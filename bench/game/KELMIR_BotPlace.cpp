@@ -204,10 +204,12 @@ float BotPlace::Cost(const DozeroClass& me, const BotSeen* target, const Math::P
     for (const BotSeen& p : m_sight.Packs()) {
         if ((p.kind == HealthPack && !hurt) || (p.kind == BombPack && !shortOfBombs))
             continue;
-        // One dropped by an enemy still walking in lies outside the arena,
-        // where no player reaches: walked for, it held a player at the edge
-        // while the boss's packs lay waiting.
+        // One dropped by an enemy still walking in may lie outside the
+        // arena, beyond a player's reach: walked for, it held a player at
+        // the edge while the boss's packs lay waiting.
         const float outside = Distance(p.at, InArena(p.at));
+        if (outside > 25.0f)
+            continue;
         float d = Distance(from, p.at) + 8.0f * outside;
         if (p.kind == BombPack && me.bombs > 1)
             d += 150.0f;

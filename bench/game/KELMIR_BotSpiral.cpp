@@ -75,26 +75,29 @@ void BotSpiral::Watch(const DozeroClass& me)
     if (!m_hasSpot || (ahead && m_sight.Frame() % 5 == 0)) {
         // Zub-Arkwel within reach when the aimed volley may come on its
         // shield, out of it when no shield is left.
-        float nearest = 470.0f, furthest = 495.0f;
+        float nearest = 470.0f, furthest = 495.0f, from = 0.0f;
         if (!zub)
             nearest = ahead ? 530.0f : 430.0f, furthest = 600.0f;
+        // Out of reach may lie a long walk along an edge, across its lines:
+        // a spot nearer in the gap at hand is then the lesser harm.
         else if (phase && me.bombs == 0)
-            nearest = 515.0f, furthest = 560.0f;
+            nearest = 515.0f, furthest = 560.0f, from = 330.0f;
         else if (phase)
             nearest = 300.0f, furthest = 495.0f;
-        ChooseSpot(me, nearest, furthest);
+        ChooseSpot(me, nearest, furthest, from);
     }
 }
 
-void BotSpiral::ChooseSpot(const DozeroClass& me, float nearest, float furthest)
+void BotSpiral::ChooseSpot(const DozeroClass& me, float nearest, float furthest, float from)
 {
+    from = from > 0.0f ? std::min(from, nearest) : nearest;
     const Math::Point2D boss = m_watch.SecondBossAt();
     const Math::Point2D at = me.GetPosition();
-    const float from = AngleTo(boss, at);
+    const float bearing = AngleTo(boss, at);
     float best = 1e30f;
     for (int step = 0; step < 360; step += 2) {
         const float a = float(step) * kPi / 180.0f;
-        for (float r = nearest; r <= furthest; r += 10.0f) {
+        for (float r = from; r <= furthest; r += 10.0f) {
             const Math::Point2D p(boss.x + r * std::cos(a), boss.y + r * std::sin(a));
             if (p.x < Actors::ArenaLeft + 20.0f || p.x > Actors::ArenaRight - 20.0f ||
                 p.y < Actors::ArenaBottom + 20.0f || p.y > Actors::ArenaTop - 20.0f)
@@ -104,10 +107,12 @@ void BotSpiral::ChooseSpot(const DozeroClass& me, float nearest, float furthest)
                 continue;
             float c = 3.0f * Distance(p, at) - 2.0f * std::min(clear - kSpare, 20.0f);
             // Its lines crossed on the way there.
-            const float turn = AngleDiff(AngleTo(boss, p), from);
-            for (float ray = 30.0f * std::ceil(std::min(from, from + turn) / 30.0f); ray < std::max(from, from + turn);
-                 ray += 30.0f)
+            const float turn = AngleDiff(AngleTo(boss, p), bearing);
+            for (float ray = 30.0f * std::ceil(std::min(bearing, bearing + turn) / 30.0f);
+                 ray < std::max(bearing, bearing + turn); ray += 30.0f)
                 c += 400.0f;
+            if (r < nearest)
+                c += 6.0f * (nearest - r);
             for (const BotSeen& e : m_sight.Enemies()) {
                 const float m = Distance(p, e.at);
                 if (!IsBoss(e.kind) && m < 180.0f)

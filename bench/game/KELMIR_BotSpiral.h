@@ -32,8 +32,9 @@ public:
     static float Clearance(const Math::Point2D& from, const Math::Point2D& p);
 
 private:
-    // A spot between two lines, `nearest` to `furthest` from the boss.
-    void ChooseSpot(const DozeroClass& me, float nearest, float furthest);
+    // A spot between two lines, `nearest` to `furthest` from the boss; from
+    // `from` on (when above 0) if the walk out is too long.
+    void ChooseSpot(const DozeroClass& me, float nearest, float furthest, float from = 0.0f);
 
     const BotSight& m_sight;
     const BossWatch& m_watch;
