@@ -188,4 +188,14 @@ float PairHealth()
     return sum;
 }
 
+void ClearMinions()
+{
+    for (const char* name : {"geometrash", "quadripectoral", "exyour", "exyournot", "and", "andnot"}) {
+        std::vector<Quillworks::GameObject*> found;
+        Quillworks::GetGameObjectsByName(name, found);
+        for (Quillworks::GameObject* minion : found)
+            minion->Destroy();
+    }
+}
+
 } // namespace GameFlowTest

@@ -83,5 +83,7 @@ private:
 Quillworks::GameObject* FirstNamed(const char* name);
 // The health of both players together; a missing one counts 0.
 float PairHealth();
+// Destroys every live minion of the six kinds.
+void ClearMinions();
 
 } // namespace GameFlowTest

@@ -19,16 +19,6 @@ using namespace GameFlowTest;
 
 namespace {
 
-void ClearMinions()
-{
-    for (const char* name : {"geometrash", "quadripectoral", "exyour", "exyournot", "and", "andnot"}) {
-        std::vector<Quillworks::GameObject*> found;
-        Quillworks::GetGameObjectsByName(name, found);
-        for (Quillworks::GameObject* minion : found)
-            minion->Destroy();
-    }
-}
-
 void DropBombPack(float x, float y)
 {
     if (auto* pack = ::Actors::CloneMaster<BombPackClass>("mbombpack")) {

@@ -20,20 +20,6 @@
 
 using namespace GameFlowTest;
 
-namespace {
-
-void ClearMinions()
-{
-    for (const char* name : {"geometrash", "quadripectoral", "exyour", "exyournot", "and", "andnot"}) {
-        std::vector<Quillworks::GameObject*> found;
-        Quillworks::GetGameObjectsByName(name, found);
-        for (Quillworks::GameObject* minion : found)
-            minion->Destroy();
-    }
-}
-
-} // namespace
-
 TEST_F(GameFlow, AProgrammedPairStandsBetweenTheSpiralsLines)
 {
     auto input = std::make_unique<PlayInput>();
