@@ -246,23 +246,32 @@ private:
         }
     }
 
+    // A shot is drawn by the run's own next frame: an extra frame would move
+    // the world on, and a run with shots would no longer play as one without.
     void Shot(const std::string& name)
     {
         if (m_options.shots.empty())
             return;
+        m_pendingShot = name;
         if (Level0Class* level = Level()) {
             for (auto& viewport : m_viewports)
                 level->AddViewport(viewport.Get());
             m_viewports.clear();
-            Frame();
         }
+    }
+
+    void KeepPendingShot()
+    {
+        if (m_pendingShot.empty())
+            return;
+        const std::string path = m_options.shots + "/" + m_pendingShot + ".ppm";
+        m_pendingShot.clear();
         std::vector<uint8_t> raw;
         m_game->GetRenderer()->ReadPixels(raw);
         const std::size_t width = PlayInput::Width, height = PlayInput::Height, row = width * 3;
         if (raw.size() < row * height)
             return;
         const std::size_t stride = raw.size() / height;
-        const std::string path = m_options.shots + "/" + name + ".ppm";
         if (FILE* out = std::fopen(path.c_str(), "wb")) {
             std::fprintf(out, "P6\n%zu %zu\n255\n", width, height);
             for (std::size_t y = 0; y < height; ++y)
@@ -270,7 +279,6 @@ private:
             std::fclose(out);
             std::printf("  screenshot %s\n", path.c_str());
         }
-        StopDrawing();
     }
 
     std::string PlayerLine(int n, PlayerBot& bot, int deaths)
@@ -297,6 +305,7 @@ private:
         long frame = 0, total = 0;
         int best = 0;
         for (; total < m_options.maxFrames; ++frame, ++total) {
+            KeepPendingShot();
             Level0Class* level = Level();
             if (!level) {
                 Frame();
@@ -344,12 +353,13 @@ private:
             CountFalls(alive, deaths);
             if (m_game->endScreen) {
                 const bool won = m_game->paused;
+                Shot(won ? "win" : "lose");
                 Frame(3);
+                KeepPendingShot();
                 if (won) {
                     std::printf("level %2d  %6ld frames  difficulty %d  %s  %s\n", levelShown, frame - levelStart,
                                 m_game->difficulty, PlayerLine(1, m_p1, deaths[0]).c_str(),
                                 m_options.players == 2 ? PlayerLine(2, m_p2, deaths[1]).c_str() : "");
-                    Shot("win");
                     Summary(best);
                     std::printf("outcome: WIN after %ld frames (%.1f minutes of play), %d deaths, %d restarts\n", total,
                                 double(total) / 3600.0, deaths[0] + deaths[1], restarts);
@@ -363,7 +373,6 @@ private:
                             std::printf("  lost at level %d with %s at %d of %d health\n", levelShown, name,
                                         int(e->health), int(e->maxHealth));
                 }
-                Shot("lose");
                 if (restarts >= m_options.restarts) {
                     Summary(best);
                     std::printf("outcome: LOST at level %d after %ld frames, %d deaths\n", levelShown, total,
@@ -572,6 +581,7 @@ private:
     std::string m_dir;
     int m_reviveStep = 0;
     std::vector<Core::Pointer<Quillworks::Viewport>> m_viewports;
+    std::string m_pendingShot;
 };
 
 } // namespace
