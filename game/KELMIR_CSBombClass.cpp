@@ -54,9 +54,11 @@ void CSBombClass::ScriptUpdate(float dt)
     ApplyBoost();
 }
 
+// A field that has just destroyed itself still holds for the rest of its
+// last frame; its removal by the layer gives the values back for good.
 bool CSBombClass::Holds(const DozeroClass& player) const
 {
-    return !IsDestroyRequested() && GetCollisionResults().IsCollidedWithSprite(player.GetName(), false);
+    return GetCollisionResults().IsCollidedWithSprite(player.GetName(), false);
 }
 
 bool CSBombClass::AnyFieldHolds(const DozeroClass& player, const CSBombClass* except)

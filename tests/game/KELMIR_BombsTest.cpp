@@ -151,7 +151,15 @@ TEST_F(Bombs, CSFieldBoostsWhoeverStandsOnItForSixHundredFrames)
     EXPECT_FALSE(field->IsDestroyRequested());
     run(1);
     EXPECT_TRUE(field->IsDestroyRequested());
-    Frame(2);
+    // Its last frame still holds the player standing on it: a hit taken after
+    // the field's update is divided by 2.5.
+    EXPECT_FLOAT_EQ(player->speed, 2.0f);
+    EXPECT_FLOAT_EQ(player->defence, 2.5f);
+    // The layer's removal at the start of the next frame gives them back.
+    Frame();
+    EXPECT_FLOAT_EQ(player->speed, 1.0f);
+    EXPECT_FLOAT_EQ(player->defence, 1.3f);
+    Frame();
     EXPECT_FLOAT_EQ(player->speed, 1.0f);
     EXPECT_FLOAT_EQ(player->defence, 1.3f);
 }
