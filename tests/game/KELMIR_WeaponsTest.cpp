@@ -4,15 +4,18 @@
 #include "KELMIR_ActorsFixture.h"
 
 #include "game/KELMIR_BinaryFlameClass.h"
+#include "game/KELMIR_Boss2Class.h"
 #include "game/KELMIR_BossClass.h"
 #include "game/KELMIR_GeometrashClass.h"
 #include "game/KELMIR_Keys.h"
 #include "game/KELMIR_PaintRocketClass.h"
 #include "game/KELMIR_VectorArrowClass.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <map>
+#include <string>
 
 namespace GameFlowTest {
 namespace {
@@ -177,6 +180,86 @@ TEST_F(Weapons, FlameHurtsABossHalfAsMuch)
     Tap(Keys::K);
     EXPECT_NEAR(FirstHit(boss), 0.02f, 1e-4f);
     EXPECT_NEAR(boss->burnDamage, 0.0025f, 1e-6f);
+}
+
+// A boss in a held stream: each flame touches it in every frame in which it
+// lay over it in the pass before, so several touch it at once; every touch
+// takes half the flame's damage and adds half its burn, up to the flame's
+// whole cap, and the boss burns on for the flame's burn frames afterwards.
+TEST_F(Weapons, AFlameStreamTouchesABossWithEveryFlameOverItInEveryFrame)
+{
+    struct Case {
+        const char* master;
+        int level;
+    } cases[] = {{"mboss", 1}, {"mboss2", 1}, {"mboss2", 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.master << " level " << c.level);
+        StartMain(CS);
+        PlacePlayer(-150.0f, 0.0f);
+        Player()->level = c.level;
+        Enemy* boss = std::string(c.master) == "mboss"
+                          ? static_cast<Enemy*>(SpawnTarget<BossClass>(c.master, 0.0f, 0.0f, 1000.0f))
+                          : static_cast<Enemy*>(SpawnTarget<Boss2Class>(c.master, 0.0f, 0.0f, 1000.0f));
+        ASSERT_NE(boss, nullptr);
+        Core::Pointer<BinaryFlameClass> like(::Actors::CloneMaster<BinaryFlameClass>("mbinaryflame"));
+        ASSERT_TRUE(like);
+        like->SetLevel(c.level);
+
+        // The flames that will touch the boss in the coming frame: those that
+        // lay over it in the last collision pass.
+        auto touching = [&](std::map<int, int>& frames) {
+            std::vector<Quillworks::GameObject*> flames;
+            Quillworks::GetGameObjectsByName("binaryflame", flames);
+            int n = 0;
+            for (Quillworks::GameObject* flame : flames)
+                if (!flame->IsDestroyRequested() &&
+                    flame->GetCollisionResults().IsCollidedWithSprite(boss->GetName(), false)) {
+                    ++n;
+                    ++frames[flame->GetID()];
+                }
+            return n;
+        };
+        std::map<int, int> framesOver; // flame id -> frames in which it touched the boss
+        int most = 0;
+        Hold(Keys::K, true);
+        for (int frame = 1; frame <= 150; ++frame) {
+            const int n = touching(framesOver);
+            most = std::max(most, n);
+            // The boss runs before the flames it was there before: this
+            // frame's burn is the one it had, then the touches land.
+            const float health = boss->health;
+            const float burn = boss->burnTimer > 0 ? boss->burnDamage : 0.0f;
+            Frame();
+            ASSERT_NEAR(health - boss->health, burn + float(n) * 0.5f * like->damage, 2e-3f) << "frame " << frame;
+        }
+        Hold(Keys::K, false);
+        EXPECT_GE(most, 5) << "many flames over the boss at once";
+        int through = 0;
+        for (const auto& entry : framesOver)
+            if (entry.second >= 5)
+                ++through;
+        EXPECT_GT(through, 100) << "a flame touches in each frame of its overlap, not once";
+        // Half a touch's burn each time, yet the flame's whole cap.
+        EXPECT_GE(boss->burnDamage, like->burnCap);
+        EXPECT_LE(boss->burnDamage, like->burnCap + 0.5f * like->burnPerHit);
+
+        // The stream's last flames go out; then the boss burns at that rate for
+        // the flame's burn frames and stops.
+        std::map<int, int> ignored;
+        while (touching(ignored) > 0)
+            Frame();
+        const float rate = boss->burnDamage;
+        ASSERT_EQ(boss->burnTimer, like->burnFrames);
+        for (int frame = 1; frame <= like->burnFrames; ++frame) {
+            const float health = boss->health;
+            Frame();
+            ASSERT_NEAR(health - boss->health, rate, 1e-3f) << "burning frame " << frame;
+        }
+        const float cold = boss->health;
+        Frame(5);
+        EXPECT_EQ(boss->health, cold);
+        EXPECT_EQ(boss->burnDamage, 0.0f);
+    }
 }
 
 TEST_F(Weapons, ArrowSlowsAndKnocksTheMinionBack)
