@@ -164,6 +164,36 @@ TEST_F(Bombs, CSFieldBoostsWhoeverStandsOnItForSixHundredFrames)
     EXPECT_FLOAT_EQ(player->defence, 1.3f);
 }
 
+// The field's box reaches 350 units each way from where it was set off; a
+// player whose own box overlaps it stands on it.
+TEST_F(Bombs, CSFieldHoldsAPlayerWhoseBoxOverlapsItsOwn)
+{
+    struct Case {
+        float x, y;
+        bool on;
+    } cases[] = {
+        {360.0f, 0.0f, true},   // left edge at 340
+        {380.0f, 0.0f, false},  // left edge at 360
+        {-365.0f, 0.0f, true},  // right edge at -341
+        {-380.0f, 0.0f, false}, // right edge at -356
+        {0.0f, 360.0f, true},   // bottom edge at 339
+        {0.0f, 374.0f, false},  // bottom edge at 353, the arena's top
+        {360.0f, -360.0f, true},
+    };
+    StartMain(CS);
+    PlacePlayer(0.0f, 0.0f);
+    DozeroClass* player = Player();
+    Core::Pointer<CSBombClass> field = SetOff<CSBombClass>("csbomb");
+    ASSERT_TRUE(field);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+        player->SetOldPosition(c.x, c.y);
+        Frame(2);
+        EXPECT_FLOAT_EQ(player->speed, c.on ? 2.0f : 1.0f);
+        EXPECT_FLOAT_EQ(player->defence, c.on ? 2.5f : 1.3f);
+    }
+}
+
 TEST_F(Bombs, MathShieldWearsDownAndPushesMinionsInsideItsBoxOnly)
 {
     StartMain(Math);
