@@ -226,8 +226,13 @@ float BotPlace::Cost(const DozeroClass& me, const BotSeen* target, const Math::P
         c += 1.5f * Distance(to, pack->at);
     } else if (target) {
         const float d = Distance(to, Along(target->at, target->step, float(frames)));
-        const float ideal =
+        float ideal =
             m_tactics.IdealDistance(me, target) + (m_tactics.Wary(me) > 1.0f && !IsBoss(target->kind) ? 120.0f : 0.0f);
+        // Ul-Dra's flame falls short of that: with nobody else to burn the
+        // minions and no other about, it stays within its reach (alone, it
+        // stood off the last one of a level for good).
+        if (me.character == GameRecord::CharacterCS && !m_sight.Partner() && !IsBoss(target->kind) && m_crowd <= 1)
+            ideal = std::min(ideal, m_tactics.Range(me) - 10.0f);
         c += 0.03f * (d - ideal) * (d - ideal);
     } else {
         c += 0.002f * (to.x * to.x + to.y * to.y);

@@ -8,9 +8,14 @@
 #include "bench/game/KELMIR_BotSight.h"
 #include "bench/game/KELMIR_BotTactics.h"
 #include "bench/game/KELMIR_BotUlDra.h"
+#include "bench/game/KELMIR_PlayInput.h"
+#include "bench/game/KELMIR_PlayerBot.h"
 #include "core/Core_Pointer.h"
 #include "game/KELMIR_BinaryFlameClass.h"
 #include "game/KELMIR_GameRecord.h"
+#include "game/KELMIR_QuadripectoralClass.h"
+
+#include <memory>
 
 namespace GameFlowTest {
 namespace {
@@ -33,6 +38,32 @@ TEST_F(Actors, ProgrammedUlDraReckonsItsFlamesReachAndBurnAsTheGameBuildsThem)
         EXPECT_FLOAT_EQ(tactics.Range(*me), 12.5f * float(flame->frameCounter));
         EXPECT_FLOAT_EQ(BotUlDra::BurnCap(level), flame->burnCap);
     }
+}
+
+// Hurt, a player keeps further off its minions than its weapon's distance;
+// Ul-Dra with nobody beside it then stood beyond its flame's reach of the
+// last minion of a level, and the level never ended.
+TEST_F(Actors, AProgrammedUlDraAloneAndHurtStillBurnsTheLastMinion)
+{
+    auto input = std::make_unique<PlayInput>();
+    input->Install();
+    StartMain(GameRecord::CharacterCS);
+    DozeroClass* me = Player();
+    ASSERT_NE(me, nullptr);
+    me->level = 10;
+    me->health = me->maxHealth * 0.3f;
+    PlacePlayer(-300.0f, 0.0f);
+    QuadripectoralClass* minion = SpawnTarget<QuadripectoralClass>("mquadripectoral", 100.0f, 0.0f, 100000.0f);
+    ASSERT_NE(minion, nullptr);
+    PlayerBot bot(1);
+    for (int frame = 0; frame < 300; ++frame) {
+        bot.Play(*input);
+        Frame();
+    }
+    EXPECT_LT(minion->health, minion->maxHealth);
+    input.reset();
+    Input::SetKeyboardSource(&keyboard);
+    Input::SetMouseSource(&mouse);
 }
 
 } // namespace
