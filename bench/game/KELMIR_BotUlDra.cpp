@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 using namespace BotGeometry;
@@ -31,6 +32,11 @@ const float kFieldHalf = 175.0f;
 const float kMeleeKeep = 145.0f;
 // How far from the middle of a volley's strip its lasers no longer touch.
 const float kStripClear = 125.0f;
+// A charger rushes at whoever is nearest once it walks within 200, then
+// rests 600 frames; a ready one is kept just beyond that, still in the
+// flame's reach.
+const float kChargeFrom = 210.0f;
+const int kChargeRest = 600;
 
 } // namespace
 
@@ -67,6 +73,13 @@ void BotUlDra::Look(const DozeroClass& me)
         }
     }
 
+    // A rush is twice a walker's fastest pace.
+    for (const BotSeen& e : m_sight.Enemies())
+        if (e.kind == Charger && !e.hidden && std::hypot(e.step.x, e.step.y) > 3.5f)
+            m_rushSeen[e.object->GetID()] = frame;
+    for (auto it = m_rushSeen.begin(); it != m_rushSeen.end();)
+        it = frame - it->second > kChargeRest ? m_rushSeen.erase(it) : std::next(it);
+
     // The nearest field that shows: ours, or one we share.
     m_field = false;
     float nearest = 1e9f;
@@ -80,6 +93,11 @@ void BotUlDra::Look(const DozeroClass& me)
             m_fieldAt = f->GetPosition();
         }
     }
+}
+
+bool BotUlDra::ChargeReady(const BotSeen& e) const
+{
+    return e.kind == Charger && m_rushSeen.find(e.object->GetID()) == m_rushSeen.end();
 }
 
 float BotUlDra::PlaceCost(const DozeroClass&, const Math::Point2D& to) const
@@ -104,17 +122,22 @@ float BotUlDra::PlaceCost(const DozeroClass&, const Math::Point2D& to) const
         if (along > -60.0f && lateral < kStripClear)
             c += 600.0f * (kStripClear - lateral);
     }
-    // Geometrash strike at 60: kept a little further off than by the others,
-    // still within the flame's reach; and off the edges while they come on,
-    // where there is no way round them.
+    const Quillworks::GameObject* partner = m_sight.Partner();
+    // Geometrash and chargers strike at 60 and 50: kept a little further
+    // off than by the others, still within the flame's reach; and off the
+    // edges while they come on, where there is no way round them. A charger
+    // that may rush is kept beyond where it starts one at us (the partner
+    // nearer it draws the rush instead): the rush leaves it at our side.
     int crowd = 0;
     for (const BotSeen& e : m_sight.Enemies()) {
         if (IsBoss(e.kind))
             continue;
         const float d = Distance(to, Along(e.at, e.step, 10.0f));
         crowd += d < 300.0f;
-        if (e.kind == Melee && d < kMeleeKeep)
+        if ((e.kind == Melee || e.kind == Charger) && d < kMeleeKeep)
             c += 2.0f * (kMeleeKeep - d) * (kMeleeKeep - d);
+        if (ChargeReady(e) && d < kChargeFrom && (!partner || Distance(partner->GetPosition(), e.at) > d))
+            c += 0.5f * (kChargeFrom - d) * (kChargeFrom - d);
     }
     if (crowd >= 3) {
         const float edges[4] = {to.x - Actors::ArenaLeft, Actors::ArenaRight - to.x, to.y - Actors::ArenaBottom,
@@ -246,7 +269,7 @@ bool BotUlDra::WantsBomb(const DozeroClass& me) const
     // Near a field already: another adds nothing.
     if (m_field && std::max(std::fabs(m_fieldAt.x - at.x), std::fabs(m_fieldAt.y - at.y)) < kFieldHalf + 100.0f)
         return false;
-    int near = 0, close = 0, shotsNear = 0;
+    int near = 0, close = 0, shotsNear = 0, strikers = 0;
     bool bossFight = false, volleyNear = false;
     for (const BotSeen& e : m_sight.Enemies()) {
         const float d = Distance(at, e.at);
@@ -259,6 +282,7 @@ bool BotUlDra::WantsBomb(const DozeroClass& me) const
         }
         near += d < 220.0f;
         close += d < 120.0f;
+        strikers += e.kind == Charger && d < 110.0f;
     }
     for (const BotSeen& s : m_sight.Shots())
         shotsNear += Distance(at, s.at) < 250.0f;
@@ -270,6 +294,9 @@ bool BotUlDra::WantsBomb(const DozeroClass& me) const
         return spare && ((near >= 4 && health < 0.6f) || (close >= 2 && health < 0.45f) ||
                          (shotsNear >= 3 && health < 0.4f) || (close >= 1 && health < 0.25f));
     }
-    // With the boss: its volleys, or a crowd when hurt.
-    return volleyNear || (health < 0.2f && (close >= 1 || shotsNear >= 2));
+    // With the boss: its volleys, or a crowd when hurt. Chargers come on in
+    // packs there, and their strikes took most lives with bombs still kept:
+    // the field halves them, and on it we walk as fast as a rush.
+    const bool struck = (strikers >= 2 && (me.bombs >= 2 || health < 0.5f)) || (strikers >= 1 && health < 0.5f);
+    return volleyNear || struck || (health < 0.2f && (close >= 1 || shotsNear >= 2));
 }

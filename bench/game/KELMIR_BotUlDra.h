@@ -2,6 +2,8 @@
 
 #include "KELMIR_BotSeen.h"
 
+#include <map>
+
 class BossWatch;
 class BotSight;
 class DozeroClass;
@@ -31,6 +33,10 @@ public:
     // that may be aimed at the partner rather than at us.
     bool StripKnown() const;
 
+    // A charger that may rush now: not seen rushing within the rest that
+    // follows a rush.
+    bool ChargeReady(const BotSeen& e) const;
+
     // Burning hot enough for long enough to die of it, as its burning shows.
     static bool Doomed(const BotSeen& e);
     // How far a flame flies, and the hottest burn it builds up on a boss,
@@ -56,4 +62,5 @@ private:
     Math::Point2D m_stripFrom;
     Math::Vector2D m_stripDir;
     int m_stripUntil;
+    std::map<int, int> m_rushSeen; // charger's id -> last frame seen rushing
 };
