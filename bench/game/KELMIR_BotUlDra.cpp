@@ -10,6 +10,7 @@
 #include "game/KELMIR_ActorSupport.h"
 #include "game/KELMIR_DozeroClass.h"
 #include "game/KELMIR_Enemy.h"
+#include "game/KELMIR_GameRecord.h"
 #include "game/KELMIR_Projectile.h"
 
 #include <algorithm>
@@ -37,6 +38,11 @@ const float kStripClear = 125.0f;
 // flame's reach.
 const float kChargeFrom = 210.0f;
 const int kChargeRest = 600;
+// Zub-Arkwel's arrows fly 500 along four lines, 20 and 40 degrees either
+// side of its aim, and halve the pace of a partner they pass through for a
+// second.
+const float kArrowReach = 500.0f;
+const float kArrowClear = kPlayerRadius + 12.0f;
 
 } // namespace
 
@@ -122,7 +128,24 @@ float BotUlDra::PlaceCost(const DozeroClass&, const Math::Point2D& to) const
         if (along > -60.0f && lateral < kStripClear)
             c += 600.0f * (kStripClear - lateral);
     }
+    // Off the partner's arrow lines: at half pace for a second, the
+    // chargers' walk all but keeps up with us and their rush is three times
+    // our pace.
     const Quillworks::GameObject* partner = m_sight.Partner();
+    const DozeroClass* zub = dynamic_cast<const DozeroClass*>(partner);
+    if (zub && zub->character == GameRecord::CharacterMath) {
+        const Math::Point2D from = zub->GetPosition();
+        for (float off : {20.0f, -20.0f, 40.0f, -40.0f}) {
+            if (std::fabs(off) > 30.0f && zub->level <= 4)
+                continue;
+            const float a = (zub->aimAngle + off) * kPi / 180.0f;
+            const Math::Vector2D v(to.x - from.x, to.y - from.y);
+            const float along = v.x * std::cos(a) + v.y * std::sin(a);
+            const float lateral = std::fabs(v.x * std::sin(a) - v.y * std::cos(a));
+            if (along > 0.0f && along < kArrowReach && lateral < kArrowClear)
+                c += 160.0f * (kArrowClear - lateral);
+        }
+    }
     // Geometrash and chargers strike at 60 and 50: kept a little further
     // off than by the others, still within the flame's reach; and off the
     // edges while they come on, where there is no way round them. A charger
