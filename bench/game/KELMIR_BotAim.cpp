@@ -2,12 +2,14 @@
 
 #include "KELMIR_BotGeometry.h"
 #include "KELMIR_BotSight.h"
+#include "KELMIR_BotUlDra.h"
 #include "KELMIR_PlayInput.h"
 
 #include "framework/Quillworks_FindObject.h"
 #include "framework/Quillworks_GameObject.h"
 #include "game/KELMIR_ActorSupport.h"
 #include "game/KELMIR_DozeroClass.h"
+#include "game/KELMIR_Enemy.h"
 #include "game/KELMIR_GameRecord.h"
 #include "game/KELMIR_Keys.h"
 
@@ -16,6 +18,15 @@
 
 using namespace BotGeometry;
 using namespace BotKinds;
+
+namespace {
+
+// A charger rushes whoever stands 100 to 200 off: within this of Ul-Dra it
+// is Zub-Arkwel's, when its arrows reach it.
+const float kGuard = 210.0f;
+const float kGuardReach = 430.0f;
+
+} // namespace
 
 BotAim::BotAim(const BotSight& sight) : m_sight(sight), m_targetId(-1)
 {
@@ -92,8 +103,38 @@ const BotSeen* BotAim::ChooseTarget(const DozeroClass& me)
     // A boss is the target unless a minion is close enough to hurt.
     if (boss && (!best || bestScore > 200.0f))
         best = boss;
+    // Zub-Arkwel beside Ul-Dra against the second boss: the boss's burn is
+    // kept up only while Ul-Dra stands within its flame's short reach, where
+    // the chargers rush it; the arrows reach them first, and knock them back.
+    if (boss && IsSecondBoss(*boss) && me.character == GameRecord::CharacterMath && partner &&
+        !(best && best != boss && bestScore < 90.0f)) {
+        const DozeroClass* ulDra = dynamic_cast<const DozeroClass*>(partner);
+        if (ulDra && ulDra->character == GameRecord::CharacterCS &&
+            Distance(partner->GetPosition(), boss->at) < BotUlDra::FlameReach(ulDra->level) + boss->radius + 40.0f) {
+            if (const BotSeen* threat = GuardTarget(at, *ulDra))
+                best = threat;
+        }
+    }
     m_targetId = best ? best->object->GetID() : -1;
     return best;
+}
+
+const BotSeen* BotAim::GuardTarget(const Math::Point2D& at, const DozeroClass& partner) const
+{
+    const BotSeen* threat = nullptr;
+    float nearest = kGuard;
+    for (const BotSeen& e : m_sight.Enemies()) {
+        const Enemy* enemy = dynamic_cast<const Enemy*>(e.object);
+        if (e.hidden || e.kind != Charger || !enemy || enemy->targetId != partner.GetID() ||
+            Distance(at, e.at) > kGuardReach)
+            continue;
+        const float d = Distance(partner.GetPosition(), e.at);
+        if (d < nearest) {
+            nearest = d;
+            threat = &e;
+        }
+    }
+    return threat;
 }
 
 float BotAim::AimFor(const DozeroClass& me, const BotSeen& target) const

@@ -34,6 +34,10 @@ public:
     void SetAim(PlayInput& input, const DozeroClass& me, float angle) const;
 
 private:
+    // The charger after `partner` nearest it, within its rush of it and
+    // our arrows' reach from `at`; none when none is.
+    const BotSeen* GuardTarget(const Math::Point2D& at, const DozeroClass& partner) const;
+
     const BotSight& m_sight;
     int m_targetId;
 };

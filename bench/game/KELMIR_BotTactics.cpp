@@ -112,7 +112,7 @@ float BotTactics::IdealDistance(const DozeroClass& me, const BotSeen* target) co
                 // within it while no volley is on its way.
                 : BehindShield(me) && IsSecondBoss(*target) &&
                         (me.character != GameRecord::CharacterCS || m_watch.SpiralPhase() || m_watch.AimedOwed() ||
-                         m_watch.SpiralDueIn() < 90)
+                         m_watch.SpiralDueIn() < BotUlDra::SpiralLeave)
                     ? 290.0f
                 : me.character == GameRecord::CharacterMath ? 505.0f
                 : m_watch.Preparing()                     ? 460.0f

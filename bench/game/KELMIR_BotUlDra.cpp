@@ -27,6 +27,10 @@ namespace {
 const int kBossBurnLow = 40;
 // While a boss's burn is built up, a minion this near still comes first.
 const float kBossSpare = 110.0f;
+// A minion this near strikes before long: it comes before the boss.
+const float kAtSide = 110.0f;
+// A minion this near is about to strike.
+const float kStrike = 70.0f;
 // Half the side of the field.
 const float kFieldHalf = 175.0f;
 // Geometrash are kept this far off.
@@ -106,7 +110,7 @@ bool BotUlDra::ChargeReady(const BotSeen& e) const
     return e.kind == Charger && m_rushSeen.find(e.object->GetID()) == m_rushSeen.end();
 }
 
-float BotUlDra::PlaceCost(const DozeroClass&, const Math::Point2D& to) const
+float BotUlDra::PlaceCost(const DozeroClass& me, const Math::Point2D& to) const
 {
     float c = 0.0f;
     if (m_field) {
@@ -145,6 +149,19 @@ float BotUlDra::PlaceCost(const DozeroClass&, const Math::Point2D& to) const
             if (along > 0.0f && along < kArrowReach && lateral < kArrowClear)
                 c += 160.0f * (kArrowClear - lateral);
         }
+    }
+    // While the second boss may be walked up to, or fires its aimed volley
+    // down a strip we keep out of: within the flame's reach of it, wherever
+    // the target of the moment lies. Its burn runs out 150 frames after the
+    // last touch and builds up again only over a second or more.
+    const bool reachable = BossWalkable() || (StripKnown() && !m_watch.SpiralPhase());
+    for (const BotSeen& e : m_sight.Enemies()) {
+        if (!IsSecondBoss(e) || !reachable)
+            continue;
+        const float keep = FlameReach(me.level) + 20.0f;
+        const float d = Distance(to, e.at);
+        if (d > keep)
+            c += 0.5f * (d - keep) * (d - keep);
     }
     // Geometrash and chargers strike at 60 and 50: kept a little further
     // off than by the others, still within the flame's reach; and off the
@@ -241,6 +258,20 @@ const BotSeen* BotUlDra::ChooseTarget(const DozeroClass& me, const BotSeen* usua
             spare = kBossSpare;
         if (!best || bestScore > spare)
             best = boss;
+        // The second boss's burn is what wears it down, and a flame sent
+        // after a shooter across the arena let it cool and go out: while it
+        // is open the flame leaves it only for a minion at our side, or,
+        // while it burns at the cap for a while yet, for one within reach
+        // of where we stand beside it.
+        if (best && best != boss && IsSecondBoss(*boss) && b && BossOpen(me, *boss)) {
+            const float d = Distance(at, best->at);
+            const bool kept = b->burnDamage >= BurnCap(me.level) - 0.05f && b->burnTimer > 2 * kBossBurnLow;
+            // The last touch before we leave it for its spiral sets how
+            // long it burns on into it.
+            const bool leaving = m_watch.SpiralDueIn() < SpiralLeave + 40;
+            if ((d > kAtSide || (leaving && d > kStrike)) && !(kept && !leaving && d < FlameReach(me.level) * 0.8f))
+                best = boss;
+        }
     }
     if (!best)
         best = usual;
@@ -273,15 +304,22 @@ bool BotUlDra::BossOpen(const DozeroClass& me, const BotSeen& boss) const
     // either side of it.
     if (StripKnown())
         return true;
+    if (!IsSecondBoss(boss)) {
+        const int frame = m_sight.Frame();
+        return !m_watch.Preparing() && frame >= m_watch.SpiralUntil() && frame >= m_watch.StripUntil();
+    }
+    return BossWalkable();
+}
+
+bool BotUlDra::BossWalkable() const
+{
     // Walking up to it is not while a volley is on its way: the picture of
     // an aimed one, the spiral, or the aimed volley the spiral leaves owed,
     // which comes on whoever is nearest.
     const int frame = m_sight.Frame();
     if (m_watch.Preparing() || frame < m_watch.SpiralUntil() || frame < m_watch.StripUntil())
         return false;
-    if (IsSecondBoss(boss) && (m_watch.SpiralPhase() || m_watch.AimedOwed() || m_watch.SpiralDueIn() < 90))
-        return false;
-    return true;
+    return !(m_watch.SpiralPhase() || m_watch.AimedOwed() || m_watch.SpiralDueIn() < SpiralLeave);
 }
 
 bool BotUlDra::WantsBomb(const DozeroClass& me) const

@@ -43,10 +43,16 @@ public:
     // at a player level.
     static float FlameReach(int level);
     static float BurnCap(int level);
+    // Frames before the second boss's spiral is due that the flame leaves
+    // it: the burn then lasts through the spiral's picture and first rays,
+    // and the walk out between its lines still takes less than the picture.
+    static constexpr int SpiralLeave = 45;
 
 private:
     // The boss may be walked up to and burnt now: no volley on its way.
     bool BossOpen(const DozeroClass& me, const BotSeen& boss) const;
+    // The second boss may be walked up to: no volley of its on its way.
+    bool BossWalkable() const;
     // The minions not yet burning to death that a flame toward `toward`
     // passes through.
     int InLine(const Math::Point2D& at, const BotSeen& toward, float reach) const;

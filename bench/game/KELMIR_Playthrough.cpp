@@ -8,6 +8,7 @@
 #include "KELMIR_PlayClock.h"
 #include "KELMIR_PlayInput.h"
 #include "KELMIR_PlayedGame.h"
+#include "KELMIR_BotUlDra.h"
 #include "KELMIR_PlayerBot.h"
 #include "KELMIR_TrollPractice.h"
 
@@ -19,6 +20,7 @@
 #include "game/KELMIR_CharSelectClass.h"
 #include "game/KELMIR_DozeroClass.h"
 #include "game/KELMIR_Enemy.h"
+#include "game/KELMIR_GameRecord.h"
 #include "game/KELMIR_Keys.h"
 #include "game/KELMIR_Level0Class.h"
 #include "game/KELMIR_TrollClass.h"
@@ -339,6 +341,7 @@ private:
                 if (!boss && bossSeen == b + 1 && bossArrived >= 0 && bossDown < 0 && Count("dead") > 0) {
                     bossDown = int(frame);
                     std::printf("  %s falls after %d frames in the arena\n", kBossNames[b], bossDown - bossArrived);
+                    BurnLine();
                 }
             }
             if (bossDown >= 0 && frame == bossDown + 40) {
@@ -373,6 +376,7 @@ private:
                             std::printf("  lost at level %d with %s at %d of %d health\n", levelShown, name,
                                         int(e->health), int(e->maxHealth));
                 }
+                BurnLine();
                 if (restarts >= m_options.restarts) {
                     Summary(best);
                     std::printf("outcome: LOST at level %d after %ld frames, %d deaths\n", levelShown, total,
@@ -387,6 +391,7 @@ private:
                 bossSeen = 0;
                 continue;
             }
+            CountBurn();
             PlayFrame(frame);
         }
         Summary(best);
@@ -571,6 +576,48 @@ private:
         else
             m_input.Hold(key, false), m_input.Hold(Keys::Enter, false);
         ++m_reviveStep;
+    }
+
+    // The second boss against Ul-Dra's flame: the frames it spends in the
+    // arena, those at the hottest burn Ul-Dra's level builds, and the health
+    // the burn takes of all it loses.
+    struct BurnCount {
+        long frames = 0, capped = 0;
+        double burnt = 0.0, lost = 0.0;
+        float health = -1.0f;
+    } m_burn;
+
+    void CountBurn()
+    {
+        std::vector<Quillworks::GameObject*> found;
+        Quillworks::GetGameObjectsByName("boss2", found);
+        Enemy* boss = found.empty() ? nullptr : dynamic_cast<Enemy*>(found[0]);
+        const DozeroClass* ulDra = nullptr;
+        for (int n = 1; n <= 2; ++n)
+            if (const DozeroClass* p = Player(n))
+                if (p->character == GameRecord::CharacterCS)
+                    ulDra = p;
+        if (!boss || !boss->inArena || boss->health <= 0.0f ||
+            (m_options.character != GameRecord::CharacterCS &&
+             (m_options.players != 2 || m_options.partner != GameRecord::CharacterCS)))
+            return;
+        BurnCount& b = m_burn;
+        ++b.frames;
+        if (b.health >= 0.0f)
+            b.lost += std::max(0.0f, b.health - boss->health);
+        b.health = boss->health;
+        if (boss->burnTimer > 0)
+            b.burnt += boss->burnDamage;
+        b.capped += ulDra && boss->burnTimer > 0 && boss->burnDamage >= BotUlDra::BurnCap(ulDra->level) - 0.01f;
+    }
+
+    void BurnLine()
+    {
+        if (m_burn.frames > 0)
+            std::printf("  boss2 burnt at the flame's cap %.1f%% of its %ld frames; the burn took %.0f of %.0f health\n",
+                        100.0 * double(m_burn.capped) / double(m_burn.frames), m_burn.frames, m_burn.burnt,
+                        m_burn.lost);
+        m_burn = BurnCount();
     }
 
     Options m_options;
