@@ -22,6 +22,8 @@ const float kWaryHealth = 0.4f;
 // Tor-Vin alone: how far off (to the boss's edge) a pellet is fired at a
 // laser boss; one burst at the end of its flight still covers it.
 const float kSplatReach = 400.0f;
+// Two players this near stand on one spot.
+const float kOneSpot = 60.0f;
 
 } // namespace
 
@@ -119,7 +121,9 @@ float BotTactics::IdealDistance(const DozeroClass& me, const BotSeen* target) co
                                                           : std::max(ideal, 175.0f);
     // The troll steps out of the way of shots it sees coming from afar: fire
     // from so close that they are on it before it moves.
-    if (target && target->kind == Troll)
+    // Ul-Dra's flames land on it from afar while it steps aside: burnt from
+    // the flame's distance, which is also about where it stands to zap.
+    if (target && target->kind == Troll && me.character != GameRecord::CharacterCS)
         ideal = 40.0f;
     return ideal;
 }
@@ -152,10 +156,16 @@ bool BotTactics::WantsFire(const DozeroClass& me, const BotSeen& target, float a
     switch (me.character) {
     case GameRecord::CharacterCS:
         // The flame slows the partner it passes through to half its pace,
-        // which a laser boss's volleys do not forgive.
-        if (const Quillworks::GameObject* partner = m_sight.Partner())
-            if (OnLine(me.GetPosition(), me.aimAngle, partner->GetPosition(), Range(me) + 20.0f, kPlayerRadius + 12.0f))
+        // which a laser boss's volleys do not forgive. Two standing on one
+        // spot through the troll's volleys lose nothing by it, and there the
+        // flame touches the partner whatever the aim: held, it left the
+        // minions to strike them both.
+        if (const Quillworks::GameObject* partner = m_sight.Partner()) {
+            const bool oneSpot = m_watch.TrollHere() && Distance(me.GetPosition(), partner->GetPosition()) < kOneSpot;
+            if (!oneSpot &&
+                OnLine(me.GetPosition(), me.aimAngle, partner->GetPosition(), Range(me) + 20.0f, kPlayerRadius + 12.0f))
                 return false;
+        }
         // The flame costs nothing: whatever the aim passes over burns.
         return (d < Range(me) + 10.0f && std::fabs(aimError) < 25.0f) ||
                LinedUp(me, me.aimAngle, Range(me), 25.0f);

@@ -10,7 +10,7 @@
 
 PlayerBot::PlayerBot(int player)
     : m_sight(player), m_tactics(m_sight, m_watch), m_place(m_sight, m_watch, m_tactics), m_aim(m_sight),
-      m_ulDra(m_sight, m_watch), m_bombsUsed(0), m_packsTaken(0), m_bombsSeen(-1), m_levelSeen(0), m_healthSeen(-1.0f), m_fireHeld(false),
+      m_ulDra(m_sight, m_watch), m_ulDraTroll(m_sight, m_watch), m_bombsUsed(0), m_packsTaken(0), m_bombsSeen(-1), m_levelSeen(0), m_healthSeen(-1.0f), m_fireHeld(false),
       m_bombHeld(false)
 {
     m_place.SetUlDra(&m_ulDra);
@@ -68,7 +68,7 @@ void PlayerBot::Play(PlayInput& input)
     const bool ulDra = me->character == GameRecord::CharacterCS;
     if (ulDra) {
         m_ulDra.Look(*me);
-        target = m_ulDra.ChooseTarget(*me, target);
+        target = m_ulDraTroll.Active() ? m_ulDraTroll.ChooseTarget(*me) : m_ulDra.ChooseTarget(*me, target);
     }
 
     const int move = m_place.ChooseMove(*me, target);
@@ -99,7 +99,9 @@ void PlayerBot::Play(PlayInput& input)
     Press(input, Keys::K, 0, fire);
     m_fireHeld = fire;
 
-    const bool bomb = !m_bombHeld && (ulDra ? m_ulDra.WantsBomb(*me) : m_tactics.WantsBomb(*me));
+    const bool bomb = !m_bombHeld && (!ulDra                   ? m_tactics.WantsBomb(*me)
+                                     : m_ulDraTroll.Active() ? m_ulDraTroll.WantsBomb(*me)
+                                                             : m_ulDra.WantsBomb(*me));
     Press(input, Keys::N, 2, bomb);
     m_bombHeld = bomb;
     // Ul-Dra keeps to its field by its own weighing.

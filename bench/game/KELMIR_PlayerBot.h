@@ -7,6 +7,7 @@
 #include "KELMIR_BotTactics.h"
 #include "KELMIR_BotTroll.h"
 #include "KELMIR_BotUlDra.h"
+#include "KELMIR_BotUlDraTroll.h"
 
 class PlayInput;
 
@@ -45,6 +46,7 @@ private:
     BotAim m_aim;
     BotTroll m_troll;
     BotUlDra m_ulDra;
+    BotUlDraTroll m_ulDraTroll;
     int m_bombsUsed;
     int m_packsTaken;
     int m_bombsSeen;

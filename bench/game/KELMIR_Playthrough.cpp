@@ -460,13 +460,14 @@ private:
         }
         const long fought = arrived >= 0 ? frame - arrived : 0;
         std::printf("practice %s d%d L%d %s%s%s seed %u: %s after %ld frames, troll %d of %d lost (%.0f per 1000 frames), "
-                    "deaths %d, %s\n",
+                    "deaths %d, %s%s%s\n",
                     m_options.practice.minions ? "minions" : "alone", m_options.practiceTroll,
                     m_options.practice.playerLevel, kCharacterNames[m_options.character],
                     m_options.players == 2 ? "+" : "", m_options.players == 2 ? kCharacterNames[m_options.partner] : "",
                     m_options.seed, outcome, fought, int(start - health), int(maxHealth),
                     fought > 0 ? double(start - health) * 1000.0 / double(fought) : 0.0, deaths[0] + deaths[1],
-                    PlayerLine(1, m_p1, deaths[0]).c_str());
+                    PlayerLine(1, m_p1, deaths[0]).c_str(), m_options.players == 2 ? ", " : "",
+                    m_options.players == 2 ? PlayerLine(2, m_p2, deaths[1]).c_str() : "");
         return std::strcmp(outcome, "WIN") == 0 ? 0 : 1;
     }
 

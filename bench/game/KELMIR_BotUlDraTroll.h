@@ -1,0 +1,37 @@
+#pragma once
+
+#include "KELMIR_BotSeen.h"
+
+class BossWatch;
+class BotSight;
+class DozeroClass;
+
+// Ul-Dra against the troll beside a partner. The last level's chargers and
+// zappers come back as fast as they fall, and the partner's fall ends the
+// game while Ul-Dra's does not (it joins again): so the flame goes first to
+// whatever walks up to the partner, the field is set off where both stand,
+// and the troll's burn, its main wound, is kept up while no minion is about
+// to strike.
+class BotUlDraTroll {
+public:
+    BotUlDraTroll(const BotSight& sight, const BossWatch& watch);
+
+    // The troll is about and a partner with it.
+    bool Active() const;
+    // The troll as seen; null while it has vanished.
+    const BotSeen* Troll() const;
+    // The troll while its burn needs building or keeping up or nothing is
+    // near; else the minion nearest to striking the partner or us.
+    const BotSeen* ChooseTarget(const DozeroClass& me) const;
+    // The field, set off beside the partner: against a crowd or shots about
+    // the two, and as the troll's volleys come.
+    bool WantsBomb(const DozeroClass& me) const;
+
+private:
+    // How near a minion is to striking the partner or us; the zappers
+    // counted nearer than they are.
+    float Threat(const DozeroClass& me, const BotSeen& e) const;
+
+    const BotSight& m_sight;
+    const BossWatch& m_watch;
+};
