@@ -11,9 +11,11 @@
 #include "bench/game/KELMIR_PlayInput.h"
 #include "bench/game/KELMIR_PlayerBot.h"
 #include "core/Core_Pointer.h"
+#include "game/KELMIR_AndNotClass.h"
 #include "game/KELMIR_BinaryFlameClass.h"
 #include "game/KELMIR_GameRecord.h"
 #include "game/KELMIR_QuadripectoralClass.h"
+#include "game/KELMIR_TrollClass.h"
 
 #include <memory>
 
@@ -64,6 +66,60 @@ TEST_F(Actors, AProgrammedUlDraAloneAndHurtStillBurnsTheLastMinion)
     input.reset();
     Input::SetKeyboardSource(&keyboard);
     Input::SetMouseSource(&mouse);
+}
+
+// A flame slows a partner it passes through, which a laser boss's volleys do
+// not forgive: Ul-Dra holds it back while the partner stands in its way.
+// Through the troll's volleys the two stand on one spot, where the flame
+// touches the partner whatever the aim; held back there, the flame left the
+// minions to strike them both.
+TEST_F(Actors, ProgrammedUlDraFiresFromItsPartnersSpotOnlyAgainstTheTroll)
+{
+    StartMain(GameRecord::CharacterMath);
+    DozeroClass* two = JoinPlayer2(GameRecord::CharacterCS, 0.0f, 0.0f);
+    ASSERT_NE(two, nullptr);
+    PlacePlayer(0.0f, 0.0f);
+    AndNotClass* minion = SpawnTarget<AndNotClass>("mandnot", 150.0f, 0.0f, 100000.0f);
+    ASSERT_NE(minion, nullptr);
+    const struct {
+        bool troll;
+        float partnerX, partnerY;
+        bool fires;
+    } cases[] = {
+        {true, 0.0f, 0.0f, true},     // on our spot, the troll about
+        {false, 0.0f, 0.0f, false},   // on our spot, no troll
+        {true, 100.0f, 0.0f, false},  // in the flame's way, off our spot
+        {true, 0.0f, 200.0f, true},   // out of the flame's way
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "troll " << c.troll << ", partner at " << c.partnerX << "," << c.partnerY);
+        std::vector<Quillworks::GameObject*> trolls;
+        Quillworks::GetGameObjectsByName("troll", trolls);
+        if (c.troll && trolls.empty()) {
+            ASSERT_NE(SpawnTarget<TrollClass>("mtroll", -400.0f, 250.0f, 100000.0f), nullptr);
+        }
+        if (!c.troll)
+            for (Quillworks::GameObject* t : trolls)
+                t->Destroy();
+        PlacePlayer(c.partnerX, c.partnerY);
+        two->SetOldPosition(0.0f, 0.0f);
+        Frame();
+        // Aimed straight at the minion; player 2's aim follows its cursor
+        // each frame, so set after the frame.
+        two->aimAngle = 0.0f;
+        BotSight sight(2);
+        BossWatch watch;
+        BotTactics tactics(sight, watch);
+        sight.NextFrame();
+        sight.Look(*two);
+        watch.Watch(*two, sight);
+        const BotSeen* target = nullptr;
+        for (const BotSeen& e : sight.Enemies())
+            if (e.object == minion)
+                target = &e;
+        ASSERT_NE(target, nullptr);
+        EXPECT_EQ(tactics.WantsFire(*two, *target, 0.0f), c.fires);
+    }
 }
 
 } // namespace
