@@ -31,8 +31,6 @@ const float kBossSpare = 110.0f;
 const float kAtSide = 110.0f;
 // A minion this near is about to strike.
 const float kStrike = 70.0f;
-// Half the side of the field.
-const float kFieldHalf = 175.0f;
 // Geometrash are kept this far off.
 const float kMeleeKeep = 145.0f;
 // How far from the middle of a volley's strip its lasers no longer touch.
@@ -105,6 +103,11 @@ void BotUlDra::Look(const DozeroClass& me)
     }
 }
 
+bool BotUlDra::FieldWithin(const Math::Point2D& at, float reach) const
+{
+    return m_field && Distance(at, m_fieldAt) < reach;
+}
+
 bool BotUlDra::ChargeReady(const BotSeen& e) const
 {
     return e.kind == Charger && m_rushSeen.find(e.object->GetID()) == m_rushSeen.end();
@@ -115,7 +118,7 @@ float BotUlDra::PlaceCost(const DozeroClass& me, const Math::Point2D& to) const
     float c = 0.0f;
     if (m_field) {
         // Half the field's side less a margin: the whole player stands on it.
-        const float half = kFieldHalf - 20.0f;
+        const float half = FieldHalf - 20.0f;
         const float out = std::max(std::fabs(to.x - m_fieldAt.x), std::fabs(to.y - m_fieldAt.y)) - half;
         if (out > 0.0f)
             c += 3.0f * out * out;
@@ -328,7 +331,7 @@ bool BotUlDra::WantsBomb(const DozeroClass& me) const
         return false;
     const Math::Point2D at = me.GetPosition();
     // Near a field already: another adds nothing.
-    if (m_field && std::max(std::fabs(m_fieldAt.x - at.x), std::fabs(m_fieldAt.y - at.y)) < kFieldHalf + 100.0f)
+    if (m_field && std::max(std::fabs(m_fieldAt.x - at.x), std::fabs(m_fieldAt.y - at.y)) < FieldHalf + 100.0f)
         return false;
     int near = 0, close = 0, shotsNear = 0, strikers = 0;
     bool bossFight = false, volleyNear = false;

@@ -33,6 +33,9 @@ public:
     // that may be aimed at the partner rather than at us.
     bool StripKnown() const;
 
+    // The nearest field that shows lies within `reach` of `at`.
+    bool FieldWithin(const Math::Point2D& at, float reach) const;
+
     // A charger that may rush now: not seen rushing within the rest that
     // follows a rush.
     bool ChargeReady(const BotSeen& e) const;
@@ -47,6 +50,8 @@ public:
     // it: the burn then lasts through the spiral's picture and first rays,
     // and the walk out between its lines still takes less than the picture.
     static constexpr int SpiralLeave = 45;
+    // Half the side of the field.
+    static constexpr float FieldHalf = 175.0f;
 
 private:
     // The boss may be walked up to and burnt now: no volley on its way.

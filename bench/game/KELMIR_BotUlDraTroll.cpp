@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 using namespace BotGeometry;
 using namespace BotKinds;
@@ -28,30 +27,13 @@ const float kStrikeNear = 100.0f;
 const int kBurnLow = 50;
 // How much sooner a zapper is taken than a charger as near.
 const float kZapperLead = 120.0f;
-// Half the side of the field.
-const float kFieldHalf = 175.0f;
-
-// A field that shows within reach of `at`.
-bool FieldNear(const Math::Point2D& at, float reach, Math::Point2D& middle)
-{
-    std::vector<Quillworks::GameObject*> fields;
-    Quillworks::GetGameObjectsByName("csbomb", fields);
-    float nearest = reach;
-    bool found = false;
-    for (const Quillworks::GameObject* f : fields) {
-        const float d = Distance(at, f->GetPosition());
-        if (f->GetOpacity() > 0.3f && d < nearest) {
-            nearest = d;
-            middle = f->GetPosition();
-            found = true;
-        }
-    }
-    return found;
-}
 
 } // namespace
 
-BotUlDraTroll::BotUlDraTroll(const BotSight& sight, const BossWatch& watch) : m_sight(sight), m_watch(watch) {}
+BotUlDraTroll::BotUlDraTroll(const BotSight& sight, const BossWatch& watch, const BotUlDra& ulDra)
+    : m_sight(sight), m_watch(watch), m_ulDra(ulDra)
+{
+}
 
 bool BotUlDraTroll::Active() const
 {
@@ -100,13 +82,12 @@ const BotSeen* BotUlDraTroll::ChooseTarget(const DozeroClass& me) const
 
 bool BotUlDraTroll::WantsBomb(const DozeroClass& me) const
 {
-    Math::Point2D field;
-    if (me.bombs <= 0 || me.bombCooldown > 0 || FieldNear(me.GetPosition(), kFieldHalf + 100.0f, field))
+    if (me.bombs <= 0 || me.bombCooldown > 0 || m_ulDra.FieldWithin(me.GetPosition(), BotUlDra::FieldHalf + 100.0f))
         return false;
     const Math::Point2D partner = m_sight.Partner()->GetPosition();
     // Set off where both stand, or it shelters one. The troll's volleys
     // come 120 frames after it vanishes and last 300: the field outlasts them.
-    if (Distance(me.GetPosition(), partner) > kFieldHalf)
+    if (Distance(me.GetPosition(), partner) > BotUlDra::FieldHalf)
         return false;
     int near = 0;
     for (const BotSeen& e : m_sight.Enemies())

@@ -4,6 +4,7 @@
 
 class BossWatch;
 class BotSight;
+class BotUlDra;
 class DozeroClass;
 
 // Ul-Dra against the troll beside a partner. The last level's chargers and
@@ -14,7 +15,8 @@ class DozeroClass;
 // to strike.
 class BotUlDraTroll {
 public:
-    BotUlDraTroll(const BotSight& sight, const BossWatch& watch);
+    // `ulDra` has looked at this frame before the troll is asked about.
+    BotUlDraTroll(const BotSight& sight, const BossWatch& watch, const BotUlDra& ulDra);
 
     // The troll is about and a partner with it.
     bool Active() const;
@@ -34,4 +36,5 @@ private:
 
     const BotSight& m_sight;
     const BossWatch& m_watch;
+    const BotUlDra& m_ulDra;
 };

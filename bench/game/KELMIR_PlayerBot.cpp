@@ -10,7 +10,7 @@
 
 PlayerBot::PlayerBot(int player)
     : m_sight(player), m_tactics(m_sight, m_watch), m_place(m_sight, m_watch, m_tactics), m_aim(m_sight),
-      m_ulDra(m_sight, m_watch), m_ulDraTroll(m_sight, m_watch), m_bombsUsed(0), m_packsTaken(0), m_bombsSeen(-1), m_levelSeen(0), m_healthSeen(-1.0f), m_fireHeld(false),
+      m_ulDra(m_sight, m_watch), m_ulDraTroll(m_sight, m_watch, m_ulDra), m_bombsUsed(0), m_packsTaken(0), m_bombsSeen(-1), m_levelSeen(0), m_healthSeen(-1.0f), m_fireHeld(false),
       m_bombHeld(false)
 {
     m_place.SetUlDra(&m_ulDra);
