@@ -53,6 +53,9 @@ public:
     // Its spiral's lasers are leaving it now.
     bool SpiralFiring() const;
     bool SecondBossHere() const { return m_secondHere; }
+    // The second boss has been seen and is gone: the levels of chargers
+    // before the troll, or the troll's.
+    bool PastSecondBoss() const { return m_secondBoss >= 0 && !m_secondHere; }
     // Frames of chase until its spiral may come: it comes after 600 frames
     // of chase since the last one, once someone is within its reach.
     int SpiralDueIn() const { return 600 - m_sinceSpiral; }

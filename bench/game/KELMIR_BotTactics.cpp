@@ -235,7 +235,13 @@ bool BotTactics::WantsBomb(const DozeroClass& me) const
     // Zub-Arkwel with a partner keeps three shields for the bosses' volleys
     // through the levels between: it came to the second boss with one or
     // two after spending them on crowds, and lost it.
-    const bool keep = !bossFight && me.character == GameRecord::CharacterMath && m_sight.Partner() && me.bombs <= 3;
+    // Past the second boss, beside Ul-Dra, the chargers it leaves alive
+    // come on in packs until the troll: one shield is kept for the troll.
+    const DozeroClass* partner = dynamic_cast<const DozeroClass*>(m_sight.Partner());
+    const bool chargerLevels = partner && partner->character == GameRecord::CharacterCS && m_watch.PastSecondBoss() &&
+                               !m_watch.TrollHere();
+    const bool keep =
+        !bossFight && me.character == GameRecord::CharacterMath && partner && me.bombs <= (chargerLevels ? 1 : 3);
     const bool spare = (!bossFight || me.bombs > 2) && !keep;
     const bool mobbed = spare && ((near >= 3 && health < 0.45f) || (near >= 2 && health < 0.3f) ||
                                   (near >= 1 && me.speedFactor < 0.05f && health < 0.35f));

@@ -354,8 +354,13 @@ bool BotUlDra::WantsBomb(const DozeroClass& me) const
     // Before the boss the field pays against a crowd; three are kept for
     // the boss's volleys unless death is at hand.
     if (!bossFight) {
-        const bool spare = me.bombs > 3 || (health < 0.2f && me.bombs > 1);
-        return spare && ((near >= 4 && health < 0.6f) || (close >= 2 && health < 0.45f) ||
+        // Past the second boss the chargers come on in packs, and Ul-Dra
+        // fell to them there with its fields kept: one is kept for the troll.
+        const bool chargerLevels = m_watch.PastSecondBoss() && !m_watch.TrollHere();
+        const int kept = chargerLevels ? 1 : 3;
+        const bool spare = me.bombs > kept || (health < 0.2f && me.bombs > 1) || (chargerLevels && health < 0.25f);
+        const bool struck = chargerLevels && (strikers >= 2 || (strikers >= 1 && health < 0.5f));
+        return spare && (struck || (near >= 4 && health < 0.6f) || (close >= 2 && health < 0.45f) ||
                          (shotsNear >= 3 && health < 0.4f) || (close >= 1 && health < 0.25f));
     }
     // With the boss: its volleys, or a crowd when hurt. Chargers come on in
