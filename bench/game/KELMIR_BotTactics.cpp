@@ -4,6 +4,7 @@
 #include "KELMIR_BotGeometry.h"
 #include "KELMIR_BotSight.h"
 #include "KELMIR_BotUlDra.h"
+#include "KELMIR_BotUlDraTroll.h"
 
 #include "framework/Quillworks_GameObject.h"
 #include "game/KELMIR_DozeroClass.h"
@@ -125,6 +126,11 @@ float BotTactics::IdealDistance(const DozeroClass& me, const BotSeen* target) co
     // the flame's distance, which is also about where it stands to zap.
     if (target && target->kind == Troll && me.character != GameRecord::CharacterCS)
         ideal = 40.0f;
+    // Beside a partner, Ul-Dra's flames pass by the troll's side rather than
+    // at it: it stands still for them, but steps away from the partner's
+    // shots, and from the flame's full reach it was soon out of it.
+    else if (target && target->kind == Troll && m_sight.Partner() && !Anchor())
+        ideal = BotUlDraTroll::TrollDistance;
     return ideal;
 }
 

@@ -97,3 +97,12 @@ bool BotUlDraTroll::WantsBomb(const DozeroClass& me) const
         shots += Distance(partner, s.at) < 250.0f;
     return near >= 2 || shots >= 2 || m_watch.TrollHidden() >= 60;
 }
+
+float BotUlDraTroll::Aim(const DozeroClass& me, const BotSeen& troll, float straight) const
+{
+    const float d = Distance(me.GetPosition(), troll.at);
+    // From within that, no flame passes it by so far and still touches.
+    if (d <= BesideTroll + 1.0f)
+        return straight;
+    return straight + std::asin(BesideTroll / d) * 180.0f / kPi;
+}

@@ -82,7 +82,11 @@ void PlayerBot::Play(PlayInput& input)
         // The troll steps aside from arrows: a volley goes where its steps
         // take it, and only when some arrows will land.
         const bool volley = me->character == GameRecord::CharacterMath && target->kind == BotKinds::Troll;
-        const float aim = volley ? m_troll.BestAim(*me, *target) : m_aim.AimFor(*me, *target);
+        float aim = volley ? m_troll.BestAim(*me, *target) : m_aim.AimFor(*me, *target);
+        // The one of the two whose fall ends the game stays on the usual aim
+        // and distance: pressed to the troll's side it fell sooner.
+        if (ulDra && target->kind == BotKinds::Troll && m_ulDraTroll.Active() && !m_tactics.Anchor())
+            aim = m_ulDraTroll.Aim(*me, *target, aim);
         m_aim.SetAim(input, *me, aim);
         fire = volley ? m_troll.Hits(*me, *target, me->aimAngle) > 0
                       : m_tactics.WantsFire(*me, *target, BotGeometry::AngleDiff(aim, me->aimAngle));

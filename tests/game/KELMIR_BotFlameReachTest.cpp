@@ -17,7 +17,9 @@
 #include "game/KELMIR_QuadripectoralClass.h"
 #include "game/KELMIR_TrollClass.h"
 
+#include <cmath>
 #include <memory>
+#include <vector>
 
 namespace GameFlowTest {
 namespace {
@@ -120,6 +122,47 @@ TEST_F(Actors, ProgrammedUlDraFiresFromItsPartnersSpotOnlyAgainstTheTroll)
         ASSERT_NE(target, nullptr);
         EXPECT_EQ(tactics.WantsFire(*two, *target, 0.0f), c.fires);
     }
+}
+
+// The troll steps out of the way of every flame that comes at it near its
+// middle: Ul-Dra's stream aimed at it never built its burn up. Beside Zub-
+// Arkwel, Ul-Dra aims its flames to pass by the troll's side, off the 40 of
+// its middle that it steps from, within what still touches it.
+TEST_F(Actors, ProgrammedUlDraBesideAPartnerFlamesPastTheTrollsMiddle)
+{
+    auto input = std::make_unique<PlayInput>();
+    input->Install();
+    StartMain(GameRecord::CharacterMath);
+    Harden(Player());
+    PlacePlayer(-400.0f, -250.0f);
+    DozeroClass* two = JoinPlayer2(GameRecord::CharacterCS, 0.0f, -180.0f);
+    ASSERT_NE(two, nullptr);
+    Harden(two);
+    two->level = 15;
+    TrollClass* troll = SpawnTarget<TrollClass>("mtroll", 0.0f, 0.0f, 100000.0f);
+    ASSERT_NE(troll, nullptr);
+    PlayerBot bot(2);
+    // Before its first step aside; the flames are those in the air then.
+    for (int frame = 0; frame < 6; ++frame) {
+        bot.Play(*input);
+        Frame();
+    }
+    std::vector<Quillworks::GameObject*> flames;
+    Quillworks::GetGameObjectsByName("binaryflame", flames);
+    ASSERT_FALSE(flames.empty());
+    for (Quillworks::GameObject* o : flames) {
+        const BinaryFlameClass* flame = dynamic_cast<const BinaryFlameClass*>(o);
+        ASSERT_NE(flame, nullptr);
+        // How far the flame's line passes from the troll's middle.
+        const float a = flame->angle * 3.14159265f / 180.0f;
+        const float dx = troll->GetPositionX() - flame->GetPositionX(), dy = troll->GetPositionY() - flame->GetPositionY();
+        const float off = std::fabs(dx * std::sin(a) - dy * std::cos(a));
+        EXPECT_GT(off, 40.0f);
+        EXPECT_LT(off, 57.0f);
+    }
+    input.reset();
+    Input::SetKeyboardSource(&keyboard);
+    Input::SetMouseSource(&mouse);
 }
 
 } // namespace
