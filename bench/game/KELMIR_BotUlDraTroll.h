@@ -31,15 +31,15 @@ public:
     // The aim at the troll: `straight` turned so that the flames pass a
     // little off its middle. The troll steps out of the way of every flame
     // that comes at it near its middle, and a stream aimed so never built its
-    // burn up; flames 52 off set it stepping less often and still touch its
-    // side (58 off, they no longer touch).
+    // burn up; flames 50 off set it stepping less often and still touch its
+    // side (56 off, they no longer touch).
     float Aim(const DozeroClass& me, const BotSeen& troll, float straight) const;
 
     // How far from the troll Ul-Dra burns it: within the flame's reach even
     // as the troll steps off, yet not on its zaps' doorstep.
     static constexpr float TrollDistance = 180.0f;
     // How far off the troll's middle the flames pass.
-    static constexpr float BesideTroll = 52.0f;
+    static constexpr float BesideTroll = 50.0f;
 
 private:
     // How near a minion is to striking the partner or us; the zappers
