@@ -306,7 +306,7 @@ float BotPlace::Room(const DozeroClass& me, const Math::Point2D& from, int move,
     return c * (m_tactics.Wary(me) > 1.0f ? 1.5f : 1.0f);
 }
 
-int BotPlace::ChooseMove(const DozeroClass& me, const BotSeen* target)
+int BotPlace::ChooseMove(const DozeroClass& me, const BotSeen* target, bool toPartner)
 {
     const float step = me.speed * me.speedFactor * 2.5f;
     const int frames = 10;
@@ -325,7 +325,7 @@ int BotPlace::ChooseMove(const DozeroClass& me, const BotSeen* target)
     // on the target's spot (players do not push one another), and walks
     // there while the troll is out of sight before its volleys.
     const Quillworks::GameObject* partner = m_sight.Partner();
-    auto toPartner = [&]() {
+    auto walkToPartner = [&]() {
         int best = 0;
         float bestD = 1e9f;
         for (int m = 0; m < 9; ++m) {
@@ -337,8 +337,8 @@ int BotPlace::ChooseMove(const DozeroClass& me, const BotSeen* target)
         m_lastMove = best;
         return best;
     };
-    if (!m_shield && partner && m_sight.Player() == 2 && m_watch.TrollHidden() >= kGatherAfter)
-        return toPartner();
+    if (!m_shield && partner && (toPartner || (m_sight.Player() == 2 && m_watch.TrollHidden() >= kGatherAfter)))
+        return walkToPartner();
     // Standing still, a charger that walks up strikes every half second
     // through all 300 frames of volleys (players fell so): with one at our
     // side we walk, but only straight to or from the troll, along its
@@ -352,7 +352,7 @@ int BotPlace::ChooseMove(const DozeroClass& me, const BotSeen* target)
             Quillworks::GetGameObjectsByName("troll", trolls);
             if (partner && !trolls.empty() &&
                 Distance(partner->GetPosition(), trolls[0]->GetPosition()) < Distance(from, trolls[0]->GetPosition()))
-                return toPartner();
+                return walkToPartner();
             bool struck = false;
             for (const BotSeen& e : m_sight.Enemies())
                 struck = struck || (!IsBoss(e.kind) && Distance(from, e.at) < kStrikeWarning);

@@ -21,8 +21,9 @@ public:
 
     // Ul-Dra's own weighing of places, added to the rest.
     void SetUlDra(const BotUlDra* ulDra) { m_ulDra = ulDra; }
-    // The move for the next frame, an index into Moves.
-    int ChooseMove(const DozeroClass& me, const BotSeen* target);
+    // The move for the next frame, an index into Moves; straight to the
+    // partner if `toPartner`.
+    int ChooseMove(const DozeroClass& me, const BotSeen* target, bool toPartner = false);
 
 private:
     float Cost(const DozeroClass& me, const BotSeen* target, const Math::Point2D& from, const Math::Point2D& to,

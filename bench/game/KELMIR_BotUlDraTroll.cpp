@@ -27,6 +27,10 @@ const float kStrikeNear = 100.0f;
 const int kBurnLow = 50;
 // How much sooner a zapper is taken than a charger as near.
 const float kZapperLead = 120.0f;
+// The partner below this share of its health, a minion this near it: the
+// chargers wear it down faster than its shields last.
+const float kPartnerHurt = 0.5f;
+const float kPressedNear = 150.0f;
 
 } // namespace
 
@@ -69,6 +73,10 @@ const BotSeen* BotUlDraTroll::ChooseTarget(const DozeroClass& me) const
             threat = &e;
         }
     }
+    // A hurt partner with a minion at it goes down before the troll's burn
+    // pays: the minion is taken first.
+    if (threat && PartnerPressed())
+        return threat;
     if (boss && (!threat || nearest > kGuard))
         return boss;
     // At its cap the troll's burn takes more of it than anything else does:
@@ -80,11 +88,31 @@ const BotSeen* BotUlDraTroll::ChooseTarget(const DozeroClass& me) const
     return threat ? threat : boss;
 }
 
+bool BotUlDraTroll::PartnerPressed() const
+{
+    const DozeroClass* partner = dynamic_cast<const DozeroClass*>(m_sight.Partner());
+    if (!partner || partner->health >= kPartnerHurt * partner->maxHealth)
+        return false;
+    for (const BotSeen& e : m_sight.Enemies())
+        if (!IsBoss(e.kind) && Distance(partner->GetPosition(), e.at) < kPressedNear)
+            return true;
+    return false;
+}
+
+bool BotUlDraTroll::Rescues(const DozeroClass& me) const
+{
+    return me.bombs > 0 && me.bombCooldown <= 0 &&
+           !m_ulDra.FieldWithin(me.GetPosition(), BotUlDra::FieldHalf + 100.0f) &&
+           Distance(me.GetPosition(), m_sight.Partner()->GetPosition()) > RescueNear && PartnerPressed();
+}
+
 bool BotUlDraTroll::WantsBomb(const DozeroClass& me) const
 {
     if (me.bombs <= 0 || me.bombCooldown > 0 || m_ulDra.FieldWithin(me.GetPosition(), BotUlDra::FieldHalf + 100.0f))
         return false;
     const Math::Point2D partner = m_sight.Partner()->GetPosition();
+    if (Distance(me.GetPosition(), partner) <= RescueNear && PartnerPressed())
+        return true;
     // Set off where both stand, or it shelters one. The troll's volleys
     // come 120 frames after it vanishes and last 300: the field outlasts them.
     if (Distance(me.GetPosition(), partner) > BotUlDra::FieldHalf)

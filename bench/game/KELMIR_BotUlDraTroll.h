@@ -23,11 +23,15 @@ public:
     // The troll as seen; null while it has vanished.
     const BotSeen* Troll() const;
     // The troll while its burn needs building or keeping up or nothing is
-    // near; else the minion nearest to striking the partner or us.
+    // near; else the minion nearest to striking the partner or us. A hurt
+    // partner with a minion at it comes before the burn.
     const BotSeen* ChooseTarget(const DozeroClass& me) const;
     // The field, set off beside the partner: against a crowd or shots about
     // the two, and as the troll's volleys come.
     bool WantsBomb(const DozeroClass& me) const;
+    // The field is ready and the partner, hurt, has a minion at it: Ul-Dra
+    // walks up to it to set the field off around both.
+    bool Rescues(const DozeroClass& me) const;
     // The aim at the troll: `straight` turned so that the flames pass a
     // little off its middle. The troll steps out of the way of every flame
     // that comes at it near its middle, and a stream aimed so never built its
@@ -40,11 +44,16 @@ public:
     static constexpr float TrollDistance = 180.0f;
     // How far off the troll's middle the flames pass.
     static constexpr float BesideTroll = 50.0f;
+    // How near the partner Ul-Dra comes before setting the field off for
+    // it: well inside, as the partner keeps walking.
+    static constexpr float RescueNear = 125.0f;
 
 private:
     // How near a minion is to striking the partner or us; the zappers
     // counted nearer than they are.
     float Threat(const DozeroClass& me, const BotSeen& e) const;
+    // The partner is hurt and a minion is at it.
+    bool PartnerPressed() const;
 
     const BotSight& m_sight;
     const BossWatch& m_watch;

@@ -71,7 +71,7 @@ void PlayerBot::Play(PlayInput& input)
         target = m_ulDraTroll.Active() ? m_ulDraTroll.ChooseTarget(*me) : m_ulDra.ChooseTarget(*me, target);
     }
 
-    const int move = m_place.ChooseMove(*me, target);
+    const int move = m_place.ChooseMove(*me, target, ulDra && m_ulDraTroll.Active() && m_ulDraTroll.Rescues(*me));
     input.Hold(keys[0], BotPlace::Moves[move][0] > 0);
     input.Hold(keys[1], BotPlace::Moves[move][0] < 0);
     input.Hold(keys[2], BotPlace::Moves[move][1] > 0);
