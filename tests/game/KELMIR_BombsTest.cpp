@@ -11,7 +11,10 @@
 #include "game/KELMIR_HomingPaintRocketClass.h"
 #include "game/KELMIR_Keys.h"
 #include "game/KELMIR_MathBombClass.h"
+#include "game/KELMIR_MasterSoundClass.h"
+#include "game/KELMIR_PaintRocketClass.h"
 #include "game/KELMIR_SquareBulletClass.h"
+#include "game/KELMIR_VectorArrowClass.h"
 
 #include <map>
 
@@ -110,6 +113,112 @@ TEST_F(Bombs, ArtBombRocketsBurstOnTheirTarget)
             EXPECT_EQ(target->slowTimer, 60);
             EXPECT_EQ(target->speed, 0.0f);
         }
+    }
+}
+
+// The target list is fixed when the bomb starts. A target that is gone, or
+// dead, by the time its rockets home on it harms nobody: a rocket bursts as
+// soon as it finds its target gone after its launch (over the corpse at the
+// latest), and a minion that has come to stand there is not hurt.
+TEST_F(Bombs, ArtBombRocketsWhoseTargetIsGoneBurstHarmingNobody)
+{
+    struct Case {
+        const char* what;
+        bool removed;
+    } cases[] = {{"removed", true}, {"killed", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartMain(Art);
+        PlacePlayer(-200.0f, -200.0f);
+        GeometrashClass* target = SpawnTarget<GeometrashClass>("mgeometrash", 100.0f, 100.0f, 1000.0f);
+        ASSERT_NE(target, nullptr);
+        SetOff<ArtBombClass>("artbomb");
+        Frame(); // the bomb starts: its list is made, its first rocket fired
+        if (c.removed)
+            target->Destroy();
+        else
+            target->TakeDamage(1000.0f);
+        GeometrashClass* bystander = SpawnTarget<GeometrashClass>("mgeometrash", 100.0f, 100.0f, 1000.0f);
+        ASSERT_NE(bystander, nullptr);
+        // Bomb frames so far: its first, then the bystander's two.
+        int bombFrame = 3;
+        std::map<int, Core::Pointer<HomingPaintRocketClass>> rockets; // by id: in the order fired
+        std::map<int, int> burst;                                      // rocket id -> bomb frame
+        for (int frame = 1; frame <= 300; ++frame) {
+            Frame();
+            ++bombFrame;
+            std::vector<Quillworks::GameObject*> list;
+            Quillworks::GetGameObjectsByName("homingpaintrocket", list);
+            for (Quillworks::GameObject* object : list)
+                rockets.emplace(object->GetID(), static_cast<HomingPaintRocketClass*>(object));
+            for (const auto& entry : rockets)
+                if (!burst.count(entry.first) && entry.second->GetCurrentFrameIndex() == 1)
+                    burst[entry.first] = bombFrame;
+        }
+        ASSERT_EQ(rockets.size(), 3u);
+        ASSERT_EQ(burst.size(), 3u) << "every rocket bursts";
+        int n = 0;
+        for (const auto& entry : burst) {
+            // Fired in bomb frame 2n + 1, the rocket first homes in frame 2n + 42.
+            SCOPED_TRACE(n);
+            EXPECT_GE(entry.second, 2 * n + 42) << "never within its 40 frames of launch";
+            if (c.removed) {
+                EXPECT_LE(entry.second, 2 * n + 43) << "at once when it starts homing";
+            }
+            ++n;
+        }
+        EXPECT_FLOAT_EQ(bystander->health, 1000.0f);
+        EXPECT_EQ(bystander->slowTimer, 0);
+    }
+}
+
+// A rocket bursts at its eleventh frame of contact with its target, counted
+// whether or not the contacts come in a row; the blow lands in the frame
+// after, on the contacts of the frame before. A flying rocket passes through
+// every other minion.
+TEST_F(Bombs, AHomingRocketBurstsAfterElevenFramesOnItsTarget)
+{
+    struct Case {
+        int awayAfter; // frames on the target before it is taken away; 0: never
+    } cases[] = {{0}, {6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.awayAfter);
+        StartMain(Art);
+        PlacePlayer(-400.0f, -300.0f);
+        GeometrashClass* target = SpawnTarget<GeometrashClass>("mgeometrash", 0.0f, 0.0f, 1000.0f);
+        GeometrashClass* other = SpawnTarget<GeometrashClass>("mgeometrash", 300.0f, 0.0f, 1000.0f);
+        ASSERT_NE(target, nullptr);
+        ASSERT_NE(other, nullptr);
+        target->health = 600.0f; // hurt before: the blow goes by its maximum
+        Core::Pointer<HomingPaintRocketClass> rocket(
+            ::Actors::CloneMaster<HomingPaintRocketClass>("mhomingpaintrocket"));
+        ASSERT_TRUE(rocket);
+        rocket->SetTargetId(target->GetID());
+        rocket->SetOldPosition(300.0f, 0.0f);
+        ::Actors::AddToPlayLayer(rocket.Get());
+        Frame();
+        rocket->launchCounter = 0; // homing from here on
+        auto pin = [&](float x) {
+            rocket->SetOldPosition(x, 0.0f);
+            Frame();
+        };
+        for (int i = 0; i < 20; ++i)
+            pin(300.0f);
+        EXPECT_EQ(rocket->GetCurrentFrameIndex(), 0) << "the other minion does not count";
+        EXPECT_FLOAT_EQ(other->health, 1000.0f);
+        int onTarget = 0;
+        while (target->health == 600.0f && onTarget < 30) {
+            if (onTarget == c.awayAfter && c.awayAfter > 0)
+                for (int i = 0; i < 20; ++i)
+                    pin(-300.0f);
+            pin(0.0f);
+            ++onTarget;
+        }
+        EXPECT_EQ(onTarget, 13);
+        EXPECT_EQ(rocket->GetCurrentFrameIndex(), 1);
+        EXPECT_FLOAT_EQ(target->health, 600.0f - 350.0f) << "35 % of its maximum";
+        EXPECT_EQ(target->slowTimer, 60);
+        EXPECT_FLOAT_EQ(other->health, 1000.0f);
     }
 }
 
@@ -240,6 +349,54 @@ TEST_F(Bombs, MathShieldDestroysEnemyShotsThatTouchIt)
     EXPECT_GT(bullet->GetPositionX(), 60.0f) << "stopped at the shield, not at the player";
     Frame(2);
     EXPECT_FLOAT_EQ(Player()->health, 100.0f);
+}
+
+// The shield wears a minion by its maximum health, not by what is left of it.
+TEST_F(Bombs, MathShieldWearsAHurtMinionByItsMaximumHealth)
+{
+    StartMain(Math);
+    PlacePlayer(0.0f, 0.0f);
+    GeometrashClass* minion = SpawnTarget<GeometrashClass>("mgeometrash", 10.0f, 0.0f, 100.0f);
+    ASSERT_NE(minion, nullptr);
+    minion->health = 40.0f;
+    ASSERT_TRUE(SetOff<MathBombClass>("mathbomb"));
+    Frame(3);
+    EXPECT_FLOAT_EQ(minion->health, 37.0f);
+}
+
+// Every enemy shot kind that touches the shield goes, all of them in the same
+// frame, each with the block sound; the players' own shots pass.
+TEST_F(Bombs, MathShieldDestroysEveryEnemyShotKindAndLetsThePlayersShotsPass)
+{
+    struct Case {
+        const char* master;
+        bool blocked;
+    } cases[] = {{"msquarebullet", true}, {"mbosslaser", true},    {"mcurrent", true},
+                 {"mtrolllaser", true},   {"mvectorarrow", false}, {"mpaintrocket", false}};
+    StartMain(Math);
+    PlacePlayer(0.0f, 0.0f);
+    Core::Pointer<MathBombClass> shield = SetOff<MathBombClass>("mathbomb");
+    ASSERT_TRUE(shield);
+    PlacePlayer(-400.0f, 0.0f); // out of the shots' way
+    std::vector<Core::Pointer<Quillworks::Sprite>> shots;
+    for (const Case& c : cases) {
+        Core::Pointer<Quillworks::Sprite> shot(::Actors::CloneMaster<Quillworks::Sprite>(c.master));
+        ASSERT_TRUE(shot) << c.master;
+        if (auto* arrow = dynamic_cast<VectorArrowClass*>(shot.Get()))
+            arrow->SetLevel(1);
+        if (auto* pellet = dynamic_cast<PaintRocketClass*>(shot.Get()))
+            pellet->SetLevel(1);
+        shot->SetOldPosition(0.0f, 10.0f);
+        ::Actors::AddToPlayLayer(shot.Get());
+        shots.push_back(shot);
+    }
+    MasterSoundClass* block = FindObject<MasterSoundClass>("mmathbombblocksound");
+    ASSERT_NE(block, nullptr);
+    Frame(2); // the contact is seen, then acted on
+    for (std::size_t i = 0; i < shots.size(); ++i)
+        EXPECT_EQ(shots[i]->IsDestroyRequested(), cases[i].blocked) << cases[i].master;
+    EXPECT_EQ(block->GetRequesterId(), shield->GetID());
+    EXPECT_FALSE(shield->IsDestroyRequested());
 }
 
 } // namespace

@@ -317,6 +317,36 @@ TEST_F(Weapons, PelletStopsTheMinionsUnderItsBurst)
     }
 }
 
+// A boss takes the burst's full damage but is never stopped, nor slowed by
+// the splat it stands in afterwards.
+TEST_F(Weapons, PelletBurstHurtsABossButNeverStopsIt)
+{
+    struct Case {
+        int level;
+        float damage;
+    } cases[] = {{1, 52.5f}, {10, 87.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        StartMain(Art);
+        PlacePlayer(-200.0f, 0.0f);
+        Player()->level = c.level;
+        BossClass* boss = SpawnTarget<BossClass>("mboss", -100.0f, 0.0f, 5000.0f);
+        ASSERT_NE(boss, nullptr);
+        boss->baseSpeed = boss->speed = 0.2f;
+        FireOnce(Art, boss->GetPositionX());
+        Frame();
+        PaintRocketClass* splat = FindObject<PaintRocketClass>("paintrocket");
+        ASSERT_NE(splat, nullptr);
+        ASSERT_TRUE(splat->hitDone);
+        EXPECT_FLOAT_EQ(boss->health, 5000.0f - c.damage);
+        EXPECT_EQ(boss->slowTimer, 0);
+        EXPECT_FLOAT_EQ(boss->speed, 0.2f);
+        Frame(10);
+        EXPECT_FLOAT_EQ(boss->health, 5000.0f - c.damage) << "one blow only";
+        EXPECT_FLOAT_EQ(boss->speed, 0.2f);
+    }
+}
+
 TEST_F(Weapons, SplatHalvesTheSpeedOfMinionsWalkingOnIt)
 {
     StartMain(Art);
