@@ -343,6 +343,14 @@ void Enemy::UpdateDeath()
     SetName("dead");
 }
 
+// The steps after a death in its own frame still run (that frame's strike
+// lands), but what they start must not shorten the fade or show over it.
+void Enemy::KeepDeathPose()
+{
+    SetCurrentAnimationName(deathAnimation, true);
+    SetCurrentFrameIndex(0, true);
+    animationTimer = 120;
+}
 
 void Enemy::CreateSpeechBubble()
 {

@@ -32,6 +32,7 @@ public:
     void FaceTarget();
     void UpdateSpeech();
     void UpdateDeath();
+    void KeepDeathPose();
     void PlayAttackAnimation(int frames);
     void CreateSpeechBubble();
     void DestroySpeechBubble();

@@ -9,6 +9,7 @@
 #include "game/KELMIR_BossClass.h"
 #include "game/KELMIR_GeometrashClass.h"
 #include "game/KELMIR_HealthPackClass.h"
+#include "game/KELMIR_LaserBoss.h"
 #include "game/KELMIR_Projectile.h"
 #include "game/KELMIR_TrollClass.h"
 
@@ -181,6 +182,14 @@ unsigned int SeedFor(Drop drop)
 
 class Deaths : public Actors {
 protected:
+    static std::string StateOf(LaserBoss* boss)
+    {
+        if (auto* one = dynamic_cast<BossClass*>(boss))
+            return one->aiMachine->GetStates()[one->aiMachine->GetCurrentStateIndex()]->GetName().c_str();
+        auto* two = static_cast<Boss2Class*>(boss);
+        return two->aiMachine->GetStates()[two->aiMachine->GetCurrentStateIndex()]->GetName().c_str();
+    }
+
     // Kills the enemy in its own death step under the seed.
     void Kill(Enemy* enemy, unsigned int seed)
     {
@@ -313,6 +322,109 @@ TEST_F(Deaths, APackNobodyTakesGoesInIts481stActiveFrame)
         ::Actors::AddToPlayLayer(pack.Get());
         EXPECT_EQ(FramesUntil([&] { return pack->IsDestroyRequested(); }, 600), 481);
     }
+}
+
+} // namespace
+} // namespace GameFlowTest
+
+namespace GameFlowTest {
+namespace {
+
+// A boss killed in the frame its machine starts something still carries that
+// frame out (a strike lands), but its fade keeps its full length, with the
+// death picture, whatever the machine began.
+TEST_F(Deaths, ABossKilledMidActionFadesForItsFullLength)
+{
+    enum Start { Nothing, Strike, Special };
+    struct Case {
+        const char* what;
+        const char* master;
+        Start start;
+    } cases[] = {
+        {"first boss chasing", "mboss", Nothing},          {"first boss striking", "mboss", Strike},
+        {"first boss beginning its special", "mboss", Special}, {"second boss striking", "mboss2", Strike},
+        {"second boss beginning its spiral", "mboss2", Special},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartMain(2);
+        PlacePlayer(0.0f, -70.0f);
+        LaserBoss* boss = SpawnTarget<LaserBoss>(c.master, 0.0f, 0.0f, 1000.0f);
+        ASSERT_NE(boss, nullptr);
+        if (c.start != Strike)
+            PlacePlayer(0.0f, -300.0f); // out of reach, within 500
+        boss->damage = 10.0f;
+        boss->attackCooldown = c.start == Strike ? 0 : 50;
+        if (c.start == Special) {
+            boss->special1Cooldown = 0;
+            if (dynamic_cast<Boss2Class*>(boss))
+                boss->special2Cooldown = 0; // the spiral comes first
+        }
+        const float before = Player()->health;
+        boss->health = 0.0f;
+        Frame();
+        ASSERT_TRUE(::Actors::Is(boss->GetName(), "dead"));
+        const char* states[] = {"CHASE", "ATTACK", "BEGIN"};
+        EXPECT_NE(StateOf(boss).find(states[c.start]), std::string::npos) << "what the machine started";
+        EXPECT_EQ(Player()->health < before, c.start == Strike) << "the strike of that frame";
+        EXPECT_EQ(boss->GetCurrentAnimationIndex(), 0) << "the death picture";
+        EXPECT_EQ(FramesUntil([&] { return boss->IsDestroyRequested(); }, 200), 119)
+            << "as long as any enemy's death";
+        Frame();
+    }
+}
+
+// Packs left on one spot are taken one by one, each in its own update,
+// only while the player can still use one; the rest stay.
+TEST_F(Deaths, PacksOnOneSpotAreTakenOnlyUntilThePlayerIsFull)
+{
+    struct Case {
+        const char* master;
+        const char* name;
+        int taken;
+    } cases[] = {{"mhealthpack", "healthpack", 3}, {"mbombpack", "bombpack", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.master);
+        StartMain(2);
+        PlacePlayer(100.0f, 100.0f);
+        for (int i = 0; i < 10; ++i) {
+            auto* pack = ::Actors::CloneMaster<Quillworks::Sprite>(c.master);
+            ASSERT_NE(pack, nullptr);
+            pack->SetOldPosition(100.0f, 100.0f);
+            ::Actors::AddToPlayLayer(pack);
+        }
+        Frame(3);
+        ASSERT_EQ(CountNamed(c.name), 10) << "a full player takes none";
+        DozeroClass* player = Player();
+        player->health = player->maxHealth - 50.0f; // three heals of 20 fill it
+        player->bombs = player->maxBombs - 2;
+        Frame(3);
+        EXPECT_EQ(CountNamed(c.name), 10 - c.taken);
+        EXPECT_FLOAT_EQ(player->health, c.taken == 3 ? player->maxHealth : player->maxHealth - 50.0f);
+        EXPECT_EQ(player->bombs, c.taken == 2 ? player->maxBombs : player->maxBombs - 2);
+    }
+}
+
+// Two players below their maximum on one health pack in the same frame are
+// both healed; the pack goes once.
+TEST_F(Deaths, TwoPlayersOnOneHealthPackAreBothHealed)
+{
+    StartMain(2);
+    PlacePlayer(100.0f, 100.0f);
+    DozeroClass* two = JoinPlayer2(1, 100.0f, 100.0f);
+    ASSERT_NE(two, nullptr);
+    DozeroClass* one = Player();
+    HealthPackClass* pack = Spawn<HealthPackClass>("mhealthpack", 100.0f, 100.0f);
+    ASSERT_NE(pack, nullptr);
+    const Core::Pointer<HealthPackClass> held(pack);
+    Frame(2);
+    ASSERT_FALSE(pack->IsDestroyRequested());
+    one->health = one->maxHealth - 30.0f;
+    two->health = two->maxHealth - 30.0f;
+    Frame(2);
+    EXPECT_TRUE(pack->IsDestroyRequested());
+    EXPECT_FLOAT_EQ(one->health, one->maxHealth - 10.0f);
+    EXPECT_FLOAT_EQ(two->health, two->maxHealth - 10.0f);
 }
 
 } // namespace
