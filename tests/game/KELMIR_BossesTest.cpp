@@ -180,16 +180,16 @@ unsigned int SeedFor(Drop drop)
     return 0;
 }
 
+std::string StateOf(LaserBoss* boss)
+{
+    if (auto* one = dynamic_cast<BossClass*>(boss))
+        return one->aiMachine->GetStates()[one->aiMachine->GetCurrentStateIndex()]->GetName().c_str();
+    auto* two = static_cast<Boss2Class*>(boss);
+    return two->aiMachine->GetStates()[two->aiMachine->GetCurrentStateIndex()]->GetName().c_str();
+}
+
 class Deaths : public Actors {
 protected:
-    static std::string StateOf(LaserBoss* boss)
-    {
-        if (auto* one = dynamic_cast<BossClass*>(boss))
-            return one->aiMachine->GetStates()[one->aiMachine->GetCurrentStateIndex()]->GetName().c_str();
-        auto* two = static_cast<Boss2Class*>(boss);
-        return two->aiMachine->GetStates()[two->aiMachine->GetCurrentStateIndex()]->GetName().c_str();
-    }
-
     // Kills the enemy in its own death step under the seed.
     void Kill(Enemy* enemy, unsigned int seed)
     {
@@ -425,6 +425,62 @@ TEST_F(Deaths, TwoPlayersOnOneHealthPackAreBothHealed)
     EXPECT_TRUE(pack->IsDestroyRequested());
     EXPECT_FLOAT_EQ(one->health, one->maxHealth - 10.0f);
     EXPECT_FLOAT_EQ(two->health, two->maxHealth - 10.0f);
+}
+
+} // namespace
+} // namespace GameFlowTest
+
+namespace GameFlowTest {
+namespace {
+
+// Outside the arena a boss chases but neither strikes nor begins a special
+// attack, though both are due and its target is in reach; once it has come
+// in, the due one starts at once.
+TEST_F(Bosses, ABossOutsideTheArenaOnlyChases)
+{
+    struct Case {
+        const char* what;
+        const char* master;
+        bool specialDue;
+        const char* inside; // the state a due special begins with once in the arena
+    } cases[] = {
+        {"first boss, strike due", "mboss", false, ""},
+        {"first boss, special due", "mboss", true, "SPECIAL_ATTACK1_BEGIN"},
+        {"second boss, strike due", "mboss2", false, ""},
+        {"second boss, spiral due", "mboss2", true, "SPECIAL_ATTACK2_BEGIN"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartMain(2);
+        PlacePlayer(0.0f, 345.0f);
+        const float health = Player()->health;
+        // 55 units above the top edge and its 30-unit margin.
+        LaserBoss* boss = SpawnTarget<LaserBoss>(c.master, 0.0f, 430.0f, 1000.0f);
+        ASSERT_NE(boss, nullptr);
+        ASSERT_FALSE(boss->inArena);
+        boss->baseSpeed = 0.2f;
+        boss->damage = 10.0f;
+        boss->attackCooldown = 0;
+        if (c.specialDue) {
+            boss->special1Cooldown = 0;
+            if (dynamic_cast<Boss2Class*>(boss))
+                boss->special2Cooldown = 0;
+        }
+        for (int frame = 0; frame < 20; ++frame) {
+            Player()->SetOldPosition(0.0f, 345.0f);
+            Frame();
+            ASSERT_EQ(StateOf(boss), "CHASE") << frame;
+        }
+        EXPECT_FLOAT_EQ(Player()->health, health) << "never struck";
+        EXPECT_LT(boss->GetPositionY(), 430.0f) << "it chases all the same";
+        boss->SetOldPosition(0.0f, 380.0f);
+        Frame(2);
+        EXPECT_TRUE(boss->inArena);
+        if (c.specialDue)
+            EXPECT_EQ(StateOf(boss), c.inside);
+        else
+            EXPECT_LT(Player()->health, health) << "struck once it is in";
+    }
 }
 
 } // namespace

@@ -607,6 +607,7 @@ TEST_F(EnemyRules, AMissingMasterOnlyLeavesOutWhatItWouldHaveMade)
         {"msquarebullet", "mquadripectoral", "squarebullet", 300, 4},
         {"mcurrent", "mand", "current", 300, 3},
         {"mbosslaser", "mboss", "bosslaser", 1300, 1},
+        {"mbosslaser", "mboss2", "bosslaser", 1400, 2}, // the spiral, then the aimed volley
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hidden);
@@ -618,17 +619,21 @@ TEST_F(EnemyRules, AMissingMasterOnlyLeavesOutWhatItWouldHaveMade)
         master->SetName("hidden");
         Enemy* enemy = SpawnTarget<Enemy>(c.master, 0.0f, 0.0f, 100000.0f);
         ASSERT_NE(enemy, nullptr);
-        auto* boss = dynamic_cast<BossClass*>(enemy);
+        auto* boss = dynamic_cast<LaserBoss*>(enemy);
         int restarts = 0, attackFrames = 0;
         int cooldown = enemy->attackCooldown;
         int special = boss ? boss->special1Cooldown : 0;
+        int spiral = boss ? boss->special2Cooldown : 0;
         for (int frame = 0; frame < c.frames; ++frame) {
             Frame();
             EXPECT_EQ(CountNamed(c.shot), 0);
             if (boss) {
                 if (boss->special1Cooldown == 600 && special != 600)
                     ++restarts;
+                if (boss->special2Cooldown == 600 && spiral != 600)
+                    ++restarts;
                 special = boss->special1Cooldown;
+                spiral = boss->special2Cooldown;
                 continue;
             }
             if (enemy->attackCooldown > cooldown)
