@@ -13,6 +13,7 @@
 #include "game/KELMIR_Projectile.h"
 #include "game/KELMIR_TrollClass.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -480,6 +481,70 @@ TEST_F(Bosses, ABossOutsideTheArenaOnlyChases)
             EXPECT_EQ(StateOf(boss), c.inside);
         else
             EXPECT_LT(Player()->health, health) << "struck once it is in";
+    }
+}
+
+} // namespace
+} // namespace GameFlowTest
+
+namespace GameFlowTest {
+namespace {
+
+// A pause holds a boss wherever it is: its chase and cool-down, a laser
+// volley, and its fade, which then neither ends nor leaves its packs early.
+TEST_F(Bosses, APauseHoldsABossChasingFiringOrFading)
+{
+    struct Case {
+        const char* what;
+        std::function<void(LaserBoss*)> setUp;
+        std::function<int(LaserBoss*)> counter;
+    } cases[] = {
+        {"chasing", [](LaserBoss*) {}, [](LaserBoss* b) { return b->special1Cooldown; }},
+        {"firing",
+         [this](LaserBoss*) { ASSERT_GT(FramesUntil([] { return CountNamed("bosslaser") > 0; }, 900), 0); },
+         [](LaserBoss* b) { return b->specialTimer; }},
+        {"fading",
+         [this](LaserBoss* b) {
+             b->health = 0.0f;
+             Frame(5);
+         },
+         [](LaserBoss* b) { return b->animationTimer; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Arena();
+        LaserBoss* boss = SpawnTarget<LaserBoss>("mboss", 0.0f, 150.0f, 100000.0f);
+        ASSERT_NE(boss, nullptr);
+        const Core::Pointer<LaserBoss> held(boss);
+        boss->baseSpeed = 0.2f;
+        Frame(3);
+        c.setUp(boss);
+        const int count = c.counter(boss);
+        const Math::Point2D at = boss->GetPosition();
+        std::set<int> lasers;
+        Collect("bosslaser", lasers);
+        game->paused = true;
+        Frame(200);
+        EXPECT_EQ(c.counter(boss), count);
+        EXPECT_NEAR(boss->GetPosition().Distance(at), 0.0f, 0.01f);
+        EXPECT_FALSE(boss->IsDestroyRequested());
+        EXPECT_EQ(CountNamed("healthpack"), 0);
+        std::set<int> now;
+        Collect("bosslaser", now);
+        EXPECT_TRUE(std::includes(lasers.begin(), lasers.end(), now.begin(), now.end())) << "no new laser";
+        game->paused = false;
+        Frame(2);
+        EXPECT_NE(c.counter(boss), count) << "it goes on from there";
+        boss->Destroy();
+        Frame(2);
+        ClearEnemies();
+        for (const char* name : {"healthpack", "bombpack"}) {
+            std::vector<Quillworks::GameObject*> packs;
+            Quillworks::GetGameObjectsByName(name, packs);
+            for (Quillworks::GameObject* pack : packs)
+                pack->Destroy();
+        }
+        Frame();
     }
 }
 
