@@ -79,6 +79,22 @@ TEST_F(Shots, APelletFliesFiftyFramesThenLiesAsASplatOfItsOwnersSize)
     }
 }
 
+// A pellet outlives its owner: with nobody to press fire again it flies
+// out its fifty frames and bursts as usual.
+TEST_F(Shots, APelletWhoseOwnerIsGoneFliesOutItsFiftyFrames)
+{
+    Ready(Art, 1);
+    ASSERT_NE(JoinPlayer2(Math, 300.0f, 300.0f), nullptr); // keeps the game going
+    ShotFrame();
+    Core::Pointer<PaintRocketClass> pellet(FindObject<PaintRocketClass>("paintrocket"));
+    ASSERT_TRUE(pellet);
+    Player()->Destroy();
+    EXPECT_EQ(FramesUntil([&] { return pellet->GetCurrentFrameIndex() == 1; }, 100), 51);
+    Frame();
+    EXPECT_TRUE(pellet->hitDone);
+    EXPECT_FALSE(pellet->IsDestroyRequested());
+}
+
 TEST_F(Shots, ArtFiresOnePelletAPressAndAPressInFlightBurstsIt)
 {
     DozeroClass* player = Ready(Art, 1);
