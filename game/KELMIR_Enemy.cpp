@@ -350,6 +350,7 @@ void Enemy::KeepDeathPose()
     SetCurrentAnimationName(deathAnimation, true);
     SetCurrentFrameIndex(0, true);
     animationTimer = 120;
+    SetOpacity(1.0f);
 }
 
 void Enemy::CreateSpeechBubble()

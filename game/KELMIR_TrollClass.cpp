@@ -101,8 +101,11 @@ void TrollClass::ScriptUpdate(float dt)
     if (!BeginFrame("troll"))
         return;
     UpdateStatus();
+    const bool died = Actors::Is(GetName(), "dead");
     ChooseTarget();
     aiMachine->Update(this, dt);
+    if (died)
+        KeepDeathPose();
     if (attackCooldown > 0)
         --attackCooldown;
     if (attackPhaseTimer > 0)

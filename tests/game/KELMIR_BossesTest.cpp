@@ -344,30 +344,36 @@ TEST_F(Deaths, ABossKilledMidActionFadesForItsFullLength)
     } cases[] = {
         {"first boss chasing", "mboss", Nothing},          {"first boss striking", "mboss", Strike},
         {"first boss beginning its special", "mboss", Special}, {"second boss striking", "mboss2", Strike},
-        {"second boss beginning its spiral", "mboss2", Special},
+        {"second boss beginning its spiral", "mboss2", Special}, {"troll zapping", "mtroll", Strike},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         StartMain(2);
         PlacePlayer(0.0f, -70.0f);
-        LaserBoss* boss = SpawnTarget<LaserBoss>(c.master, 0.0f, 0.0f, 1000.0f);
+        Boss* boss = SpawnTarget<Boss>(c.master, 0.0f, 0.0f, 1000.0f);
         ASSERT_NE(boss, nullptr);
+        auto* laserBoss = dynamic_cast<LaserBoss*>(boss);
         if (c.start != Strike)
             PlacePlayer(0.0f, -300.0f); // out of reach, within 500
         boss->damage = 10.0f;
         boss->attackCooldown = c.start == Strike ? 0 : 50;
         if (c.start == Special) {
-            boss->special1Cooldown = 0;
+            laserBoss->special1Cooldown = 0;
             if (dynamic_cast<Boss2Class*>(boss))
-                boss->special2Cooldown = 0; // the spiral comes first
+                laserBoss->special2Cooldown = 0; // the spiral comes first
         }
         const float before = Player()->health;
+        const int zaps = CountNamed("current");
         boss->health = 0.0f;
         Frame();
         ASSERT_TRUE(::Actors::Is(boss->GetName(), "dead"));
-        const char* states[] = {"CHASE", "ATTACK", "BEGIN"};
-        EXPECT_NE(StateOf(boss).find(states[c.start]), std::string::npos) << "what the machine started";
-        EXPECT_EQ(Player()->health < before, c.start == Strike) << "the strike of that frame";
+        if (laserBoss) {
+            const char* states[] = {"CHASE", "ATTACK", "BEGIN"};
+            EXPECT_NE(StateOf(laserBoss).find(states[c.start]), std::string::npos) << "what the machine started";
+            EXPECT_EQ(Player()->health < before, c.start == Strike) << "the strike of that frame";
+        } else {
+            EXPECT_EQ(CountNamed("current"), zaps + 1) << "the zap of that frame";
+        }
         EXPECT_EQ(boss->GetCurrentAnimationIndex(), 0) << "the death picture";
         EXPECT_EQ(FramesUntil([&] { return boss->IsDestroyRequested(); }, 200), 119)
             << "as long as any enemy's death";
