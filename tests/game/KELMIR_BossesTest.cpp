@@ -529,12 +529,15 @@ TEST_F(Bosses, APauseHoldsABossChasingFiringOrFading)
         const Math::Point2D at = boss->GetPosition();
         std::set<int> lasers;
         Collect("bosslaser", lasers);
+        // A death may drop a pack at once, at random; the boss's own packs
+        // come only when its fade ends.
+        const int packs = CountNamed("healthpack");
         game->paused = true;
         Frame(200);
         EXPECT_EQ(c.counter(boss), count);
         EXPECT_NEAR(boss->GetPosition().Distance(at), 0.0f, 0.01f);
         EXPECT_FALSE(boss->IsDestroyRequested());
-        EXPECT_EQ(CountNamed("healthpack"), 0);
+        EXPECT_EQ(CountNamed("healthpack"), packs);
         std::set<int> now;
         Collect("bosslaser", now);
         EXPECT_TRUE(std::includes(lasers.begin(), lasers.end(), now.begin(), now.end())) << "no new laser";
