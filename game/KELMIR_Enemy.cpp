@@ -343,8 +343,6 @@ void Enemy::UpdateDeath()
     SetName("dead");
 }
 
-// The steps after a death in its own frame still run (that frame's strike
-// lands), but what they start must not shorten the fade or show over it.
 void Enemy::KeepDeathPose()
 {
     SetCurrentAnimationName(deathAnimation, true);

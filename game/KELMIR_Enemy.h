@@ -27,12 +27,23 @@ public:
 
     // Per-frame building blocks.
     void UpdateStatus();
+    // The status update, then the frame's own steps. A death in that update
+    // still lets its frame run (that frame's strike lands), but what the
+    // steps start must not shorten the fade or show over it.
+    template <class Steps>
+    void UpdateStatusThen(Steps steps)
+    {
+        UpdateStatus();
+        const bool died = Actors::Is(GetName(), "dead");
+        steps();
+        if (died)
+            KeepDeathPose();
+    }
     void ChooseTarget();
     void UpdateAnimation();
     void FaceTarget();
     void UpdateSpeech();
     void UpdateDeath();
-    void KeepDeathPose();
     void PlayAttackAnimation(int frames);
     void CreateSpeechBubble();
     void DestroySpeechBubble();
@@ -73,6 +84,7 @@ public:
     Core::String speechText;
 
 protected:
+    void KeepDeathPose();
     // A health bar of two sprites cloned from masters, a frame and a fill
     // `width` units wide at full health, kept `offsetY` above the enemy.
     void CreateBar(const char* fillMaster, const char* frameMaster, int offsetY, int& fillId, int& frameId);

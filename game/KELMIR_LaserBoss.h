@@ -70,13 +70,11 @@ void LaserBoss::RunBoss(const Kind& kind, Step step)
 {
     if (!BeginFrame(kind.activeName))
         return;
-    UpdateStatus();
-    const bool died = Actors::Is(GetName(), "dead");
-    if (specialTimer == 0)
-        ChooseTarget();
-    step();
-    if (died)
-        KeepDeathPose();
+    UpdateStatusThen([&] {
+        if (specialTimer == 0)
+            ChooseTarget();
+        step();
+    });
     if (!Actors::Is(GetCurrentAnimationName(), specialAnimationName)) {
         UpdateAnimation();
     } else if (animationTimer == 0 && special1Cooldown != 0 && special2Cooldown != 0 && specialTimer == 0) {

@@ -61,9 +61,10 @@ void Minion::RunFrame(const Kind& kind, Step machineStep)
 {
     const bool main = Actors::InMainLevel() && !Actors::IsPaused();
     if (main && Actors::Is(GetName(), kind.activeName)) {
-        UpdateStatus();
-        ChooseTarget();
-        machineStep();
+        UpdateStatusThen([&] {
+            ChooseTarget();
+            machineStep();
+        });
         UpdateAnimation();
         FaceTarget();
         UpdateHealthBar();

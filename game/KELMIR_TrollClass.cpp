@@ -100,12 +100,10 @@ void TrollClass::ScriptUpdate(float dt)
 {
     if (!BeginFrame("troll"))
         return;
-    UpdateStatus();
-    const bool died = Actors::Is(GetName(), "dead");
-    ChooseTarget();
-    aiMachine->Update(this, dt);
-    if (died)
-        KeepDeathPose();
+    UpdateStatusThen([&] {
+        ChooseTarget();
+        aiMachine->Update(this, dt);
+    });
     if (attackCooldown > 0)
         --attackCooldown;
     if (attackPhaseTimer > 0)

@@ -331,51 +331,64 @@ TEST_F(Deaths, APackNobodyTakesGoesInIts481stActiveFrame)
 namespace GameFlowTest {
 namespace {
 
-// A boss killed in the frame its machine starts something still carries that
-// frame out (a strike lands), but its fade keeps its full length, with the
-// death picture, whatever the machine began.
-TEST_F(Deaths, ABossKilledMidActionFadesForItsFullLength)
+// An enemy killed in the frame its machine starts something still carries
+// that frame out (a strike lands, a shot or zap leaves), but its fade keeps
+// its full length, with the death picture, whatever the machine began.
+TEST_F(Deaths, AnEnemyKilledMidActionFadesForItsFullLength)
 {
     enum Start { Nothing, Strike, Special };
     struct Case {
         const char* what;
         const char* master;
         Start start;
+        float reach;       // where the player stands to be struck
+        const char* shot;  // what a ranged strike leaves; null for melee
     } cases[] = {
-        {"first boss chasing", "mboss", Nothing},          {"first boss striking", "mboss", Strike},
-        {"first boss beginning its special", "mboss", Special}, {"second boss striking", "mboss2", Strike},
-        {"second boss beginning its spiral", "mboss2", Special}, {"troll zapping", "mtroll", Strike},
+        {"first boss chasing", "mboss", Nothing, 70, nullptr},
+        {"first boss striking", "mboss", Strike, 70, nullptr},
+        {"first boss beginning its special", "mboss", Special, 70, nullptr},
+        {"second boss striking", "mboss2", Strike, 70, nullptr},
+        {"second boss beginning its spiral", "mboss2", Special, 70, nullptr},
+        {"troll zapping", "mtroll", Strike, 70, "current"},
+        {"geometrash chasing", "mgeometrash", Nothing, 50, nullptr},
+        {"geometrash striking", "mgeometrash", Strike, 50, nullptr},
+        {"quadripectoral shooting", "mquadripectoral", Strike, 70, "squarebullet"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         StartMain(2);
-        PlacePlayer(0.0f, -70.0f);
-        Boss* boss = SpawnTarget<Boss>(c.master, 0.0f, 0.0f, 1000.0f);
-        ASSERT_NE(boss, nullptr);
-        auto* laserBoss = dynamic_cast<LaserBoss*>(boss);
+        PlacePlayer(0.0f, -c.reach);
+        Enemy* enemy = SpawnTarget<Enemy>(c.master, 0.0f, 0.0f, 1000.0f);
+        ASSERT_NE(enemy, nullptr);
+        auto* laserBoss = dynamic_cast<LaserBoss*>(enemy);
         if (c.start != Strike)
-            PlacePlayer(0.0f, -300.0f); // out of reach, within 500
-        boss->damage = 10.0f;
-        boss->attackCooldown = c.start == Strike ? 0 : 50;
+            PlacePlayer(0.0f, -300.0f); // out of a melee reach, within 500
+        enemy->damage = 10.0f;
+        enemy->attackCooldown = c.start == Strike ? 0 : 50;
         if (c.start == Special) {
             laserBoss->special1Cooldown = 0;
-            if (dynamic_cast<Boss2Class*>(boss))
+            if (dynamic_cast<Boss2Class*>(enemy))
                 laserBoss->special2Cooldown = 0; // the spiral comes first
         }
         const float before = Player()->health;
-        const int zaps = CountNamed("current");
-        boss->health = 0.0f;
+        const int shots = c.shot ? CountNamed(c.shot) : 0;
+        enemy->health = 0.0f;
         Frame();
-        ASSERT_TRUE(::Actors::Is(boss->GetName(), "dead"));
+        ASSERT_TRUE(::Actors::Is(enemy->GetName(), "dead"));
         if (laserBoss) {
             const char* states[] = {"CHASE", "ATTACK", "BEGIN"};
             EXPECT_NE(StateOf(laserBoss).find(states[c.start]), std::string::npos) << "what the machine started";
-            EXPECT_EQ(Player()->health < before, c.start == Strike) << "the strike of that frame";
-        } else {
-            EXPECT_EQ(CountNamed("current"), zaps + 1) << "the zap of that frame";
         }
-        EXPECT_EQ(boss->GetCurrentAnimationIndex(), 0) << "the death picture";
-        EXPECT_EQ(FramesUntil([&] { return boss->IsDestroyRequested(); }, 200), 119)
+        if (c.shot)
+            EXPECT_EQ(CountNamed(c.shot), shots + 1) << "the shot of that frame";
+        else
+            EXPECT_EQ(Player()->health < before, c.start == Strike) << "the strike of that frame";
+        // A kind without a death picture of its own shows its first.
+        if (enemy->deathAnimation.empty())
+            EXPECT_EQ(enemy->GetCurrentAnimationIndex(), 0) << "the death picture";
+        else
+            EXPECT_EQ(enemy->GetCurrentAnimationName(), enemy->deathAnimation) << "the death picture";
+        EXPECT_EQ(FramesUntil([&] { return enemy->IsDestroyRequested(); }, 200), 119)
             << "as long as any enemy's death";
         Frame();
     }
