@@ -1,13 +1,16 @@
 // Player controls in the real main level with injected keys and mouse:
-// player 2 aiming at the cursor up to and past the window's edges, and the
-// bomb key around the bomb cool-down.
+// player 2 aiming at the cursor up to and past the window's edges, walking
+// with the arrows and shooting with the mouse buttons, and the bomb key
+// around the bomb cool-down.
 #include "KELMIR_ActorsFixture.h"
 
 #include "framework/Quillworks_FindObject.h"
 #include "game/KELMIR_Keys.h"
 #include "game/KELMIR_MouseClass.h"
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -76,6 +79,112 @@ TEST_F(Actors, PlayerTwoAimsAtTheCursorClampedToTheWindow)
         EXPECT_NEAR(two->aimAngle, aim, 0.01f);
         EXPECT_NEAR(two->GetRotationAngle(), aim, 0.01f);
         EXPECT_EQ(two->GetFlipVertical(), aim > 90.0f && aim <= 270.0f);
+    }
+}
+
+// Player 2 walks with the arrows by the precedence of player 1's keys; the
+// arrows move only player 2 and player 1's keys only player 1.
+TEST_F(Actors, PlayerTwoWalksWithTheArrowsAlone)
+{
+    struct Case {
+        const char* keys; // ^ v < > for the arrows; WASD for player 1's keys
+        int dx, dy;       // player 2's walk
+        bool oneMoves;
+    } cases[] = {
+        {"^", 0, 1, false},   {"v", 0, -1, false},  {"<", -1, 0, false},   {">", 1, 0, false},
+        {"^v", 0, 1, false},  {"<>", 1, 0, false},  {"^>", 1, 1, false},   {"^<", -1, 1, false},
+        {"v>", 1, -1, false}, {"v<", -1, -1, false}, {"^<>", 1, 1, false}, {"^v<>", 1, 1, false},
+        {"WASD", 0, 0, true},
+    };
+    const std::string letters = "^v<>WASD";
+    const int codes[] = {Keys::Up, Keys::Down, Keys::Left, Keys::Right, Keys::W, Keys::A, Keys::S, Keys::D};
+    StartMain(Art);
+    PlacePlayer(-300.0f, -200.0f);
+    DozeroClass* one = Player();
+    DozeroClass* two = JoinPlayer2(CS, 0.0f, 0.0f);
+    ASSERT_NE(two, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        PlacePlayer(-300.0f, -200.0f);
+        PlacePlayer(0.0f, 0.0f, "dozero2");
+        for (size_t i = 0; i < letters.size(); ++i)
+            Hold(codes[i], std::string(c.keys).find(letters[i]) != std::string::npos);
+        Frame(10);
+        for (int code : codes)
+            Hold(code, false);
+        Frame();
+        const float x = two->GetPositionX(), y = two->GetPositionY();
+        EXPECT_EQ((x > 1.0f) - (x < -1.0f), c.dx);
+        EXPECT_EQ((y > 1.0f) - (y < -1.0f), c.dy);
+        if (c.dx != 0 && c.dy != 0) {
+            EXPECT_NEAR(std::fabs(x), std::fabs(y), 0.5f) << "diagonals are not normalised";
+        }
+        if (c.dx != 0 || c.dy != 0) {
+            EXPECT_NEAR(std::max(std::fabs(x), std::fabs(y)), 10 * 2.5f, 2.5f) << "Ul-Dra's 150 units a second";
+        }
+        const float oneMoved = one->GetPosition().Distance(Math::Point2D(-300.0f, -200.0f));
+        EXPECT_EQ(oneMoved > 1.0f, c.oneMoves) << oneMoved;
+    }
+}
+
+// Player 2 fires with the left button, held for Ul-Dra and Zub-Arkwel and
+// once a press for Tor-Vin, and sets off its bomb with the right button;
+// player 1's fire and bomb keys do nothing for it.
+TEST_F(Actors, PlayerTwoShootsWithTheLeftButtonAndBombsWithTheRight)
+{
+    struct Case {
+        int character;
+        int button;       // -1: player 1's K and N instead
+        int frames;       // held this long
+        const char* shot; // player 2's shot
+        int shots;        // new shots of player 2
+        const char* bomb;
+        int bombs; // new bombs of player 2
+    } cases[] = {
+        // One flame a frame while held; an arrow pair every 30 frames.
+        {CS, Buttons::Left, 6, "binaryflame", 6, "csbomb", 0},
+        {Math, Buttons::Left, 31, "vectorarrow", 4, "mathbomb", 0},
+        // Held past its burst, the pellet is not followed by a second.
+        {Art, Buttons::Left, 70, "paintrocket", 1, "artbomb", 0},
+        {CS, Buttons::Right, 1, "binaryflame", 0, "csbomb", 1},
+        {Math, Buttons::Right, 1, "vectorarrow", 0, "mathbomb", 1},
+        {Art, Buttons::Right, 1, "paintrocket", 0, "artbomb", 1},
+        {CS, -1, 6, "binaryflame", 0, "csbomb", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "character " << c.character << ", button " << c.button << " for "
+                                        << c.frames);
+        // Player 1 plays another character, so every shot and bomb of the
+        // case's kind is player 2's.
+        StartMain(c.character == Art ? Math : Art);
+        PlacePlayer(-400.0f, -300.0f);
+        DozeroClass* two = JoinPlayer2(c.character, 300.0f, 200.0f);
+        ASSERT_NE(two, nullptr);
+        mouse.x = 1000; // aim to the right, away from player 1
+        mouse.y = 200;
+        Frame();
+        std::set<int> shots, bombs;
+        Collect(c.shot, shots);
+        Collect(c.bomb, bombs);
+        const size_t shotsBefore = shots.size(), bombsBefore = bombs.size();
+        for (int frame = 0; frame < c.frames; ++frame) {
+            if (c.button >= 0) {
+                mouse.buttons[c.button] = true;
+            } else {
+                Hold(Keys::K, true);
+                Hold(Keys::N, true);
+            }
+            Frame();
+            Collect(c.shot, shots);
+            Collect(c.bomb, bombs);
+        }
+        mouse.buttons[Buttons::Left] = mouse.buttons[Buttons::Right] = false;
+        Hold(Keys::K, false);
+        Hold(Keys::N, false);
+        Frame();
+        EXPECT_EQ(static_cast<int>(shots.size() - shotsBefore), c.shots);
+        EXPECT_EQ(static_cast<int>(bombs.size() - bombsBefore), c.bombs);
+        EXPECT_EQ(two->bombs, 5 - c.bombs);
     }
 }
 

@@ -1,7 +1,7 @@
 // A player's status in the real main level: defence, the health floor, the
 // chain of level-ups with its HUD texts, the bomb stock around the
-// tutorial's practice, slow-downs that replace each other, the HUD bars and
-// where speech bubbles sit.
+// tutorial's practice, slow-downs that replace each other, the HUD bars,
+// each player's own HUD texts and portrait, and where speech bubbles sit.
 #include "KELMIR_ActorsFixture.h"
 
 #include "framework/Quillworks_Sprite.h"
@@ -165,6 +165,81 @@ TEST_F(PlayerStatus, HudBarsFollowTheirValuesFromTheLeftEnd)
             EXPECT_NEAR(bar->GetScaleX(), step.fraction, 1e-5f);
             EXPECT_NEAR(bar->GetPositionX(), side.anchor - (1.0f - step.fraction) * 56.0f, 1e-3f);
         }
+    }
+}
+
+// With two players each writes only its own HUD texts, info line and
+// portrait; a HUD text that has gone is skipped and the rest go on.
+TEST_F(PlayerStatus, EachPlayerWritesItsOwnHudAndSkipsAMissingText)
+{
+    StartMain(2);
+    PlacePlayer(-300.0f, -300.0f);
+    DozeroClass* one = Player();
+    DozeroClass* two = JoinPlayer2(0, 300.0f, -300.0f);
+    ASSERT_NE(two, nullptr);
+    mouse.x = 1000; // player 2 aims to the right, away from player 1
+    mouse.y = 600;
+    one->TakeDamage(0.1f);  // 99.9 shows as 99
+    two->TakeDamage(13.0f); // 10 at Ul-Dra's defence
+    one->AddExperience(20);
+    two->AddExperience(30);
+    one->bombs = 3;
+    two->bombs = 4;
+    mouse.buttons[0] = true; // player 2 fires
+    Frame();
+    struct Shown {
+        const char* name;
+        const char* text;
+    } first[] = {{"p1health", "99/100"}, {"p2health", "90/100"},       {"p1exp", "20/50"},
+                 {"p2exp", "30/50"},     {"p1bomb", "3 bombs"},        {"p2bomb", "4 bombs"},
+                 {"p1_info_txt", "Lvl 1 Tor-Vin"}, {"p2_info_txt", "Lvl 1 Ul-Dra"}};
+    for (const Shown& shown : first)
+        EXPECT_EQ(HudText(shown.name), shown.text) << shown.name;
+    struct Portrait {
+        const char* name;
+        const char* animation;
+        int frame;
+    } portraits[] = {{"hudsmiley1", "ART_DOZERO", 3}, {"hudsmiley2", "CS_DOZERO", 4}};
+    for (const Portrait& p : portraits) {
+        Quillworks::Sprite* portrait = FindObject<Quillworks::Sprite>(p.name);
+        ASSERT_NE(portrait, nullptr) << p.name;
+        EXPECT_EQ(std::string(portrait->GetCurrentAnimationName().c_str()), p.animation) << p.name;
+        EXPECT_EQ(portrait->GetCurrentFrameIndex(), p.frame) << p.name;
+    }
+    mouse.buttons[0] = false;
+
+    // Player 2 rises a level: only its own lines change.
+    two->AddExperience(30);
+    Frame();
+    Shown second[] = {{"p2_info_txt", "Lvl 2 Ul-Dra"}, {"p2exp", "10/200"}, {"p2health", "120/120"},
+                      {"p1_info_txt", "Lvl 1 Tor-Vin"}, {"p1exp", "20/50"}, {"p1health", "99/100"}};
+    for (const Shown& shown : second)
+        EXPECT_EQ(HudText(shown.name), shown.text) << shown.name;
+
+    // Each text in turn goes missing while its value changes.
+    auto change = [&] {
+        for (DozeroClass* player : {one, two}) {
+            player->TakeDamage(1.0f);
+            player->AddExperience(static_cast<int>(player->nextThreshold)); // a level up
+            player->bombs = player->bombs > 1 ? player->bombs - 1 : 5;
+        }
+    };
+    const char* names[] = {"p1health", "p2health", "p1exp", "p2exp", "p1bomb", "p2bomb", "p1_info_txt", "p2_info_txt"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        Quillworks::Text* text = FindObject<Quillworks::Text>(name);
+        ASSERT_NE(text, nullptr);
+        const std::string kept = text->GetText().c_str();
+        text->SetName("hiddentext");
+        change();
+        Frame();
+        ASSERT_EQ(Player(), one);
+        ASSERT_EQ(Player("dozero2"), two);
+        EXPECT_EQ(std::string(text->GetText().c_str()), kept) << "left alone";
+        text->SetName(name);
+        change();
+        Frame();
+        EXPECT_NE(HudText(name), kept) << "written again once back";
     }
 }
 
