@@ -225,5 +225,44 @@ TEST_F(Effects, EachEffectLightsOnItsEventFollowsItsActorAndGoesWithIt)
     }
 }
 
+// The shield's four sparks start on its four axes and circle it together,
+// a quarter turn apart, three degrees a frame counter-clockwise.
+TEST_F(Effects, TheShieldSparksCircleAQuarterTurnApart)
+{
+    StartMain(Math);
+    PlacePlayer(0.0f, 0.0f);
+    Tap(Keys::N);
+    MathBombClass* shield = FindObject<MathBombClass>("mathbomb");
+    ASSERT_NE(shield, nullptr);
+    std::vector<Quillworks::ParticleSystem*> sparks = Systems({"mathbombparti"});
+    ASSERT_EQ(sparks.size(), 4u);
+    // Each spark's place on its orbit, in degrees from the shield's +x.
+    auto angles = [&] {
+        std::vector<float> out;
+        for (Quillworks::ParticleSystem* spark : sparks) {
+            const float dx = spark->GetPositionX() - shield->GetPositionX();
+            const float dy = spark->GetPositionY() - shield->GetPositionY();
+            float a = static_cast<float>(std::atan2(dy, dx) * 180.0 / 3.14159265358979323846);
+            out.push_back(a < 0.0f ? a + 360.0f : a);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    std::vector<float> before = angles();
+    for (int frame = 0; frame < 40; ++frame) {
+        SCOPED_TRACE(frame);
+        Frame();
+        const std::vector<float> now = angles();
+        for (size_t i = 1; i < now.size(); ++i)
+            EXPECT_NEAR(now[i] - now[i - 1], 90.0f, 0.05f) << "a quarter turn apart";
+        // The lowest angle may belong to another spark after one passes 360.
+        EXPECT_NEAR(std::fmod(now[0] - before[0] + 360.0f, 90.0f), 3.0f, 0.05f) << "three degrees a frame";
+        before = now;
+    }
+    // Started on the axes, they are a whole number of steps off them.
+    const float steps = before[0] / 3.0f;
+    EXPECT_NEAR(steps, std::round(steps), 0.02f);
+}
+
 } // namespace
 } // namespace GameFlowTest
