@@ -275,6 +275,44 @@ TEST_F(Deaths, ABossKilledInATwoPlayerGameBringsTheFallenPlayerBack)
     EXPECT_FLOAT_EQ(back->health, 100.0f);
 }
 
+// A boss kill brings back whichever player has fallen, as that player, at
+// the survivor's place; in a one-player game it brings nobody.
+TEST_F(Deaths, ABossKillBringsBackWhicheverPlayerFellOrNobodyWhenAlone)
+{
+    const struct {
+        bool twoPlayers;
+        const char* falls;
+        const char* survivor;
+    } cases[] = {{true, "dozero1", "dozero2"}, {false, nullptr, "dozero1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.twoPlayers);
+        StartMain(2);
+        PlacePlayer(-300.0f, -300.0f);
+        if (c.twoPlayers) {
+            ASSERT_NE(JoinPlayer2(1, 300.0f, -300.0f), nullptr);
+        }
+        if (c.falls) {
+            Player(c.falls)->health = 0.0f;
+            Frame(2);
+            ASSERT_EQ(Player(c.falls), nullptr);
+        }
+        BossClass* boss = SpawnTarget<BossClass>("mboss", 200.0f, 200.0f, 5000.0f);
+        ASSERT_NE(boss, nullptr);
+        Kill(boss, SeedFor(None));
+        Frame(122);
+        DozeroClass* survivor = Player(c.survivor);
+        ASSERT_NE(survivor, nullptr);
+        if (c.falls) {
+            DozeroClass* back = Player(c.falls);
+            ASSERT_NE(back, nullptr);
+            EXPECT_EQ(back->character, GameRecord::CharacterArt) << "player 1's own character";
+            EXPECT_NEAR(back->GetPositionX(), survivor->GetPositionX(), 1.0f);
+        } else {
+            EXPECT_EQ(Player("dozero2"), nullptr);
+        }
+    }
+}
+
 // A player brought back climbs again, a level a frame, through the levels
 // it had reached; the steps of the difficulty they gave are not taken twice.
 TEST_F(Deaths, APlayerBroughtBackDoesNotRaiseTheDifficultyAgain)

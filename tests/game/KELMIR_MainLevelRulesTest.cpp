@@ -120,6 +120,38 @@ TEST_F(GameFlow, TheAchievementBoxRewardsAnUnbrokenStay)
     EXPECT_EQ(HudText("achievementtxt"), "Longest time spent in\nAchievement Box: 20 s");
 }
 
+// With two players, one stay in the box rewards both; a shorter stay after
+// a long one leaves the record where it was.
+TEST_F(GameFlow, TheAchievementBoxRewardsBothPlayersAndKeepsItsRecord)
+{
+    Start(0);
+    game->tutorial = false;
+    game->twoPlayers = true;
+    game->RestartLevel();
+    Frame(3);
+    Achievement1Class* box = Quillworks::FindObject<Achievement1Class>("machievement1");
+    DozeroClass* one = Quillworks::FindObject<DozeroClass>("dozero1");
+    DozeroClass* two = Quillworks::FindObject<DozeroClass>("dozero2");
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(two, nullptr);
+    game->difficulty = 2;
+    game->achievementTarget = 1200;
+    game->achievementRecord = 0;
+    box->Count(false);
+    const int before1 = one->experience, before2 = two->experience;
+    for (int i = 0; i < 1200; ++i)
+        box->Count(true);
+    EXPECT_EQ(one->experience - before1, 400);
+    EXPECT_EQ(two->experience - before2, 400);
+    box->Count(false);
+    for (int i = 0; i < 120; ++i)
+        box->Count(true);
+    EXPECT_EQ(game->achievementRecord, 1200);
+    EXPECT_EQ(HudText("achievementtxt"), "Longest time spent in\nAchievement Box: 20 s");
+    EXPECT_EQ(game->achievementTarget, 2400) << "a broken stay does not lower the target";
+}
+
 // A player square completes after 120 frames of its own player on it in a
 // row; the other player's square does not count player 1, and stepping off
 // starts the count again.
@@ -276,6 +308,121 @@ TEST_F(GameFlow, ASecondPlayerJoinsChoosesAndComesIn)
     for (const char* name : {"health_bar2", "exp_bar2", "bomb_bar2", "p2health", "p2exp", "p2bomb", "p2_info_txt",
                              "mouse"})
         EXPECT_TRUE(Shown(name)) << name;
+}
+
+// For each character of player 1, player 2 is first offered the lower of
+// the other two (portrait frame 4 for Zub-Arkwel, else 3), Right picks the
+// higher, Left the lower and wins when both are pressed; the confirmed pick
+// comes in at (170, 80).
+TEST_F(GameFlow, PlayerTwoChoosesBetweenTheCharactersPlayerOneDoesNotPlay)
+{
+    const struct {
+        int p1, offer, offerFrame, right, left;
+    } cases[] = {{0, 1, 4, 2, 1}, {1, 0, 3, 2, 0}, {2, 0, 3, 1, 0}};
+    const char* const lines[3] = {"<- Ul-Dra ->\n Enter to confirm!", "<- Zub-Arkwel ->\n Enter to confirm!",
+                                  "<- Tor-Vin ->\n Enter to confirm!"};
+    const char* const looks[3] = {"CS_DOZERO", "MATH_DOZERO", "ART_DOZERO"};
+    Start(0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.p1);
+        game->tutorial = false;
+        game->twoPlayers = false;
+        game->RestartLevel();
+        Frame(2);
+        // After the switch: the old level's players write theirs as they go.
+        game->player1Character = c.p1;
+        Quillworks::Sprite* portrait = Quillworks::FindObject<Quillworks::Sprite>("hudsmiley2");
+        ASSERT_NE(portrait, nullptr);
+        const auto expectShown = [&](int character, int frame) {
+            EXPECT_EQ(game->player2Character, character);
+            EXPECT_EQ(HudText("fillertext"), lines[character]);
+            EXPECT_STREQ(portrait->GetCurrentAnimationName().c_str(), looks[character]);
+            EXPECT_EQ(portrait->GetCurrentFrameIndex(), frame);
+        };
+        Tap(Keys::Enter);
+        expectShown(c.offer, c.offerFrame);
+        Tap(Keys::Right);
+        expectShown(c.right, 3);
+        Hold(Keys::Left, true);
+        Hold(Keys::Right, true);
+        Frame();
+        Hold(Keys::Left, false);
+        Hold(Keys::Right, false);
+        Frame();
+        expectShown(c.left, 3);
+        Tap(Keys::Enter);
+        Frame(2);
+        DozeroClass* two = Quillworks::FindObject<DozeroClass>("dozero2");
+        ASSERT_NE(two, nullptr);
+        EXPECT_EQ(two->character, c.left);
+        EXPECT_NEAR(two->GetPositionX(), 170.0f, 1.0f);
+        EXPECT_NEAR(two->GetPositionY(), 80.0f, 1.0f);
+    }
+}
+
+// In a game begun with two players, player 2 who falls chooses again and
+// comes back with the new pick; one who joined during the game does not.
+TEST_F(GameFlow, OnlyAGameBegunWithTwoPlayersLetsAFallenPlayerTwoChooseAgain)
+{
+    const struct {
+        bool begunWithTwo;
+        bool comesBack;
+    } cases[] = {{true, true}, {false, false}};
+    Start(0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.begunWithTwo);
+        game->tutorial = false;
+        game->twoPlayers = c.begunWithTwo;
+        game->RestartLevel();
+        Frame(3);
+        game->player1Character = GameRecord::CharacterArt;
+        game->player2Character = GameRecord::CharacterCS;
+        if (!c.begunWithTwo) {
+            Tap(Keys::Enter);
+            Tap(Keys::Enter);
+            Frame(2);
+        }
+        ASSERT_NE(Find("dozero2"), nullptr);
+        Find("dozero2")->Destroy();
+        Frame(2);
+        ASSERT_EQ(Find("dozero2"), nullptr);
+        Tap(Keys::Right); // offered Ul-Dra: Zub-Arkwel
+        Tap(Keys::Enter);
+        Frame(2);
+        DozeroClass* two = Quillworks::FindObject<DozeroClass>("dozero2");
+        ASSERT_EQ(two != nullptr, c.comesBack);
+        if (two) {
+            EXPECT_EQ(two->character, GameRecord::CharacterMath);
+        }
+    }
+}
+
+// Alone in the tutorial, player 1's square is all the square wait needs.
+TEST_F(GameFlow, AOnePlayerTutorialGoesOnWhenPlayerOnesSquareIsDone)
+{
+    Start(0);
+    game->tutorial = true;
+    game->twoPlayers = false;
+    game->RestartLevel();
+    Frame(3);
+    Level0Class* level = MainLevel(game.Get());
+    ASSERT_NE(level, nullptr);
+    Quillworks::GameObject* player = Find("dozero1");
+    ASSERT_NE(player, nullptr);
+    level->tutorialFlags[Level0Class::Part1Step1] = level->tutorialFlags[Level0Class::Part1Step2] = true;
+    level->tutorialCounter = 299;
+    Frame(); // step 3 ends: the squares
+    EXPECT_LT(level->tutorialIds[Level0Class::P2Square], 0) << "no square for an absent player 2";
+    TutorialSquare1Class* mine =
+        Quillworks::FindObjectById<TutorialSquare1Class>(level->tutorialIds[Level0Class::P1Square]);
+    ASSERT_NE(mine, nullptr);
+    for (int i = 0; i < 200 && !level->tutorialFlags[Level0Class::Part1Done]; ++i) {
+        player->SetPosition(mine->GetPosition());
+        Frame();
+    }
+    EXPECT_TRUE(level->tutorialFlags[Level0Class::Part1Done]);
+    EXPECT_FLOAT_EQ(player->GetPositionX(), -158);
+    EXPECT_FLOAT_EQ(player->GetPositionY(), 80);
 }
 
 // The sound bar shows for 60 frames after a first volume key, fading in and
