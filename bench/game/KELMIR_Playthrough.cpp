@@ -54,6 +54,7 @@ struct Options {
     std::string shots;
     int practiceTroll = 0; // difficulty of a practice fight with the troll; 0: play the game
     bool hits = false;     // in a practice fight, print each blow the troll takes
+    bool shares = false;   // in a practice fight, print where the troll's time and health went
     TrollPractice::Setting practice;
     int checkpoint = 0;  // 5 or 10: start after that level, as a restart does
     int experience = -1; // the character's stored experience at the start
@@ -91,6 +92,8 @@ bool ParseOptions(int argc, char** argv, Options& o)
             o.practice.minions = false;
         else if (a == "--hits")
             o.hits = true;
+        else if (a == "--shares")
+            o.shares = true;
         else if (a == "--checkpoint" && more)
             o.checkpoint = std::atoi(argv[++i]);
         else if (a == "--experience" && more)
@@ -456,6 +459,8 @@ private:
                 outcome = "LOST";
                 break;
             }
+            if (m_options.shares && arrived >= 0)
+                CountTroll(hit);
             PlayFrame(frame);
         }
         const long fought = arrived >= 0 ? frame - arrived : 0;
@@ -468,7 +473,78 @@ private:
                     fought > 0 ? double(start - health) * 1000.0 / double(fought) : 0.0, deaths[0] + deaths[1],
                     PlayerLine(1, m_p1, deaths[0]).c_str(), m_options.players == 2 ? ", " : "",
                     m_options.players == 2 ? PlayerLine(2, m_p2, deaths[1]).c_str() : "");
+        if (m_options.shares)
+            TrollShares();
         return std::strcmp(outcome, "WIN") == 0 ? 0 : 1;
+    }
+
+    // The troll's frames in the arena by what it was doing and where Ul-Dra
+    // stood, and its health lost to the burn and to everything else. A
+    // flame's touch shows as a raised burn until the burn is at its cap.
+    struct TrollCount {
+        long frames = 0, chase = 0, vanish = 0, volleys = 0, stepping = 0, burning = 0, capped = 0, beyond = 0,
+             raised = 0;
+        long phaseBurning[3] = {0, 0, 0};
+        double burnt = 0.0, lost = 0.0, burnAt[3] = {0.0, 0.0, 0.0}, lostAt[3] = {0.0, 0.0, 0.0};
+        float health = -1.0f, burn = 0.0f;
+        int phase = 0;
+    } m_troll;
+
+    void CountTroll(const TrollClass* troll)
+    {
+        TrollCount& t = m_troll;
+        if (!troll)
+            return;
+        const DozeroClass* ulDra = nullptr;
+        for (int n = 1; n <= 2; ++n)
+            if (const DozeroClass* p = Player(n))
+                if (p->character == GameRecord::CharacterCS)
+                    ulDra = p;
+        const float lost = t.health >= 0.0f ? std::max(0.0f, t.health - troll->health) : 0.0f;
+        t.lost += lost;
+        t.lostAt[t.phase] += lost;
+        t.raised += troll->burnDamage > t.burn + 0.001f;
+        t.health = troll->health;
+        t.burn = troll->burnDamage;
+        ++t.frames;
+        // 0 chasing, 1 vanished, 2 teleporting with its volleys.
+        const bool seen = troll->GetOpacity() > 0.0f;
+        if (troll->phaseTimer == 0)
+            t.phase = 0;
+        else if (t.phase == 0 || (t.phase == 1 && !seen))
+            t.phase = 1;
+        else
+            t.phase = 2;
+        (t.phase == 0 ? t.chase : t.phase == 1 ? t.vanish : t.volleys) += 1;
+        t.stepping += troll->evadeTimer > 0;
+        if (troll->burnTimer > 0) {
+            ++t.burning;
+            ++t.phaseBurning[t.phase];
+            t.burnt += troll->burnDamage;
+            t.burnAt[t.phase] += troll->burnDamage;
+            t.capped += ulDra && troll->burnDamage >= BotUlDra::BurnCap(ulDra->level) - 0.01f;
+        }
+        if (ulDra)
+            t.beyond += std::hypot(ulDra->GetPositionX() - troll->GetPositionX(), ulDra->GetPositionY() - troll->GetPositionY()) >
+                        BotUlDra::FlameReach(ulDra->level) + 40.0f;
+    }
+
+    void TrollShares()
+    {
+        const TrollCount& t = m_troll;
+        if (t.frames == 0)
+            return;
+        auto pct = [&t](long n) { return 100.0 * double(n) / double(t.frames); };
+        std::printf("  troll frames %ld: chase %.1f%% vanished %.1f%% volleys %.1f%%; stepping aside %.1f%%; burning "
+                    "%.1f%% (chase %.1f%%, vanished %.1f%%, volleys %.1f%%), at the cap %.1f%%; burn raised %.1f%%; "
+                    "Ul-Dra out of reach %.1f%%\n",
+                    t.frames, pct(t.chase), pct(t.vanish), pct(t.volleys), pct(t.stepping), pct(t.burning),
+                    pct(t.phaseBurning[0]), pct(t.phaseBurning[1]), pct(t.phaseBurning[2]), pct(t.capped),
+                    pct(t.raised), pct(t.beyond));
+        std::printf("  troll lost %.0f: burn %.0f (chase %.0f, vanished %.0f, volleys %.0f), other %.0f (chase %.0f, "
+                    "vanished %.0f, volleys %.0f)\n",
+                    t.lost, t.burnt, t.burnAt[0], t.burnAt[1], t.burnAt[2], t.lost - t.burnt, t.lostAt[0] - t.burnAt[0],
+                    t.lostAt[1] - t.burnAt[1], t.lostAt[2] - t.burnAt[2]);
     }
 
     void Summary(int best)
@@ -646,9 +722,10 @@ int main(int argc, char** argv)
                      "  boss's arrival and fall and of the end screen; --trace N prints the arena every N frames;\n"
                      "  --restarts N lets the players restart from the end menu N times after a loss;\n"
                      "  --checkpoint and --experience start the game as one lost after that level would\n"
-                     "  practice: --practice-troll D [--player-level L] [--no-minions] [--hits] fights the troll\n"
+                     "  practice: --practice-troll D [--player-level L] [--no-minions] [--hits] [--shares] fights the troll\n"
                      "  at difficulty D from the start of its level (30000 frames unless --max-frames); --hits\n"
-                     "  prints each blow it takes\n");
+                     "  prints each blow it takes; --shares its frames by phase, stepping aside and burning,\n"
+                     "  and its health lost to the burn and to the rest\n");
         return 2;
     }
     if (std::getenv("DISPLAY") == nullptr || !PAL::InitVideo()) {
