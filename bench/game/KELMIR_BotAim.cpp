@@ -25,6 +25,10 @@ namespace {
 // is Zub-Arkwel's, when its arrows reach it.
 const float kGuard = 210.0f;
 const float kGuardReach = 430.0f;
+// Beside Ul-Dra against the troll, a minion after Ul-Dra and further off
+// than this is left to its flame while we keep above this share of health.
+const float kLeaveNear = 90.0f;
+const float kLeaveHealth = 0.5f;
 
 } // namespace
 
@@ -96,6 +100,8 @@ const BotSeen* BotAim::ChooseTarget(const DozeroClass& me)
         if (me.character == GameRecord::CharacterMath) {
             if (!(best && bestScore < 90.0f))
                 best = boss;
+            else if (LeftToUlDra(me, *best))
+                best = boss;
             m_targetId = best->object->GetID();
             return best;
         }
@@ -117,6 +123,15 @@ const BotSeen* BotAim::ChooseTarget(const DozeroClass& me)
     }
     m_targetId = best ? best->object->GetID() : -1;
     return best;
+}
+
+bool BotAim::LeftToUlDra(const DozeroClass& me, const BotSeen& minion) const
+{
+    const DozeroClass* partner = dynamic_cast<const DozeroClass*>(m_sight.Partner());
+    const Enemy* enemy = dynamic_cast<const Enemy*>(minion.object);
+    if (!partner || partner->character != GameRecord::CharacterCS || !enemy || enemy->targetId == me.GetID())
+        return false;
+    return me.health > kLeaveHealth * me.maxHealth && Distance(me.GetPosition(), minion.at) > kLeaveNear;
 }
 
 const BotSeen* BotAim::GuardTarget(const Math::Point2D& at, const DozeroClass& partner) const

@@ -34,6 +34,12 @@ public:
     void SetAim(PlayInput& input, const DozeroClass& me, float angle) const;
 
 private:
+    // Against the troll beside Ul-Dra, Zub-Arkwel leaves to Ul-Dra's flame a
+    // minion that is after Ul-Dra and not yet at our side, unless we are
+    // hurt: the arrows make nearly all the troll's wounds, and turning them
+    // to the zappers that shoot at Ul-Dra cost the troll's health more
+    // than it spared ours. Hurt, every zapper about is worth the arrows.
+    bool LeftToUlDra(const DozeroClass& me, const BotSeen& minion) const;
     // The charger after `partner` nearest it, within its rush of it and
     // our arrows' reach from `at`; none when none is.
     const BotSeen* GuardTarget(const Math::Point2D& at, const DozeroClass& partner) const;
