@@ -32,11 +32,12 @@ public:
     // The field is ready and the partner, hurt, has a minion at it: Ul-Dra
     // walks up to it to set the field off around both.
     bool Rescues(const DozeroClass& me) const;
-    // The aim at the troll: `straight` turned so that the flames pass a
-    // little off its middle. The troll steps out of the way of every flame
-    // that comes at it near its middle, and a stream aimed so never built its
-    // burn up; flames 50 off set it stepping less often and still touch its
-    // side (56 off, they no longer touch).
+    // The aim at the troll: `straight` turned so that the flames pass 50 off
+    // its middle. The troll steps out of the way of every flame that would
+    // touch it, so a stream at its middle mostly sends it aside. Flames 50
+    // off miss it where it stands and touch it only as it moves into them;
+    // its burn stays small, but it steps aside less, and Zub-Arkwel's
+    // arrows, which take nearly all its health, find it more often.
     float Aim(const DozeroClass& me, const BotSeen& troll, float straight) const;
 
     // How far from the troll Ul-Dra burns it: within the flame's reach even
