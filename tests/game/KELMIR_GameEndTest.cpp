@@ -22,11 +22,6 @@ using namespace GameFlowTest;
 
 namespace {
 
-Level0Class* MainLevel(MyGame* game)
-{
-    return dynamic_cast<Level0Class*>(game->GetCurrentLevel());
-}
-
 std::vector<Quillworks::GameObject*> Named(const char* name)
 {
     std::vector<Quillworks::GameObject*> found;
@@ -63,7 +58,7 @@ TEST_F(GameFlow, TheLastLevelsLeadThroughTheTrollToTheWinScreen)
     Start(0);
     game->tutorial = false;
     Frame();
-    Level0Class* level = MainLevel(game.Get());
+    Level0Class* level = MainLevel();
     ASSERT_NE(level, nullptr);
     DozeroClass* player = Quillworks::FindObject<DozeroClass>("dozero1");
     ASSERT_NE(player, nullptr);
@@ -144,7 +139,7 @@ TEST_F(GameFlow, TheLastLevelsLeadThroughTheTrollToTheWinScreen)
     Frame();
     Tap(Keys::Enter);
     Frame(3);
-    level = MainLevel(game.Get());
+    level = MainLevel();
     ASSERT_NE(level, nullptr);
     EXPECT_FALSE(game->endScreen);
     EXPECT_FALSE(game->paused);
@@ -191,9 +186,9 @@ TEST_F(GameFlow, APlayerKilledByDamageBringsTheLoseScreenAndItsSave)
     EXPECT_GT(saved.kills[GameRecord::KindIndex("geometrash")], 0);
 
     // The lose screen is not a pause: the waves go on behind it.
-    const int clock = MainLevel(game.Get())->progress.clock;
+    const int clock = MainLevel()->progress.clock;
     Frame(30);
-    EXPECT_GT(MainLevel(game.Get())->progress.clock, clock);
+    EXPECT_GT(MainLevel()->progress.clock, clock);
     EXPECT_TRUE(Shown("losescreen"));
 }
 
@@ -230,8 +225,8 @@ TEST_F(GameFlow, TheEndScreensAreDrawnOverTheArena)
         Frame(150); // the first wave walks in
         EXPECT_LT(Share(Pixels(), 140, 210, 280, 730, c.title), 0.05) << "no title before the end";
         if (c.win) {
-            MainLevel(game.Get())->progress.level = 16;
-            MainLevel(game.Get())->progress.liveTotal = 0;
+            MainLevel()->progress.level = 16;
+            MainLevel()->progress.liveTotal = 0;
         } else {
             Find("dozero1")->Destroy();
         }

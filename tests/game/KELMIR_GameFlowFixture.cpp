@@ -3,10 +3,15 @@
 #include "app/App_ApplicationSettings.h"
 #include "framework/Quillworks_Camera.h"
 #include "framework/Quillworks_FindObject.h"
+#include "framework/Quillworks_Game.h"
 #include "framework/Quillworks_GameObject.h"
+#include "framework/Quillworks_Layer.h"
 #include "framework/Quillworks_Level.h"
+#include "framework/Quillworks_Text.h"
 #include "game/KELMIR_DozeroClass.h"
 #include "game/KELMIR_GameRecord.h"
+#include "game/KELMIR_Keys.h"
+#include "game/KELMIR_Level0Class.h"
 #include "game/KELMIR_MyGame.h"
 #include "game/KELMIR_MyLevelFactory.h"
 #include "input/Input_KeyTable.h"
@@ -52,6 +57,24 @@ void GameFlow::EndGame()
         game->Shutdown();
         game.Reset();
     }
+}
+
+void GameFlow::StartOnTheLoseScreen()
+{
+    Start(0);
+    game->tutorial = false;
+    Frame();
+    if (Quillworks::GameObject* player = Find("dozero1"))
+        player->Destroy();
+    Frame(3);
+}
+
+void GameFlow::StartPaused()
+{
+    Start(0);
+    game->tutorial = false;
+    Frame();
+    Tap(Keys::Escape);
 }
 
 void GameFlow::StopDrawing()
@@ -172,6 +195,11 @@ void GameFlow::StartPair()
     Frame(10);
 }
 
+Level0Class* GameFlow::MainLevel() const
+{
+    return game ? dynamic_cast<Level0Class*>(game->GetCurrentLevel()) : nullptr;
+}
+
 Quillworks::GameObject* FirstNamed(const char* name)
 {
     std::vector<Quillworks::GameObject*> found;
@@ -196,6 +224,27 @@ void ClearMinions()
         for (Quillworks::GameObject* minion : found)
             minion->Destroy();
     }
+}
+
+int CountNamed(const char* name)
+{
+    std::vector<Quillworks::GameObject*> found;
+    Quillworks::GetGameObjectsByName(name, found);
+    return int(found.size());
+}
+
+std::string HudText(const char* name)
+{
+    Quillworks::Text* text = Quillworks::FindObject<Quillworks::Text>(name);
+    return text ? std::string(text->GetText().c_str()) : std::string("<missing>");
+}
+
+Quillworks::GameObject* AddPlacedClone(Quillworks::GameObject* source, float x, float y)
+{
+    Quillworks::GameObject* clone = static_cast<Quillworks::GameObject*>(source->Clone());
+    clone->SetPosition(x, y);
+    Quillworks::Game::GetInstance()->GetCurrentLevel()->GetLayer(1)->AddGameObject(clone);
+    return clone;
 }
 
 } // namespace GameFlowTest

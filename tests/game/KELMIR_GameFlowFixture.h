@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "core/Core_Pointer.h"
+#include "framework/Quillworks_FindObject.h"
 #include "input/Input_KeyboardSource.h"
 #include "input/Input_MouseSource.h"
 
+class Level0Class;
 class MyGame;
 namespace Quillworks {
 class GameObject;
@@ -53,6 +55,10 @@ protected:
     // Builds the main level for a pair, Zub-Arkwel and Tor-Vin, without the
     // tutorial, and runs its first ten frames.
     void StartPair();
+    // A one-player main level without the tutorial, from its first frame
+    // brought to the lose screen (player 1 fallen), or paused with Escape.
+    void StartOnTheLoseScreen();
+    void StartPaused();
     // Takes the current level's viewports away: its frames are updated the
     // same but not drawn, which spares the software rasteriser.
     void StopDrawing();
@@ -61,6 +67,8 @@ protected:
     void Tap(int engineKey);
     void Hold(int engineKey, bool down);
     int LevelIndex() const;
+    // The main level, when it is the current one; else null.
+    Level0Class* MainLevel() const;
     Quillworks::Level* Level() const;
     Quillworks::GameObject* Find(const char* name) const;
     bool Shown(const char* name) const;
@@ -85,5 +93,19 @@ Quillworks::GameObject* FirstNamed(const char* name);
 float PairHealth();
 // Destroys every live minion of the six kinds.
 void ClearMinions();
+// How many live objects bear the name.
+int CountNamed(const char* name);
+// The text of the named Text object, "<missing>" without one.
+std::string HudText(const char* name);
+// Places a clone of `source` and adds it to the current level's play layer.
+Quillworks::GameObject* AddPlacedClone(Quillworks::GameObject* source, float x, float y);
+// A placed clone of the named master of type T in the play layer; null
+// without that master.
+template <class T>
+T* CloneMaster(const char* master, float x, float y)
+{
+    T* source = Quillworks::FindObject<T>(master);
+    return source ? static_cast<T*>(AddPlacedClone(source, x, y)) : nullptr;
+}
 
 } // namespace GameFlowTest

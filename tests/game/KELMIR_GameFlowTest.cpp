@@ -22,12 +22,7 @@
 
 using namespace GameFlowTest;
 
-namespace {
-Level0Class* MainLevel(MyGame* game)
-{
-    return dynamic_cast<Level0Class*>(game->GetCurrentLevel());
-}
-} // namespace
+namespace {} // namespace
 
 TEST_F(GameFlow, EveryLevelIsBuiltWithItsLayersCameraAndActors)
 {
@@ -147,18 +142,18 @@ TEST_F(GameFlow, MainLevelAdvancesAndHoldsItsCheckpoint)
 {
     Start(0);
     Frame();
-    Level0Class* level = MainLevel(game.Get());
+    Level0Class* level = MainLevel();
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->progress.level, 1);
     EXPECT_EQ(level->progress.endTime, 1200);
     Tap(Keys::Numpad2);
     Frame();
-    EXPECT_EQ(MainLevel(game.Get())->progress.level, 2);
+    EXPECT_EQ(MainLevel()->progress.level, 2);
 
     game->checkpoint = 5;
     game->RestartLevel();
     Frame(3);
-    level = MainLevel(game.Get());
+    level = MainLevel();
     EXPECT_EQ(level->progress.level, 6);
     EXPECT_EQ(level->progress.spawnInterval, 75);
     EXPECT_TRUE(level->progress.bossSpawned == false);
@@ -217,8 +212,8 @@ TEST_F(GameFlow, WinningPausesAndShowsTheWinScreen)
 {
     Start(0);
     Frame();
-    MainLevel(game.Get())->progress.level = 16;
-    MainLevel(game.Get())->progress.liveTotal = 0;
+    MainLevel()->progress.level = 16;
+    MainLevel()->progress.liveTotal = 0;
     game->difficulty = 4;
     Frame(2);
     EXPECT_TRUE(game->paused);
@@ -263,7 +258,7 @@ TEST_F(GameFlow, TutorialEndClearsTheGameFlag)
     game->tutorial = true;
     game->GoToLevel(Core::String("level0"));
     Frame(2);
-    Level0Class* level = MainLevel(game.Get());
+    Level0Class* level = MainLevel();
     ASSERT_NE(level, nullptr);
     EXPECT_TRUE(level->tutorial);
     EXPECT_EQ(level->progress.level, 0);
@@ -318,31 +313,6 @@ TEST_F(GameFlow, MainLevelParticleMastersAreBuiltAndEmitNothing)
     }
 }
 
-namespace {
-int CountNamed(const char* name)
-{
-    std::vector<Quillworks::GameObject*> found;
-    Quillworks::GetGameObjectsByName(name, found);
-    return int(found.size());
-}
-
-std::string HudText(const char* name)
-{
-    Quillworks::Text* text = Quillworks::FindObject<Quillworks::Text>(name);
-    return text ? std::string(text->GetText().c_str()) : std::string("<missing>");
-}
-
-void DestroyMinions()
-{
-    std::vector<Quillworks::GameObject*> found;
-    for (const char* name : {"geometrash", "quadripectoral", "exyour", "exyournot", "and", "andnot"}) {
-        Quillworks::GetGameObjectsByName(name, found);
-        for (Quillworks::GameObject* object : found)
-            object->Destroy();
-    }
-}
-} // namespace
-
 TEST_F(GameFlow, ScriptedRunFromTheSplashToTheSecondLevel)
 {
     Start(3);
@@ -370,7 +340,7 @@ TEST_F(GameFlow, ScriptedRunFromTheSplashToTheSecondLevel)
     ASSERT_EQ(LevelIndex(), 0);
     EXPECT_EQ(game->player1Character, 0);
     Frame();
-    Level0Class* level = MainLevel(game.Get());
+    Level0Class* level = MainLevel();
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->progress.level, 1);
     EXPECT_EQ(CountNamed("geometrash"), 10) << "the first wave";
@@ -380,7 +350,7 @@ TEST_F(GameFlow, ScriptedRunFromTheSplashToTheSecondLevel)
     // Let the first wave come, then clear it and end the level's time.
     Frame(120);
     EXPECT_GT(level->progress.clock, 100);
-    DestroyMinions();
+    ClearMinions();
     Hold(Keys::Numpad2, true);
     Frame();
     Hold(Keys::Numpad2, false);
@@ -397,13 +367,13 @@ TEST_F(GameFlow, LevelFiveBringsTheBossWithItsWarning)
     Start(0);
     game->tutorial = false;
     Frame();
-    Level0Class* level = MainLevel(game.Get());
+    Level0Class* level = MainLevel();
     ASSERT_NE(level, nullptr);
     level->progress.level = 4;
     level->progress.clock = level->progress.endTime;
     // The level moves on at the next wave's census that finds no minion.
     for (int i = 0; i < 200 && level->progress.level == 4; ++i) {
-        DestroyMinions();
+        ClearMinions();
         Frame();
     }
     ASSERT_EQ(level->progress.level, 5);
@@ -433,7 +403,7 @@ TEST_F(GameFlow, LevelFiveBringsTheBossWithItsWarning)
         boss->Destroy();
     Frame();
     for (int i = 0; i < 200 && level->progress.level == 5; ++i) {
-        DestroyMinions();
+        ClearMinions();
         Frame();
     }
     EXPECT_EQ(level->progress.level, 6);
@@ -456,7 +426,7 @@ TEST_F(GameFlow, PauseFreezesTheWorld)
     for (Quillworks::GameObject* minion : minions)
         before.push_back(minion->GetPosition());
     const Math::Point2D playerBefore = player->GetPosition();
-    const int clock = MainLevel(game.Get())->progress.clock;
+    const int clock = MainLevel()->progress.clock;
     Hold(Keys::D, true);
     Hold(Keys::K, true);
     Frame(60);
@@ -468,7 +438,7 @@ TEST_F(GameFlow, PauseFreezesTheWorld)
     }
     EXPECT_FLOAT_EQ(player->GetPositionX(), playerBefore.x);
     EXPECT_FLOAT_EQ(player->GetPositionY(), playerBefore.y);
-    EXPECT_EQ(MainLevel(game.Get())->progress.clock, clock);
+    EXPECT_EQ(MainLevel()->progress.clock, clock);
     EXPECT_EQ(CountNamed("binaryflame"), 0) << "no shots while paused";
     Tap(Keys::Escape);
     ASSERT_FALSE(game->paused);
@@ -476,5 +446,5 @@ TEST_F(GameFlow, PauseFreezesTheWorld)
     Frame(30);
     Hold(Keys::D, false);
     EXPECT_GT(player->GetPositionX(), playerBefore.x + 10.0f);
-    EXPECT_GT(MainLevel(game.Get())->progress.clock, clock);
+    EXPECT_GT(MainLevel()->progress.clock, clock);
 }

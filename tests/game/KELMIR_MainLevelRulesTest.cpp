@@ -21,41 +21,6 @@
 
 using namespace GameFlowTest;
 
-namespace {
-
-Level0Class* MainLevel(MyGame* game)
-{
-    return dynamic_cast<Level0Class*>(game->GetCurrentLevel());
-}
-
-std::string HudText(const char* name)
-{
-    Quillworks::Text* text = Quillworks::FindObject<Quillworks::Text>(name);
-    return text ? std::string(text->GetText().c_str()) : std::string("<missing>");
-}
-
-int CountNamed(const char* name)
-{
-    std::vector<Quillworks::GameObject*> found;
-    Quillworks::GetGameObjectsByName(name, found);
-    return int(found.size());
-}
-
-// A clone of a master of the main level, placed and added to the play layer.
-template <class T>
-T* CloneMaster(MyGame* game, const char* master, float x, float y)
-{
-    T* source = Quillworks::FindObject<T>(master);
-    if (!source)
-        return nullptr;
-    T* clone = static_cast<T*>(source->Clone());
-    clone->SetPosition(x, y);
-    game->GetCurrentLevel()->GetLayer(1)->AddGameObject(clone);
-    return clone;
-}
-
-} // namespace
-
 // The level's start writes each kind's kill counter into the HUD number of
 // that same kind.
 TEST_F(GameFlow, TheHudKillNumbersShowEachKindsOwnCount)
@@ -95,7 +60,7 @@ TEST_F(GameFlow, TheAchievementBoxRewardsAnUnbrokenStay)
     EXPECT_EQ(box->GetCurrentFrameIndex(), 1);
     EXPECT_EQ(game->achievementRecord, box->GetStay());
     // The level's time is up: the box stops counting and goes dark.
-    MainLevel(game.Get())->progress.clock = MainLevel(game.Get())->progress.endTime;
+    MainLevel()->progress.clock = MainLevel()->progress.endTime;
     Frame();
     EXPECT_EQ(box->GetStay(), 0);
     EXPECT_EQ(box->GetCurrentFrameIndex(), 0);
@@ -161,8 +126,8 @@ TEST_F(GameFlow, APlayerSquareNeedsItsOwnPlayerFor120FramesInARow)
     game->tutorial = true; // no waves
     game->RestartLevel();
     Frame(2);
-    TutorialSquare1Class* mine = CloneMaster<TutorialSquare1Class>(game.Get(), "p1tut", -352, 76);
-    TutorialSquare2Class* theirs = CloneMaster<TutorialSquare2Class>(game.Get(), "p2tut", 352, 76);
+    TutorialSquare1Class* mine = CloneMaster<TutorialSquare1Class>("p1tut", -352, 76);
+    TutorialSquare2Class* theirs = CloneMaster<TutorialSquare2Class>("p2tut", 352, 76);
     ASSERT_NE(mine, nullptr);
     ASSERT_NE(theirs, nullptr);
     Quillworks::GameObject* player = Find("dozero1");
@@ -198,7 +163,7 @@ TEST_F(GameFlow, TheMonsterSquareBringsADummyEvery61Frames)
     game->tutorial = true; // no waves: every "geometrash" is a dummy
     game->RestartLevel();
     Frame(2);
-    ASSERT_NE(CloneMaster<Quillworks::Sprite>(game.Get(), "monsquare", -1, 188), nullptr);
+    ASSERT_NE(CloneMaster<Quillworks::Sprite>("monsquare", -1, 188), nullptr);
     Quillworks::GameObject* player = Find("dozero1");
     ASSERT_NE(player, nullptr);
     Frame();
@@ -405,7 +370,7 @@ TEST_F(GameFlow, AOnePlayerTutorialGoesOnWhenPlayerOnesSquareIsDone)
     game->twoPlayers = false;
     game->RestartLevel();
     Frame(3);
-    Level0Class* level = MainLevel(game.Get());
+    Level0Class* level = MainLevel();
     ASSERT_NE(level, nullptr);
     Quillworks::GameObject* player = Find("dozero1");
     ASSERT_NE(player, nullptr);
@@ -480,7 +445,7 @@ TEST_F(GameFlow, TheTutorialLeadsTwoPlayersThroughItsThreePartsIntoLevelOne)
     game->twoPlayers = true;
     game->RestartLevel();
     Frame(3);
-    Level0Class* level = MainLevel(game.Get());
+    Level0Class* level = MainLevel();
     ASSERT_NE(level, nullptr);
     ASSERT_TRUE(level->tutorial);
     DozeroClass* one = Quillworks::FindObject<DozeroClass>("dozero1");

@@ -303,11 +303,7 @@ TEST_F(GameFlow, TheEndMenuQuestionsCloseOntoTheirButtons)
     } cases[] = {{"restartyesbutton", -278, -189, false, -278, -189}, {"restartyesbutton", -278, -189, true, -278, -189},
                  {"returnyesbutton", -21, -181, false, -21, -181},     {"returnyesbutton", -21, -181, true, -21, -181},
                  {"quityesbutton", 308, -190, false, 308, -188},       {"quityesbutton", 308, -190, true, 308, -190}};
-    Start(0);
-    game->tutorial = false;
-    Frame();
-    Find("dozero1")->Destroy();
-    Frame(3);
+    StartOnTheLoseScreen();
     ASSERT_TRUE(game->endScreen);
     Quillworks::GameObject* cursor = Find("hudmousecursor");
     ASSERT_NE(cursor, nullptr);
@@ -351,17 +347,11 @@ TEST_F(GameFlow, TheArrowKeysWalkEachMenuRowWithoutWrapping)
                  {true, {{-278, -189}, {-21, -181}, {308, -190}}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.endMenu ? "end-of-game menu" : "pause menu");
-        Start(0);
-        game->tutorial = false;
-        Frame();
-        if (c.endMenu) {
-            Find("dozero1")->Destroy();
-            Frame(3);
-            ASSERT_TRUE(game->endScreen);
-        } else {
-            Tap(Keys::Escape);
-            ASSERT_TRUE(game->paused);
-        }
+        if (c.endMenu)
+            StartOnTheLoseScreen();
+        else
+            StartPaused();
+        ASSERT_TRUE(c.endMenu ? game->endScreen : game->paused);
         Quillworks::GameObject* cursor = Find("hudmousecursor");
         ASSERT_NE(cursor, nullptr);
         cursor->SetPosition(0, 300);
@@ -414,17 +404,11 @@ TEST_F(GameFlow, TheHoverSoundStartsOnlyWhenTheItemChanges)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.endMenu ? "end-of-game menu" : "pause menu");
         EndGame();
-        Start(0);
-        game->tutorial = false;
-        Frame();
-        if (c.endMenu) {
-            Find("dozero1")->Destroy();
-            Frame(3);
-            ASSERT_TRUE(game->endScreen);
-        } else {
-            Tap(Keys::Escape);
-            ASSERT_TRUE(game->paused);
-        }
+        if (c.endMenu)
+            StartOnTheLoseScreen();
+        else
+            StartPaused();
+        ASSERT_TRUE(c.endMenu ? game->endScreen : game->paused);
         sound = LoopingSelectSound();
         ASSERT_NE(sound, nullptr);
         Tap(Keys::Right); // onto the row's first button

@@ -14,13 +14,6 @@ using namespace GameFlowTest;
 
 namespace {
 
-int CountNamed(const char* name)
-{
-    std::vector<Quillworks::GameObject*> found;
-    Quillworks::GetGameObjectsByName(name, found);
-    return int(found.size());
-}
-
 struct Point {
     float x, y;
 };
@@ -212,11 +205,7 @@ TEST_F(GameFlow, ThePauseMenuAsksBeforeReturningOrQuitting)
 // Restart, yes builds the main level anew.
 TEST_F(GameFlow, TheEndMenuAsksForEachButton)
 {
-    Start(0);
-    game->tutorial = false;
-    Frame();
-    Find("dozero1")->Destroy();
-    Frame(3);
+    StartOnTheLoseScreen();
     ASSERT_TRUE(game->endScreen);
     Quillworks::GameObject* cursor = Find("hudmousecursor");
     ASSERT_NE(cursor, nullptr);

@@ -16,29 +16,6 @@
 
 using namespace GameFlowTest;
 
-namespace {
-
-template <class T>
-T* CloneMaster(MyGame* game, const char* master, float x, float y)
-{
-    T* source = Quillworks::FindObject<T>(master);
-    if (!source)
-        return nullptr;
-    T* clone = static_cast<T*>(source->Clone());
-    clone->SetPosition(x, y);
-    game->GetCurrentLevel()->GetLayer(1)->AddGameObject(clone);
-    return clone;
-}
-
-int CountNamed(const char* name)
-{
-    std::vector<Quillworks::GameObject*> found;
-    Quillworks::GetGameObjectsByName(name, found);
-    return int(found.size());
-}
-
-} // namespace
-
 // A pause holds a player square's count where it is: stepping off and back
 // on while paused neither resets nor advances it.
 TEST_F(GameFlow, APauseHoldsAPlayerSquaresCount)
@@ -47,7 +24,7 @@ TEST_F(GameFlow, APauseHoldsAPlayerSquaresCount)
     game->tutorial = true; // no waves
     game->RestartLevel();
     Frame(2);
-    TutorialSquare1Class* square = CloneMaster<TutorialSquare1Class>(game.Get(), "p1tut", -352, 76);
+    TutorialSquare1Class* square = CloneMaster<TutorialSquare1Class>("p1tut", -352, 76);
     ASSERT_NE(square, nullptr);
     Quillworks::GameObject* player = Find("dozero1");
     ASSERT_NE(player, nullptr);
@@ -78,7 +55,7 @@ TEST_F(GameFlow, BothPlayersOnTheMonsterSquareCountOnce)
     game->twoPlayers = true;
     game->RestartLevel();
     Frame(3);
-    ASSERT_NE(CloneMaster<Quillworks::Sprite>(game.Get(), "monsquare", -1, 188), nullptr);
+    ASSERT_NE(CloneMaster<Quillworks::Sprite>("monsquare", -1, 188), nullptr);
     Quillworks::GameObject* one = Find("dozero1");
     Quillworks::GameObject* two = Find("dozero2");
     ASSERT_NE(one, nullptr);
