@@ -7,6 +7,7 @@
 #include "framework/Quillworks_ScriptHost.h"
 #include "pal/PAL_Executable.h"
 #include "physics/Physics_PhysicsEngine.h"
+#include "renderer/Renderer_ITexture.h"
 #include "sound/Sound_Engine.h"
 
 namespace Quillworks {
@@ -248,6 +249,9 @@ void Game::ChangeLevelIfRequested()
 {
     if (!m_levelChangeRequested)
         return;
+    // A restart or the next level mostly shows the same pictures: the old
+    // level's textures wait for the new one instead of being loaded again.
+    const std::vector<Core::Pointer<Renderer::ITexture>> heldTextures = Renderer::HoldLoadedTextures();
     if (m_hud)
         m_hud->Clear();
     EndCurrentLevel(false);

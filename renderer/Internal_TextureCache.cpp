@@ -30,6 +30,13 @@ TextureOGL* TextureCache::Find(const char* fileName) const {
 
 void TextureCache::Insert(const char* fileName, TextureOGL* texture) { m_byName[fileName] = texture; }
 
+std::vector<TextureOGL*> TextureCache::GetHeldNamed() const {
+  std::vector<TextureOGL*> held;
+  for (const auto& entry : m_byName)
+    if (entry.second->GetRefCount() > 0) held.push_back(entry.second);
+  return held;
+}
+
 void TextureCache::Add(TextureOGL* texture) { m_textures.push_back(texture); }
 
 void TextureCache::Remove(TextureOGL* texture, const char* fileName) {
@@ -49,6 +56,13 @@ Core::Pointer<ITexture> CreateTexture(const char* fileName, bool mipmaps) {
   TextureOGL* texture = new TextureOGL(fileName, mipmaps);
   if (cache != nullptr) cache->Insert(fileName, texture);
   return Core::Pointer<ITexture>(texture);
+}
+
+std::vector<Core::Pointer<ITexture>> HoldLoadedTextures() {
+  std::vector<Core::Pointer<ITexture>> held;
+  if (TextureCache* cache = TextureCache::Get())
+    for (TextureOGL* texture : cache->GetHeldNamed()) held.emplace_back(texture);
+  return held;
 }
 
 }  // namespace Renderer

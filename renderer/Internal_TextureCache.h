@@ -21,6 +21,8 @@ class TextureCache {
   void Add(TextureOGL* texture);
   void Remove(TextureOGL* texture, const char* fileName);
   size_t GetTextureCount() const { return m_textures.size(); }
+  // The named textures that some pointer still holds.
+  std::vector<TextureOGL*> GetHeldNamed() const;
 
  private:
   std::vector<TextureOGL*> m_textures;

@@ -3,6 +3,8 @@
 #include "core/Core_Pointer.h"
 #include "core/Core_String.h"
 
+#include <vector>
+
 namespace Renderer {
 
 // A texture the renderer can bind. Kind 1 is two-dimensional.
@@ -27,5 +29,10 @@ class ITexture : public Core::Object {
 // current renderer. Returns a texture (a pattern when the file cannot be
 // read), or null when no OpenGL context is current.
 Core::Pointer<ITexture> CreateTexture(const char* fileName, bool mipmaps);
+
+// The textures loaded from files and alive now, counted. Held while one
+// level gives way to the next, the files both levels use are neither read
+// nor sent to the device again; dropping the list frees the rest.
+std::vector<Core::Pointer<ITexture>> HoldLoadedTextures();
 
 }  // namespace Renderer
