@@ -3,7 +3,8 @@
 // fight of level 15. "Frame" is the game's whole update (actors, collision,
 // physics, the scene and the draw calls it issues); "Update" the same without
 // a viewport, so nothing is drawn; "Render" draws the frame again and presents
-// it, which waits for the rasteriser.
+// it, which waits for the rasteriser. "StartUp" and "Restart" build the
+// game and its level, and the level again.
 #include "app/App_ApplicationSettings.h"
 #include "framework/Quillworks_Camera.h"
 #include "framework/Quillworks_FindObject.h"
@@ -292,6 +293,47 @@ BENCHMARK(Frame)->Apply(Names)->MinTime(3.0);
 BENCHMARK(Update)->Apply(Names)->MinTime(3.0);
 BENCHMARK(Render)->Apply(Names)->MinTime(3.0);
 
+
+// What a game test pays before its first frame of play: the game (window,
+// renderer, sound) and its main level built by the first frame; and a
+// restart of that level, which the actor tests make for every case.
+void StartUp(benchmark::State& state)
+{
+    Keyboard keyboard;
+    Mouse mouse;
+    Input::SetKeyboardSource(&keyboard);
+    Input::SetMouseSource(&mouse);
+    char pattern[] = "/tmp/kelmir_bench_XXXXXX";
+    const std::string dir = mkdtemp(pattern) ? pattern : "/tmp";
+    for (auto _ : state) {
+        Core::Pointer<MyGame> game = NewPlayedGame(0, dir);
+        game->RunFrame();
+        state.PauseTiming();
+        game->Shutdown();
+        game.Reset();
+        state.ResumeTiming();
+    }
+    Input::SetKeyboardSource(nullptr);
+    Input::SetMouseSource(nullptr);
+    std::remove((dir + "/Saves/savefile.sav").c_str());
+    rmdir((dir + "/Saves").c_str());
+    rmdir(dir.c_str());
+}
+BENCHMARK(StartUp)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void Restart(benchmark::State& state)
+{
+    Scene scene(Scene::FullWave);
+    if (!scene.Ready()) {
+        state.SkipWithError("the scene did not come together");
+        return;
+    }
+    for (auto _ : state) {
+        scene.Game()->RestartLevel();
+        scene.Game()->Update(kStep);
+    }
+}
+BENCHMARK(Restart)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // FNV-1a over the values of a frame's state, field by field, so that no
 // padding or pointer of a struct can creep in.

@@ -766,6 +766,31 @@ TEST_F(Textures, CacheSharesByExactName) {
   EXPECT_FALSE(reloaded->HasMipmaps());
 }
 
+// What the hold keeps is found again instead of being loaded anew; what
+// nobody asked for meanwhile goes once the hold is dropped.
+TEST_F(Textures, HeldTexturesOutliveTheirUsersUntilTheHoldIsDropped) {
+  auto px = RendererTest::Solid(4, 4, 7, 8, 9, 255);
+  const std::string keptPath = RendererTest::WritePng("kept.png", 4, 4, px);
+  const std::string droppedPath = RendererTest::WritePng("dropped.png", 4, 4, px);
+  Core::Pointer<Renderer::ITexture> kept = Renderer::CreateTexture(keptPath.c_str(), true);
+  Core::Pointer<Renderer::ITexture> dropped = Renderer::CreateTexture(droppedPath.c_str(), true);
+  Renderer::ITexture* const keptObject = kept.Get();
+  const unsigned int keptHandle = kept->GetHandle();
+  std::vector<Core::Pointer<Renderer::ITexture>> hold = Renderer::HoldLoadedTextures();
+  kept.Reset();
+  dropped.Reset();
+  ASSERT_NE(Renderer::TextureCache::Get()->Find(droppedPath.c_str()), nullptr);
+  kept = Renderer::CreateTexture(keptPath.c_str(), false);
+  EXPECT_EQ(kept.Get(), keptObject);
+  EXPECT_EQ(kept->GetHandle(), keptHandle);
+  EXPECT_TRUE(kept->HasMipmaps());
+
+  hold.clear();
+  EXPECT_EQ(Renderer::TextureCache::Get()->Find(droppedPath.c_str()), nullptr);
+  EXPECT_EQ(Renderer::TextureCache::Get()->Find(keptPath.c_str()), keptObject);
+  EXPECT_EQ(glIsTexture(kept->GetHandle()), GL_TRUE);
+}
+
 TEST_F(Textures, MissingFileBecomesThePattern) {
   Core::Pointer<Renderer::ITexture> t = Renderer::CreateTexture("\\Resources\\nothing here.png", false);
   EXPECT_EQ(t->GetWidth(), 256);
