@@ -384,22 +384,38 @@ bool Quill_Session::Listen(int id, int backlog)
     return ok;
 }
 
-bool Quill_Session::HasSocket(int id)
+template <class Touch>
+bool Quill_Session::WithSocket(int id, Touch touch)
 {
     if (!m_listLock || !m_threads->ReadLock(m_listLock))
         return false;
-    const bool found = FindSocket(id) != nullptr;
+    SocketRef r = FindSocket(id);
+    if (r)
+        touch(*r);
     m_threads->UnlockRWLock(m_listLock);
-    return found;
+    return r != nullptr;
+}
+
+template <class Touch>
+bool Quill_Session::WithConnection(int id, const NetworkAddress& peer, Touch touch)
+{
+    if (!m_listLock || !m_threads->ReadLock(m_listLock))
+        return false;
+    SocketRef r = FindConnection(id, peer);
+    if (r)
+        touch(*r);
+    m_threads->UnlockRWLock(m_listLock);
+    return r != nullptr;
+}
+
+bool Quill_Session::HasSocket(int id)
+{
+    return WithSocket(id, [](NetworkSocket&) {});
 }
 
 bool Quill_Session::HasConnection(int id, const NetworkAddress& peer)
 {
-    if (!m_listLock || !m_threads->ReadLock(m_listLock))
-        return false;
-    const bool found = FindConnection(id, peer) != nullptr;
-    m_threads->UnlockRWLock(m_listLock);
-    return found;
+    return WithConnection(id, peer, [](NetworkSocket&) {});
 }
 
 bool Quill_Session::GetConnectionAddresses(int id, std::vector<NetworkAddress>& out)
@@ -417,13 +433,7 @@ bool Quill_Session::GetConnectionAddresses(int id, std::vector<NetworkAddress>& 
 
 bool Quill_Session::GetSocketType(int id, int& type)
 {
-    if (!m_listLock || !m_threads->ReadLock(m_listLock))
-        return false;
-    SocketRef r = FindSocket(id);
-    if (r)
-        type = r->type;
-    m_threads->UnlockRWLock(m_listLock);
-    return r != nullptr;
+    return WithSocket(id, [&](NetworkSocket& r) { type = r.type; });
 }
 
 bool Quill_Session::GetLocalAddress(int id, NetworkAddress& out)
@@ -445,112 +455,62 @@ bool Quill_Session::GetLocalAddress(int id, NetworkAddress& out)
 
 bool Quill_Session::GetConnectionLocalAddress(int id, const NetworkAddress& peer, NetworkAddress& out)
 {
-    if (!m_listLock || !m_threads->ReadLock(m_listLock))
-        return false;
-    SocketRef r = FindConnection(id, peer);
-    if (r)
-        out = r->localAddress;
-    m_threads->UnlockRWLock(m_listLock);
-    return r != nullptr;
+    return WithConnection(id, peer, [&](NetworkSocket& r) { out = r.localAddress; });
 }
 
 bool Quill_Session::GetPeerAddress(int id, NetworkAddress& out)
 {
-    if (!m_listLock || !m_threads->ReadLock(m_listLock))
-        return false;
-    SocketRef r = FindSocket(id);
-    if (r)
-        out = r->peerAddress;
-    m_threads->UnlockRWLock(m_listLock);
-    return r != nullptr;
+    return WithSocket(id, [&](NetworkSocket& r) { out = r.peerAddress; });
 }
 
 bool Quill_Session::GetSocketOptions(int id, int& options)
 {
-    if (!m_listLock || !m_threads->ReadLock(m_listLock))
-        return false;
-    SocketRef r = FindSocket(id);
-    if (r)
-        options = r->options.load();
-    m_threads->UnlockRWLock(m_listLock);
-    return r != nullptr;
+    return WithSocket(id, [&](NetworkSocket& r) { options = r.options.load(); });
 }
 
 bool Quill_Session::GetConnectionOptions(int id, const NetworkAddress& peer, int& options)
 {
-    if (!m_listLock || !m_threads->ReadLock(m_listLock))
+    return WithConnection(id, peer, [&](NetworkSocket& r) { options = r.options.load(); });
+}
+
+bool Quill_Session::AddOptions(const SocketRef& record, int bits)
+{
+    if (!record)
         return false;
-    SocketRef r = FindConnection(id, peer);
-    if (r)
-        options = r->options.load();
-    m_threads->UnlockRWLock(m_listLock);
-    return r != nullptr;
+    record->options |= bits;
+    const bool ok = NetworkSocket::SetOptionStates(record->GetHandle(), record->type, bits);
+    Unuse(record);
+    return ok;
 }
 
 bool Quill_Session::SetSocketOptions(int id, int bits)
 {
-    SocketRef r = UseSocket(id);
-    if (!r)
-        return false;
-    r->options |= bits;
-    const bool ok = NetworkSocket::SetOptionStates(r->GetHandle(), r->type, bits);
-    Unuse(r);
-    return ok;
+    return AddOptions(UseSocket(id), bits);
 }
 
 bool Quill_Session::SetConnectionOptions(int id, const NetworkAddress& peer, int bits)
 {
-    SocketRef r = UseConnection(id, peer);
-    if (!r)
-        return false;
-    r->options |= bits;
-    const bool ok = NetworkSocket::SetOptionStates(r->GetHandle(), r->type, bits);
-    Unuse(r);
-    return ok;
+    return AddOptions(UseConnection(id, peer), bits);
 }
 
 bool Quill_Session::GetSocketFlags(int id, int& flags)
 {
-    if (!m_listLock || !m_threads->ReadLock(m_listLock))
-        return false;
-    SocketRef r = FindSocket(id);
-    if (r)
-        flags = r->flags.load();
-    m_threads->UnlockRWLock(m_listLock);
-    return r != nullptr;
+    return WithSocket(id, [&](NetworkSocket& r) { flags = r.flags.load(); });
 }
 
 bool Quill_Session::SetSocketFlags(int id, int flags)
 {
-    if (!m_listLock || !m_threads->ReadLock(m_listLock))
-        return false;
-    SocketRef r = FindSocket(id);
-    if (r)
-        r->flags = flags;
-    m_threads->UnlockRWLock(m_listLock);
-    return r != nullptr;
+    return WithSocket(id, [&](NetworkSocket& r) { r.flags = flags; });
 }
 
 bool Quill_Session::GetConnectionFlags(int id, const NetworkAddress& peer, int& flags)
 {
-    if (!m_listLock || !m_threads->ReadLock(m_listLock))
-        return false;
-    SocketRef r = FindConnection(id, peer);
-    if (r)
-        flags = r->flags.load();
-    m_threads->UnlockRWLock(m_listLock);
-    return r != nullptr;
+    return WithConnection(id, peer, [&](NetworkSocket& r) { flags = r.flags.load(); });
 }
 
 bool Quill_Session::SetConnectionFlags(int id, const NetworkAddress& peer, int flags)
 {
-    if (!m_listLock || !m_threads->ReadLock(m_listLock))
-        return false;
-    SocketRef r = FindConnection(id, peer);
-    if (r)
-        r->flags = flags;
-    m_threads->UnlockRWLock(m_listLock);
-    return r != nullptr;
+    return WithConnection(id, peer, [&](NetworkSocket& r) { r.flags = flags; });
 }
 
 // ---------------------------------------------------------------- sending

@@ -136,6 +136,15 @@ private:
     SocketRef UseSocket(int id);
     SocketRef UseConnection(int id, const NetworkAddress& peer);
     static void Unuse(const SocketRef& record);
+    // Runs touch(NetworkSocket&) on the record under the read lock; false
+    // when there is none. For the one-field getters and setters.
+    template <class Touch>
+    bool WithSocket(int id, Touch touch);
+    template <class Touch>
+    bool WithConnection(int id, const NetworkAddress& peer, Touch touch);
+    // Turns option bits on for a record taken with UseSocket or
+    // UseConnection, and lets it go.
+    static bool AddOptions(const SocketRef& record, int bits);
 
     bool RequestClose(const SocketRef& record, bool connection, bool wait);
     NetworkEvent MakeEvent(int kind, int id, const SocketRef& record, const NetworkAddress& address,
