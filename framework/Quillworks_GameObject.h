@@ -253,6 +253,12 @@ private:
     void InitialiseDefaults();
     void ReplicaUpdate(float dt);
     void PushPoseToEngines(bool old);
+    // The setters of position and angle; `old` gives the collision engine
+    // the pose as the one the object starts its step from.
+    void MoveTo(const Math::Point2D& p, bool old);
+    void TurnTo(float degrees, bool old);
+    // The riders follow this object's move or turn about its position.
+    void CarryMounts(const Math::Vector2D& delta, float angle);
 
     std::vector<Core::Pointer<Core::Object>> m_managedObjects;
     std::vector<Core::String> m_managedNames;

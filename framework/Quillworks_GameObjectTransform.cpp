@@ -43,27 +43,31 @@ void GameObject::PushPoseToEngines(bool old)
             physics->SetRigidBodyPosition(m_physicsId, m_position);
 }
 
-void GameObject::SetPosition(const Math::Point2D& p)
+void GameObject::CarryMounts(const Math::Vector2D& delta, float angle)
 {
-    const Math::Vector2D delta = p - m_position;
-    m_position = p;
-    PushPoseToEngines(false);
     // Copied: a rider's move may change this list (a rider released on the way).
     const std::vector<GameObject*> mounts = m_mounts;
     for (GameObject* mounted : mounts)
-        mounted->MoveWithSupport(m_position, delta, 0.0f);
+        mounted->MoveWithSupport(m_position, delta, angle);
     UpdateTransform();
+}
+
+void GameObject::MoveTo(const Math::Point2D& p, bool old)
+{
+    const Math::Vector2D delta = p - m_position;
+    m_position = p;
+    PushPoseToEngines(old);
+    CarryMounts(delta, 0.0f);
+}
+
+void GameObject::SetPosition(const Math::Point2D& p)
+{
+    MoveTo(p, false);
 }
 
 void GameObject::SetOldPosition(const Math::Point2D& p)
 {
-    const Math::Vector2D delta = p - m_position;
-    m_position = p;
-    PushPoseToEngines(true);
-    const std::vector<GameObject*> mounts = m_mounts;
-    for (GameObject* mounted : mounts)
-        mounted->MoveWithSupport(m_position, delta, 0.0f);
-    UpdateTransform();
+    MoveTo(p, true);
 }
 
 void GameObject::SetCenter(const Math::Point2D& c)
@@ -92,36 +96,32 @@ void GameObject::SetCenterY(float y)
     SetCenter(Math::Point2D(m_center.x, y));
 }
 
-void GameObject::SetRotationAngle(float degrees)
+void GameObject::TurnTo(float degrees, bool old)
 {
     const float change = degrees - m_rotation;
     m_rotation = degrees;
-    if (Collision2D::CollisionEngine* collision = Collision())
-        if (m_collisionId != 0)
-            collision->SetObjectOrientation(m_collisionId, m_rotation);
+    if (Collision2D::CollisionEngine* collision = Collision()) {
+        if (m_collisionId != 0) {
+            if (old)
+                collision->SetObjectOldOrientation(m_collisionId, m_rotation);
+            else
+                collision->SetObjectOrientation(m_collisionId, m_rotation);
+        }
+    }
     if (Physics2D::PhysicsEngine* physics = Physics())
         if (m_physicsId != 0)
             physics->SetRigidBodyOrientation(m_physicsId, m_rotation);
-    const std::vector<GameObject*> mounts = m_mounts;
-    for (GameObject* mounted : mounts)
-        mounted->MoveWithSupport(m_position, Math::Vector2D(0.0f, 0.0f), change);
-    UpdateTransform();
+    CarryMounts(Math::Vector2D(0.0f, 0.0f), change);
+}
+
+void GameObject::SetRotationAngle(float degrees)
+{
+    TurnTo(degrees, false);
 }
 
 void GameObject::SetOldRotationAngle(float degrees)
 {
-    const float change = degrees - m_rotation;
-    m_rotation = degrees;
-    if (Collision2D::CollisionEngine* collision = Collision())
-        if (m_collisionId != 0)
-            collision->SetObjectOldOrientation(m_collisionId, m_rotation);
-    if (Physics2D::PhysicsEngine* physics = Physics())
-        if (m_physicsId != 0)
-            physics->SetRigidBodyOrientation(m_physicsId, m_rotation);
-    const std::vector<GameObject*> mounts = m_mounts;
-    for (GameObject* mounted : mounts)
-        mounted->MoveWithSupport(m_position, Math::Vector2D(0.0f, 0.0f), change);
-    UpdateTransform();
+    TurnTo(degrees, true);
 }
 
 void GameObject::SetDirection(float x, float y)

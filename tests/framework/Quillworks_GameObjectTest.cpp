@@ -261,6 +261,42 @@ TEST_F(GameObjects, MountedObjectsTurnAndMoveWithTheirSupport)
     ExpectNear(Math::Point2D(5.0f, 25.0f), second->GetPosition(), "the chain moves too");
 }
 
+TEST_F(GameObjects, EachPoseSetterGivesTheCollisionPoseItNamesAndCarriesItsRiders)
+{
+    StartOneLayer();
+    // From an object at the origin, unturned, with a rider at (10, 0).
+    const struct Row {
+        const char* what;
+        void (*set)(GameObject&);
+        Math::Point2D position, oldPosition;
+        float orientation, oldOrientation;
+        Math::Point2D rider;
+    } rows[] = {
+        {"SetPosition", [](GameObject& o) { o.SetPosition(7, 8); }, {7, 8}, {0, 0}, 0, 0, {17, 8}},
+        {"SetOldPosition", [](GameObject& o) { o.SetOldPosition(7, 8); }, {0, 0}, {7, 8}, 0, 0, {17, 8}},
+        {"SetRotationAngle", [](GameObject& o) { o.SetRotationAngle(90); }, {0, 0}, {0, 0}, 90, 0, {0, 10}},
+        {"SetOldRotationAngle", [](GameObject& o) { o.SetOldRotationAngle(90); }, {0, 0}, {0, 0}, 0, 90, {0, 10}},
+    };
+    for (const Row& row : rows) {
+        Core::Pointer<GameObject> object(new GameObject()), rider(new GameObject());
+        ASSERT_NE(0u, object->AddCollision(Circle(), TheLayer()->GetCollisionLayerId()));
+        rider->SetPosition(10.0f, 0.0f);
+        ASSERT_TRUE(object->Mount(rider.Get()));
+        const Collision2D::DynamicObject* shape = object->GetCollisionObject();
+        ExpectNear(Math::Point2D(0, 0), shape->oldPosition + shape->center, "registered at the origin");
+        ASSERT_EQ(0.0f, shape->oldOrientation);
+
+        row.set(*object);
+
+        ExpectNear(row.position, shape->position + shape->center, row.what);
+        ExpectNear(row.oldPosition, shape->oldPosition + shape->center, row.what);
+        EXPECT_FLOAT_EQ(row.orientation, shape->orientation) << row.what;
+        EXPECT_FLOAT_EQ(row.oldOrientation, shape->oldOrientation) << row.what;
+        ExpectNear(row.rider, rider->GetPosition(), row.what);
+        object->RemoveCollision();
+    }
+}
+
 TEST_F(GameObjects, MountRefusesSelfDuplicatesAndCyclesAndLeavesTheOldSupport)
 {
     StartOneLayer();
