@@ -15,6 +15,15 @@ NetworkLayer* Network()
     return game ? game->GetNetworkEngine() : nullptr;
 }
 
+// On a network game's server an object owned by a remote player is driven
+// by that player's keys and mouse; null: by this machine's.
+QuillPlayer* RemoteDriver(NetworkLayer* network, const NetObjectID* id)
+{
+    if (network && network->IsNetworkGame() && network->IsServer() && id && id->GetOwner() != 0)
+        return network->QueryPlayer(id->GetOwner());
+    return nullptr;
+}
+
 } // namespace
 
 QuillPlayer* GameObject::GetNetworkOwner() const
@@ -42,9 +51,8 @@ Input::Keyboard* GameObject::GetNetworkKeyboard() const
     if (!game)
         return nullptr;
     NetworkLayer* network = game->GetNetworkEngine();
-    if (network && network->IsNetworkGame() && network->IsServer() && m_netId && m_netId->GetOwner() != 0)
-        if (QuillPlayer* player = network->QueryPlayer(m_netId->GetOwner()))
-            return network->GetPlayerKeyboard(player);
+    if (QuillPlayer* player = RemoteDriver(network, m_netId.Get()))
+        return network->GetPlayerKeyboard(player);
     return game->GetKeyboard().Get();
 }
 
@@ -54,9 +62,8 @@ Input::Mouse* GameObject::GetNetworkMouse() const
     if (!game)
         return nullptr;
     NetworkLayer* network = game->GetNetworkEngine();
-    if (network && network->IsNetworkGame() && network->IsServer() && m_netId && m_netId->GetOwner() != 0)
-        if (QuillPlayer* player = network->QueryPlayer(m_netId->GetOwner()))
-            return network->GetPlayerMouse(player);
+    if (QuillPlayer* player = RemoteDriver(network, m_netId.Get()))
+        return network->GetPlayerMouse(player);
     return game->GetMouse().Get();
 }
 
