@@ -178,6 +178,8 @@ private:
     bool IsCurrent() const;
     void UpdateSession(float dt);
     void CloseOwnStream(int socketId);
+    // The closing event of the host's or the client's own stream.
+    void OwnStreamClosed(int socketId);
     Network::Quill_Session* Session() const { return m_session; }
     bool SendOn(int socketId, int type, const void* data, std::size_t length, const NetworkAddress& to);
     bool Notify(NetMessage* message);

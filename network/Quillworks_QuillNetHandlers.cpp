@@ -21,7 +21,24 @@ const int kSocketHostStream = 2;
 const int kSocketClientStream = 3;
 const int kSocketClientDatagram = 5;
 
+bool DecodeEvent(const NetworkEvent* event, NetDecodedMessage& m)
+{
+    return NetworkProtocol::Decode(event->messageType, event->payload,
+                                   event->payloadLength > 0 ? static_cast<std::size_t>(event->payloadLength) : 0, m);
+}
+
 } // namespace
+
+void QuillNet::OwnStreamClosed(int socketId)
+{
+    // A close this side asked for was counted by CloseOwnStream; any other
+    // one loses the local player.
+    int& closing = socketId == kSocketHostStream ? m_closingHostStreams : m_closingClientStreams;
+    if (closing > 0)
+        --closing;
+    else if (m_localPlayer)
+        RemovePlayer(m_localPlayer.Get());
+}
 
 // ---- host ----
 
@@ -31,12 +48,8 @@ bool QuillNet::HostEventHandler(NetworkEvent* event)
         return true;
     switch (event->kind) {
     case Network::kEventSocketClosed:
-        if (event->socketId != kSocketHostStream)
-            break;
-        if (m_closingHostStreams > 0)
-            --m_closingHostStreams;
-        else if (m_localPlayer)
-            RemovePlayer(m_localPlayer.Get());
+        if (event->socketId == kSocketHostStream)
+            OwnStreamClosed(event->socketId);
         break;
     case Network::kEventConnectionClosed:
         if (QuillPlayer* player = m_allPlayers->QueryPlayer(event->address))
@@ -45,9 +58,7 @@ bool QuillNet::HostEventHandler(NetworkEvent* event)
         break;
     case Network::kEventMessageReceived: {
         NetDecodedMessage m;
-        if (NetworkProtocol::Decode(event->messageType, event->payload,
-                                    event->payloadLength > 0 ? static_cast<std::size_t>(event->payloadLength) : 0,
-                                    m))
+        if (DecodeEvent(event, m))
             HostMessage(event, m);
         break;
     }
@@ -202,18 +213,12 @@ bool QuillNet::ClientEventHandler(NetworkEvent* event)
         return true;
     switch (event->kind) {
     case Network::kEventSocketClosed:
-        if (event->socketId != kSocketClientStream)
-            break;
-        if (m_closingClientStreams > 0)
-            --m_closingClientStreams;
-        else if (m_localPlayer)
-            RemovePlayer(m_localPlayer.Get());
+        if (event->socketId == kSocketClientStream)
+            OwnStreamClosed(event->socketId);
         break;
     case Network::kEventMessageReceived: {
         NetDecodedMessage m;
-        if (!NetworkProtocol::Decode(event->messageType, event->payload,
-                                     event->payloadLength > 0 ? static_cast<std::size_t>(event->payloadLength) : 0,
-                                     m))
+        if (!DecodeEvent(event, m))
             break;
         if (event->socketId == kSocketBroadcastListener) {
             if (m.type == kNetAdvertisement)
