@@ -4,6 +4,7 @@
 #include "collision/Collision_Engine.h"
 #include "collision/Collision_Results.h"
 #include "collision/Collision_TileMap.h"
+#include "framework/Quillworks_EngineAccess.h"
 #include "framework/Quillworks_Game.h"
 #include "framework/Quillworks_GameObject.h"
 
@@ -11,16 +12,10 @@ namespace Quillworks {
 
 namespace {
 
-Collision2D::CollisionEngine* Collision()
-{
-    Game* game = Game::GetInstance();
-    return game ? game->GetCollisionEngine() : nullptr;
-}
-
 // The game object owning the dynamic object behind a record's id, or null.
 GameObject* DynamicOwner(Collision2D::CollisionId id)
 {
-    Collision2D::CollisionEngine* collision = Collision();
+    Collision2D::CollisionEngine* collision = GetGameCollisionEngine();
     if (!collision)
         return nullptr;
     Collision2D::DynamicObjectBase* object = collision->GetDynamicObject(id);
@@ -29,7 +24,7 @@ GameObject* DynamicOwner(Collision2D::CollisionId id)
 
 GameObject* TileMapOwner(Collision2D::CollisionId id)
 {
-    Collision2D::CollisionEngine* collision = Collision();
+    Collision2D::CollisionEngine* collision = GetGameCollisionEngine();
     if (!collision)
         return nullptr;
     Collision2D::TileMap* map = collision->GetTileMap(id);

@@ -4,6 +4,7 @@
 #include "collision/Collision_Results.h"
 #include "collision/Collision_TileMap.h"
 #include "collision/dynamic/Collision_DynamicObject.h"
+#include "framework/Quillworks_EngineAccess.h"
 #include "framework/Quillworks_Game.h"
 #include "framework/Quillworks_GameObject.h"
 #include "physics/Physics_PhysicsEngine.h"
@@ -11,25 +12,9 @@
 
 namespace Quillworks {
 
-namespace {
-
-Collision2D::CollisionEngine* Collision()
-{
-    Game* game = Game::GetInstance();
-    return game ? game->GetCollisionEngine() : nullptr;
-}
-
-Physics2D::PhysicsEngine* Physics()
-{
-    Game* game = Game::GetInstance();
-    return game ? game->GetPhysicsEngine() : nullptr;
-}
-
-} // namespace
-
 Collision2D::CollisionId GameObject::AddCollision(Collision2D::DynamicObject* object, uint8_t layer)
 {
-    Collision2D::CollisionEngine* collision = Collision();
+    Collision2D::CollisionEngine* collision = GetGameCollisionEngine();
     if (!object || !collision)
         return 0;
     // A second registration would leave the first one in the engine with
@@ -46,14 +31,14 @@ void GameObject::RemoveCollision()
 {
     if (m_collisionId == 0)
         return;
-    if (Collision2D::CollisionEngine* collision = Collision())
+    if (Collision2D::CollisionEngine* collision = GetGameCollisionEngine())
         collision->RemoveObject(m_collisionId);
     m_collisionId = 0;
 }
 
 Collision2D::DynamicObject* GameObject::GetCollisionObject() const
 {
-    Collision2D::CollisionEngine* collision = Collision();
+    Collision2D::CollisionEngine* collision = GetGameCollisionEngine();
     if (!collision || m_collisionId == 0)
         return nullptr;
     uint32_t index;
@@ -66,7 +51,7 @@ Collision2D::DynamicObject* GameObject::GetCollisionObject() const
 
 Collision2D::TileMap* GameObject::GetTileMapCollisionObject() const
 {
-    Collision2D::CollisionEngine* collision = Collision();
+    Collision2D::CollisionEngine* collision = GetGameCollisionEngine();
     if (!collision || m_collisionId == 0)
         return nullptr;
     uint32_t index;
@@ -87,7 +72,7 @@ bool GameObject::ObjectInCollision() const
 
 CollisionResultsHandle GameObject::GetCollisionResults() const
 {
-    Collision2D::CollisionEngine* collision = Collision();
+    Collision2D::CollisionEngine* collision = GetGameCollisionEngine();
     if (!collision || m_collisionId == 0)
         return CollisionResultsHandle();
     return CollisionResultsHandle(collision->GetResults(m_collisionId));
@@ -97,7 +82,7 @@ CollisionResultsHandle GameObject::GetCollisionResults() const
 
 bool GameObject::AddPhysicalProperties(const Physics2D::MassProperties& mass, int solverKind)
 {
-    Physics2D::PhysicsEngine* physics = Physics();
+    Physics2D::PhysicsEngine* physics = GetGamePhysicsEngine();
     if (!physics || m_physicsId != 0)
         return false;
     Core::Pointer<Physics2D::RigidBody> body(
@@ -110,7 +95,7 @@ bool GameObject::AddPhysicalProperties(const Physics2D::MassProperties& mass, in
 
 bool GameObject::RemovePhysicalProperties()
 {
-    Physics2D::PhysicsEngine* physics = Physics();
+    Physics2D::PhysicsEngine* physics = GetGamePhysicsEngine();
     if (!physics || m_physicsId == 0)
         return false;
     physics->RemoveRigidBody(m_physicsId);
@@ -120,43 +105,43 @@ bool GameObject::RemovePhysicalProperties()
 
 bool GameObject::SetMassProperties(const Physics2D::MassProperties& mass)
 {
-    Physics2D::PhysicsEngine* physics = Physics();
+    Physics2D::PhysicsEngine* physics = GetGamePhysicsEngine();
     return physics && physics->SetMassProperties(m_physicsId, mass);
 }
 
 bool GameObject::GetMassProperties(Physics2D::MassProperties& out) const
 {
-    Physics2D::PhysicsEngine* physics = Physics();
+    Physics2D::PhysicsEngine* physics = GetGamePhysicsEngine();
     return physics && physics->GetMassProperties(m_physicsId, out);
 }
 
 bool GameObject::GetCenterOfMass(Math::Point2D& out) const
 {
-    Physics2D::PhysicsEngine* physics = Physics();
+    Physics2D::PhysicsEngine* physics = GetGamePhysicsEngine();
     return physics && physics->GetRigidBodyCenterOfMass(m_physicsId, out);
 }
 
 bool GameObject::SetVelocity(const Math::Vector2D& v)
 {
-    Physics2D::PhysicsEngine* physics = Physics();
+    Physics2D::PhysicsEngine* physics = GetGamePhysicsEngine();
     return physics && physics->SetRigidBodyVelocity(m_physicsId, v);
 }
 
 bool GameObject::GetVelocity(Math::Vector2D& out) const
 {
-    Physics2D::PhysicsEngine* physics = Physics();
+    Physics2D::PhysicsEngine* physics = GetGamePhysicsEngine();
     return physics && physics->GetRigidBodyVelocity(m_physicsId, out);
 }
 
 bool GameObject::SetAngularVelocity(float degreesPerSecond)
 {
-    Physics2D::PhysicsEngine* physics = Physics();
+    Physics2D::PhysicsEngine* physics = GetGamePhysicsEngine();
     return physics && physics->SetRigidBodyAngularVelocity(m_physicsId, degreesPerSecond);
 }
 
 bool GameObject::GetAngularVelocity(float& out) const
 {
-    Physics2D::PhysicsEngine* physics = Physics();
+    Physics2D::PhysicsEngine* physics = GetGamePhysicsEngine();
     return physics && physics->GetRigidBodyAngularVelocity(m_physicsId, out);
 }
 
@@ -202,19 +187,19 @@ bool GameObject::AddForce(const Core::Pointer<Physics2D::Force>& force)
 
 bool GameObject::AddForce(const Core::Pointer<Physics2D::Force>& force, int32_t& index)
 {
-    Physics2D::PhysicsEngine* physics = Physics();
+    Physics2D::PhysicsEngine* physics = GetGamePhysicsEngine();
     return physics && physics->AddRigidBodyForce(m_physicsId, force, index);
 }
 
 bool GameObject::RemoveForce(int32_t index)
 {
-    Physics2D::PhysicsEngine* physics = Physics();
+    Physics2D::PhysicsEngine* physics = GetGamePhysicsEngine();
     return physics && physics->RemoveRigidBodyForce(m_physicsId, index);
 }
 
 bool GameObject::RemoveAllForces()
 {
-    Physics2D::PhysicsEngine* physics = Physics();
+    Physics2D::PhysicsEngine* physics = GetGamePhysicsEngine();
     return physics && physics->RemoveAllRigidBodyForces(m_physicsId);
 }
 

@@ -1,6 +1,7 @@
 // Pose, scale, visibility and mounting of a game object.
 #include "collision/Collision_Engine.h"
 #include "framework/Quillworks_Angles.h"
+#include "framework/Quillworks_EngineAccess.h"
 #include "framework/Quillworks_Game.h"
 #include "framework/Quillworks_GameObject.h"
 #include "math/Math_Matrix4.h"
@@ -12,25 +13,9 @@
 
 namespace Quillworks {
 
-namespace {
-
-Collision2D::CollisionEngine* Collision()
-{
-    Game* game = Game::GetInstance();
-    return game ? game->GetCollisionEngine() : nullptr;
-}
-
-Physics2D::PhysicsEngine* Physics()
-{
-    Game* game = Game::GetInstance();
-    return game ? game->GetPhysicsEngine() : nullptr;
-}
-
-} // namespace
-
 void GameObject::PushPoseToEngines(bool old)
 {
-    if (Collision2D::CollisionEngine* collision = Collision()) {
+    if (Collision2D::CollisionEngine* collision = GetGameCollisionEngine()) {
         if (m_collisionId != 0) {
             if (old)
                 collision->SetObjectOldPosition(m_collisionId, m_position);
@@ -38,7 +23,7 @@ void GameObject::PushPoseToEngines(bool old)
                 collision->SetObjectPosition(m_collisionId, m_position);
         }
     }
-    if (Physics2D::PhysicsEngine* physics = Physics())
+    if (Physics2D::PhysicsEngine* physics = GetGamePhysicsEngine())
         if (m_physicsId != 0)
             physics->SetRigidBodyPosition(m_physicsId, m_position);
 }
@@ -73,10 +58,10 @@ void GameObject::SetOldPosition(const Math::Point2D& p)
 void GameObject::SetCenter(const Math::Point2D& c)
 {
     m_center = c;
-    if (Collision2D::CollisionEngine* collision = Collision())
+    if (Collision2D::CollisionEngine* collision = GetGameCollisionEngine())
         if (m_collisionId != 0)
             collision->SetObjectCenter(m_collisionId, c);
-    if (Physics2D::PhysicsEngine* physics = Physics()) {
+    if (Physics2D::PhysicsEngine* physics = GetGamePhysicsEngine()) {
         Physics2D::MassProperties mass;
         if (m_physicsId != 0 && physics->GetMassProperties(m_physicsId, mass)) {
             mass.SetCenterOfMass(c);
@@ -100,7 +85,7 @@ void GameObject::TurnTo(float degrees, bool old)
 {
     const float change = degrees - m_rotation;
     m_rotation = degrees;
-    if (Collision2D::CollisionEngine* collision = Collision()) {
+    if (Collision2D::CollisionEngine* collision = GetGameCollisionEngine()) {
         if (m_collisionId != 0) {
             if (old)
                 collision->SetObjectOldOrientation(m_collisionId, m_rotation);
@@ -108,7 +93,7 @@ void GameObject::TurnTo(float degrees, bool old)
                 collision->SetObjectOrientation(m_collisionId, m_rotation);
         }
     }
-    if (Physics2D::PhysicsEngine* physics = Physics())
+    if (Physics2D::PhysicsEngine* physics = GetGamePhysicsEngine())
         if (m_physicsId != 0)
             physics->SetRigidBodyOrientation(m_physicsId, m_rotation);
     CarryMounts(Math::Vector2D(0.0f, 0.0f), change);
@@ -204,8 +189,8 @@ void GameObject::UnMount(GameObject* m)
 
 void GameObject::MoveWithSupport(const Math::Point2D& p, const Math::Vector2D& delta, float angle)
 {
-    Collision2D::CollisionEngine* collision = Collision();
-    Physics2D::PhysicsEngine* physics = Physics();
+    Collision2D::CollisionEngine* collision = GetGameCollisionEngine();
+    Physics2D::PhysicsEngine* physics = GetGamePhysicsEngine();
     if (angle != 0.0f) {
         const Math::Matrix4 m = Math::Matrix4::Translation(p.x, p.y, 0.0f) * Math::Matrix4::RotationZ(angle) *
                                 Math::Matrix4::Translation(-p.x, -p.y, 0.0f);

@@ -1,3 +1,4 @@
+#include "framework/Quillworks_EngineAccess.h"
 #include "framework/Quillworks_Layer.h"
 
 #include "collision/Collision_Engine.h"
@@ -15,15 +16,9 @@ QUILL_REGISTER_CLASS(Quillworks::Layer, "Quillworks::Layer")
 
 namespace {
 
-Collision2D::CollisionEngine* Collision()
-{
-    Game* game = Game::GetInstance();
-    return game ? game->GetCollisionEngine() : nullptr;
-}
-
 uint8_t NewCollisionLayer()
 {
-    Collision2D::CollisionEngine* collision = Collision();
+    Collision2D::CollisionEngine* collision = GetGameCollisionEngine();
     return collision ? static_cast<uint8_t>(collision->AddLayer()) : 0;
 }
 
@@ -103,7 +98,7 @@ void Layer::AddGameObject(GameObject* object, bool networked, QuillPlayer* owner
     if (!object || object->GetLayer() || object->IsDestroyed())
         return;
     const Collision2D::CollisionId id = object->GetCollisionId();
-    if (Collision2D::CollisionEngine* collision = Collision()) {
+    if (Collision2D::CollisionEngine* collision = GetGameCollisionEngine()) {
         if (id != 0) {
             collision->SetObjectPosition(id, object->GetPosition());
             collision->SetObjectOrientation(id, object->GetRotationAngle());
@@ -249,7 +244,7 @@ void Layer::ReleaseLayer()
         return;
     for (ObjectsById::iterator it = m_byId.begin(); it != m_byId.end(); ++it)
         it->second->ReleaseObject();
-    if (Collision2D::CollisionEngine* collision = Collision())
+    if (Collision2D::CollisionEngine* collision = GetGameCollisionEngine())
         if (m_collisionLayerId < collision->GetLayerCount())
             collision->RemoveStaticObjects(m_collisionLayerId);
     m_released = true;

@@ -1,5 +1,6 @@
 // The layer's static collision shapes, its grid and the debug displays that
 // draw them.
+#include "framework/Quillworks_EngineAccess.h"
 #include "framework/Quillworks_Layer.h"
 
 #include "collision/Collision_Engine.h"
@@ -14,12 +15,6 @@ namespace Quillworks {
 
 namespace {
 
-Collision2D::CollisionEngine* GameCollision()
-{
-    Game* game = Game::GetInstance();
-    return game ? game->GetCollisionEngine() : nullptr;
-}
-
 void DestroyAll(std::vector<GameObject*>& display)
 {
     for (GameObject* object : display)
@@ -31,13 +26,13 @@ void DestroyAll(std::vector<GameObject*>& display)
 
 Collision2D::CollisionLayer* Layer::GetCollisionLayer() const
 {
-    Collision2D::CollisionEngine* engine = GameCollision();
+    Collision2D::CollisionEngine* engine = GetGameCollisionEngine();
     return engine ? engine->GetLayer(m_collisionLayerId) : nullptr;
 }
 
 void Layer::SetCollisionProperties(const Math::Point2D& origin, int width, int height, int cellSize)
 {
-    if (Collision2D::CollisionEngine* engine = GameCollision())
+    if (Collision2D::CollisionEngine* engine = GetGameCollisionEngine())
         engine->SetLayerGrid(m_collisionLayerId, origin, width, height, cellSize);
     m_gridOrigin = origin;
     m_gridWidth = width;
@@ -48,7 +43,7 @@ void Layer::SetCollisionProperties(const Math::Point2D& origin, int width, int h
 Collision2D::CollisionId Layer::AddCollisionLineSegment(const Math::Point2D& a, const Math::Point2D& b, uint8_t z,
                                                         unsigned int userId)
 {
-    Collision2D::CollisionEngine* engine = GameCollision();
+    Collision2D::CollisionEngine* engine = GetGameCollisionEngine();
     if (!engine)
         return 0;
     Collision2D::StaticCollisionLineSegment* segment = new Collision2D::StaticCollisionLineSegment();
@@ -64,7 +59,7 @@ Collision2D::CollisionId Layer::AddCollisionLineSegment(const Math::Point2D& a, 
 Collision2D::CollisionId Layer::AddCollisionCircle(const Math::Point2D& centre, float radius, uint8_t z,
                                                    unsigned int userId)
 {
-    Collision2D::CollisionEngine* engine = GameCollision();
+    Collision2D::CollisionEngine* engine = GetGameCollisionEngine();
     if (!engine)
         return 0;
     Collision2D::StaticCollisionCircle* circle = new Collision2D::StaticCollisionCircle();
