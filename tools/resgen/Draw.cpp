@@ -127,6 +127,22 @@ void linearFillStroke(cairo_t* cr, double x0, double y0, const Rgb& c0, double x
   cairo_stroke(cr);
 }
 
+void radialFillInkStroke(cairo_t* cr, double x0, double y0, double r0, const Rgb& c0, double x1,
+                         double y1, double r1, const Rgb& c1, double lineWidth) {
+  cairo_path_t* p = cairo_copy_path(cr);
+  cairo_pattern_t* g = cairo_pattern_create_radial(x0, y0, r0, x1, y1, r1);
+  cairo_pattern_add_color_stop_rgb(g, 0, c0.r, c0.g, c0.b);
+  cairo_pattern_add_color_stop_rgb(g, 1, c1.r, c1.g, c1.b);
+  cairo_set_source(cr, g);
+  cairo_fill(cr);
+  cairo_pattern_destroy(g);
+  cairo_append_path(cr, p);
+  cairo_path_destroy(p);
+  setColor(cr, pal::ink);
+  cairo_set_line_width(cr, lineWidth);
+  cairo_stroke(cr);
+}
+
 void starPath(cairo_t* cr, double x, double y, double rOuter, double rInner, int points,
               double rotation) {
   cairo_new_sub_path(cr);

@@ -29,6 +29,10 @@ void linearFill(cairo_t* cr, double x0, double y0, const Rgb& c0, double x1, dou
 // linearFill, then an outline of the same path.
 void linearFillStroke(cairo_t* cr, double x0, double y0, const Rgb& c0, double x1, double y1,
                       const Rgb& c1, const Rgb& stroke, double lineWidth);
+// The path filled from c0 on the circle (x0, y0, r0) to c1 on (x1, y1, r1),
+// colours opaque, then outlined in ink.
+void radialFillInkStroke(cairo_t* cr, double x0, double y0, double r0, const Rgb& c0, double x1,
+                         double y1, double r1, const Rgb& c1, double lineWidth);
 void starPath(cairo_t* cr, double x, double y, double rOuter, double rInner, int points,
               double rotation);
 void polygonPath(cairo_t* cr, double x, double y, double r, int sides, double rotation);

@@ -262,19 +262,8 @@ void boss(cairo_t* cr, double size, int mode, int phase) {
   starPath(cr, c, c, r + 14, r - 6, 8, spin);
   fillStroke(cr, pal::boss.darker(0.45), pal::ink, 2.5);
   polygonPath(cr, c, c, r - 2, 8, spin + M_PI / 8);
-  cairo_path_t* p = cairo_copy_path(cr);
-  cairo_pattern_t* g = cairo_pattern_create_radial(c - 12, c - 14, 4, c, c, r);
-  const Rgb hi = pal::boss.lighter(0.35), lo = pal::boss.darker(0.3);
-  cairo_pattern_add_color_stop_rgb(g, 0, hi.r, hi.g, hi.b);
-  cairo_pattern_add_color_stop_rgb(g, 1, lo.r, lo.g, lo.b);
-  cairo_set_source(cr, g);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
-  cairo_append_path(cr, p);
-  cairo_path_destroy(p);
-  setColor(cr, pal::ink);
-  cairo_set_line_width(cr, 2.5);
-  cairo_stroke(cr);
+  radialFillInkStroke(cr, c - 12, c - 14, 4, pal::boss.lighter(0.35), c, c, r,
+                      pal::boss.darker(0.3), 2.5);
   // The eye
   const double er = 22;
   cairo_save(cr);

@@ -23,22 +23,28 @@ struct FloorTheme {
 const int kFloorFrameW = 1280, kFloorFrameH = 960;
 const FloorTheme kTutorialTheme{Rgb(0.10, 0.22, 0.22), Rgb(0.5, 1.0, 0.85), Rgb(0.3, 0.9, 0.6)};
 
+// The board's grid of 32-unit squares over w x h, in the theme's line
+// colour at the given alpha.
+void boardGrid(cairo_t* cr, double w, double h, const FloorTheme& t, double alpha) {
+  for (double x = 0; x <= w; x += 32) {
+    cairo_move_to(cr, x, 0);
+    cairo_line_to(cr, x, h);
+  }
+  for (double y = 0; y <= h; y += 32) {
+    cairo_move_to(cr, 0, y);
+    cairo_line_to(cr, w, y);
+  }
+  setColor(cr, t.line.withAlpha(alpha));
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+}
+
 // Fills the frame with the board round the walls, then leaves the origin at
 // the floor's top-left corner and the drawing clipped to the floor.
 void outsideTheWalls(cairo_t* cr, const FloorTheme& t) {
   setColor(cr, t.base.darker(0.75));
   cairo_paint(cr);
-  for (double x = 0; x <= kFloorFrameW; x += 32) {
-    cairo_move_to(cr, x, 0);
-    cairo_line_to(cr, x, kFloorFrameH);
-  }
-  for (double y = 0; y <= kFloorFrameH; y += 32) {
-    cairo_move_to(cr, 0, y);
-    cairo_line_to(cr, kFloorFrameW, y);
-  }
-  setColor(cr, t.line.withAlpha(0.07));
-  cairo_set_line_width(cr, 1);
-  cairo_stroke(cr);
+  boardGrid(cr, kFloorFrameW, kFloorFrameH, t, 0.07);
   cairo_translate(cr, (kFloorFrameW - 1024) / 2.0, (kFloorFrameH - 768) / 2.0);
   cairo_rectangle(cr, 0, 0, 1024, 768);
   cairo_clip(cr);
@@ -53,17 +59,7 @@ void arenaFloor(cairo_t* cr, double w, double h, const FloorTheme& t, unsigned s
   cairo_set_source(cr, g);
   cairo_paint(cr);
   cairo_pattern_destroy(g);
-  for (double x = 0; x <= w; x += 32) {
-    cairo_move_to(cr, x, 0);
-    cairo_line_to(cr, x, h);
-  }
-  for (double y = 0; y <= h; y += 32) {
-    cairo_move_to(cr, 0, y);
-    cairo_line_to(cr, w, y);
-  }
-  setColor(cr, t.line.withAlpha(0.18));
-  cairo_set_line_width(cr, 1);
-  cairo_stroke(cr);
+  boardGrid(cr, w, h, t, 0.18);
   Rng rng(seed);
   for (int i = 0; i < 34; ++i) {
     double x = 32 * int(rng.range(2, w / 32 - 2)), y = 32 * int(rng.range(2, h / 32 - 2));

@@ -75,18 +75,8 @@ void bombBall(cairo_t* cr, double x, double y, double r) {
   starPath(cr, x + r * 1.3, y - r * 1.55, r * 0.45, r * 0.18, 5, 0.3);
   fillStroke(cr, pal::gold, pal::gold, 0);
   circlePath(cr, x, y, r);
-  cairo_path_t* p = cairo_copy_path(cr);
-  cairo_pattern_t* g = cairo_pattern_create_radial(x - r * 0.4, y - r * 0.4, r * 0.1, x, y, r);
-  cairo_pattern_add_color_stop_rgb(g, 0, 0.5, 0.5, 0.6);
-  cairo_pattern_add_color_stop_rgb(g, 1, 0.08, 0.08, 0.12);
-  cairo_set_source(cr, g);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
-  cairo_append_path(cr, p);
-  cairo_path_destroy(p);
-  setColor(cr, pal::ink);
-  cairo_set_line_width(cr, std::max(1.0, r * 0.12));
-  cairo_stroke(cr);
+  radialFillInkStroke(cr, x - r * 0.4, y - r * 0.4, r * 0.1, Rgb(0.5, 0.5, 0.6), x, y, r,
+                      Rgb(0.08, 0.08, 0.12), std::max(1.0, r * 0.12));
 }
 
 }  // namespace
