@@ -183,6 +183,8 @@ private:
     Network::Quill_Session* Session() const { return m_session; }
     bool SendOn(int socketId, int type, const void* data, std::size_t length, const NetworkAddress& to);
     bool Notify(NetMessage* message);
+    // A text or data message from `sender`, handed to the game.
+    void NotifyTextOrData(const NetDecodedMessage& m, QuillPlayer* sender);
     void EndJoinedSession();
     void BuildAdvertisement(std::vector<std::uint8_t>& out);
     void SendPings();
@@ -208,6 +210,9 @@ private:
     void ClientSync(const NetDecodedMessage& m);
     void ClientSnapshot(const NetDecodedMessage& m);
     void ClientDestroyObject(const NetDecodedMessage& m);
+    // Takes a replicated object out of its layer and out of the list; false
+    // when there is none with these ids.
+    bool DropNetObject(std::uint32_t owner, std::uint32_t id);
     // Clones the prototype, reads the creation record into the clone and
     // queues it in the current level's layer of that index. False when the
     // record could not be read; a record for a missing layer is read and

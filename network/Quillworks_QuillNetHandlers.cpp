@@ -112,16 +112,8 @@ void QuillNet::HostMessage(NetworkEvent* event, const NetDecodedMessage& m)
         if (!group)
             return;
         SendToGroup(m.type, event->payload, static_cast<std::size_t>(event->payloadLength), group, true);
-        if (!group->Contains(m_localPlayer.Get()))
-            return;
-        if (m.type == kNetText) {
-            Core::Pointer<NetMessage> text(new NetTextMessage(m.text, sender));
-            Notify(text.Get());
-        } else {
-            Core::Pointer<NetMessage> data(
-                new NetDataMessage(kNetDataMessage, m.code, m.size, m.size ? m.bytes : nullptr, sender));
-            Notify(data.Get());
-        }
+        if (group->Contains(m_localPlayer.Get()))
+            NotifyTextOrData(m, sender);
         break;
     }
     case kNetKeyboardState:
@@ -190,18 +182,23 @@ void QuillNet::HostJoinRequest(NetworkEvent* event, const NetDecodedMessage& m)
     AddPlayer(player.Get());
 }
 
+void QuillNet::NotifyTextOrData(const NetDecodedMessage& m, QuillPlayer* sender)
+{
+    if (m.type == kNetText) {
+        Core::Pointer<NetMessage> text(new NetTextMessage(m.text, sender));
+        Notify(text.Get());
+    } else {
+        Core::Pointer<NetMessage> data(
+            new NetDataMessage(kNetDataMessage, m.code, m.size, m.size ? m.bytes : nullptr, sender));
+        Notify(data.Get());
+    }
+}
+
 void QuillNet::HostDestroyObject(QuillPlayer* sender, const NetDecodedMessage& m, const NetworkEvent* event)
 {
     // Only the object's owner may destroy it.
-    if (m.sender != sender->GetID())
+    if (m.sender != sender->GetID() || !DropNetObject(m.sender, m.group))
         return;
-    GameObject* object = FindNetObject(m.sender, m.group);
-    if (!object)
-        return;
-    Core::Pointer<GameObject> hold(object);
-    if (Layer* layer = object->GetLayer())
-        layer->QueueGameObjectRemove(object);
-    ForgetNetObject(object);
     SendToGroup(kNetDestroyObject, event->payload, static_cast<std::size_t>(event->payloadLength), nullptr, true);
 }
 
@@ -305,16 +302,8 @@ void QuillNet::ClientMessage(NetworkEvent* event, const NetDecodedMessage& m)
     case kNetData: {
         QuillPlayer* sender = m_allPlayers->QueryPlayer(m.sender);
         // A relay echoes this side's own messages back.
-        if (!sender || sender->IsLocal())
-            return;
-        if (m.type == kNetText) {
-            Core::Pointer<NetMessage> text(new NetTextMessage(m.text, sender));
-            Notify(text.Get());
-        } else {
-            Core::Pointer<NetMessage> data(
-                new NetDataMessage(kNetDataMessage, m.code, m.size, m.size ? m.bytes : nullptr, sender));
-            Notify(data.Get());
-        }
+        if (sender && !sender->IsLocal())
+            NotifyTextOrData(m, sender);
         break;
     }
     case kNetLevelName: {

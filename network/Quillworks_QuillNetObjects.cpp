@@ -281,15 +281,21 @@ void QuillNet::ClientSnapshot(const NetDecodedMessage& m)
     m_localPlayer->SetWorldReceived(true);
 }
 
-void QuillNet::ClientDestroyObject(const NetDecodedMessage& m)
+bool QuillNet::DropNetObject(std::uint32_t owner, std::uint32_t id)
 {
-    GameObject* object = FindNetObject(m.sender, m.group);
+    GameObject* object = FindNetObject(owner, id);
     if (!object)
-        return;
+        return false;
     Core::Pointer<GameObject> hold(object);
     if (Layer* layer = object->GetLayer())
         layer->QueueGameObjectRemove(object);
     ForgetNetObject(object);
+    return true;
+}
+
+void QuillNet::ClientDestroyObject(const NetDecodedMessage& m)
+{
+    DropNetObject(m.sender, m.group);
 }
 
 } // namespace Quillworks
