@@ -116,14 +116,19 @@ TEST_F(Emitters, RectangleSidesAndFilledBounds)
         EXPECT_NEAR(sides[s] / static_cast<double>(draws), expected[s], 0.01) << "side " << s;
 
     FilledRectangleEmitter filled(10, 20, 100, 50);
-    for (int i = 0; i < 5000; ++i) {
+    int clearOfTheOutline = 0;
+    const int filledDraws = 5000;
+    for (int i = 0; i < filledDraws; ++i) {
         Draw d = DrawFrom(filled);
         EXPECT_GE(d.position.x, 10.0f);
         EXPECT_LE(d.position.x, 110.0f);
         EXPECT_GE(d.position.y, 20.0f);
         EXPECT_LE(d.position.y, 70.0f);
         EXPECT_EQ(std::fabs(d.direction.x) + std::fabs(d.direction.y), 1.0f);
+        clearOfTheOutline += d.position.x > 11 && d.position.x < 109 && d.position.y > 21 && d.position.y < 69;
     }
+    // spread over the inside (98 x 48 of 100 x 50), not on the outline
+    EXPECT_NEAR(clearOfTheOutline / static_cast<double>(filledDraws), 0.94, 0.02);
 }
 
 TEST_F(Emitters, BaseWithoutScriptLeavesTheOutputsAlone)
