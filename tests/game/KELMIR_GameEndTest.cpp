@@ -55,9 +55,7 @@ std::string ReadFile(const std::string& path)
 
 TEST_F(GameFlow, TheLastLevelsLeadThroughTheTrollToTheWinScreen)
 {
-    Start(0);
-    game->tutorial = false;
-    Frame();
+    StartWithoutTutorial();
     Level0Class* level = MainLevel();
     ASSERT_NE(level, nullptr);
     DozeroClass* player = Quillworks::FindObject<DozeroClass>("dozero1");

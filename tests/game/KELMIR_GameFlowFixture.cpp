@@ -59,11 +59,16 @@ void GameFlow::EndGame()
     }
 }
 
-void GameFlow::StartOnTheLoseScreen()
+void GameFlow::StartWithoutTutorial()
 {
     Start(0);
     game->tutorial = false;
     Frame();
+}
+
+void GameFlow::StartOnTheLoseScreen()
+{
+    StartWithoutTutorial();
     if (Quillworks::GameObject* player = Find("dozero1"))
         player->Destroy();
     Frame(3);
@@ -71,9 +76,7 @@ void GameFlow::StartOnTheLoseScreen()
 
 void GameFlow::StartPaused()
 {
-    Start(0);
-    game->tutorial = false;
-    Frame();
+    StartWithoutTutorial();
     Tap(Keys::Escape);
 }
 

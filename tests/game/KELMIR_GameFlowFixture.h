@@ -55,8 +55,9 @@ protected:
     // Builds the main level for a pair, Zub-Arkwel and Tor-Vin, without the
     // tutorial, and runs its first ten frames.
     void StartPair();
-    // A one-player main level without the tutorial, from its first frame
-    // brought to the lose screen (player 1 fallen), or paused with Escape.
+    // A one-player main level without the tutorial, past its first frame;
+    // then brought to the lose screen (player 1 fallen), or paused with Escape.
+    void StartWithoutTutorial();
     void StartOnTheLoseScreen();
     void StartPaused();
     // Takes the current level's viewports away: its frames are updated the

@@ -364,9 +364,7 @@ TEST_F(GameFlow, ScriptedRunFromTheSplashToTheSecondLevel)
 
 TEST_F(GameFlow, LevelFiveBringsTheBossWithItsWarning)
 {
-    Start(0);
-    game->tutorial = false;
-    Frame();
+    StartWithoutTutorial();
     Level0Class* level = MainLevel();
     ASSERT_NE(level, nullptr);
     level->progress.level = 4;

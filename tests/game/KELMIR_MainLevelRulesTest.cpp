@@ -30,9 +30,7 @@ TEST_F(GameFlow, TheHudKillNumbersShowEachKindsOwnCount)
         const char* kind;
     } cases[] = {{"trashcount", "geometrash"}, {"quadcount", "quadripectoral"}, {"exyourcount", "exyour"},
                  {"exyournotcount", "exyournot"}, {"andcount", "and"},           {"andnotcount", "andnot"}};
-    Start(0);
-    game->tutorial = false;
-    Frame();
+    StartWithoutTutorial();
     for (int k = 0; k < GameRecord::MinionKindCount; ++k)
         game->kills[k] = 10 + k;
     game->RestartLevel();
@@ -46,9 +44,7 @@ TEST_F(GameFlow, TheHudKillNumbersShowEachKindsOwnCount)
 // one frame short rewards nobody.
 TEST_F(GameFlow, TheAchievementBoxRewardsAnUnbrokenStay)
 {
-    Start(0);
-    game->tutorial = false;
-    Frame();
+    StartWithoutTutorial();
     Achievement1Class* box = Quillworks::FindObject<Achievement1Class>("machievement1");
     DozeroClass* player = Quillworks::FindObject<DozeroClass>("dozero1");
     ASSERT_NE(box, nullptr);

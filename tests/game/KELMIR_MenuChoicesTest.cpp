@@ -182,9 +182,7 @@ TEST_F(GameFlow, ThePauseHidesPlayerTwosCursorUntilPlayGoesOn)
 // pause menu's Save writes the file and leaves the menu as it was.
 TEST_F(GameFlow, RightInPlayAndSaveInThePauseMenuChangeNothingElse)
 {
-    Start(0);
-    game->tutorial = false;
-    Frame();
+    StartWithoutTutorial();
     Quillworks::GameObject* cursor = Find("hudmousecursor");
     ASSERT_NE(cursor, nullptr);
     cursor->SetPosition(0, 300);
@@ -219,9 +217,7 @@ TEST_F(GameFlow, AfterNoThePauseButtonAsksAgainAtOnce)
         const char* yes;
         float buttonX, buttonY;
     } cases[] = {{"returnyesbutton", -21, -181}, {"quityesbutton", 308, -188}};
-    Start(0);
-    game->tutorial = false;
-    Frame();
+    StartWithoutTutorial();
     Quillworks::GameObject* cursor = Find("hudmousecursor");
     ASSERT_NE(cursor, nullptr);
     Tap(Keys::Escape);

@@ -152,9 +152,7 @@ TEST_F(GameFlow, TheMenuSmileysComeAfterAMinute)
 // replaces the return question; Return, yes goes to the menu unpaused.
 TEST_F(GameFlow, ThePauseMenuAsksBeforeReturningOrQuitting)
 {
-    Start(0);
-    game->tutorial = false;
-    Frame();
+    StartWithoutTutorial();
     Quillworks::GameObject* cursor = Find("hudmousecursor");
     ASSERT_NE(cursor, nullptr);
     Tap(Keys::Escape);
