@@ -4,6 +4,7 @@
 
 #include "pal/PAL_Error.h"
 #include "pal/PAL_Window.h"
+#include "renderer/Renderer_DriverPin.h"
 #include "renderer/Renderer_GLEntryPoints.h"
 
 namespace Renderer {
@@ -38,6 +39,8 @@ void LoadGLEntryPoints() {
   Load(ep.glGenBuffersARB, "glGenBuffersARB");
   Load(ep.glMapBufferARB, "glMapBufferARB");
   Load(ep.glUnmapBufferARB, "glUnmapBufferARB");
+  // A context is current: the driver is loaded by now.
+  PinLoadedLibraries();
 }
 
 RenderingContext::RenderingContext(PAL::Window* window)
