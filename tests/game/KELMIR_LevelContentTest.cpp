@@ -5,6 +5,7 @@
 #include "KELMIR_GameFlowFixture.h"
 
 #include "collision/Collision_Actor.h"
+#include "collision/Collision_Engine.h"
 #include "collision/dynamic/Collision_DynamicObject.h"
 #include "engine/Engine_BitmapFont.h"
 #include "engine/Engine_Text.h"
@@ -450,6 +451,270 @@ TEST_F(GameFlow, EveryTextShowsItsStringInAFontThatLoaded)
             }
         }
         EndGame();
+    }
+}
+
+} // namespace GameFlowTest
+
+namespace GameFlowTest {
+namespace {
+
+// The main level's HUD as the game's other classes expect to find it, row by
+// row, written down from the layout and not from the content tables, so a
+// slip in either the tables or the factory shows here.
+struct HudAnim {
+    const char* image;
+    int columns, rows, frames;
+};
+
+enum HudCollision { NoBox, Box, BoxNotIdle };
+
+struct HudSpriteRow {
+    const char* name;
+    const char* className;
+    HudAnim anims[3];
+    int actor;
+    float x, y, z;
+    bool shown, playing, loop;
+    int frame;
+    bool flipped;
+    float opacity, scale;
+    HudCollision collision;
+};
+
+#define KELMIR_ONE(image) {{image, 1, 1, 1}}
+#define KELMIR_BUTTON(image) {{image, 2, 2, 3}}
+#define KELMIR_FACES {{"CS_DOZERO", 3, 3, 9}, {"MATH_DOZERO", 3, 3, 9}, {"ART_DOZERO", 4, 3, 10}}
+
+const HudSpriteRow kHudSprites[] = {
+    {"bar1", "Quillworks::Sprite", KELMIR_ONE("PLAYERBAR"), 0, -375, 290, -0.4f, true, true, true, 0, false, 1, 1, NoBox},
+    {"bar2", "Quillworks::Sprite", KELMIR_ONE("PLAYERBAR"), 0, 370, 290, -0.4f, true, true, true, 0, true, 1, 1, NoBox},
+    {"bomb_bar1", "Quillworks::Sprite", KELMIR_ONE("BOMBBAR"), 1, -332, 262, -0.3f, true, true, true, 0, false, 1, 1, NoBox},
+    {"health_bar2", "Quillworks::Sprite", KELMIR_ONE("HEALTH_BAR"), 2, 324, 302, -0.3f, false, true, true, 0, false, 1, 1, NoBox},
+    {"exp_bar2", "Quillworks::Sprite", KELMIR_ONE("EXP_BAR"), 3, 324, 282, -0.3f, false, true, true, 0, false, 1, 1, NoBox},
+    {"bomb_bar2", "Quillworks::Sprite", KELMIR_ONE("BOMBBAR"), 1, 324, 262, -0.3f, false, true, true, 0, false, 1, 1, NoBox},
+    {"health_bar1", "Quillworks::Sprite", KELMIR_ONE("HEALTH_BAR"), 2, -332, 302, -0.3f, true, true, true, 0, false, 1, 1, NoBox},
+    {"exp_bar1", "Quillworks::Sprite", KELMIR_ONE("EXP_BAR"), 3, -332, 282, -0.3f, true, true, true, 0, false, 1, 1, NoBox},
+    {"hudsmiley1", "Quillworks::Sprite", KELMIR_FACES, 4, -450, 318, -0.3f, true, false, false, 3, false, 1, 1, NoBox},
+    {"hudsmiley2", "Quillworks::Sprite", KELMIR_FACES, 4, 440, 318, -0.3f, false, false, false, 3, true, 1, 1, NoBox},
+    {"warning", "Quillworks::Sprite", KELMIR_ONE("WARNING"), 5, 0, 200, -0.12f, false, true, true, 0, false, 1, 1, NoBox},
+    {"pausemenu", "Quillworks::Sprite", KELMIR_ONE("PAUSEMENU"), 6, -6, 0, -0.11f, false, false, false, 0, false, 1, 1, NoBox},
+    {"winscreen", "Quillworks::Sprite", KELMIR_ONE("WINSCREEN"), 7, -6, 0, -0.09f, false, false, false, 0, false, 0.9f, 1, NoBox},
+    {"losescreen", "Quillworks::Sprite", KELMIR_ONE("LOSESCREEN"), 8, -6, 0, -0.09f, false, false, false, 0, false, 0.9f, 1,
+     NoBox},
+    {"quitbutton", "Quillworks::Sprite", KELMIR_BUTTON("SMALLQUITBUTTON"), 9, 308, -190, -0.08f, false, false, false, 0, false, 1,
+     1, Box},
+    {"returnbutton", "Quillworks::Sprite", KELMIR_BUTTON("RETURNBUTTON"), 10, -21, -181, -0.08f, false, false, false, 0, false, 1,
+     1, Box},
+    {"savebutton", "Quillworks::Sprite", KELMIR_BUTTON("SMALLSAVE"), 11, -171, -187, -0.08f, false, false, false, 0, false, 1, 1,
+     Box},
+    {"returnyesbutton", "Quillworks::Sprite", KELMIR_BUTTON("YESYES"), 12, -61, -257, -0.08f, false, false, false, 0, false, 1, 1,
+     Box},
+    {"returnnobutton", "Quillworks::Sprite", KELMIR_BUTTON("NONO"), 13, -1, -249, -0.08f, false, false, false, 0, false, 1, 1,
+     Box},
+    {"fullscreenbutton", "Quillworks::Sprite", KELMIR_BUTTON("FULLSCREEN"), 14, 129, -193, -0.08f, false, false, false, 0, false,
+     1, 1, Box},
+    {"quityesbutton", "Quillworks::Sprite", KELMIR_BUTTON("YESYES"), 12, 257, -257, -0.08f, false, false, false, 0, false, 1, 1,
+     Box},
+    {"quitnobutton", "Quillworks::Sprite", KELMIR_BUTTON("NONO"), 13, 317, -249, -0.08f, false, false, false, 0, false, 1, 1,
+     Box},
+    {"trashkillcount", "Quillworks::Sprite", KELMIR_ONE("GEO_DEAD"), 15, -351, 135, -0.08f, false, false, false, 0, false, 1, 1,
+     NoBox},
+    {"quadkillcount", "Quillworks::Sprite", KELMIR_ONE("QUAD_DEAD"), 16, -349, 27, -0.08f, false, false, false, 0, false, 1, 1,
+     NoBox},
+    {"exyourkillcount", "Quillworks::Sprite", KELMIR_ONE("EXYOUR_DEFAULT"), 17, -350, -80, -0.08f, false, false, false, 0, false,
+     1, 1, NoBox},
+    {"andkillcount", "Quillworks::Sprite", KELMIR_ONE("AND_DEFAULT"), 18, -74, 136, -0.08f, false, false, false, 0, false, 1, 1,
+     NoBox},
+    {"exyournotkillcount", "Quillworks::Sprite", KELMIR_ONE("EXYOURNOT_DEFAULT"), 19, -73, 28, -0.08f, false, false, false, 0,
+     false, 1, 1, NoBox},
+    {"andnotkillcount", "Quillworks::Sprite", KELMIR_ONE("ANDNOT_DEFAULT"), 20, -72, -78, -0.08f, false, false, false, 0, false, 1,
+     1, NoBox},
+    {"displayachievement", "Quillworks::Sprite", {{"ACHIEVEMENT1", 2, 1, 2}}, 21, 245, 30, -0.08f, false, false, false, 0, false,
+     1, 1.5f, NoBox},
+    {"restartbutton", "Quillworks::Sprite", KELMIR_BUTTON("RESTART"), 22, -278, -189, -0.08f, false, false, false, 0, false, 1, 1,
+     Box},
+    {"restartyesbutton", "Quillworks::Sprite", KELMIR_BUTTON("YESYES"), 12, -316, -257, -0.08f, false, false, false, 0, false, 1,
+     1, Box},
+    {"restartnobutton", "Quillworks::Sprite", KELMIR_BUTTON("NONO"), 13, -251, -249, -0.08f, false, false, false, 0, false, 1, 1,
+     Box},
+    {"resumebutton", "Quillworks::Sprite", KELMIR_BUTTON("RESUMEBUTTON"), 23, -322, -188, -0.08f, false, false, false, 0, false, 1,
+     1, Box},
+    {"gamesaved", "Quillworks::Sprite", KELMIR_ONE("GAMESAVED"), 24, -202, -253, 0, false, false, false, 0, false, 1, 1, NoBox},
+    {"hudmousecursor", "MenuMouseClass", KELMIR_ONE("MOUSECURSOR"), 25, 0, 0, 0, false, false, false, 0, false, 1, 1,
+     BoxNotIdle},
+    {"soundbarbound", "Quillworks::Sprite", KELMIR_ONE("SOUNDBARBOUND"), 26, 0, -349, 0, false, false, false, 0, false, 1, 1,
+     NoBox},
+    {"soundbar", "SoundBarClass", KELMIR_ONE("SOUNDBAR"), 27, 0, -349, 0, false, false, false, 0, false, 1, 1, NoBox},
+};
+
+#undef KELMIR_ONE
+#undef KELMIR_BUTTON
+#undef KELMIR_FACES
+
+struct HudTextRow {
+    const char* name;
+    const char* font;
+    const char* text;
+    float x, y;
+    bool shown;
+    float z;
+};
+
+const HudTextRow kHudTexts[] = {
+    {"p1bomb", "STATUS_FONT", "p1bomb", -360, 253, true, -0.2f},
+    {"p2bomb", "STATUS_FONT", "p2bomb", 290, 253, false, -0.2f},
+    {"p1health", "STATUS_FONT", "p1health", -360, 293, true, -0.2f},
+    {"gameTimer_txt", "STATUS_FONT", "0g", 47, 280, true, -0.2f},
+    {"levelTimer_txt", "STATUS_FONT", "0", 47, 240, true, -0.2f},
+    {"gameLevel_txt", "STATUS_FONT", "1", 47, 320, true, -0.2f},
+    {"p2health", "STATUS_FONT", "p2health", 290, 293, false, -0.2f},
+    {"p1exp", "STATUS_FONT", "p1exp", -360, 273, true, -0.2f},
+    {"p2exp", "STATUS_FONT", "p2exp", 290, 273, false, -0.2f},
+    {"static_level", "STATUS_FONT", "Current Level:\n", -71, 320, true, -0.2f},
+    {"static_level", "STATUS_FONT", "Time to next Level:\n", -108, 280, true, -0.2f},
+    {"static_level", "STATUS_FONT", "Current time:\n", -67, 240, true, -0.2f},
+    {"fillertext", "STATUS_FONT", "Press Enter\nto join!", 269, 286, true, -0.2f},
+    {"trashkillcounttxt", "STATUS_FONT", "Geometrash Kill Count", -301, 167, false, -0.08f},
+    {"quadkillcounttxt", "STATUS_FONT", " Quadripectoral Kill Count", -322, 67, false, -0.08f},
+    {"exyourkillcounttxt", "STATUS_FONT", "Exyour Kill Count", -299, -51, false, -0.08f},
+    {"andkillcounttxt", "STATUS_FONT", "And Kill Count", -35, 168, false, -0.08f},
+    {"exyournotkillcounttxt", "STATUS_FONT", "Exyournot Kill Count", -55, 68, false, -0.08f},
+    {"andnotkillcounttxt", "STATUS_FONT", "Andnot Kill Count", -40, -50, false, -0.08f},
+    {"trashcount", "STATUS_FONT", "0 killed", -258, 129, false, -0.08f},
+    {"quadcount", "STATUS_FONT", "0 killed", -258, 20, false, -0.08f},
+    {"exyourcount", "STATUS_FONT", "0 killed", -258, -95, false, -0.08f},
+    {"andcount", "STATUS_FONT", "0 killed", -16, 129, false, -0.08f},
+    {"exyournotcount", "STATUS_FONT", "0 killed", -16, 19, false, -0.08f},
+    {"andnotcount", "STATUS_FONT", "0 killed", -16, -93, false, -0.08f},
+    {"achievementtxt", "STATUS_FONT", "Longest time spent in\nAchievement Box: 0 seconds", 152, 100, false, -0.08f},
+    {"nextachievementtxt", "STATUS_FONT", "Next time to reach for\nmore experience: 0 seconds", 156, -40, false,
+     -0.08f},
+    {"helptext", "STATUS_FONT", "Press ESC to pause\nPress 0 to toggle mute\nPress - or + to adjust volume", 258,
+     -332, true, -0.08f},
+    {"framerate_txt", "LEVEL_FONT", "framerate", -450, -360, false, 0},
+    {"p2_info_txt", "CHARACTER_FONT", "Lvl 1 Zub-Arkwel", 198, 332, false, 1},
+    {"p1_info_txt", "CHARACTER_FONT", "Lvl 1 Ul-Dra", -392, 332, true, 1},
+};
+
+// The font file stem a text was built with: the folder and the stem, which
+// carry the same name, whichever separator the path uses.
+std::string FontStem(Quillworks::Text* text)
+{
+    const Core::Pointer<Engine::BitmapFont> font = text->GetEngineText()->GetFont();
+    if (!font.Get())
+        return "<no font>";
+    std::string path = font->GetPath().c_str();
+    std::replace(path.begin(), path.end(), '\\', '/');
+    const std::size_t stem = path.rfind('/');
+    const std::size_t folder = stem == std::string::npos || stem == 0 ? std::string::npos : path.rfind('/', stem - 1);
+    if (folder == std::string::npos || path.compare(folder + 1, stem - folder - 1, path, stem + 1) != 0)
+        return "<" + path + ">";
+    return path.substr(stem + 1);
+}
+
+} // namespace
+
+// One build of the main level, walked row by row: the texts first, then the
+// sprites, with everything the game classes and the player rely on.
+TEST_F(GameFlow, MainLevelHudIsBuiltAsItsLayoutSays)
+{
+    Start(0);
+    Quillworks::Layer* hud = Level()->GetLayer(0);
+    const std::vector<Quillworks::GameObject*> objects = Built(hud);
+    const std::size_t textCount = sizeof(kHudTexts) / sizeof(kHudTexts[0]);
+    const std::size_t spriteCount = sizeof(kHudSprites) / sizeof(kHudSprites[0]);
+    ASSERT_EQ(objects.size(), textCount + spriteCount);
+
+    // The camera takes the build's first id; the HUD follows it without a gap,
+    // which is also the order the layer updates it in.
+    Quillworks::GameObject* camera = Find("camera0");
+    ASSERT_NE(camera, nullptr);
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        EXPECT_EQ(objects[i]->GetID(), camera->GetID() + 1 + int(i)) << objects[i]->GetName().c_str();
+
+    for (std::size_t i = 0; i < textCount; ++i) {
+        const HudTextRow& row = kHudTexts[i];
+        SCOPED_TRACE(std::string("text ") + std::to_string(i + 1) + " " + row.name);
+        auto* text = dynamic_cast<Quillworks::Text*>(objects[i]);
+        ASSERT_NE(text, nullptr);
+        EXPECT_STREQ(text->GetName().c_str(), row.name);
+        EXPECT_EQ(dynamic_cast<framerate_text*>(text) != nullptr, std::string(row.name) == "framerate_txt");
+        EXPECT_EQ(std::string(text->GetText().c_str()), row.text);
+        EXPECT_EQ(FontStem(text), row.font);
+        EXPECT_FLOAT_EQ(text->GetPositionX(), row.x);
+        EXPECT_FLOAT_EQ(text->GetPositionY(), row.y);
+        EXPECT_EQ(text->GetVisible(), row.shown);
+        EXPECT_FLOAT_EQ(text->GetZOrder(), row.z);
+        EXPECT_FLOAT_EQ(text->GetOpacity(), 1.0f);
+        EXPECT_FLOAT_EQ(text->GetScaleX(), 1.0f);
+        EXPECT_FLOAT_EQ(text->GetScaleY(), 1.0f);
+        EXPECT_FLOAT_EQ(text->GetRotationAngle(), 0.0f);
+        EXPECT_FLOAT_EQ(text->GetLifeTime(), 0.0f);
+        const Math::Color& tint = text->GetModulationColor();
+        EXPECT_TRUE(tint.r == 1 && tint.g == 1 && tint.b == 1) << "the build tints no text";
+        EXPECT_TRUE(text->IsHUDObject());
+        EXPECT_EQ(text->GetCollisionObject(), nullptr);
+    }
+
+    const std::string animations = std::string(game->GetDirectory().c_str()) + "/Resources/Animations/";
+    const std::vector<Collision2D::CollisionActor*> actors = game->GetCollisionAssets();
+    ASSERT_EQ(actors.size(), 87u);
+    for (std::size_t i = 0; i < spriteCount; ++i) {
+        const HudSpriteRow& row = kHudSprites[i];
+        SCOPED_TRACE(std::string("sprite ") + std::to_string(i + 1) + " " + row.name);
+        auto* sprite = dynamic_cast<Quillworks::Sprite*>(objects[textCount + i]);
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_STREQ(sprite->GetName().c_str(), row.name);
+        EXPECT_STREQ(sprite->GetClassName(), row.className);
+        int animationCount = 0;
+        while (animationCount < 3 && row.anims[animationCount].image)
+            ++animationCount;
+        ASSERT_EQ(sprite->GetAnimationsCount(), animationCount);
+        for (int a = 0; a < animationCount; ++a) {
+            const HudAnim& anim = row.anims[a];
+            int width = 0, height = 0;
+            ASSERT_TRUE(PngSize(animations + anim.image + ".png", width, height)) << anim.image;
+            EXPECT_EQ(sprite->GetFrameWidth(a) * anim.columns, width) << anim.image;
+            EXPECT_EQ(sprite->GetFrameHeight(a) * anim.rows, height) << anim.image;
+            EXPECT_EQ(sprite->GetFramesCount(a), anim.frames) << anim.image;
+        }
+        EXPECT_STREQ(sprite->GetCurrentAnimationName().c_str(), row.anims[0].image);
+        EXPECT_EQ(sprite->GetCollisionActorIndex(), row.actor);
+        EXPECT_FLOAT_EQ(sprite->GetPositionX(), row.x);
+        EXPECT_FLOAT_EQ(sprite->GetPositionY(), row.y);
+        EXPECT_FLOAT_EQ(sprite->GetZOrder(), row.z);
+        EXPECT_EQ(sprite->GetVisible(), row.shown);
+        EXPECT_EQ(sprite->IsPlaying(), row.playing);
+        EXPECT_EQ(sprite->GetLoop(), row.loop);
+        EXPECT_EQ(sprite->GetCurrentAnimationIndex(), 0);
+        EXPECT_EQ(sprite->GetCurrentFrameIndex(), row.frame);
+        EXPECT_EQ(sprite->GetFlipHorizontal(), row.flipped);
+        EXPECT_FALSE(sprite->GetFlipVertical());
+        EXPECT_FLOAT_EQ(sprite->GetAnimationSpeed(), 1.0f);
+        EXPECT_FLOAT_EQ(sprite->GetOpacity(), row.opacity);
+        EXPECT_FLOAT_EQ(sprite->GetScaleX(), row.scale);
+        EXPECT_FLOAT_EQ(sprite->GetScaleY(), row.scale);
+        EXPECT_FLOAT_EQ(sprite->GetRotationAngle(), 0.0f);
+        EXPECT_FLOAT_EQ(sprite->GetCenterX(), 0.0f);
+        EXPECT_FLOAT_EQ(sprite->GetCenterY(), 0.0f);
+        EXPECT_FLOAT_EQ(sprite->GetLifeTime(), 0.0f);
+        EXPECT_TRUE(sprite->IsHUDObject());
+
+        Collision2D::DynamicObject* box = sprite->GetCollisionObject();
+        ASSERT_EQ(box != nullptr, row.collision != NoBox);
+        if (!box)
+            continue;
+        EXPECT_EQ(box->GetCurrentCollisionFrame(), actors[std::size_t(row.actor)]->GetFrame(0, 0));
+        EXPECT_EQ(box->GetCollisionType(), 0);
+        EXPECT_FLOAT_EQ(box->GetCollisionThickness(), 4.0f);
+        EXPECT_TRUE(box->GetBoundingRectangleCheckingTileMap());
+        EXPECT_EQ(box->GetZCollision(), 0);
+        EXPECT_TRUE(box->GetCanCollid(0));
+        EXPECT_EQ(box->GetUpdateOnIdle(), row.collision == Box);
+        const Collision2D::CollisionId id = sprite->GetCollisionId();
+        EXPECT_EQ(game->GetCollisionEngine()->GetObjectLayer(id), hud->GetCollisionId());
+        EXPECT_EQ(game->GetCollisionEngine()->GetObjectZCollision(id), 0);
     }
 }
 
