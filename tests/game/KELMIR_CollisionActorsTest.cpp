@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "collision/Collision_Actor.h"
+#include "collision/Collision_DynamicShapes.h"
 #include "game/content/KELMIR_CollisionActors.h"
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -112,6 +115,69 @@ TEST(CollisionActors, MixedAnimationsAndOddShapes)
             EXPECT_FLOAT_EQ(f->circles[0]->Variant(0)->radius, c.radius) << c.actor;
         }
     }
+}
+
+// The rules every row keeps: one shape per animation, repeated in each of
+// its frames; rectangles centred on the sprite except the player figures;
+// circles centred, as wide as their rectangle (the Math bomb's field lies
+// inside it), user id 0, on exactly the sixteen round kinds.
+TEST(CollisionActors, EveryRowKeepsTheShapeRules)
+{
+    Actors actors;
+    const std::set<int> figures = {4, 70, 71, 72};
+    const std::set<int> round = {4, 17, 18, 19, 20, 32, 33, 34, 39, 45, 49, 51, 53, 70, 71, 72};
+    // (actor, animation) pairs of round kinds drawn without their circle.
+    const std::set<std::pair<int, int>> squareAnimations = {{32, 2}, {34, 2}, {45, 1}, {49, 2}, {51, 1}};
+    std::set<int> withCircles;
+    std::set<float> radii;
+    for (int i = 0; i < CollisionActors::Count; ++i) {
+        const std::vector<Collision2D::CollisionAnimation*>& animations = actors.list[std::size_t(i)]->animations;
+        for (std::size_t a = 0; a < animations.size(); ++a) {
+            const std::string where = std::to_string(i) + " animation " + std::to_string(a);
+            const Collision2D::CollisionFrame* first = animations[a]->frames.at(0);
+            const Collision2D::QuillRect r = first->rectangles[Collision2D::NoFlip];
+            if (figures.count(i)) {
+                ExpectRect(r, 23, -20, 24, -21, where.c_str());
+            } else {
+                EXPECT_FLOAT_EQ(r.left, -r.right) << where;
+                EXPECT_FLOAT_EQ(r.bottom, -r.top) << where;
+            }
+            const bool circle = round.count(i) && !squareAnimations.count({i, int(a)});
+            ASSERT_EQ(first->circles.size(), circle ? 1u : 0u) << where;
+            if (circle) {
+                withCircles.insert(i);
+                const Math::Circle2D* c = first->circles[0]->Variant(Collision2D::NoFlip);
+                radii.insert(c->radius);
+                EXPECT_EQ(first->circles[0]->GetUserId(), 0) << where;
+                if (figures.count(i)) {
+                    EXPECT_FLOAT_EQ(c->center.x, 2.0f) << where;
+                    EXPECT_FLOAT_EQ(c->center.y, 1.0f) << where;
+                    EXPECT_FLOAT_EQ(c->radius, 22.0f) << where;
+                } else {
+                    EXPECT_FLOAT_EQ(c->center.x, 0.0f) << where;
+                    EXPECT_FLOAT_EQ(c->center.y, 0.0f) << where;
+                    EXPECT_FLOAT_EQ(c->radius, i == 39 ? 100.0f : r.right) << where;
+                    EXPECT_LE(c->radius, std::min(r.right, r.top)) << where;
+                }
+            }
+            for (const Collision2D::CollisionFrame* f : animations[a]->frames) {
+                for (int flip = 0; flip < 4; ++flip) {
+                    const Collision2D::QuillRect& fr = f->rectangles[flip];
+                    const Collision2D::QuillRect& r0 = first->rectangles[flip];
+                    EXPECT_TRUE(fr.top == r0.top && fr.left == r0.left && fr.right == r0.right &&
+                                fr.bottom == r0.bottom)
+                        << where << " flip " << flip;
+                }
+                ASSERT_EQ(f->circles.size(), first->circles.size()) << where;
+                if (!f->circles.empty()) {
+                    EXPECT_FLOAT_EQ(f->circles[0]->Variant(0)->radius, first->circles[0]->Variant(0)->radius)
+                        << where;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(withCircles, round);
+    EXPECT_EQ(radii, (std::set<float>{11, 18, 22, 27, 55, 60, 100}));
 }
 
 TEST(CollisionActors, EveryAnimationNamesAGeneratedImage)
