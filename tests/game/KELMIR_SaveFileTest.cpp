@@ -103,6 +103,44 @@ TEST(SaveFile, ExactBytesOfAKnownRecord)
     EXPECT_EQ(SaveFile::Format(r), expected);
 }
 
+// Each field at its own place in the file, every value distinct, so that two
+// fields swapped in both the writer and the reader still show.
+TEST(SaveFile, EveryFieldAtItsPositionInTheFile)
+{
+    GameRecord r;
+    r.NewGame();
+    r.player1Character = GameRecord::CharacterMath;
+    r.player2Character = GameRecord::CharacterArt;
+    r.SetExperience(0, GameRecord::CharacterCS, 11);
+    r.SetExperience(0, GameRecord::CharacterArt, 12);
+    r.SetExperience(0, GameRecord::CharacterMath, 13);
+    r.SetExperience(1, GameRecord::CharacterCS, 14);
+    r.SetExperience(1, GameRecord::CharacterArt, 15);
+    r.SetExperience(1, GameRecord::CharacterMath, 16);
+    const char* kinds[9] = {"geometrash", "quadripectoral", "exyour", "exyournot", "and",
+                            "andnot", "boss", "boss2", "troll"};
+    for (int k = 0; k < 9; ++k) {
+        r.kills[GameRecord::KindIndex(kinds[k])] = 100 + k;
+        r.killFlags[GameRecord::KindIndex(kinds[k])] = k == 3 || k == 7;
+    }
+    r.achievementTarget = 3600;
+    r.achievementRecord = 2222;
+    const uint32_t expected[SaveFile::FieldCount] = {1,   2,   11,  12,  13,  14,  15,  16,   100, 101,
+                                                     102, 103, 104, 105, 106, 107, 108, 0,    0,   0,
+                                                     1,   0,   0,   0,   1,   0,   3600, 2222};
+    const std::string text = SaveFile::Format(r);
+    std::size_t at = 0;
+    for (int i = 0; i < SaveFile::FieldCount; ++i) {
+        const std::size_t end = text.find('g', at);
+        ASSERT_NE(end, std::string::npos) << "position " << i + 1;
+        const uint32_t stored = uint32_t(std::stoul(text.substr(at, end - at), nullptr, 16));
+        EXPECT_EQ(stored % SaveFile::Multiplier(i), 0u) << "position " << i + 1;
+        EXPECT_EQ(stored / SaveFile::Multiplier(i) - 1, expected[i]) << "position " << i + 1;
+        at = end + 1;
+    }
+    EXPECT_EQ(at, text.size());
+}
+
 TEST(SaveFile, RoundTripKeepsEverySavedField)
 {
     const GameRecord saved = SampleRecord();
