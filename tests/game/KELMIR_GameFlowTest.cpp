@@ -70,10 +70,28 @@ TEST_F(GameFlow, LevelSwitchesRebuildTheActors)
     EXPECT_EQ(index, 7u);
 }
 
+// Without its last picture the splash keeps its timing and its other fades.
 TEST_F(GameFlow, SplashEndsInTheMenuOrAtAKey)
 {
     Start(3);
-    Frame(412);
+    Frame();
+    ASSERT_NE(Find("teamlogo"), nullptr);
+    Find("teamlogo")->Destroy();
+    Frame();
+    ASSERT_EQ(Find("teamlogo"), nullptr);
+    Frame(183); // the logo fade, half way
+    const struct {
+        const char* name;
+        float opacity;
+    } halfway[] = {{"whitescreen", 0.0f}, {"makerlogo", 0.5f}, {"blackscreen", 1.0f}};
+    for (const auto& c : halfway) {
+        ASSERT_NE(Find(c.name), nullptr) << c.name;
+        EXPECT_FLOAT_EQ(Find(c.name)->GetOpacity(), c.opacity) << c.name;
+    }
+    Frame(32); // the black screen's fade
+    EXPECT_FLOAT_EQ(Find("blackscreen")->GetOpacity(), 0.75f);
+    EXPECT_FLOAT_EQ(Find("makerlogo")->GetOpacity(), 0.0f);
+    Frame(195);
     EXPECT_EQ(LevelIndex(), 3);
     Frame(2);
     EXPECT_EQ(LevelIndex(), 1);

@@ -2,6 +2,8 @@
 
 #include "game/KELMIR_SplashSequence.h"
 
+#include <string>
+
 namespace {
 // Frames until the menu is first asked for, with a key held in the given frames.
 int FramesToMenu(bool (*keyDown)(int frame), int limit = 2000)
@@ -40,4 +42,41 @@ TEST(SplashSequence, OpacitiesFollowThePhases)
         f = s.Step(false);
     EXPECT_FALSE(f.setOpacities) << "the phase change frame draws nothing";
     EXPECT_EQ(s.GetPhase(), 2);
+}
+
+// Sample frames of every phase (frame 1 is the first update): which picture
+// fades, which is fully shown, and the frames between phases that set none.
+TEST(SplashSequence, EveryPhaseShowsItsPictures)
+{
+    const struct {
+        int frame, phase;
+        bool set;
+        float white, maker, black, team;
+    } cases[] = {
+        {1, 1, true, 1.0f, 1, 0, 0},       {21, 1, true, 0.5f, 1, 0, 0},  {42, 2, false, 0, 0, 0, 0},
+        {43, 2, true, 0, 1, 0, 0},         {163, 2, true, 0, 1, 0, 0},    {164, 3, false, 0, 0, 0, 0},
+        {175, 3, true, 0, 0.75f, 1, 0},    {206, 4, false, 0, 0, 0, 0},   {217, 4, true, 0, 0, 0.75f, 1},
+        {248, 5, false, 0, 0, 0, 0},       {249, 5, true, 0, 0, 0, 1},    {369, 5, true, 0, 0, 0, 1},
+        {370, 6, false, 0, 0, 0, 0},       {401, 6, true, 0, 0, 0, 0.25f}, {412, 7, false, 0, 0, 0, 0},
+    };
+    SplashSequence s;
+    int frame = 0;
+    for (const auto& c : cases) {
+        SplashSequence::Frame f{};
+        while (frame < c.frame) {
+            f = s.Step(false);
+            ++frame;
+            ASSERT_FALSE(f.requestMenu) << "frame " << frame;
+        }
+        SCOPED_TRACE("frame " + std::to_string(c.frame));
+        EXPECT_EQ(s.GetPhase(), c.phase);
+        EXPECT_EQ(f.setOpacities, c.set);
+        if (!c.set)
+            continue;
+        EXPECT_FLOAT_EQ(f.opacity[SplashSequence::WhiteScreen], c.white);
+        EXPECT_FLOAT_EQ(f.opacity[SplashSequence::MakerLogo], c.maker);
+        EXPECT_FLOAT_EQ(f.opacity[SplashSequence::BlackScreen], c.black);
+        EXPECT_FLOAT_EQ(f.opacity[SplashSequence::TeamLogo], c.team);
+    }
+    EXPECT_TRUE(s.Step(false).requestMenu) << "frame 413";
 }
