@@ -76,12 +76,16 @@ TEST_F(GameFlow, ASoundFollowsOnlyARequesterOfItsOwnClass)
 
 // Each run of a sound object's behaviour lowers its hold, and the framework
 // runs it twice a frame: a hold of 10 refuses requests for five frames.
-TEST_F(GameFlow, ASoundRefusesRequestsDuringItsHold)
+// A sound whose requester goes while it plays stays where the requester was
+// last seen and plays out; once it has stopped it is free of that requester,
+// so its mark no longer blocks the sounds that wait for it.
+TEST_F(GameFlow, ASoundRefusesRequestsDuringItsHoldAndOutlivesItsRequester)
 {
     Start(0);
     game->tutorial = false;
     Frame(3);
     DozeroSoundClass* sound = AddLoopingSound<DozeroSoundClass>(game.Get(), "testsound");
+    EnemySoundClass* enemySound = AddLoopingSound<EnemySoundClass>(game.Get(), "testenemysound");
     Frame();
     Quillworks::GameObject* player = FirstNamed("dozero1");
     Quillworks::GameObject* minion = FirstNamed("geometrash");
@@ -98,6 +102,26 @@ TEST_F(GameFlow, ASoundRefusesRequestsDuringItsHold)
     sound->PlayAt(minion->GetID(), true, 10, Math::Point2D(-300, -200));
     EXPECT_EQ(sound->GetRequesterId(), minion->GetID()) << "free after five frames";
     EXPECT_FLOAT_EQ(sound->GetPositionX(), -300.0f);
+
+    const int id = minion->GetID();
+    minion->SetPosition(200, 120);
+    enemySound->PlayAt(id, true, 0, Math::Point2D(-400, -300));
+    Frame();
+    EXPECT_NEAR(enemySound->GetPositionX(), minion->GetPositionX(), 3.0f);
+    minion->Destroy();
+    Frame();
+    ASSERT_EQ(Quillworks::FindObjectById<Quillworks::GameObject>(id), nullptr);
+    const Math::Point2D last = enemySound->GetPosition();
+    EXPECT_NEAR(last.x, 200.0f, 20.0f);
+    Frame(3);
+    EXPECT_FLOAT_EQ(enemySound->GetPositionX(), last.x);
+    EXPECT_FLOAT_EQ(enemySound->GetPositionY(), last.y);
+    EXPECT_TRUE(enemySound->IsPlaying()) << "plays out";
+    EXPECT_EQ(enemySound->GetRequesterId(), id);
+    enemySound->Stop();
+    Frame();
+    EXPECT_EQ(enemySound->GetRequesterId(), -1);
+    EXPECT_FALSE(enemySound->IsPlayingMarked());
 }
 
 // The troll's evade sounds never overlap one another; its vanish sound plays
@@ -123,6 +147,14 @@ TEST_F(GameFlow, TheTrollsEvadeSoundsNeverOverlap)
     EXPECT_EQ(vanish->GetHoldCounter(), 30);
     vanish->Play(78, true, 30, at);
     EXPECT_EQ(vanish->GetRequesterId(), 77) << "within its hold, refused while an evade sound plays";
+    evade1->Stop();
+    Frame();
+    EXPECT_FALSE(evade1->IsPlayingMarked()) << "the stopped evade sound lets go";
+    ASSERT_GT(vanish->GetHoldCounter(), 0);
+    vanish->Play(78, true, 30, at);
+    EXPECT_EQ(vanish->GetRequesterId(), 78) << "within its hold, plays once no evade sound plays";
+    evade2->Play(79, false, 0, at);
+    EXPECT_TRUE(evade2->IsPlayingMarked()) << "the vanish sound does not hold the evade sounds back";
 }
 
 // The warning sound refuses requests during its hold, stays "sounding"

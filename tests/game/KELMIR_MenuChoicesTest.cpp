@@ -375,7 +375,8 @@ TEST_F(GameFlow, TheArrowKeysWalkEachMenuRowWithoutWrapping)
 // The hover sound starts when the cursor comes to another item: at each
 // move of player 1's arrow in the selection, never for player 2's hovering,
 // which shares the every-frame request; at each step along the pause row;
-// not along the end row, whose buttons share one key.
+// not along the end row, whose buttons share one key; and on the same
+// button again once the cursor has been off every button for the hold.
 TEST_F(GameFlow, TheHoverSoundStartsOnlyWhenTheItemChanges)
 {
     Start(1);
@@ -416,5 +417,15 @@ TEST_F(GameFlow, TheHoverSoundStartsOnlyWhenTheItemChanges)
         Tap(Keys::Right);
         Frame();
         EXPECT_EQ(sound->IsPlaying(), c.playsOnStep) << "stepped to the next button";
+        // Off every button for longer than the hold, then back to the same one.
+        Quillworks::GameObject* cursor = Find("hudmousecursor");
+        ASSERT_NE(cursor, nullptr);
+        const Math::Point2D on = cursor->GetPosition();
+        cursor->SetPosition(-480, 360);
+        Frame(20);
+        sound->Stop();
+        cursor->SetPosition(on.x, on.y);
+        Frame(2);
+        EXPECT_TRUE(sound->IsPlaying()) << "back on the same button after the hold";
     }
 }
