@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace {
 
@@ -166,7 +167,11 @@ bool SaveFile::Write(const std::string& path, const GameRecord& record)
         return false;
     const std::string text = Format(record);
     const std::string temporary = path + ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    // Whatever a failed write left at that name goes first, and the file is
+    // then created anew: a link standing there must not have the write land
+    // in the file it points to.
+    unlink(temporary.c_str());
+    std::FILE* file = std::fopen(temporary.c_str(), "wbx");
     if (!file)
         return false;
     const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();

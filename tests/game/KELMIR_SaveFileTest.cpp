@@ -269,6 +269,31 @@ TEST_F(SaveFileDisk, FailedWriteKeepsTheOldSave)
     EXPECT_TRUE(SameSaved(r, SampleRecord()));
 }
 
+// Whatever stands at the temporary file's name (a stale file, or a link to
+// another of the player's files) is replaced, never written through.
+TEST_F(SaveFileDisk, ALinkAtTheTemporaryNameIsNotWrittenThrough)
+{
+    const std::string path = dir + "/Saves/savefile.sav";
+    const std::string other = dir + "/other.txt";
+    {
+        std::ofstream out(other, std::ios::binary);
+        out << "keep me";
+    }
+    ASSERT_TRUE(SaveFile::Write(path, GameRecord()));
+    const struct {
+        const char* what;
+        int (*make)(const char*, const char*);
+    } cases[] = {{"symbolic link", symlink}, {"hard link", link}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(c.make(other.c_str(), (path + ".tmp").c_str()), 0) << c.what;
+        EXPECT_TRUE(SaveFile::Write(path, SampleRecord())) << c.what;
+        EXPECT_EQ(ReadAll(other), "keep me") << c.what;
+        EXPECT_EQ(ReadAll(path), SaveFile::Format(SampleRecord())) << c.what;
+        unlink((path + ".tmp").c_str());
+    }
+    std::remove(other.c_str());
+}
+
 TEST_F(SaveFileDisk, RepeatedSavesOfTheSameRecordWriteOnce)
 {
     const std::string path = dir + "/Saves/savefile.sav";
