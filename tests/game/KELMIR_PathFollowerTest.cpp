@@ -61,3 +61,46 @@ TEST(PathFollower, UnreadableCurveLeavesThePointAlone)
     none.Advance(1.0f, p, d);
     EXPECT_FLOAT_EQ(p.x, 7);
 }
+
+// Past an end, a looping follower starts the curve again from the other
+// end; a non-looping one stops at the end it reached. Only a negative
+// speed, or a standing follower whose direction mode asks for it, reports
+// the direction backwards.
+TEST(PathFollower, EndsAndDirectionByLoopSpeedAndMode)
+{
+    const std::string file = StraightCurveFile();
+    Core::Pointer<Quillworks::CompositeBezierCurve> curve(new Quillworks::CompositeBezierCurve(file.c_str()));
+    std::remove(file.c_str());
+    ASSERT_NEAR(curve->GetTotalLength(), 300.0f, 1.0f);
+    const struct {
+        bool loop;
+        float startT, speed;
+        int directionMode;
+        float t;
+        bool backwards;
+    } cases[] = {
+        {true, 0.9f, 60, 0, 0.1f, false},   // 0.9 + 0.2 wraps to 0.1
+        {true, 0.1f, -60, 0, 0.9f, true},   // 0.1 - 0.2 wraps to 0.9
+        {false, 0.9f, 60, 0, 1.0f, false},  // stops at the far end
+        {false, 0.1f, -60, 0, 0.0f, true},  // stops at the start
+        {true, 0.5f, 0, 0, 0.5f, false},    // standing, mode 0
+        {true, 0.5f, 0, 1, 0.5f, true},     // standing, mode 1
+        {true, 0.5f, 30, 1, 0.6f, false},   // mode 1 only matters at speed 0
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "loop " << c.loop << ", t " << c.startT << ", speed " << c.speed
+                                          << ", mode " << c.directionMode);
+        PathFollower f;
+        f.curve = curve;
+        f.loop = c.loop;
+        f.t = c.startT;
+        f.speed = c.speed;
+        f.directionMode = c.directionMode;
+        Math::Point2D p;
+        Math::Vector2D d;
+        f.Advance(1.0f, p, d);
+        EXPECT_NEAR(f.t, c.t, 1e-4f);
+        EXPECT_NEAR(p.x, 300.0f * c.t, 2.0f);
+        EXPECT_EQ(d.x < 0, c.backwards) << d.x;
+    }
+}
