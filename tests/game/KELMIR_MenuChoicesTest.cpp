@@ -373,6 +373,7 @@ TEST_F(GameFlow, TheArrowKeysWalkEachMenuRowWithoutWrapping)
 }
 
 // The hover sound starts when the cursor comes to another item: at each
+// step around the main menu's top buttons and along its rows; at each
 // move of player 1's arrow in the selection, never for player 2's hovering,
 // which shares the every-frame request; at each step along the pause row;
 // not along the end row, whose buttons share one key; and on the same
@@ -380,10 +381,45 @@ TEST_F(GameFlow, TheArrowKeysWalkEachMenuRowWithoutWrapping)
 TEST_F(GameFlow, TheHoverSoundStartsOnlyWhenTheItemChanges)
 {
     Start(1);
+    Frame();
+    MenuSoundClass* sound = LoopingSelectSound();
+    ASSERT_NE(sound, nullptr);
+    Tap(Keys::Down); // onto New game
+    Frame(2);
+    const struct {
+        int key;
+        const char* onto;
+    } steps[] = {{Keys::Down, "Load game"},
+                 {Keys::Down, "Full screen"},
+                 {Keys::Down, "Credits"},
+                 {Keys::Down, "Quit"},
+                 {Keys::Up, "Credits"},
+                 {Keys::Up, "Full screen"},
+                 {Keys::Up, "Load game"},
+                 {Keys::Enter, "load, one player"},
+                 {Keys::Right, "load, two players"},
+                 {Keys::Left, "load, one player"},
+                 {Keys::Escape, "Load game"},
+                 {Keys::Up, "New game"},
+                 {Keys::Enter, "new, one player"},
+                 {Keys::Right, "new, two players"},
+                 {Keys::Enter, "tutorial"},
+                 {Keys::Right, "no tutorial"},
+                 {Keys::Left, "tutorial"}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.onto);
+        sound->Stop();
+        Frame(40);
+        EXPECT_FALSE(sound->IsPlaying()) << "resting on the last button";
+        Tap(step.key);
+        Frame();
+        EXPECT_TRUE(sound->IsPlaying());
+    }
+
     game->twoPlayers = true;
     game->GoToLevel(Core::String("CharSelect"));
     Frame();
-    MenuSoundClass* sound = LoopingSelectSound();
+    sound = LoopingSelectSound();
     ASSERT_NE(sound, nullptr);
     sound->Stop();
     mouse.x = pictureMouseX[2], mouse.y = pictureMouseY;
