@@ -1,20 +1,29 @@
 #include "KELMIR_GameFlowFixture.h"
 
 #include "collision/Collision_Actor.h"
+#include "engine/Engine_Camera.h"
+#include "framework/Quillworks_Camera.h"
 #include "framework/Quillworks_CircleEmitter.h"
 #include "framework/Quillworks_FindObject.h"
+#include "framework/Quillworks_JukeBox.h"
 #include "framework/Quillworks_Layer.h"
 #include "framework/Quillworks_Level.h"
 #include "framework/Quillworks_ParticleSystem.h"
 #include "framework/Quillworks_Sprite.h"
 #include "framework/Quillworks_Text.h"
+#include "framework/Quillworks_Viewport.h"
+#include "game/KELMIR_CameraFollowClass.h"
 #include "game/KELMIR_CharSelectClass.h"
+#include "game/KELMIR_DozeroClass.h"
+#include "game/KELMIR_GameRecord.h"
 #include "game/KELMIR_Keys.h"
 #include "game/KELMIR_Level0Class.h"
+#include "game/KELMIR_LevelProgress.h"
 #include "game/KELMIR_MainMenuClass.h"
 #include "game/KELMIR_MyGame.h"
 #include "game/KELMIR_SaveFile.h"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -26,22 +35,85 @@ namespace {} // namespace
 
 TEST_F(GameFlow, EveryLevelIsBuiltWithItsLayersCameraAndActors)
 {
+    const float gray = 0.25098f;
     const struct {
         int index;
         const char* name;
         const char* hud;
         int hudObjects, playObjects;
-    } cases[] = {{0, "level0", "level0_HUD", 68, 77},
-                 {1, "Menu", "Menu_HUD", 19, 7},
-                 {2, "CharSelect", "CharSelect_HUD", 42, 1},
-                 {3, "Splash", "Splash_HUD", 4, 0}};
+        bool clearsBackBuffer;
+        float viewportGray; // the viewport's clear colour: (g, g, g, 1)
+        float layer2Depth;
+        bool followCamera;
+        float musicVolume; // < 0: no juke box
+        float grids[3][5];  // origin x, origin y, width, height, cell size
+    } cases[] = {
+        {0, "level0", "level0_HUD", 68, 77, false, 1.0f, 724.264f, true, 0.2f,
+         {{-3670, -3451, 4170, 3826, 100}, {-6699, -6700, 7700, 77699, 100}, {-1000, -1001, 11000, 2001, 100}}},
+        {1, "Menu", "Menu_HUD", 19, 7, false, gray, 724.264f, false, 1.0f,
+         {{-915, -448, 1506, 748, 100}, {-629, -442, 1349, 826, 100}, {-400, -300, 800, 600, 100}}},
+        {2, "CharSelect", "CharSelect_HUD", 42, 1, false, gray, 772.548f, false, 1.0f,
+         {{-512, -356, 1070, 676, 100}, {-512, -384, 1024, 768, 100}, {-512, -320, 1024, 640, 100}}},
+        {3, "Splash", "Splash_HUD", 4, 0, true, 1.0f, 927.058f, false, -1.0f,
+         {{-512, -384, 1024, 768, 100}, {-512, -384, 1024, 768, 100}, {-512, -384, 1024, 768, 100}}}};
     for (const auto& c : cases) {
         // The play layer counted as the level content built it: once started,
         // the masters add their health bars, speech bubbles and effects with
         // later ids.
         Start(c.index);
         const int built = Quillworks::GameObject::GetIdCounter();
+        {
+            // The set-up as built, before any object has started.
+            SCOPED_TRACE(c.name);
+            Quillworks::Level* level = Level();
+            ASSERT_NE(level, nullptr);
+            ASSERT_EQ(level->GetLayersCount(), 3u);
+            EXPECT_EQ(level->GetClearBackBuffer(), c.clearsBackBuffer);
+            if (c.clearsBackBuffer) {
+                const Math::Color& clear = level->GetClearColor();
+                EXPECT_TRUE(clear.r == 1 && clear.g == 1 && clear.b == 1 && clear.a == 1);
+            }
+            ASSERT_EQ(level->GetViewportsCount(), 1u);
+            Quillworks::Viewport* viewport = level->GetViewport(0);
+            int x = -1, y = -1, width = 0, height = 0;
+            viewport->Get(x, y, width, height);
+            EXPECT_TRUE(x == 0 && y == 0 && width == 1024 && height == 768);
+            const Math::Color& colour = viewport->GetClearColor();
+            EXPECT_FLOAT_EQ(colour.r, c.viewportGray);
+            EXPECT_FLOAT_EQ(colour.g, c.viewportGray);
+            EXPECT_FLOAT_EQ(colour.b, c.viewportGray);
+            EXPECT_FLOAT_EQ(colour.a, 1.0f);
+            Quillworks::Camera* camera = viewport->GetCamera();
+            ASSERT_NE(camera, nullptr);
+            EXPECT_EQ(camera, level->GetLayer(2)->GetGameObject("camera0"));
+            EXPECT_EQ(dynamic_cast<CameraFollowClass*>(camera) != nullptr, c.followCamera);
+            EXPECT_FLOAT_EQ(camera->GetEngineCamera()->GetFieldOfView(), 45.0f);
+            EXPECT_FLOAT_EQ(camera->GetPositionX(), 0.0f);
+            EXPECT_FLOAT_EQ(camera->GetPositionY(), 0.0f);
+            const float depths[3] = {0.0f, 0.0f, c.layer2Depth};
+            const char* names[3] = {c.hud, "layer1", "layer2"};
+            for (int i = 0; i < 3; ++i) {
+                Quillworks::Layer* layer = level->GetLayer(i);
+                EXPECT_EQ(layer->GetName().compare(names[i]), 0) << i;
+                EXPECT_FLOAT_EQ(layer->GetZOrder(), depths[i]) << i;
+                const float* g = c.grids[i];
+                EXPECT_FLOAT_EQ(layer->GetGridOrigin().x, g[0]) << i;
+                EXPECT_FLOAT_EQ(layer->GetGridOrigin().y, g[1]) << i;
+                EXPECT_EQ(layer->GetGridWidth(), int(g[2])) << i;
+                EXPECT_EQ(layer->GetGridHeight(), int(g[3])) << i;
+                EXPECT_EQ(layer->GetCellSize(), int(g[4])) << i;
+            }
+        }
         Frame();
+        // The music plays at its volume from the level's first update.
+        Quillworks::JukeBox* music = Level()->GetJukeBox();
+        EXPECT_EQ(music != nullptr, c.musicVolume >= 0.0f) << c.name;
+        if (music) {
+            EXPECT_EQ(music->GetTrackCount(), 1u);
+            EXPECT_TRUE(music->GetRepeat());
+            EXPECT_FALSE(music->GetShuffle());
+            EXPECT_FLOAT_EQ(music->GetMusicVolume(), c.musicVolume) << c.name;
+        }
         ASSERT_NE(Level(), nullptr) << c.name;
         EXPECT_EQ(Level()->GetName().compare(c.name), 0);
         ASSERT_EQ(Level()->GetLayersCount(), 3u);
@@ -68,6 +140,13 @@ TEST_F(GameFlow, LevelSwitchesRebuildTheActors)
     unsigned int index = 7;
     EXPECT_FALSE(game->GetLevelFactory()->GetLevelIndex(Core::String("menu"), index));
     EXPECT_EQ(index, 7u);
+    const char* names[4] = {"level0", "Menu", "CharSelect", "Splash"};
+    for (unsigned int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(game->GetLevelFactory()->GetLevelIndex(Core::String(names[i]), index)) << names[i];
+        EXPECT_EQ(index, i) << names[i];
+    }
+    EXPECT_EQ(game->GetLevelFactory()->GetLevelsCount(), 4u);
+    EXPECT_EQ(game->GetLevelFactory()->CreateLevel(4), nullptr);
 }
 
 // Without its last picture the splash keeps its timing and its other fades.
@@ -173,8 +252,14 @@ TEST_F(GameFlow, MainLevelAdvancesAndHoldsItsCheckpoint)
     Frame(3);
     level = MainLevel();
     EXPECT_EQ(level->progress.level, 6);
+    EXPECT_EQ(level->progress.endTime, 1800);
     EXPECT_EQ(level->progress.spawnInterval, 75);
     EXPECT_TRUE(level->progress.bossSpawned == false);
+    const int quota[LevelProgress::KindCount] = {20, 10, 5, 0, 0, 0};
+    for (int k = 0; k < LevelProgress::KindCount; ++k)
+        EXPECT_EQ(level->progress.quota[k], quota[k]) << LevelProgress::LiveName(k);
+    EXPECT_EQ(CountNamed("boss"), 1) << "the first boss is already in the arena";
+    EXPECT_EQ(game->checkpoint, 5);
 }
 
 // A game resumed at a checkpoint shows the floor of the boss level behind
@@ -254,6 +339,85 @@ TEST_F(GameFlow, EscapePausesAndContinues)
     Tap(Keys::Escape);
     EXPECT_FALSE(game->paused);
     EXPECT_FALSE(Shown("pausemenu"));
+}
+
+// The players pass through each other: the game refuses their physical
+// contact whichever comes first, lets a minion's through, and lets every
+// contact through while paused; the values the physics passes in stay.
+TEST_F(GameFlow, TheGameDecidesWhichPairsMakePhysicalContact)
+{
+    StartPair();
+    DozeroClass* one = Quillworks::FindObject<DozeroClass>("dozero1");
+    DozeroClass* two = Quillworks::FindObject<DozeroClass>("dozero2");
+    Quillworks::GameObject* minion = FirstNamed("geometrash");
+    ASSERT_TRUE(one && two && minion);
+    const struct {
+        Quillworks::GameObject *a, *b;
+        bool contact;
+    } cases[] = {{one, two, false}, {two, one, false}, {one, minion, true}, {minion, two, true}, {one, nullptr, true}};
+    for (const auto& c : cases) {
+        float restitution = 0.3f, friction = 0.5f;
+        EXPECT_EQ(game->GetContactProperties(c.a, c.b, restitution, friction), c.contact)
+            << (c.a ? c.a->GetName().c_str() : "none") << "/" << (c.b ? c.b->GetName().c_str() : "none");
+        EXPECT_EQ(restitution, 0.3f);
+        EXPECT_EQ(friction, 0.5f);
+    }
+    game->AddNoContactObject(minion->GetID());
+    float restitution = 0.3f, friction = 0.5f;
+    EXPECT_FALSE(game->GetContactProperties(one, minion, restitution, friction)) << "the minion passes through";
+    game->paused = true;
+    for (const auto& c : cases)
+        EXPECT_TRUE(game->GetContactProperties(c.a, c.b, restitution, friction)) << "paused";
+    EXPECT_TRUE(game->GetContactProperties(one, minion, restitution, friction)) << "paused";
+    game->paused = false;
+    game->RemoveNoContactObject(minion->GetID());
+
+    // Standing on one spot, the two players stay where they are.
+    two->SetPosition(one->GetPosition());
+    const Math::Point2D at = one->GetPosition();
+    Frame(10);
+    EXPECT_NEAR(one->GetPositionX(), at.x, 0.01f);
+    EXPECT_NEAR(one->GetPositionY(), at.y, 0.01f);
+    EXPECT_NEAR(two->GetPositionX(), at.x, 0.01f);
+    EXPECT_NEAR(two->GetPositionY(), at.y, 0.01f);
+}
+
+// Nine inputs in a row switch both players to their next character (0, 1,
+// 2, 0 ...), each keeping the experience of the character it leaves; inputs
+// pressed in one frame count in their own order, and only the last nine
+// inputs count.
+TEST_F(GameFlow, TheHiddenKeySequenceCyclesBothPlayersCharacters)
+{
+    StartPair(); // player 1 Zub-Arkwel (1), player 2 Tor-Vin (2)
+    DozeroClass* one = Quillworks::FindObject<DozeroClass>("dozero1");
+    DozeroClass* two = Quillworks::FindObject<DozeroClass>("dozero2");
+    ASSERT_TRUE(one && two);
+    one->experience = 123;
+    two->experience = 77;
+    // One input wrong at the end: nothing happens.
+    for (int key : {Keys::W, Keys::W, Keys::S, Keys::S, Keys::A, Keys::D, Keys::A, Keys::D, Keys::D})
+        Tap(key);
+    EXPECT_EQ(game->player1Character, GameRecord::CharacterMath);
+    EXPECT_EQ(one->character, GameRecord::CharacterMath);
+    for (int key : {Keys::W, Keys::W, Keys::S, Keys::S, Keys::A, Keys::D, Keys::A})
+        Tap(key);
+    EXPECT_EQ(one->character, GameRecord::CharacterMath);
+    // The last two inputs in one frame.
+    Hold(Keys::K, true);
+    Hold(Keys::D, true);
+    Frame();
+    Hold(Keys::K, false);
+    Hold(Keys::D, false);
+    Frame();
+    EXPECT_EQ(game->player1Character, GameRecord::CharacterArt);
+    EXPECT_EQ(game->player2Character, GameRecord::CharacterCS);
+    EXPECT_EQ(one->character, GameRecord::CharacterArt);
+    EXPECT_EQ(two->character, GameRecord::CharacterCS);
+    EXPECT_EQ(game->GetExperience(0, GameRecord::CharacterMath), 123);
+    EXPECT_EQ(game->GetExperience(1, GameRecord::CharacterArt), 77);
+    EXPECT_EQ(one->experience, 0) << "the new character's own experience";
+    for (int32_t input : game->cheatHistory)
+        EXPECT_EQ(input, 0);
 }
 
 TEST_F(GameFlow, VolumeKeys)
@@ -424,6 +588,102 @@ TEST_F(GameFlow, LevelFiveBringsTheBossWithItsWarning)
     }
     EXPECT_EQ(level->progress.level, 6);
     EXPECT_EQ(game->checkpoint, 5);
+}
+
+// The waves of a timed level in the running game: the first one on ten
+// neighbouring points of the ring, then one every 80 frames; a level whose
+// time is up moves on only at the census of its next wave; the HUD clock
+// shows the level time of the whole run.
+TEST_F(GameFlow, WavesComeOnTheRingEveryIntervalAndTheLevelEndsAtACensus)
+{
+    StartWithoutTutorial(); // frame 1: the first wave
+    Level0Class* level = MainLevel();
+    ASSERT_NE(level, nullptr);
+    std::vector<Quillworks::GameObject*> wave;
+    Quillworks::GetGameObjectsByName("geometrash", wave);
+    ASSERT_EQ(wave.size(), 10u);
+    // Point k of the ring lies at 45 + 30k degrees, radius 600 * sqrt(2).
+    bool taken[12] = {};
+    for (Quillworks::GameObject* minion : wave) {
+        const double x = minion->GetPositionX(), y = minion->GetPositionY();
+        EXPECT_NEAR(std::sqrt(x * x + y * y), 848.5, 5.0);
+        double degrees = std::atan2(y, x) * 180.0 / 3.14159265358979323846 - 45.0;
+        degrees += degrees < 0.0 ? 360.0 : 0.0;
+        const int k = int(std::lround(degrees / 30.0)) % 12;
+        EXPECT_NEAR(degrees, std::lround(degrees / 30.0) * 30.0, 0.5) << "between two points";
+        EXPECT_FALSE(taken[k]) << "two minions on point " << k;
+        taken[k] = true;
+    }
+    int gapsAfterAPoint = 0; // a taken point followed by a free one
+    for (int k = 0; k < 12; ++k)
+        gapsAfterAPoint += taken[k] && !taken[(k + 1) % 12] ? 1 : 0;
+    EXPECT_EQ(gapsAfterAPoint, 1) << "the two free points are neighbours: the last two of the wave";
+
+    ClearMinions();
+    Frame(79);
+    EXPECT_EQ(CountNamed("geometrash"), 0) << "no wave before 80 frames";
+    Frame(); // frame 81
+    EXPECT_EQ(CountNamed("geometrash"), 10);
+
+    // The time is up; the minions fall at once, but the level waits for the
+    // census of the next wave (frame 161).
+    level->progress.clock = level->progress.endTime;
+    ClearMinions();
+    Frame(79);
+    EXPECT_EQ(level->progress.level, 1);
+    EXPECT_EQ(CountNamed("geometrash"), 0) << "no spawn once the time is up";
+    Frame();
+    EXPECT_EQ(level->progress.level, 2);
+    EXPECT_EQ(HudText("gameLevel_txt"), "2");
+    EXPECT_EQ(HudText("levelTimer_txt"), "20") << "the run's level time, not the new level's";
+    EXPECT_EQ(HudText("gameTimer_txt"), "40");
+    Frame(60);
+    EXPECT_EQ(HudText("levelTimer_txt"), "21");
+}
+
+// The test keys of the main level: Numpad 2 ends a boss level although its
+// boss lives on, Numpad 3 brings a troll to the centre, Numpad 4 steps the
+// floor through its three frames.
+TEST_F(GameFlow, TheMainLevelsTestKeys)
+{
+    StartWithoutTutorial();
+    Level0Class* level = MainLevel();
+    ASSERT_NE(level, nullptr);
+    level->progress.level = 5;
+    Frame();
+    ASSERT_EQ(CountNamed("boss"), 1);
+    const int endTime = level->progress.endTime;
+    ClearMinions();
+    Frame();
+    Hold(Keys::Numpad2, true);
+    Frame();
+    Hold(Keys::Numpad2, false);
+    for (int i = 0; i < 80 && level->progress.level == 5; ++i) {
+        ClearMinions();
+        Frame();
+    }
+    EXPECT_EQ(level->progress.level, 6);
+    EXPECT_EQ(level->progress.endTime, endTime + 1800);
+    EXPECT_FALSE(level->progress.bossSpawned);
+    EXPECT_EQ(CountNamed("boss"), 1) << "the boss stays in the arena";
+    FirstNamed("boss")->Destroy();
+
+    Tap(Keys::Numpad3);
+    ASSERT_EQ(CountNamed("troll"), 1);
+    EXPECT_NEAR(FirstNamed("troll")->GetPositionX(), 0.0f, 10.0f);
+    EXPECT_NEAR(FirstNamed("troll")->GetPositionY(), 0.0f, 10.0f);
+    FirstNamed("troll")->Destroy();
+
+    Quillworks::Sprite* floor = Quillworks::FindObject<Quillworks::Sprite>("background");
+    ASSERT_NE(floor, nullptr);
+    floor->SetCurrentFrameIndex(0, false);
+    for (int expected : {1, 2, 0}) {
+        Tap(Keys::Numpad4);
+        EXPECT_EQ(floor->GetCurrentFrameIndex(), expected);
+    }
+    floor->SetCurrentFrameIndex(3, false);
+    Tap(Keys::Numpad4);
+    EXPECT_EQ(floor->GetCurrentFrameIndex(), 0) << "any other frame goes back to the first";
 }
 
 TEST_F(GameFlow, PauseFreezesTheWorld)
