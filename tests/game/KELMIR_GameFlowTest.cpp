@@ -247,9 +247,15 @@ TEST_F(GameFlow, MainLevelAdvancesAndHoldsItsCheckpoint)
     Frame();
     EXPECT_EQ(MainLevel()->progress.level, 2);
 
+    // Ids start again with the new level: one left in the no-contact table
+    // would take the contacts of whatever object gets it next.
+    ASSERT_NE(Find("dozero1"), nullptr);
+    const int stale = Find("dozero1")->GetID();
+    game->AddNoContactObject(stale);
     game->checkpoint = 5;
     game->RestartLevel();
     Frame(3);
+    EXPECT_FALSE(game->IsNoContactObject(stale));
     level = MainLevel();
     EXPECT_EQ(level->progress.level, 6);
     EXPECT_EQ(level->progress.endTime, 1800);
