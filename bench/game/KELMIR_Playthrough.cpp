@@ -485,6 +485,8 @@ private:
         long frames = 0, chase = 0, vanish = 0, volleys = 0, stepping = 0, burning = 0, capped = 0, beyond = 0,
              raised = 0;
         long phaseBurning[3] = {0, 0, 0};
+        double built = 0.0; // the burn's rises, touch by touch
+        bool ulDra = false;
         double burnt = 0.0, lost = 0.0, burnAt[3] = {0.0, 0.0, 0.0}, lostAt[3] = {0.0, 0.0, 0.0};
         float health = -1.0f, burn = 0.0f;
         int phase = 0;
@@ -504,6 +506,8 @@ private:
         t.lost += lost;
         t.lostAt[t.phase] += lost;
         t.raised += troll->burnDamage > t.burn + 0.001f;
+        t.built += std::max(0.0f, troll->burnDamage - t.burn);
+        t.ulDra = t.ulDra || ulDra;
         t.health = troll->health;
         t.burn = troll->burnDamage;
         ++t.frames;
@@ -545,6 +549,8 @@ private:
                     "vanished %.0f, volleys %.0f)\n",
                     t.lost, t.burnt, t.burnAt[0], t.burnAt[1], t.burnAt[2], t.lost - t.burnt, t.lostAt[0] - t.burnAt[0],
                     t.lostAt[1] - t.burnAt[1], t.lostAt[2] - t.burnAt[2]);
+        if (t.ulDra)
+            std::printf("  troll burn built %.2f in all (each flame's touch adds to it until the cap)\n", t.built);
     }
 
     void Summary(int best)
