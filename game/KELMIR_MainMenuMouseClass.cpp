@@ -69,6 +69,7 @@ void MainMenuMouseClass::ScriptUpdate(float dt)
     (void)dt;
     FollowMouse(this, true);
     UpdateMenu();
+    Settle(this);
 }
 
 bool MainMenuMouseClass::StepRuns(int row) const

@@ -19,6 +19,12 @@ void FollowMouse(Quillworks::GameObject* cursor, bool onlyIfMoved)
     int x = 0, y = 0;
     mouse->GetPosition(x, y);
     cursor->SetPosition(float(x - game->GetResolutionWidth() / 2), float(y - game->GetResolutionHeight() / 2));
+    Settle(cursor);
+}
+
+void Settle(Quillworks::GameObject* cursor)
+{
+    cursor->SetOldPosition(cursor->GetPosition());
 }
 
 bool Touches(Quillworks::GameObject* cursor, const char* name)

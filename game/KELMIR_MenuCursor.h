@@ -14,6 +14,9 @@ namespace MenuCursor {
 // Places the cursor at the mouse (window pixels, y up) around the screen
 // centre; with onlyIfMoved, only when the mouse moved in this poll.
 void FollowMouse(Quillworks::GameObject* cursor, bool onlyIfMoved);
+// Makes the cursor's move in this frame a jump: the next collision pass sees
+// it where it stands, not every button on the way it came.
+void Settle(Quillworks::GameObject* cursor);
 // The cursor's last collision pass found a sprite of that name on it.
 bool Touches(Quillworks::GameObject* cursor, const char* name);
 // Left mouse button or Return triggered in this frame.

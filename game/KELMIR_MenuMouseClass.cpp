@@ -89,6 +89,7 @@ void MenuMouseClass::ScriptUpdate(float dt)
         UpdateEndMenu();
     else
         UpdatePauseMenu();
+    Settle(this);
 }
 
 void MenuMouseClass::Continue()

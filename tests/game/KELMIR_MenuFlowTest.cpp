@@ -45,9 +45,8 @@ TEST_F(GameFlow, TheArrowKeysWalkTheMainMenusTopRow)
         Tap(Keys::Down);
         EXPECT_FLOAT_EQ(cursor->GetPositionX(), d.at.x);
         EXPECT_FLOAT_EQ(cursor->GetPositionY(), d.at.y);
-        // The collision pass that follows a step sweeps from the old button
-        // to the new one; the next pass sees the cursor at rest.
-        Frame();
+        // A step is a jump: the pass that follows it finds only the new
+        // button under the cursor, not the old one or any on the way.
         for (const char* name : top) {
             Quillworks::Sprite* button = Quillworks::FindObject<Quillworks::Sprite>(name);
             ASSERT_NE(button, nullptr);
