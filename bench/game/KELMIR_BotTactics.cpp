@@ -126,9 +126,9 @@ float BotTactics::IdealDistance(const DozeroClass& me, const BotSeen* target) co
     // the flame's distance, which is also about where it stands to zap.
     if (target && target->kind == Troll && me.character != GameRecord::CharacterCS)
         ideal = 40.0f;
-    // Beside a partner, Ul-Dra's flames pass by the troll's side rather than
-    // at it: it stands still for them, but steps away from the partner's
-    // shots, and from the flame's full reach it was soon out of it.
+    // Beside a partner, Ul-Dra burns the troll from within its flame's
+    // reach: the troll steps off from the partner's shots and from the
+    // flames, and from the full reach it was soon out of it.
     else if (target && target->kind == Troll && m_sight.Partner() && !Anchor())
         ideal = BotUlDraTroll::TrollDistance;
     return ideal;

@@ -6,11 +6,16 @@
 #include "KELMIR_BotUlDra.h"
 
 #include "framework/Quillworks_GameObject.h"
+#include "framework/Quillworks_FindObject.h"
+#include "game/KELMIR_BinaryFlameClass.h"
 #include "game/KELMIR_DozeroClass.h"
 #include "game/KELMIR_Enemy.h"
+#include "game/KELMIR_TrollClass.h"
+#include "game/KELMIR_VectorArrowClass.h"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace BotGeometry;
 using namespace BotKinds;
@@ -31,6 +36,69 @@ const float kZapperLead = 120.0f;
 // chargers wear it down faster than its shields last.
 const float kPartnerHurt = 0.5f;
 const float kPressedNear = 150.0f;
+
+// A speed of 50, a flame's or an arrow's, moves 11.4 a frame; the troll
+// steps aside at 35 on each axis.
+const float kPerFrame = 0.228f;
+const float kShotSpeed = 50.0f;
+const float kStepSpeed = 35.0f;
+// What the troll steps aside from, flames before arrows: how near, how
+// straight at it, how close to its middle; how long a step lasts, and the
+// first frames of it in which it heeds no shot.
+const float kNoticeRange[2] = {200.0f, 250.0f};
+const float kNoticeWindow[2] = {40.0f, 35.0f};
+const float kNoticeCone = 0.7f;
+const int kStepFrames[2] = {24, 18};
+const int kDeaf = 12;
+const int kArrowLife = 40;
+// A flame touches while its middle lies within this of the troll's.
+const float kTouchX = 30.0f, kTouchY = 34.0f;
+// The stream weighed for each aim, and how far ahead it is played: until
+// the last of it has flown.
+const int kStream = 20;
+const int kHorizon = 44;
+// The aims weighed, either side of straight at it.
+const int kAimSpan = 90;
+const int kAimStep = 5;
+
+// The troll's step aside from a shot at p flying along u, or false when it
+// heeds it not.
+bool StepAside(const TrollClass& troll, const Math::Point2D& t, const Math::Point2D& p, const Math::Vector2D& u,
+               int kind, Math::Vector2D& out)
+{
+    const Math::Vector2D w(t.x - p.x, t.y - p.y);
+    const float r = std::hypot(w.x, w.y);
+    if (!(r < kNoticeRange[kind]) || r <= 0.0f)
+        return false;
+    const float along = w.x * u.x + w.y * u.y;
+    if (!(along / r > kNoticeCone))
+        return false;
+    const float d = along * (u.x * w.y - u.y * w.x) / r;
+    if (!(d > -kNoticeWindow[kind] && d < kNoticeWindow[kind]))
+        return false;
+    const Math::Vector2D n(-w.x / r, -w.y / r);
+    const Math::Vector2D v = d <= 0.0f ? Math::Vector2D(-kStepSpeed * n.y, kStepSpeed * n.x)
+                                       : Math::Vector2D(kStepSpeed * n.y, -kStepSpeed * n.x);
+    const int horizontal = t.x > troll.boxRight ? 1 : (t.x < troll.boxLeft ? -1 : 0);
+    const int vertical = t.y > troll.boxTop ? 1 : (t.y < troll.boxBottom ? -1 : 0);
+    const float sx = t.x > p.x ? 1.0f : -1.0f, sy = t.y > p.y ? 1.0f : -1.0f;
+    if (horizontal == 0 && vertical == 0) {
+        out.x = v.x < sx ? kStepSpeed * sx : v.x;
+        out.y = v.y < sy ? kStepSpeed * sy : v.y;
+    } else if (horizontal == 0) {
+        out.x = kStepSpeed * sx;
+        out.y = vertical > 0 ? std::min(v.y, -kStepSpeed) : std::max(v.y, kStepSpeed);
+    } else if (vertical == 0) {
+        out.x = horizontal > 0 ? std::min(v.x, -kStepSpeed) : std::max(v.x, kStepSpeed);
+        out.y = kStepSpeed * sy;
+    } else {
+        // In a corner it turns slowly: taken as standing.
+        out = Math::Vector2D(0.0f, 0.0f);
+    }
+    out.x *= kPerFrame;
+    out.y *= kPerFrame;
+    return true;
+}
 
 } // namespace
 
@@ -126,11 +194,98 @@ bool BotUlDraTroll::WantsBomb(const DozeroClass& me) const
     return near >= 2 || shots >= 2 || m_watch.TrollHidden() >= 60;
 }
 
+void BotUlDraTroll::GatherFlying() const
+{
+    m_flying.clear();
+    const float speed = kShotSpeed * kPerFrame;
+    std::vector<Quillworks::GameObject*> found;
+    Quillworks::GetGameObjectsByName("binaryflame", found);
+    for (const Quillworks::GameObject* o : found)
+        if (const BinaryFlameClass* f = dynamic_cast<const BinaryFlameClass*>(o)) {
+            const float a = f->angle * kPi / 180.0f;
+            if (f->frameCounter > 0)
+                m_flying.push_back(Flying{f->GetPosition(), Math::Vector2D(std::cos(a) * speed, std::sin(a) * speed),
+                                          f->frameCounter, 0});
+        }
+    found.clear();
+    Quillworks::GetGameObjectsByName("vectorarrow", found);
+    for (const Quillworks::GameObject* o : found)
+        if (const VectorArrowClass* arrow = dynamic_cast<const VectorArrowClass*>(o)) {
+            const float a = arrow->angle * kPi / 180.0f;
+            if (!arrow->stopped)
+                m_flying.push_back(Flying{arrow->GetPosition(), Math::Vector2D(std::cos(a) * speed, std::sin(a) * speed),
+                                          kArrowLife, 1});
+        }
+}
+
+int BotUlDraTroll::Touches(const DozeroClass& me, const TrollClass& troll, float aim) const
+{
+    std::vector<Flying> shots = m_flying;
+    const float r = aim * kPi / 180.0f;
+    const float speed = kShotSpeed * kPerFrame;
+    const Math::Vector2D step(std::cos(r) * speed, std::sin(r) * speed);
+    const int life = std::min(15 + 2 * (me.level / 4), 23);
+    Math::Point2D t = troll.GetPosition();
+    Math::Vector2D v;
+    troll.GetVelocity(v);
+    v.x *= kPerFrame;
+    v.y *= kPerFrame;
+    int timer = troll.evadeTimer;
+    // Once a step is over it stands, or walks on as before.
+    const Math::Vector2D walk = timer == 0 ? v : Math::Vector2D(0.0f, 0.0f);
+    int touches = 0;
+    for (int f = 0; f < kHorizon; ++f) {
+        if (f < kStream)
+            shots.push_back(Flying{me.GetPosition(), step, life, 0});
+        if (timer >= kDeaf) {
+            --timer;
+        } else {
+            if (timer > 0 && --timer == 0)
+                v = walk;
+            bool stepped = false;
+            for (int kind = 0; kind < 2 && !stepped; ++kind)
+                for (const Flying& s : shots) {
+                    Math::Vector2D out;
+                    const Math::Vector2D u(s.step.x / speed, s.step.y / speed);
+                    if (s.kind == kind && s.life > 0 && StepAside(troll, t, s.at, u, kind, out)) {
+                        v = out;
+                        timer = kStepFrames[kind];
+                        stepped = true;
+                        break;
+                    }
+                }
+        }
+        for (const Flying& s : shots)
+            touches += s.kind == 0 && s.life > 0 && std::fabs(s.at.x - t.x) < kTouchX && std::fabs(s.at.y - t.y) < kTouchY;
+        t = Along(t, v, 1.0f);
+        for (Flying& s : shots)
+            if (s.life > 0) {
+                s.at = Along(s.at, s.step, 1.0f);
+                --s.life;
+            }
+    }
+    return touches;
+}
+
 float BotUlDraTroll::Aim(const DozeroClass& me, const BotSeen& troll, float straight) const
 {
     const float d = Distance(me.GetPosition(), troll.at);
     // From within that, no flame passes it by so far and still touches.
-    if (d <= BesideTroll + 1.0f)
-        return straight;
-    return straight + std::asin(BesideTroll / d) * 180.0f / kPi;
+    float best = d <= BesideTroll + 1.0f ? straight : straight + std::asin(BesideTroll / d) * 180.0f / kPi;
+    const TrollClass* t = dynamic_cast<const TrollClass*>(troll.object);
+    if (!t)
+        return best;
+    GatherFlying();
+    // Of the aims that touch it most, the first from the clockwise side:
+    // taken from the other side, or from the middle of those, the flames
+    // touched it half as often.
+    int most = Touches(me, *t, best);
+    for (int k = -kAimSpan; k <= kAimSpan; k += kAimStep) {
+        const int n = Touches(me, *t, straight + float(k));
+        if (n > most) {
+            most = n;
+            best = straight + float(k);
+        }
+    }
+    return best;
 }

@@ -17,6 +17,7 @@
 #include "game/KELMIR_QuadripectoralClass.h"
 #include "game/KELMIR_TrollClass.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -125,10 +126,11 @@ TEST_F(Actors, ProgrammedUlDraFiresFromItsPartnersSpotOnlyAgainstTheTroll)
 }
 
 // The troll steps out of the way of every flame that comes at it near its
-// middle: Ul-Dra's stream aimed at it never built its burn up. Beside Zub-
-// Arkwel, Ul-Dra aims its flames to pass by the troll's side, off the 40 of
-// its middle that it steps from, within what still touches it.
-TEST_F(Actors, ProgrammedUlDraBesideAPartnerFlamesPastTheTrollsMiddle)
+// middle, always the same way and deaf to shots for a while after: a stream
+// aimed at it, or past its side, mostly sent it off untouched. Beside
+// Zub-Arkwel, Ul-Dra plays each aim's stream forward against those steps and
+// turns to the one that touches it most.
+TEST_F(Actors, ProgrammedUlDraBesideAPartnerKeepsItsFlamesOnTheSteppingTroll)
 {
     auto input = std::make_unique<PlayInput>();
     input->Install();
@@ -142,24 +144,22 @@ TEST_F(Actors, ProgrammedUlDraBesideAPartnerFlamesPastTheTrollsMiddle)
     TrollClass* troll = SpawnTarget<TrollClass>("mtroll", 0.0f, 0.0f, 100000.0f);
     ASSERT_NE(troll, nullptr);
     PlayerBot bot(2);
-    // Before its first step aside; the flames are those in the air then.
-    for (int frame = 0; frame < 6; ++frame) {
+    float built = 0.0f, burn = troll->burnDamage;
+    // Through its chase, before it vanishes.
+    for (int frame = 0; frame < 590; ++frame) {
         bot.Play(*input);
         Frame();
+        built += std::max(0.0f, troll->burnDamage - burn);
+        burn = troll->burnDamage;
     }
-    std::vector<Quillworks::GameObject*> flames;
-    Quillworks::GetGameObjectsByName("binaryflame", flames);
-    ASSERT_FALSE(flames.empty());
-    for (Quillworks::GameObject* o : flames) {
-        const BinaryFlameClass* flame = dynamic_cast<const BinaryFlameClass*>(o);
-        ASSERT_NE(flame, nullptr);
-        // How far the flame's line passes from the troll's middle.
-        const float a = flame->angle * 3.14159265f / 180.0f;
-        const float dx = troll->GetPositionX() - flame->GetPositionX(), dy = troll->GetPositionY() - flame->GetPositionY();
-        const float off = std::fabs(dx * std::sin(a) - dy * std::cos(a));
-        EXPECT_GT(off, 40.0f);
-        EXPECT_LT(off, 57.0f);
-    }
+    Core::Pointer<BinaryFlameClass> flame(::Actors::CloneMaster<BinaryFlameClass>("mbinaryflame"));
+    ASSERT_TRUE(flame);
+    flame->SetLevel(two->level);
+    // A touch adds half a flame's burn to a boss's.
+    const float perTouch = flame->burnPerHit * 0.5f;
+    // Past its side the flames touched it about 70 times, played forward
+    // about 140.
+    EXPECT_GT(built / perTouch, 110.0f);
     input.reset();
     Input::SetKeyboardSource(&keyboard);
     Input::SetMouseSource(&mouse);
