@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "FakeDynamicObject.h"
 #include "collision/Collision_Layer.h"
@@ -300,16 +301,56 @@ TEST_F(LayerTest, ClonesTakeTheirOwnSlot)
     EXPECT_EQ(layer.GetStaticCircle(2)->GetOwner(), nullptr);
 }
 
-TEST_F(LayerTest, StaticSlotsStopAtTheirIdRange)
+TEST_F(LayerTest, EveryKindStopsAtTheEndOfItsIdRange)
 {
-    CollisionLayer layer;
-    layer.SetGrid(Math::Point2D(0, 0), 100, 100, 1, 1, 100);
-    for (int i = 1; i <= kMaxStaticLineSegmentSlot; ++i)
-        ASSERT_NE(layer.AddObject(Segment(1, 1, 2, 2), Math::Point2D(0, 0)), 0u);
-    StaticCollisionLineSegment* extra = Segment(1, 1, 2, 2);
-    EXPECT_EQ(layer.AddObject(extra, Math::Point2D(0, 0)), 0u);
-    delete extra;
-    EXPECT_EQ(layer.GetStaticLineSegmentCount(), kMaxStaticLineSegmentSlot + 1);
+    // One slot more of any kind would give an id of the next kind's range
+    // (or, for dynamic objects, run into the z byte).
+    struct Case {
+        const char* what;
+        int32_t lastSlot;
+        int32_t kind;
+        std::function<MainCollisionObject*()> make;
+    };
+    // Adds one object; a refused one stays with the caller and is freed here.
+    auto addOne = [](CollisionLayer& layer, const Case& c) {
+        MainCollisionObject* o = c.make();
+        const CollisionId id = layer.AddObject(o, Math::Point2D(0, 0));
+        if (id == 0) {
+            switch (c.kind) {
+            case KIND_STATIC_CIRCLE: delete static_cast<StaticCollisionCircle*>(o); break;
+            case KIND_STATIC_LINE_SEGMENT: delete static_cast<StaticCollisionLineSegment*>(o); break;
+            case KIND_TILE_MAP: delete static_cast<TileMap*>(o); break;
+            default: delete static_cast<FakeDynamicObject*>(o); break;
+            }
+        }
+        return id;
+    };
+    const Case cases[] = {
+        {"static circle", kMaxStaticCircleSlot, KIND_STATIC_CIRCLE, [] { return Circle(1, 1, 1); }},
+        {"static segment", kMaxStaticLineSegmentSlot, KIND_STATIC_LINE_SEGMENT,
+         [] { return Segment(1, 1, 2, 2); }},
+        {"tile map", kMaxTileMapSlot, KIND_TILE_MAP, [] { return new TileMap(); }},
+        {"dynamic object", kMaxDynamicObjectSlot, KIND_DYNAMIC_OBJECT,
+         [this] { return new FakeDynamicObject(box); }},
+    };
+    for (const Case& c : cases) {
+        CollisionLayer layer;
+        layer.SetGrid(Math::Point2D(0, 0), 100, 100, 1, 1, 100);
+        CollisionId last = 0;
+        for (int32_t i = 1; i <= c.lastSlot; ++i) {
+            last = addOne(layer, c);
+            ASSERT_NE(last, 0u) << c.what << " " << i;
+        }
+        uint32_t indexPart = 0;
+        uint8_t layerIndex = 0, z = 0;
+        DecodeCollisionId(last, indexPart, layerIndex, z);
+        const IndexPartTarget t = ResolveIndexPart(indexPart);
+        EXPECT_EQ(t.kind, c.kind) << c.what;
+        EXPECT_EQ(t.slot, c.lastSlot) << c.what;
+        EXPECT_EQ(z, 0) << c.what;
+
+        EXPECT_EQ(addOne(layer, c), 0u) << c.what;
+    }
 }
 
 TEST_F(LayerTest, StaticCirclesAreListedAlongTheirRim)
