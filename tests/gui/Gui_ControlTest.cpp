@@ -157,6 +157,43 @@ TEST_F(ControlTree, HandlersRunOncePerRegistrationAndNeverForAGoneTarget)
     SUCCEED();
 }
 
+TEST_F(ControlTree, NeitherKindOfHandlerRunsOnceItsTargetsLifeHasEnded)
+{
+    // A target whose life token can end while its memory stays valid, so a
+    // handler that still ran would be counted rather than touch freed memory.
+    struct Expiring : Control {
+        std::shared_ptr<int> token = std::make_shared<int>(0);
+        int calls = 0;
+        std::weak_ptr<int> GetLifeToken() const { return token; }
+        void OnEvent(Control*) { ++calls; }
+        void OnMouse(Control*, GUI::MouseEventArgs*) { ++calls; }
+    };
+    const struct {
+        const char* name;
+        void (*add)(GUI::Button&, Expiring&);
+        void (*fire)(GUI::Button&);
+    } cases[] = {
+        {"click", [](GUI::Button& b, Expiring& t) { Control::AddHandler(b.onClick, &t, &Expiring::OnEvent); },
+         [](GUI::Button& b) { b.OnClick(); }},
+        {"mouse up",
+         [](GUI::Button& b, Expiring& t) { Control::AddHandler(b.onMouseUp, &t, &Expiring::OnMouse); },
+         [](GUI::Button& b) {
+             GUI::MouseEventArgs args{0, 0, 0, 1.0f, 1.0f};
+             b.OnMouseUp(&args);
+         }},
+    };
+    for (const auto& c : cases) {
+        Pointer<GUI::Button> button(new GUI::Button());
+        Pointer<Expiring> target(new Expiring());
+        c.add(*button, *target);
+        c.fire(*button);
+        EXPECT_EQ(target->calls, 1) << c.name;
+        target->token.reset();
+        c.fire(*button);
+        EXPECT_EQ(target->calls, 1) << c.name;
+    }
+}
+
 TEST_F(ControlTree, DisabledButtonsIgnoreClicks)
 {
     Pointer<GUI::Button> button(new GUI::Button());
