@@ -211,6 +211,12 @@ TEST_F(GameSaves, DamagedSavesLeaveTheGameAndThePreviousSave)
     const std::size_t at = wrongClass.find("Quillworks::Level");
     ASSERT_NE(std::string::npos, at);
     wrongClass.replace(at, 17, "Quillworks::Layer");
+    // The physics engine is the last reference: its present byte, then the
+    // class name's length and text. A null one there reads without failing.
+    const std::size_t physicsAt = good.find("Physics2D::PhysicsEngine");
+    ASSERT_NE(std::string::npos, physicsAt);
+    ASSERT_GE(physicsAt, 5u);
+    const std::string nullPhysics = good.substr(0, physicsAt - 5) + std::string(1, '\0');
     const struct {
         const char* name;
         std::string bytes;
@@ -218,6 +224,7 @@ TEST_F(GameSaves, DamagedSavesLeaveTheGameAndThePreviousSave)
         {"truncated", good.substr(0, good.size() / 2)},
         {"huge_count", std::string("\xff\xff\xff\x7f", 4) + good.substr(4)},
         {"wrong_class", wrongClass},
+        {"null_physics", nullPhysics},
         {"empty", ""},
     };
     for (const auto& d : damaged) {
@@ -283,6 +290,39 @@ TEST_F(GameSaves, ReplayFollowsTheRecordingFrameByFrame)
     EXPECT_FALSE(game->IsReplaying());
     Frame();
     EXPECT_EQ(beforeReplay.clock + kStep, Now().clock);
+}
+
+// The stop key ends a replay in the frame it is pressed; the state from
+// before the replay comes back at the next update, whatever frame of the
+// recording was reached.
+TEST_F(GameSaves, StopKeyEndsTheReplayAndBringsBackThePresent)
+{
+    const int kEscape = 22;
+    StartWalkerGame();
+    Frame(3);
+    game->ReplayRecordingStart("run");
+    for (int i = 0; i < 60; ++i) {
+        Hold(kRightKey, i % 2 == 0);
+        Frame();
+    }
+    Hold(kRightKey, false);
+    game->ReplayRecordingStop();
+    Frame();
+    for (int stopAt : {0, 1, 20}) {
+        Frame(4);
+        const Pose beforeReplay = Now();
+        game->ReplayStart("run");
+        Frame(stopAt + 1);
+        ASSERT_TRUE(game->IsReplaying()) << stopAt;
+        Hold(kEscape, true);
+        Frame();
+        EXPECT_FALSE(game->IsReplaying()) << stopAt;
+        Hold(kEscape, false);
+        Frame();
+        EXPECT_FALSE(game->IsReplaying()) << stopAt;
+        EXPECT_EQ(beforeReplay.clock + kStep, Now().clock) << stopAt;
+        EXPECT_EQ(beforeReplay.state, Now().state) << stopAt;
+    }
 }
 
 TEST_F(GameSaves, EmptyRecordingsAndMissingReplays)
