@@ -41,7 +41,8 @@ bool QuillNet::DispatchNetworkMessage(NetMessage* message)
     case kNetJoinResult: {
         NetDataMessage* data = dynamic_cast<NetDataMessage*>(message);
         std::int32_t code = 0;
-        if (data && data->GetData())
+        // A message too short to hold the code reads as success.
+        if (data && data->GetData() && data->GetSize() >= static_cast<int>(sizeof code))
             std::memcpy(&code, data->GetData(), sizeof code);
         game->OnJoinResult(code > 0 ? 0 : code);
         break;

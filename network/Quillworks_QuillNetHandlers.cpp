@@ -261,7 +261,7 @@ void QuillNet::ClientMessage(NetworkEvent* event, const NetDecodedMessage& m)
             return;
         {
             std::int32_t code = m.code;
-            Core::Pointer<NetMessage> result(new NetDataMessage(kNetJoinResult, 0, 0, &code, nullptr));
+            Core::Pointer<NetMessage> result(new NetDataMessage(kNetJoinResult, 0, sizeof code, &code, nullptr));
             Notify(result.Get());
         }
         if (m.code >= 0 && m_localPlayer) {

@@ -331,3 +331,33 @@ TEST(NetGame, AClientJoinsSeesObjectsAppearMoveAndVanishAndItsKeysReachTheHost)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(0, WEXITSTATUS(status)) << "the client's failed stage (see RunClient)";
 }
+
+// Runs after the two-process test, which must fork before any display is
+// open. The join result reaches the game as the code in the message's first four
+// bytes, positive codes as 0; a message with fewer bytes is read as 0.
+TEST(NetGame, JoinResultReadsOnlyTheBytesTheMessageHas)
+{
+    if (std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "needs a display";
+    Side side;
+    ASSERT_TRUE(side.Build(0));
+    const std::int32_t minusThree = -3, seven = 7;
+    const struct {
+        std::uint32_t size;
+        const void* data;
+        const char* hook;
+    } cases[] = {
+        {4, &minusThree, "result -3"},
+        {4, &seven, "result 0"},
+        {3, &minusThree, "result 0"},
+        {0, &minusThree, "result 0"},
+        {4, nullptr, "result 0"},
+    };
+    for (const auto& c : cases) {
+        side.game->hooks.clear();
+        Core::Pointer<NetMessage> m(new NetDataMessage(kNetJoinResult, 0, c.size, c.data, nullptr));
+        EXPECT_TRUE(QuillNet::DispatchNetworkMessage(m.Get())) << c.size;
+        EXPECT_EQ(std::vector<std::string>{c.hook}, side.game->hooks) << c.size;
+    }
+    side.TearDown();
+}
