@@ -4,6 +4,7 @@
 #include "core/Core_MemoryFile.h"
 #include "framework/Quillworks_Camera.h"
 #include "framework/Quillworks_FindObject.h"
+#include "framework/Quillworks_NetworkLayer.h"
 #include "framework/Quillworks_Viewport.h"
 
 #include <cstring>
@@ -27,6 +28,28 @@ protected:
         FirstFrame();
         Frame();
     }
+};
+
+// A session joined as a client; nothing is sent.
+class ClientSession : public Quillworks::NetworkLayer {
+public:
+    static Quillworks::NetworkLayer* Make() { return new ClientSession(); }
+    bool IsNetworkGame() const override { return true; }
+    bool IsServer() const override { return false; }
+    bool Shutdown() override { return false; }
+    void ResetPlayerKeyboards(float) override {}
+    void Update(float) override {}
+    void ClearBaseNetObjects() override {}
+    bool SendToAll(unsigned int, const void*, std::size_t, bool) override { return true; }
+    int GetLocalPlayerId() override { return 2; }
+    bool AddNetObject(GameObject*, int, Quillworks::QuillPlayer*) override { return false; }
+    bool RemoveNetObject(GameObject*) override { return false; }
+    GameObject* FindBaseNetObject(const Core::String&) override { return nullptr; }
+    Quillworks::QuillPlayer* QueryPlayer(int) override { return nullptr; }
+    Quillworks::QuillPlayer* GetLocalPlayer() override { return nullptr; }
+    int GetPlayerId(Quillworks::QuillPlayer*) override { return 0; }
+    Input::Keyboard* GetPlayerKeyboard(Quillworks::QuillPlayer*) override { return nullptr; }
+    Input::Mouse* GetPlayerMouse(Quillworks::QuillPlayer*) override { return nullptr; }
 };
 
 // The bytes written so far, ready to be read back.
@@ -254,6 +277,58 @@ TEST_F(Records, CreationAndSyncRecordsRoundTrip)
     // A name that arrives by sync is re-filed, so lookups follow it.
     EXPECT_EQ(replica, LayerAt(0)->GetGameObject("ship2"));
     EXPECT_EQ(nullptr, LayerAt(0)->GetGameObject("ship"));
+}
+
+// On a client a replica closes half of the remaining distance and angle to
+// its targets each frame; the angle is not wrapped, so 10 to 350 goes the
+// long way through 180. A replica never ages, so a life time does not end it.
+TEST_F(Records, ReplicasCloseHalfTheGapEachFrame)
+{
+    const Quillworks::NetworkLayerFactory installed = Quillworks::GetNetworkLayerFactory();
+    Quillworks::SetNetworkLayerFactory(&ClientSession::Make);
+    StartOneLayer();
+    Quillworks::SetNetworkLayerFactory(installed);
+    ASSERT_TRUE(game->IsNetworkGame());
+
+    Core::Pointer<GameObject> host(new GameObject());
+    host->SetName("ship");
+    host->SetRotationAngle(10.0f);
+    host->SetLifeTime(0.01f);
+    host->SetNetworkIdentity(new Quillworks::NetObjectID(1, 5));
+    Core::MemoryFile created;
+    host->NetworkSave(&created);
+    GameObject* replica = new GameObject();
+    Core::MemoryFile in = ReadBack(created);
+    replica->NetworkLoad(&in);
+    ASSERT_FALSE(in.Failed());
+    LayerAt(0)->AddGameObject(replica);
+    Frame();
+    auto sync = [&] {
+        Core::MemoryFile out;
+        host->NetworkSyncSend(&out);
+        Core::MemoryFile back = ReadBack(out);
+        replica->NetworkSyncReceive(&back);
+        ASSERT_FALSE(back.Failed());
+    };
+    // The first sync places the replica; the next one only sets targets.
+    sync();
+    host->SetPosition(10.0f, -20.0f);
+    host->SetRotationAngle(350.0f);
+    sync();
+    ASSERT_FLOAT_EQ(0.0f, replica->GetPositionX());
+    ASSERT_FLOAT_EQ(10.0f, replica->GetRotationAngle());
+    const struct {
+        float x, y, angle;
+    } frames[] = {{5.0f, -10.0f, 180.0f}, {7.5f, -15.0f, 265.0f}, {8.75f, -17.5f, 307.5f}};
+    for (const auto& f : frames) {
+        Frame();
+        EXPECT_FLOAT_EQ(f.x, replica->GetPositionX()) << f.angle;
+        EXPECT_FLOAT_EQ(f.y, replica->GetPositionY()) << f.angle;
+        EXPECT_FLOAT_EQ(f.angle, replica->GetRotationAngle());
+    }
+    EXPECT_FLOAT_EQ(0.0f, replica->GetAge());
+    EXPECT_FALSE(replica->IsDestroyRequested());
+    EXPECT_EQ(replica, LayerAt(0)->GetGameObject("ship"));
 }
 
 TEST_F(Records, ScriptFilesFromPeersMustBePlainNames)
