@@ -22,6 +22,11 @@ TEST(ExtensionStrings, SplitAtSingleSpaces) {
   Renderer::ExtensionList list{"kept"};
   Renderer::SplitExtensionString(nullptr, list);
   EXPECT_EQ(list, (Renderer::ExtensionList{"kept"}));
+  // Names longer than any fixed buffer come through whole.
+  const std::string longName(300, 'E');
+  Renderer::ExtensionList longList;
+  Renderer::SplitExtensionString(("GL_A " + longName + " GL_B").c_str(), longList);
+  EXPECT_EQ(longList, (Renderer::ExtensionList{"GL_A", longName, "GL_B"}));
 }
 
 TEST(ExtensionStrings, LookupIsExactAndCaseSensitive) {
