@@ -71,6 +71,16 @@ TEST_F(LeafDraw, TextLayoutTable)
         ASSERT_EQ(v.size(), 6 * std::string(c.text).size()) << c.text;
         EXPECT_EQ(v[6 * c.character], Math::Vector3D(c.x, c.y, 0.0f)) << c.text;
         EXPECT_EQ(v[6 * c.character + 2], Math::Vector3D(c.x + 8.0f, c.y + 8.0f, 0.0f)) << c.text;
+        // Characters that only move the pen keep their six vertices at the origin.
+        const std::vector<Engine::Mesh::TexCoord>& uv = text->GetMesh()->GetTexCoords();
+        for (size_t i = 0; c.text[i] != '\0'; ++i) {
+            if (std::string("\n\r\t ").find(c.text[i]) == std::string::npos)
+                continue;
+            for (size_t k = 6 * i; k < 6 * i + 6; ++k) {
+                EXPECT_EQ(v[k], Math::Vector3D()) << c.text << " character " << i;
+                EXPECT_TRUE(uv[k].u == 0.0f && uv[k].v == 0.0f) << c.text << " character " << i;
+            }
+        }
     }
 }
 
