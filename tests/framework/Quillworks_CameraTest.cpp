@@ -133,6 +133,44 @@ TEST_F(CamerasAndViewports, ViewportBackgroundIsSavedByFileNameAndTheLevelName)
     EXPECT_EQ(nullptr, loaded2->GetEngineViewport()->GetBackground().Get());
 }
 
+// The level name and the background name of a saved viewport are joined
+// into a path when it loads: a name that is not a plain one is dropped, so
+// the background never comes from outside its folder.
+TEST_F(CamerasAndViewports, LoadedViewportBackgroundStaysInItsFolder)
+{
+    StartOneLayer();
+    const struct {
+        const char* level;
+        const char* background;
+        const char* path; // the loaded background's ending; "" for none
+    } cases[] = {
+        {"arena", "sky.png", "\\Resources\\Viewports Backgrounds\\arena\\sky.png"},
+        {"..", "sky.png", "\\Resources\\Viewports Backgrounds\\\\sky.png"},
+        {"up/../..", "sky.png", "\\Resources\\Viewports Backgrounds\\\\sky.png"},
+        {"c:", "sky.png", "\\Resources\\Viewports Backgrounds\\\\sky.png"},
+        {"arena", "../../secret.png", ""},
+        {"arena", "..", ""},
+        {"arena", "d:sky.png", ""},
+    };
+    for (const auto& c : cases) {
+        CurrentLevel()->SetName(c.level);
+        Core::Pointer<Viewport> viewport(new Viewport(1, 2, 3, 4));
+        viewport->SetBackground(c.background);
+        Core::MemoryFile out;
+        viewport->Save(&out);
+        Core::Pointer<Viewport> loaded(new Viewport());
+        Core::MemoryFile in(out.GetBuffer().GetData(), out.GetBuffer().GetSize());
+        loaded->Load(&in);
+        EXPECT_FALSE(in.Failed()) << c.level << " " << c.background;
+        const std::string path = loaded->GetBackground().c_str();
+        const std::string ending = c.path;
+        EXPECT_EQ(ending.empty(), path.empty()) << c.level << " " << c.background << ": " << path;
+        EXPECT_TRUE(path.size() >= ending.size() && path.compare(path.size() - ending.size(), ending.size(), ending) == 0)
+            << c.level << " " << c.background << ": " << path;
+        EXPECT_EQ(std::string::npos, path.find("..")) << path;
+    }
+}
+
 TEST_F(CamerasAndViewports, LevelRendersEveryViewportAndSetsTheViewCount)
 {
     factory->builders[0] = [](TestLevel& level) {
