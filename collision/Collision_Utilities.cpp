@@ -1,5 +1,6 @@
 #include "collision/Collision_Utilities.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -77,11 +78,15 @@ int32_t TruncToInt(float v)
 float DirectionAngle(float x, float y)
 {
     const double pi = 3.141592653589793;
+    // A vector that is only nearly unit can have a component past +-1,
+    // where acos and asin have no value.
+    const double cx = std::max(-1.0, std::min(1.0, double(x)));
+    const double cy = std::max(-1.0, std::min(1.0, double(y)));
     if (y >= 0.0f)
-        return float(std::acos(double(x)));
+        return float(std::acos(cx));
     if (x >= 0.0f)
-        return float(std::asin(double(y)));
-    return float(pi - std::asin(double(y)));
+        return float(std::asin(cy));
+    return float(pi - std::asin(cy));
 }
 
 bool CircleOverlapsRectangle(float cx, float cy, float radius, float xMin, float xMax, float yMin,

@@ -45,10 +45,15 @@ TEST(CollisionUtilities, ClipsSegmentsWithSides)
 TEST(CollisionUtilities, DirectionAngleAndCircleOverlap)
 {
     const float pi = 3.14159265f;
-    EXPECT_NEAR(DirectionAngle(0, -1), -pi / 2, 1e-6f);
-    EXPECT_NEAR(DirectionAngle(-1, 0), pi, 1e-6f);
-    EXPECT_NEAR(DirectionAngle(-0.6f, -0.8f), pi + 0.9272952f, 1e-5f);
-    EXPECT_NEAR(DirectionAngle(1, 0), 0, 1e-6f);
+    const float over = 1.0000001f; // a normalised vector can come out a bit long
+    const struct {
+        float x, y, angle;
+    } angles[] = {
+        {0, -1, -pi / 2},         {-1, 0, pi},        {-0.6f, -0.8f, pi + 0.9272952f}, {1, 0, 0},
+        {over, 0, 0},             {-over, 0, pi},     {0, -over, -pi / 2},             {-0.0001f, -over, 3 * pi / 2},
+    };
+    for (const auto& a : angles)
+        EXPECT_NEAR(DirectionAngle(a.x, a.y), a.angle, 1e-5f) << a.x << ", " << a.y;
 
     EXPECT_TRUE(CircleOverlapsRectangle(-1, 5, 1, 0, 10, 0, 10));
     EXPECT_FALSE(CircleOverlapsRectangle(-1.01f, 5, 1, 0, 10, 0, 10));
