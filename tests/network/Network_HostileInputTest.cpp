@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <thread>
 
 using namespace NetworkTest;
 using Network::Quill_Session;
@@ -217,6 +221,67 @@ TEST_F(HostileInputTest, ReadingByHandGivesUpOnSilentOrClosedPeers)
     watch.Start();
     EXPECT_FALSE(c->Receive(3, got));
     EXPECT_TRUE(got.empty());
+}
+
+
+// A message larger than any socket buffer (the send buffer is at most 4 MB)
+// goes out in many partial sends;
+// a peer that reset the connection fails the send without a SIGPIPE.
+TEST_F(HostileInputTest, LargeMessageReachesASlowReaderAndAResetPeerOnlyFailsTheSend)
+{
+    NetworkSettings s = LoopbackSettings();
+    s.maxMessageLength = 8 * 1024 * 1024;
+    s.sendTimeoutMs = 5000;
+    manager.SetSettings(s);
+    Quill_Session* h = Make(host);
+    const NetworkAddress server = StartServer(h);
+    RawSocket reader(Network::kSocketStream);
+    const int small = 4096;
+    ASSERT_EQ(setsockopt(reader.handle, SOL_SOCKET, SO_RCVBUF, &small, sizeof small), 0);
+    ASSERT_TRUE(reader.Connect(server));
+    ASSERT_TRUE(PumpUntil(h, [&] { return host.Count(Network::kEventConnectionAccepted) == 1; }));
+
+    std::string big(6 * 1024 * 1024, '\0');
+    for (std::size_t i = 0; i < big.size(); ++i)
+        big[i] = static_cast<char>('a' + i % 26);
+    bool sent = false;
+    std::thread sender([&] { sent = h->Send(Network::kSocketServer, 5, big.data(), static_cast<int>(big.size()),
+                                            reader.LocalAddress(), nullptr, 1); });
+    std::vector<std::uint8_t> got;
+    char chunk[16384];
+    for (int round = 0; round < 100000 && got.size() < big.size() + 8; ++round) {
+        pollfd p{reader.handle, POLLIN, 0};
+        if (poll(&p, 1, 50) <= 0)
+            continue;
+        const ssize_t n = recv(reader.handle, chunk, sizeof chunk, 0);
+        if (n <= 0)
+            break;
+        got.insert(got.end(), chunk, chunk + n);
+    }
+    sender.join();
+    EXPECT_TRUE(sent);
+    ASSERT_EQ(got.size(), big.size() + 8);
+    EXPECT_EQ(NetworkEvent::ReadHeaderType(got.data()), 5);
+    EXPECT_TRUE(std::equal(big.begin(), big.end(), got.begin() + 8));
+
+    // A client stream nobody reads for: the reset is seen only by the sends.
+    RawSocket listener(Network::kSocketStream);
+    ASSERT_TRUE(listener.Bind(NetworkAddress("127.0.0.1", 0)));
+    ASSERT_EQ(listen(listener.handle, 1), 0);
+    Quill_Session* c = Make(client);
+    NetworkSocket* stream = c->CreateSocket(3, Network::kSocketStream, NetworkAddress(), 0, 0);
+    ASSERT_NE(stream, nullptr);
+    ASSERT_TRUE(c->Connect(3, listener.LocalAddress()));
+    const int peer = accept(listener.handle, nullptr, nullptr);
+    ASSERT_GE(peer, 0);
+    const linger reset{1, 0};
+    ASSERT_EQ(setsockopt(peer, SOL_SOCKET, SO_LINGER, &reset, sizeof reset), 0);
+    close(peer);
+    pollfd p{stream->GetHandle(), POLLIN, 0};
+    ASSERT_EQ(poll(&p, 1, 5000), 1);
+    ASSERT_NE(p.revents & (POLLHUP | POLLERR), 0);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(c->Send(3, 1, "late", 4, listener.LocalAddress(), nullptr, 1)) << i;
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "Quillworks_RawPeer.h"
 #include "network/Quillworks_NetMessage.h"
 #include "network/Quillworks_NetworkProtocol.h"
+#include "input/Input_Mouse.h"
 #include "network/Quillworks_QuillNet.h"
 
 using namespace Quillworks;
@@ -153,7 +154,7 @@ protected:
         net.reset();
     }
 
-    void Start()
+    void Start(int syncRate = 60)
     {
         ASSERT_TRUE(net->Start(
             false,
@@ -170,7 +171,7 @@ protected:
                 log.push_back(entry);
                 return true;
             },
-            "", "", 5, 3, 60, broadcastPort, 0));
+            "", "", 5, 3, syncRate, broadcastPort, 0));
     }
 
     void Step(float dt = kStep) { net->Update(dt); }
@@ -366,4 +367,42 @@ TEST_F(ClientSession, OnlyTheHostIsHeardAndItsEndEndsTheSession)
     ASSERT_TRUE(Pump([&]() { return !net->IsNetworkGame(); }));
     EXPECT_EQ("8", log.back());
     EXPECT_EQ(0u, net->GetSessionPlayersNumber());
+}
+
+// The local mouse goes to the host once per sync tick: a long frame gives one
+// tick and no burst after it, and a rate of 0 or less means once a second.
+TEST_F(ClientSession, InputGoesOutOncePerSyncTickWithoutBacklog)
+{
+    const Core::Pointer<Input::Mouse> mouse = Input::CreateMouse();
+    ASSERT_EQ(mouse.Get(), Input::GetMouse());
+    const struct {
+        const char* what;
+        int rate;
+        std::vector<float> frames;
+        std::vector<int> ticks;
+    } cases[] = {
+        {"a frame per period", 4, {0.25f, 0.25f, 0.25f}, {1, 1, 1}},
+        {"frames of half a period", 4, {0.125f, 0.125f, 0.125f, 0.125f}, {0, 1, 0, 1}},
+        {"a frame of ten periods, then empty frames", 10, {1.0f, 0.0f, 0.0f, 0.0f}, {1, 1, 0, 0}},
+        {"rate 0", 0, {0.5f, 0.25f, 0.25f, 0.5f}, {0, 0, 1, 0}},
+        {"negative rate", -3, {0.25f, 0.5f, 0.25f}, {0, 0, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        net->Shutdown();
+        Start(c.rate);
+        RawHost host;
+        ASSERT_TRUE(host.Open());
+        ASSERT_TRUE(Join(host, 2));
+        // Frames of no time: the host's record arrives, no tick is due.
+        ASSERT_TRUE(NetTest::PumpUntil([&]() { net->Update(0.0f); },
+                                       [&]() { return net->GetSessionPlayersNumber() == 2; }));
+        host.CountDatagrams(kNetMouseState);
+        std::vector<int> ticks;
+        for (float dt : c.frames) {
+            net->Update(dt);
+            ticks.push_back(host.CountDatagrams(kNetMouseState));
+        }
+        EXPECT_EQ(ticks, c.ticks);
+    }
 }
