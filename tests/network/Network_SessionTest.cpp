@@ -174,6 +174,18 @@ TEST_F(SessionTest, SocketTableRules)
 
     // Boolean options are ints: broadcast, reuse and non-blocking all apply.
     ASSERT_NE(s->CreateSocket(1, Network::kSocketDatagram, NetworkAddress(), Network::kFlagAutoReceive, 81), nullptr);
+    // Linger on close is a stream option; a datagram socket takes the bit and
+    // ignores it. Switching it off again clears it.
+    NetworkSocket* lingering = s->CreateSocket(10, Network::kSocketStream, any, 0, Network::kOptionLinger);
+    ASSERT_NE(lingering, nullptr);
+    ASSERT_NE(s->CreateSocket(11, Network::kSocketDatagram, any, 0, Network::kOptionLinger), nullptr);
+    linger l{};
+    socklen_t lingerLength = sizeof(l);
+    ASSERT_EQ(getsockopt(lingering->GetHandle(), SOL_SOCKET, SO_LINGER, &l, &lingerLength), 0);
+    EXPECT_NE(l.l_onoff, 0);
+    ASSERT_TRUE(s->SetSocketOptions(10, 0));
+    ASSERT_EQ(getsockopt(lingering->GetHandle(), SOL_SOCKET, SO_LINGER, &l, &lingerLength), 0);
+    EXPECT_EQ(l.l_onoff, 0);
 
     // Setting options switches every bit to its state; the word keeps the union.
     ASSERT_NE(s->CreateSocket(5, Network::kSocketStream, any, 0, Network::kOptionReuseAddress), nullptr);

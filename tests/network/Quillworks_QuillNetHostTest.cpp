@@ -101,7 +101,8 @@ protected:
         return true;
     }
 
-    void StartHost(std::uint32_t maxPlayers = 4, const char* password = "")
+    // Without `notify` the layer has no callback, as before a game sets one.
+    void StartHost(std::uint32_t maxPlayers = 4, const char* password = "", bool notify = true)
     {
         // The host's datagram socket takes its stream's port, which another
         // program may hold for datagrams already: a few sessions are tried.
@@ -111,8 +112,10 @@ protected:
                 net->Shutdown();
                 log.clear();
             }
-            ASSERT_TRUE(net->Start(true, [this](NetMessage* m) { return OnMessage(m); }, "arena", password, 5, 3, 60,
-                                   BroadcastPort(), 0));
+            QuillNet::Callback callback;
+            if (notify)
+                callback = [this](NetMessage* m) { return OnMessage(m); };
+            ASSERT_TRUE(net->Start(true, callback, "arena", password, 5, 3, 60, BroadcastPort(), 0));
             hosted = net->Host("Hal", maxPlayers, 1, 0.25f);
         }
         ASSERT_TRUE(hosted);
@@ -381,6 +384,30 @@ TEST_F(HostSession, PlayersWhoLeaveAreRemovedAndAnnounced)
     // The host shutting down closes the connection that is left.
     net->Shutdown();
     ASSERT_TRUE(NetTest::PumpUntil([&]() { bo.Poll(); }, [&]() { return bo.StreamClosed(); }));
+}
+
+// Every notice of a session goes nowhere without a callback: a join is
+// accepted, texts, data and leaving players are handled all the same.
+TEST_F(HostSession, AHostWithoutACallbackServesItsPlayers)
+{
+    StartHost(4, "", false);
+    RawPeer ana, bo;
+    ASSERT_EQ(2, Join(ana, "Ana"));
+    ASSERT_EQ(3, Join(bo, "Bo"));
+    Bytes text;
+    NetworkProtocol::EncodeText(2, 1, "anyone?", text);
+    ana.SendStream(kNetText, text);
+    const char bytes[] = {1, 2};
+    Bytes data;
+    NetworkProtocol::EncodeData(2, 1, 4, 2, bytes, data);
+    ana.SendStream(kNetData, data);
+    ASSERT_TRUE(Pump([&]() { return bo.Count(kNetText) > 0 && bo.Count(kNetData) > 0; }, {&ana, &bo}));
+    EXPECT_TRUE(net->SendTextMessage(true, "from the host", true));
+    ana.CloseStream();
+    ASSERT_TRUE(Pump([&]() { return bo.Count(kNetPlayerLeft) > 0; }, {&bo}));
+    EXPECT_EQ(2u, net->GetSessionPlayersNumber());
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(net->Shutdown());
 }
 
 TEST_F(HostSession, HostileMessagesChangeNothingAndTheHonestPeerIsStillServed)
