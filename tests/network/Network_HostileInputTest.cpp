@@ -284,4 +284,47 @@ TEST_F(HostileInputTest, LargeMessageReachesASlowReaderAndAResetPeerOnlyFailsThe
         EXPECT_FALSE(c->Send(3, 1, "late", 4, listener.LocalAddress(), nullptr, 1)) << i;
 }
 
+
+// Bytes a closed connection left half-way through a message belong to it
+// alone: the next connection, which likely gets the same descriptor, frames
+// its own messages from its first byte.
+TEST_F(HostileInputTest, ANewConnectionFramesNothingAClosedOneLeft)
+{
+    const auto frame = Frame(7, "left behind");
+    const struct {
+        const char* what;
+        std::size_t sent;
+    } cases[] = {{"half a header", 4}, {"a header and part of the payload", 12}};
+    Quill_Session* h = Make(host);
+    const NetworkAddress server = StartServer(h);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.Clear();
+        {
+            RawSocket early(Network::kSocketStream);
+            ASSERT_TRUE(early.Connect(server));
+            ASSERT_TRUE(early.SendBytes(frame.data(), c.sent));
+            ASSERT_TRUE(PumpUntil(h, [&] { return host.Count(Network::kEventConnectionAccepted) == 1; }));
+        }
+        ASSERT_TRUE(PumpUntil(h, [&] { return host.Count(Network::kEventConnectionClosed) == 1; }));
+        RawSocket next(Network::kSocketStream);
+        ASSERT_TRUE(next.Connect(server));
+        const auto clean = Frame(8, "clean");
+        ASSERT_TRUE(next.SendBytes(clean.data(), clean.size()));
+        ASSERT_TRUE(PumpUntil(h, [&] {
+            return host.Count(Network::kEventMessageReceived) + host.Count(Network::kEventConnectionClosed) >= 2;
+        }));
+        const auto got = host.OfKind(Network::kEventMessageReceived);
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got[0].messageType, 8);
+        EXPECT_EQ(got[0].payload, "clean");
+        EXPECT_EQ(got[0].address, next.LocalAddress());
+        EXPECT_EQ(host.Count(Network::kEventConnectionClosed), 1u);
+        // Gone before the next case counts.
+        close(next.handle);
+        next.handle = -1;
+        ASSERT_TRUE(PumpUntil(h, [&] { return host.Count(Network::kEventConnectionClosed) == 2; }));
+    }
+}
+
 } // namespace
