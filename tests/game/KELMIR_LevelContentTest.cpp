@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -715,6 +716,56 @@ TEST_F(GameFlow, MainLevelHudIsBuiltAsItsLayoutSays)
         const Collision2D::CollisionId id = sprite->GetCollisionId();
         EXPECT_EQ(game->GetCollisionEngine()->GetObjectLayer(id), hud->GetCollisionId());
         EXPECT_EQ(game->GetCollisionEngine()->GetObjectZCollision(id), 0);
+    }
+}
+
+} // namespace GameFlowTest
+
+namespace GameFlowTest {
+namespace {
+// What a build made, object by object in id order: enough to tell two builds
+// apart by name, class, pose, look, collision or animation. Ids go on across
+// games, so they count from the level's first.
+std::vector<std::string> Describe(Quillworks::Level* level)
+{
+    int first = -1;
+    for (unsigned int layer = 0; layer < level->GetLayersCount(); ++layer)
+        for (Quillworks::GameObject* object : Built(level->GetLayer(layer)))
+            first = first < 0 ? object->GetID() : std::min(first, object->GetID());
+    std::vector<std::string> out;
+    for (unsigned int layer = 0; layer < level->GetLayersCount(); ++layer) {
+        for (Quillworks::GameObject* object : Built(level->GetLayer(layer))) {
+            std::ostringstream line;
+            line << layer << " " << object->GetID() - first << " " << object->GetName().c_str() << " "
+                 << object->GetClassName() << " " << object->GetPosition().x << "," << object->GetPosition().y << " "
+                 << object->GetRotationAngle() << " " << object->GetZOrder() << " " << object->GetScaleX() << ","
+                 << object->GetScaleY() << " " << object->GetOpacity() << " " << object->GetVisible() << " "
+                 << (object->GetCollisionObject() != nullptr) << " " << (object->GetPhysicsId() != 0);
+            if (auto* sprite = dynamic_cast<Quillworks::Sprite*>(object))
+                line << " actor " << sprite->GetCollisionActorIndex() << " anim " << sprite->GetAnimationsCount() << ":"
+                     << sprite->GetCurrentAnimationIndex() << ":" << sprite->GetCurrentFrameIndex();
+            out.push_back(line.str());
+        }
+    }
+    return out;
+}
+} // namespace
+
+// A level built a second time in the same process (a new game) is made of
+// the same objects with the same settings: nothing of the first build is
+// carried into the second.
+TEST_F(GameFlow, BuildingALevelAgainGivesTheSameObjects)
+{
+    for (int level = 0; level < 4; ++level) {
+        SCOPED_TRACE(level);
+        Start(level);
+        const std::vector<std::string> first = Describe(Level());
+        EndGame();
+        Start(level);
+        const std::vector<std::string> second = Describe(Level());
+        EndGame();
+        ASSERT_FALSE(first.empty());
+        EXPECT_EQ(first, second);
     }
 }
 
