@@ -33,6 +33,8 @@ const float kAtSide = 110.0f;
 const float kStrike = 70.0f;
 // Geometrash are kept this far off.
 const float kMeleeKeep = 145.0f;
+// How near the troll Ul-Dra comes while its burn is about to run out.
+const float kTrollKeep = 220.0f;
 // How far from the middle of a volley's strip its lasers no longer touch.
 const float kStripClear = 125.0f;
 // A charger rushes at whoever is nearest once it walks within 200, then
@@ -166,6 +168,17 @@ float BotUlDra::PlaceCost(const DozeroClass& me, const Math::Point2D& to) const
         if (d > keep)
             c += 0.5f * (d - keep) * (d - keep);
     }
+    // Beside a partner, the troll's burn about to run out: within the
+    // flame's reach of it, whatever the target, to touch it again in time.
+    if (m_watch.TrollHere() && partner)
+        for (const BotSeen& e : m_sight.Enemies()) {
+            const Enemy* troll = e.kind == Troll ? dynamic_cast<const Enemy*>(e.object) : nullptr;
+            if (!troll || troll->burnTimer <= 0 || troll->burnTimer > BurnShort)
+                continue;
+            const float d = Distance(to, e.at);
+            if (d > kTrollKeep)
+                c += 0.5f * (d - kTrollKeep) * (d - kTrollKeep);
+        }
     // Geometrash and chargers strike at 60 and 50: kept a little further
     // off than by the others, still within the flame's reach; and off the
     // edges while they come on, where there is no way round them. A charger

@@ -52,6 +52,9 @@ public:
     static constexpr int SpiralLeave = 45;
     // Half the side of the field.
     static constexpr float FieldHalf = 175.0f;
+    // Frames of burn left below which the troll's is touched again: from
+    // among the minions, the walk back into reach takes about that long.
+    static constexpr int BurnShort = 60;
 
 private:
     // The boss may be walked up to and burnt now: no volley on its way.

@@ -147,9 +147,16 @@ const BotSeen* BotUlDraTroll::ChooseTarget(const DozeroClass& me) const
         return threat;
     if (boss && (!threat || nearest > kGuard))
         return boss;
+    const Enemy* troll = boss ? dynamic_cast<const Enemy*>(boss->object) : nullptr;
+    // A burn about to run out is touched again unless a minion is at the
+    // partner or us, a zapper further off not counted nearer: once out, the
+    // burn builds up again only over many touches.
+    if (troll && threat && troll->burnTimer > 0 && troll->burnTimer < BotUlDra::BurnShort &&
+        Distance(me.GetPosition(), threat->at) > kStrikeNear &&
+        Distance(m_sight.Partner()->GetPosition(), threat->at) > kStrikeNear)
+        return boss;
     // At its cap the troll's burn takes more of it than anything else does:
     // kept up unless a minion is about to strike.
-    const Enemy* troll = boss ? dynamic_cast<const Enemy*>(boss->object) : nullptr;
     if (troll && nearest > kStrikeNear &&
         (troll->burnDamage < BotUlDra::BurnCap(me.level) - 0.05f || troll->burnTimer < kBurnLow))
         return boss;
