@@ -5,10 +5,7 @@
 // within the flame's reach of it whatever the target.
 #include "KELMIR_ActorsFixture.h"
 
-#include "bench/game/KELMIR_BossWatch.h"
-#include "bench/game/KELMIR_BotSight.h"
-#include "bench/game/KELMIR_BotUlDra.h"
-#include "bench/game/KELMIR_BotUlDraTroll.h"
+#include "KELMIR_UlDraTrollBots.h"
 #include "game/KELMIR_AndClass.h"
 #include "game/KELMIR_GameRecord.h"
 #include "game/KELMIR_TrollClass.h"
@@ -44,21 +41,15 @@ TEST_F(Actors, ProgrammedUlDraTouchesTheTrollAgainBeforeItsBurnRunsOut)
         PlacePlayer(200.0f, 0.0f, "dozero2");
         trollObject->burnTimer = c.burnLeft;
         trollObject->burnDamage = c.burnLeft > 0 ? 1.0f : 0.0f;
-        BotSight sight(2);
-        BossWatch watch;
-        BotUlDra ulDra(sight, watch);
-        BotUlDraTroll troll(sight, watch, ulDra);
-        sight.NextFrame();
-        sight.Look(*two);
-        watch.Watch(*two, sight);
-        ulDra.Look(*two);
+        UlDraTrollBots bots(*two);
+        BotUlDraTroll& troll = bots.troll;
         ASSERT_TRUE(troll.Active());
         const BotSeen* target = troll.ChooseTarget(*two);
         ASSERT_NE(target, nullptr);
         EXPECT_EQ(target->object == trollObject, c.burnsTroll);
         // A spot about 160 from the troll against one about 540 off it.
-        const float nearer = ulDra.PlaceCost(*two, Math::Point2D(250.0f, 150.0f));
-        const float farther = ulDra.PlaceCost(*two, Math::Point2D(-100.0f, 100.0f));
+        const float nearer = bots.ulDra.PlaceCost(*two, Math::Point2D(250.0f, 150.0f));
+        const float farther = bots.ulDra.PlaceCost(*two, Math::Point2D(-100.0f, 100.0f));
         EXPECT_EQ(farther - nearer > 40000.0f, c.pulledToTroll) << farther << " against " << nearer;
     }
 }

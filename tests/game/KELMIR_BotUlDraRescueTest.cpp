@@ -5,10 +5,7 @@
 // first, and walks up and sets the field off around both.
 #include "KELMIR_ActorsFixture.h"
 
-#include "bench/game/KELMIR_BossWatch.h"
-#include "bench/game/KELMIR_BotSight.h"
-#include "bench/game/KELMIR_BotUlDra.h"
-#include "bench/game/KELMIR_BotUlDraTroll.h"
+#include "KELMIR_UlDraTrollBots.h"
 #include "game/KELMIR_ExYourClass.h"
 #include "game/KELMIR_GameRecord.h"
 #include "game/KELMIR_TrollClass.h"
@@ -48,14 +45,8 @@ TEST_F(Actors, ProgrammedUlDraSetsOffItsFieldAroundAHurtPartnerBesetAtTheTroll)
         zub->health = zub->maxHealth * c.partnerHealth;
         two->bombs = c.bombs;
         two->bombCooldown = 0;
-        BotSight sight(2);
-        BossWatch watch;
-        BotUlDra ulDra(sight, watch);
-        BotUlDraTroll troll(sight, watch, ulDra);
-        sight.NextFrame();
-        sight.Look(*two);
-        watch.Watch(*two, sight);
-        ulDra.Look(*two);
+        UlDraTrollBots bots(*two);
+        BotUlDraTroll& troll = bots.troll;
         ASSERT_TRUE(troll.Active());
         EXPECT_EQ(troll.WantsBomb(*two), c.field);
         EXPECT_EQ(troll.Rescues(*two), c.rescues);
