@@ -300,10 +300,16 @@ bool BotUlDra::StripKnown() const
     return m_sight.Frame() < m_stripUntil;
 }
 
+int BotUlDra::FlameLife(int level)
+{
+    // 15 frames, 2 more every fourth level up to 23.
+    return std::min(15 + 2 * (level / 4), 23);
+}
+
 float BotUlDra::FlameReach(int level)
 {
-    // A flame flies 12.5 a frame for 15 frames, 2 more every fourth level up to 23.
-    return 12.5f * float(std::min(15 + 2 * (level / 4), 23));
+    // A flame flies 12.5 a frame for its life.
+    return 12.5f * float(FlameLife(level));
 }
 
 float BotUlDra::BurnCap(int level)

@@ -42,8 +42,9 @@ public:
 
     // Burning hot enough for long enough to die of it, as its burning shows.
     static bool Doomed(const BotSeen& e);
-    // How far a flame flies, and the hottest burn it builds up on a boss,
-    // at a player level.
+    // How many frames a flame flies, how far, and the hottest burn it
+    // builds up on a boss, at a player level.
+    static int FlameLife(int level);
     static float FlameReach(int level);
     static float BurnCap(int level);
     // Frames before the second boss's spiral is due that the flame leaves

@@ -231,7 +231,7 @@ int BotUlDraTroll::Touches(const DozeroClass& me, const TrollClass& troll, float
     const float r = aim * kPi / 180.0f;
     const float speed = kShotSpeed * kPerFrame;
     const Math::Vector2D step(std::cos(r) * speed, std::sin(r) * speed);
-    const int life = std::min(15 + 2 * (me.level / 4), 23);
+    const int life = BotUlDra::FlameLife(me.level);
     Math::Point2D t = troll.GetPosition();
     Math::Vector2D v;
     troll.GetVelocity(v);
