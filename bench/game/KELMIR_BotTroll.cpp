@@ -1,9 +1,9 @@
 #include "KELMIR_BotTroll.h"
 
 #include "KELMIR_BotGeometry.h"
+#include "KELMIR_BotTrollStep.h"
 
 #include "framework/Quillworks_GameObject.h"
-#include "game/KELMIR_ActorSupport.h"
 #include "game/KELMIR_DozeroClass.h"
 #include "game/KELMIR_VectorArrowClass.h"
 
@@ -20,54 +20,12 @@ const float kDodge = 35.0f * 0.25f;
 const int kArrowLife = 40;
 // What the troll reacts to, and for how long it keeps its step.
 const float kNoticeRange = 250.0f;
-const float kNoticeCone = 0.7f;
 const float kNoticeWindow = 35.0f;
 const int kDodgeFrames = 18;
 const int kDodgeLocked = 12;
 // An arrow lands closer than this to its middle; a little under what shows.
 const float kHitReach = 18.0f;
 const int kHorizon = 36;
-
-// The edges beyond which its steps turn back, 100 inside the arena.
-const float kBoxLeft = Actors::ArenaLeft + 100.0f, kBoxRight = Actors::ArenaRight - 100.0f;
-const float kBoxBottom = Actors::ArenaBottom + 100.0f, kBoxTop = Actors::ArenaTop - 100.0f;
-
-// The troll's step aside from an arrow at p flying along u, or false when it
-// does not react to it.
-bool StepAside(const Math::Point2D& t, const Math::Point2D& p, const Math::Vector2D& u, Math::Vector2D& out)
-{
-    const Math::Vector2D w(t.x - p.x, t.y - p.y);
-    const float r = std::hypot(w.x, w.y);
-    if (!(r < kNoticeRange) || r <= 0.0f)
-        return false;
-    const float along = w.x * u.x + w.y * u.y;
-    if (!(along / r > kNoticeCone))
-        return false;
-    const Math::Vector2D g(w.y / r, -w.x / r);
-    const float d = along * (u.x * g.x + u.y * g.y);
-    if (!(d > -kNoticeWindow && d < kNoticeWindow))
-        return false;
-    const Math::Vector2D n(-w.x / r, -w.y / r);
-    const Math::Vector2D v = d <= 0.0f ? Math::Vector2D(-n.y, n.x) : Math::Vector2D(n.y, -n.x);
-    const float sx = t.x > p.x ? 1.0f : -1.0f, sy = t.y > p.y ? 1.0f : -1.0f;
-    const bool inX = t.x >= kBoxLeft && t.x <= kBoxRight, inY = t.y >= kBoxBottom && t.y <= kBoxTop;
-    if (inX && inY) {
-        out.x = v.x * 35.0f < sx ? sx : v.x;
-        out.y = v.y * 35.0f < sy ? sy : v.y;
-    } else if (inX) {
-        out.x = sx;
-        out.y = t.y > kBoxTop ? std::fmin(v.y, -1.0f) : std::fmax(v.y, 1.0f);
-    } else if (inY) {
-        out.x = t.x > kBoxRight ? std::fmin(v.x, -1.0f) : std::fmax(v.x, 1.0f);
-        out.y = sy;
-    } else {
-        // In a corner it turns slowly: taken as standing.
-        out = Math::Vector2D(0.0f, 0.0f);
-    }
-    out.x *= kDodge;
-    out.y *= kDodge;
-    return true;
-}
 
 } // namespace
 
@@ -124,7 +82,7 @@ int BotTroll::Hits(const DozeroClass& me, const BotSeen& troll, float aim) const
             v = walk;
         for (const Arrow& a : arrows) {
             Math::Vector2D u(a.step.x / kArrowStep, a.step.y / kArrowStep), out;
-            if (a.life > 0 && StepAside(t, a.at, u, out)) {
+            if (a.life > 0 && BotTrollStep::StepAside(t, a.at, u, kNoticeRange, kNoticeWindow, kDodge, out)) {
                 v = out;
                 timer = kDodgeFrames;
                 break;

@@ -2,6 +2,7 @@
 
 #include "KELMIR_BossWatch.h"
 #include "KELMIR_BotGeometry.h"
+#include "KELMIR_BotTrollStep.h"
 #include "KELMIR_BotSight.h"
 #include "KELMIR_BotUlDra.h"
 
@@ -43,11 +44,10 @@ const float kPerFrame = 0.228f;
 const float kShotSpeed = 50.0f;
 const float kStepSpeed = 35.0f;
 // What the troll steps aside from, flames before arrows: how near, how
-// straight at it, how close to its middle; how long a step lasts, and the
-// first frames of it in which it heeds no shot.
+// close to its middle; how long a step lasts, and the first frames of it in
+// which it heeds no shot.
 const float kNoticeRange[2] = {200.0f, 250.0f};
 const float kNoticeWindow[2] = {40.0f, 35.0f};
-const float kNoticeCone = 0.7f;
 const int kStepFrames[2] = {24, 18};
 const int kDeaf = 12;
 const int kArrowLife = 40;
@@ -60,45 +60,6 @@ const int kHorizon = 44;
 // The aims weighed, either side of straight at it.
 const int kAimSpan = 90;
 const int kAimStep = 5;
-
-// The troll's step aside from a shot at p flying along u, or false when it
-// heeds it not.
-bool StepAside(const TrollClass& troll, const Math::Point2D& t, const Math::Point2D& p, const Math::Vector2D& u,
-               int kind, Math::Vector2D& out)
-{
-    const Math::Vector2D w(t.x - p.x, t.y - p.y);
-    const float r = std::hypot(w.x, w.y);
-    if (!(r < kNoticeRange[kind]) || r <= 0.0f)
-        return false;
-    const float along = w.x * u.x + w.y * u.y;
-    if (!(along / r > kNoticeCone))
-        return false;
-    const float d = along * (u.x * w.y - u.y * w.x) / r;
-    if (!(d > -kNoticeWindow[kind] && d < kNoticeWindow[kind]))
-        return false;
-    const Math::Vector2D n(-w.x / r, -w.y / r);
-    const Math::Vector2D v = d <= 0.0f ? Math::Vector2D(-kStepSpeed * n.y, kStepSpeed * n.x)
-                                       : Math::Vector2D(kStepSpeed * n.y, -kStepSpeed * n.x);
-    const int horizontal = t.x > troll.boxRight ? 1 : (t.x < troll.boxLeft ? -1 : 0);
-    const int vertical = t.y > troll.boxTop ? 1 : (t.y < troll.boxBottom ? -1 : 0);
-    const float sx = t.x > p.x ? 1.0f : -1.0f, sy = t.y > p.y ? 1.0f : -1.0f;
-    if (horizontal == 0 && vertical == 0) {
-        out.x = v.x < sx ? kStepSpeed * sx : v.x;
-        out.y = v.y < sy ? kStepSpeed * sy : v.y;
-    } else if (horizontal == 0) {
-        out.x = kStepSpeed * sx;
-        out.y = vertical > 0 ? std::min(v.y, -kStepSpeed) : std::max(v.y, kStepSpeed);
-    } else if (vertical == 0) {
-        out.x = horizontal > 0 ? std::min(v.x, -kStepSpeed) : std::max(v.x, kStepSpeed);
-        out.y = kStepSpeed * sy;
-    } else {
-        // In a corner it turns slowly: taken as standing.
-        out = Math::Vector2D(0.0f, 0.0f);
-    }
-    out.x *= kPerFrame;
-    out.y *= kPerFrame;
-    return true;
-}
 
 } // namespace
 
@@ -254,7 +215,7 @@ int BotUlDraTroll::Touches(const DozeroClass& me, const TrollClass& troll, float
                 for (const Flying& s : shots) {
                     Math::Vector2D out;
                     const Math::Vector2D u(s.step.x / speed, s.step.y / speed);
-                    if (s.kind == kind && s.life > 0 && StepAside(troll, t, s.at, u, kind, out)) {
+                    if (s.kind == kind && s.life > 0 && BotTrollStep::StepAside(t, s.at, u, kNoticeRange[kind], kNoticeWindow[kind], kStepSpeed * kPerFrame, out)) {
                         v = out;
                         timer = kStepFrames[kind];
                         stepped = true;
