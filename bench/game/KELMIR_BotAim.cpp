@@ -11,6 +11,7 @@
 #include "game/KELMIR_DozeroClass.h"
 #include "game/KELMIR_Enemy.h"
 #include "game/KELMIR_GameRecord.h"
+#include "game/KELMIR_TrollClass.h"
 #include "game/KELMIR_Keys.h"
 
 #include <algorithm>
@@ -29,6 +30,8 @@ const float kGuardReach = 430.0f;
 // than this is left to its flame while we keep above this share of health.
 const float kLeaveNear = 90.0f;
 const float kLeaveHealth = 0.5f;
+// The troll's state while it teleports with its volleys.
+const int kTrollTeleporting = 2;
 
 } // namespace
 
@@ -100,6 +103,11 @@ const BotSeen* BotAim::ChooseTarget(const DozeroClass& me)
         if (me.character == GameRecord::CharacterMath) {
             if (!(best && bestScore < 90.0f))
                 best = boss;
+            // Through its volleys beside Ul-Dra the two stand still for its
+            // lasers: a zapper's hold costs little then, and the arrows that
+            // can meet the troll where it lands are worth more.
+            else if (best->kind == Shooter && Distance(at, best->at) >= 90.0f && VolleysBesideUlDra(*boss))
+                best = boss;
             else if (LeftToUlDra(me, *best))
                 best = boss;
             m_targetId = best->object->GetID();
@@ -123,6 +131,14 @@ const BotSeen* BotAim::ChooseTarget(const DozeroClass& me)
     }
     m_targetId = best ? best->object->GetID() : -1;
     return best;
+}
+
+bool BotAim::VolleysBesideUlDra(const BotSeen& troll) const
+{
+    const DozeroClass* partner = dynamic_cast<const DozeroClass*>(m_sight.Partner());
+    const TrollClass* t = dynamic_cast<const TrollClass*>(troll.object);
+    return partner && partner->character == GameRecord::CharacterCS && t && t->aiMachine &&
+           t->aiMachine->GetCurrentStateIndex() == kTrollTeleporting;
 }
 
 bool BotAim::LeftToUlDra(const DozeroClass& me, const BotSeen& minion) const

@@ -40,6 +40,8 @@ private:
     // to the zappers that shoot at Ul-Dra cost the troll's health more
     // than it spared ours. Hurt, every zapper about is worth the arrows.
     bool LeftToUlDra(const DozeroClass& me, const BotSeen& minion) const;
+    // The troll teleports with its volleys and the partner is Ul-Dra.
+    bool VolleysBesideUlDra(const BotSeen& troll) const;
     // The charger after `partner` nearest it, within its rush of it and
     // our arrows' reach from `at`; none when none is.
     const BotSeen* GuardTarget(const Math::Point2D& at, const DozeroClass& partner) const;

@@ -5,6 +5,7 @@
 
 #include "framework/Quillworks_GameObject.h"
 #include "game/KELMIR_DozeroClass.h"
+#include "game/KELMIR_TrollClass.h"
 #include "game/KELMIR_VectorArrowClass.h"
 
 #include <cmath>
@@ -26,10 +27,62 @@ const int kDodgeLocked = 12;
 // An arrow lands closer than this to its middle; a little under what shows.
 const float kHitReach = 18.0f;
 const int kHorizon = 36;
+// The troll's state while it teleports with its volleys, and the frames
+// from one teleport to the next.
+const int kTeleporting = 2;
+const int kVanished = 0;
+const int kVolleyFrames = 300;
+// How long before its first landing the volley is readied for it.
+const int kLandingLead = 40;
+const int kLeapEvery = 16;
+// The aim turns this much a frame.
+const float kTurn = 5.0f;
 
 } // namespace
 
-BotTroll::BotTroll() = default;
+BotTroll::BotTroll() : m_leapCount(0)
+{
+}
+
+bool BotTroll::Foreseen(const TrollClass& troll)
+{
+    if (!troll.aiMachine)
+        return false;
+    const int state = troll.aiMachine->GetCurrentStateIndex();
+    return state == kTeleporting || (state == kVanished && troll.phaseTimer <= kLandingLead);
+}
+
+int BotTroll::ForetellLeaps(const Quillworks::GameObject* troll, const Math::Point2D& me, const Math::Point2D* partner)
+{
+    m_leapCount = 0;
+    const TrollClass* t = dynamic_cast<const TrollClass*>(troll);
+    if (!partner || !t || !Foreseen(*t))
+        return 0;
+    // Vanished, it lands first as the vanish ends, its angle counted from 0.
+    const bool vanished = t->aiMachine->GetCurrentStateIndex() == kVanished;
+    float angle = vanished ? 0.0f : t->teleportAngle;
+    int in = vanished ? t->phaseTimer + 1 : t->volleyCounter + 1;
+    const int left = vanished ? in + kVolleyFrames : t->phaseTimer;
+    Math::Point2D from = t->GetPosition();
+    while (m_leapCount < kMostLeaps && in <= left) {
+        // Around whichever of the two stands nearer it as it leaves.
+        const Math::Point2D around = int(from.Distance(*partner)) <= int(from.Distance(me)) ? *partner : me;
+        Math::Point2D to = from;
+        for (int i = 0; i < TrollClass::TeleportTries; ++i) {
+            angle += 15.0f;
+            const float c = std::cos(angle), s = std::sin(angle);
+            const Math::Point2D p(around.x + 300.0f * (c - s), around.y + 300.0f * (c + s));
+            if (p.x >= t->boxLeft && p.x <= t->boxRight && p.y >= t->boxBottom && p.y <= t->boxTop) {
+                to = p;
+                break;
+            }
+        }
+        m_leaps[m_leapCount++] = Leap{to, in - 1};
+        from = to;
+        in += kLeapEvery;
+    }
+    return m_leapCount;
+}
 
 void BotTroll::GatherFlying() const
 {
@@ -46,14 +99,15 @@ void BotTroll::GatherFlying() const
     }
 }
 
-int BotTroll::Hits(const DozeroClass& me, const BotSeen& troll, float aim) const
+int BotTroll::Hits(const DozeroClass& me, const BotSeen& troll, float aim, int delay) const
 {
     std::vector<Arrow> arrows = m_flying;
+    std::vector<Arrow> ours;
     const float spread[4] = {20.0f, -20.0f, 40.0f, -40.0f};
     for (int i = 0; i < (me.level > 4 ? 4 : 2); ++i) {
         const float r = (aim + spread[i]) * kPi / 180.0f;
-        arrows.push_back(Arrow{me.GetPosition(), Math::Vector2D(std::cos(r) * kArrowStep, std::sin(r) * kArrowStep),
-                               kArrowLife, true});
+        ours.push_back(Arrow{me.GetPosition(), Math::Vector2D(std::cos(r) * kArrowStep, std::sin(r) * kArrowStep),
+                             kArrowLife, true});
     }
     Math::Point2D t = troll.at;
     // Fast is a step aside already under way: it ends within its time.
@@ -62,13 +116,19 @@ int BotTroll::Hits(const DozeroClass& me, const BotSeen& troll, float aim) const
     Math::Vector2D v = troll.step;
     int timer = aside ? kDodgeLocked - 1 : 0;
     int hits = 0;
-    for (int f = 0; f < kHorizon; ++f) {
+    int leap = 0;
+    for (int f = 0; f < kHorizon + delay; ++f) {
+        if (f == delay)
+            arrows.insert(arrows.end(), ours.begin(), ours.end());
         for (Arrow& a : arrows)
             if (a.life > 0) {
                 a.at = Along(a.at, a.step, 1.0f);
                 --a.life;
             }
         t = Along(t, v, 1.0f);
+        // A teleport puts it down anew; it slides on at the pace it had.
+        if (leap < m_leapCount && m_leaps[leap].frame == f)
+            t = m_leaps[leap++].at;
         for (Arrow& a : arrows)
             if (a.life > 0 && Distance(a.at, t) < kHitReach) {
                 hits += a.ours ? 1 : 0;
@@ -107,6 +167,23 @@ float BotTroll::BestAim(const DozeroClass& me, const BotSeen& troll) const
             bestHits = hits;
             bestTurn = turn;
         }
+    }
+    // Through its volleys no aim may land now: the aim turned to is the one
+    // that lands soonest once the bow is ready and turned, where it will be.
+    if (bestHits > 0 || m_leapCount == 0)
+        return best;
+    for (int delay = std::max(me.fireCooldownCounter, 1); delay <= kLeapEvery * 2; ++delay) {
+        for (int k = 0; k < 72; ++k) {
+            const float aim = 5.0f * float(k);
+            const float turn = std::fabs(AngleDiff(aim, me.aimAngle));
+            if (turn > kTurn * float(delay) || turn >= bestTurn || Hits(me, troll, aim, delay) == 0)
+                continue;
+            best = aim;
+            bestTurn = turn;
+            bestHits = 1;
+        }
+        if (bestHits > 0)
+            break;
     }
     return best;
 }

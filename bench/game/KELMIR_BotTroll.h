@@ -5,6 +5,10 @@
 #include <vector>
 
 class DozeroClass;
+class TrollClass;
+namespace Quillworks {
+class GameObject;
+}
 
 // The troll steps aside from every arrow that would meet it, but always the
 // same way: off the arrow's line and away from it on both axes, fast, for a
@@ -19,10 +23,24 @@ public:
 
     // Arrows that the player's next volley would land with this aim, in
     // degrees, the arrows already in flight taken into account.
-    int Hits(const DozeroClass& me, const BotSeen& troll, float aim) const;
+    // `delay`: the volley leaves that many frames from now.
+    int Hits(const DozeroClass& me, const BotSeen& troll, float aim, int delay = 0) const;
     // The aim with the most such hits, the nearest to the current one of
     // those; the current aim when no aim lands any.
     float BestAim(const DozeroClass& me, const BotSeen& troll) const;
+    // Through its volleys the troll teleports every 16 frames to a point
+    // told by its counters and by where the two players stand, around the
+    // one nearer it as it leaves: told from the last frames of its vanish,
+    // the volleys are weighed against where it will be and readied before
+    // the bow is. Not told without a partner (`partner` null). Returns how
+    // many landings are told.
+    static bool Foreseen(const TrollClass& troll);
+    int ForetellLeaps(const Quillworks::GameObject* troll, const Math::Point2D& me, const Math::Point2D* partner);
+    struct Leap {
+        Math::Point2D at;
+        int frame; // from now, 0 the next
+    };
+    const Leap& Landing(int i) const { return m_leaps[i]; }
 
 private:
     struct Arrow {
@@ -34,4 +52,7 @@ private:
     void GatherFlying() const;
 
     mutable std::vector<Arrow> m_flying;
+    static const int kMostLeaps = 24;
+    Leap m_leaps[kMostLeaps];
+    int m_leapCount;
 };

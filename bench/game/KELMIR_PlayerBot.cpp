@@ -7,6 +7,14 @@
 #include "game/KELMIR_DozeroClass.h"
 #include "game/KELMIR_GameRecord.h"
 #include "game/KELMIR_Keys.h"
+#include "game/KELMIR_TrollClass.h"
+
+namespace {
+// A minion nearer than this comes before the troll's landings.
+const float kLandingOverMinion = 90.0f;
+// The troll's velocity as a step a frame.
+const float kPerFrame = 0.25f;
+} // namespace
 
 PlayerBot::PlayerBot(int player)
     : m_sight(player), m_tactics(m_sight, m_watch), m_place(m_sight, m_watch, m_tactics), m_aim(m_sight),
@@ -78,10 +86,32 @@ void PlayerBot::Play(PlayInput& input)
     input.Hold(keys[3], BotPlace::Moves[move][1] < 0);
 
     bool fire = false;
+    // Beside Ul-Dra, the troll's teleports are weighed too: its volleys go
+    // where it will land, even while it is out of sight before it lands,
+    // unless a minion is at our side.
+    const DozeroClass* partner = dynamic_cast<const DozeroClass*>(m_sight.Partner());
+    const bool leaps =
+        me->character == GameRecord::CharacterMath && partner && partner->character == GameRecord::CharacterCS;
+    BotSeen unseen{};
+    if (leaps && (!target || (target->kind != BotKinds::Troll &&
+                              BotGeometry::Distance(me->GetPosition(), target->at) >= kLandingOverMinion))) {
+        TrollClass* troll = Quillworks::FindObject<TrollClass>("troll");
+        if (troll && troll->GetOpacity() <= 0.0f && BotTroll::Foreseen(*troll)) {
+            Math::Vector2D v;
+            troll->GetVelocity(v);
+            unseen = BotSeen{troll, troll->GetPosition(), Math::Vector2D(v.x * kPerFrame, v.y * kPerFrame), 24.0f,
+                             BotKinds::Troll};
+            target = &unseen;
+        }
+    }
     if (target) {
         // The troll steps aside from arrows: a volley goes where its steps
         // take it, and only when some arrows will land.
         const bool volley = me->character == GameRecord::CharacterMath && target->kind == BotKinds::Troll;
+        if (volley) {
+            const Math::Point2D partnerAt = partner ? partner->GetPosition() : Math::Point2D();
+            m_troll.ForetellLeaps(target->object, me->GetPosition(), leaps ? &partnerAt : nullptr);
+        }
         float aim = volley ? m_troll.BestAim(*me, *target) : m_aim.AimFor(*me, *target);
         // The one of the two whose fall ends the game stays on the usual aim
         // and distance: pressed to the troll's side it fell sooner.
