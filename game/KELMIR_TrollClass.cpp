@@ -188,17 +188,26 @@ void TrollClass::VanishExit(float)
 void TrollClass::TeleportEnter(float)
 {
     Actors::Record().AddNoContactObject(GetID());
-    for (int i = 0; i < TeleportTries; ++i) {
-        teleportAngle += 15.0f;
-        const float c = std::cos(teleportAngle), s = std::sin(teleportAngle);
-        const Math::Point2D p(targetX + 300.0f * (c - s), targetY + 300.0f * (c + s));
-        if (p.x >= boxLeft && p.x <= boxRight && p.y >= boxBottom && p.y <= boxTop) {
-            SetOldPosition(p);
-            SetPosition(p);
-            break;
-        }
+    Math::Point2D p;
+    if (NextTeleportPoint(teleportAngle, Math::Point2D(targetX, targetY), p)) {
+        SetOldPosition(p);
+        SetPosition(p);
     }
     volleyCounter = volleyLength;
+}
+
+bool TrollClass::NextTeleportPoint(float& angle, const Math::Point2D& around, Math::Point2D& at) const
+{
+    for (int i = 0; i < TeleportTries; ++i) {
+        angle += 15.0f;
+        const float c = std::cos(angle), s = std::sin(angle);
+        const Math::Point2D p(around.x + 300.0f * (c - s), around.y + 300.0f * (c + s));
+        if (p.x >= boxLeft && p.x <= boxRight && p.y >= boxBottom && p.y <= boxTop) {
+            at = p;
+            return true;
+        }
+    }
+    return false;
 }
 
 void TrollClass::VolleyUpdate(float)

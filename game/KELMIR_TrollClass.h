@@ -49,6 +49,10 @@ public:
 
     // Most tries of the teleport search before the troll stays put.
     enum { TeleportTries = 64 };
+    // The teleport search: `angle` turns on by 15 (radians) a try until the
+    // point 300 * (cos a - sin a, cos a + sin a) from `around` lies in the
+    // box, which goes to `at`. False, `at` untouched, when no try finds one.
+    bool NextTeleportPoint(float& angle, const Math::Point2D& around, Math::Point2D& at) const;
 
     int evadeTimer;
     int evadeSide;

@@ -68,15 +68,7 @@ int BotTroll::ForetellLeaps(const Quillworks::GameObject* troll, const Math::Poi
         // Around whichever of the two stands nearer it as it leaves.
         const Math::Point2D around = int(from.Distance(*partner)) <= int(from.Distance(me)) ? *partner : me;
         Math::Point2D to = from;
-        for (int i = 0; i < TrollClass::TeleportTries; ++i) {
-            angle += 15.0f;
-            const float c = std::cos(angle), s = std::sin(angle);
-            const Math::Point2D p(around.x + 300.0f * (c - s), around.y + 300.0f * (c + s));
-            if (p.x >= t->boxLeft && p.x <= t->boxRight && p.y >= t->boxBottom && p.y <= t->boxTop) {
-                to = p;
-                break;
-            }
-        }
+        t->NextTeleportPoint(angle, around, to);
         m_leaps[m_leapCount++] = Leap{to, in - 1};
         from = to;
         in += kLeapEvery;
