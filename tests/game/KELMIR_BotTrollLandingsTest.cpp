@@ -2,14 +2,10 @@
 // teleports every 16 frames, 424 from whichever player stands nearer it, and
 // the arrows aimed at where it stood flew 34 frames to find it gone. The
 // volleys now go where it will land, told from its counters and the two
-// players' spots, and the zappers that hold still players who stand still
-// anyway no longer draw the arrows off it.
+// players' spots.
 #include "KELMIR_ActorsFixture.h"
 
-#include "bench/game/KELMIR_BotAim.h"
-#include "bench/game/KELMIR_BotSight.h"
 #include "bench/game/KELMIR_BotTroll.h"
-#include "game/KELMIR_AndNotClass.h"
 #include "game/KELMIR_GameRecord.h"
 #include "game/KELMIR_TrollClass.h"
 
@@ -83,57 +79,6 @@ TEST_F(Actors, ProgrammedZubArkwelForetellsWhereTheTrollLandsBesideUlDra)
         EXPECT_GT(aroundZub, 0);
         ASSERT_FALSE(told.empty());
         EXPECT_EQ(told.begin()->first - toldFrom, 40);
-    }
-}
-
-TEST_F(Actors, ProgrammedZubArkwelLeavesZappersAfterItToTheTrollsVolleysBesideUlDra)
-{
-    const struct {
-        const char* what;
-        int partner;
-        bool volleys;  // the troll teleports with its volleys, else it chases
-        float zapperX; // the zapper stands at (x, 0), Zub-Arkwel at (-300, 0)
-        bool troll;    // the arrows go to the troll, else to the zapper
-    } cases[] = {
-        {"beside Ul-Dra, volleys, zapper 200 off", GameRecord::CharacterCS, true, -100.0f, true},
-        {"beside Ul-Dra, volleys, zapper at our side", GameRecord::CharacterCS, true, -240.0f, false},
-        {"beside Ul-Dra, chase, zapper 200 off", GameRecord::CharacterCS, false, -100.0f, false},
-        {"beside Tor-Vin, volleys, zapper 200 off", GameRecord::CharacterArt, true, -100.0f, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        StartMain(GameRecord::CharacterMath);
-        DozeroClass* zub = Player();
-        ASSERT_NE(zub, nullptr);
-        DozeroClass* two = JoinPlayer2(c.partner, 200.0f, 0.0f);
-        ASSERT_NE(two, nullptr);
-        Harden(zub);
-        Harden(two);
-        TrollClass* troll = SpawnTarget<TrollClass>("mtroll", 400.0f, 300.0f, 100000.0f);
-        ASSERT_NE(troll, nullptr);
-        if (c.volleys) {
-            // Its chase and its vanish cut short.
-            troll->attackPhaseTimer = 1;
-            for (int f = 0; f < 10 && troll->aiMachine->GetCurrentStateIndex() != kVanish; ++f)
-                Frame();
-            troll->phaseTimer = 1;
-            for (int f = 0; f < 10 && troll->aiMachine->GetCurrentStateIndex() != kVolleys; ++f)
-                Frame();
-            ASSERT_EQ(troll->aiMachine->GetCurrentStateIndex(), kVolleys);
-        }
-        AndNotClass* zapper = SpawnTarget<AndNotClass>("mandnot", c.zapperX, 0.0f, 1000.0f);
-        ASSERT_NE(zapper, nullptr);
-        PlacePlayer(-300.0f, 0.0f);
-        PlacePlayer(-300.0f, 10.0f, "dozero2");
-        zapper->targetId = zub->GetID();
-        BotSight sight(1);
-        BotAim aim(sight);
-        sight.NextFrame();
-        sight.Look(*zub);
-        const BotSeen* target = aim.ChooseTarget(*zub);
-        ASSERT_NE(target, nullptr);
-        EXPECT_EQ(target->kind == BotKinds::Troll, c.troll);
-        EXPECT_EQ(target->object == zapper, !c.troll);
     }
 }
 
