@@ -50,6 +50,12 @@ void BotSpiral::Watch(const DozeroClass& me)
     const bool pair = m_watch.SecondBossHere() && partner &&
                       (me.character == GameRecord::CharacterMath) != (partner->character == GameRecord::CharacterMath);
     const bool zub = me.character == GameRecord::CharacterMath;
+    // Ul-Dra, away among the minions, keeps off the rays where it stands: a
+    // walk out to a spot took it through the minions and across the rays.
+    if (me.character == GameRecord::CharacterCS) {
+        m_active = m_owed = m_hasSpot = false;
+        return;
+    }
     const bool phase = pair && m_watch.SpiralPhase();
     const int shields = zub ? me.bombs : partner ? partner->bombs : 0;
     // With two shields or more Zub-Arkwel stands the spiral in one and the

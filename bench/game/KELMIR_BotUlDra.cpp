@@ -155,11 +155,12 @@ float BotUlDra::PlaceCost(const DozeroClass& me, const Math::Point2D& to) const
                 c += 160.0f * (kArrowClear - lateral);
         }
     }
-    // While the second boss may be walked up to, or fires its aimed volley
-    // down a strip we keep out of: within the flame's reach of it, wherever
-    // the target of the moment lies. Its burn runs out 150 frames after the
-    // last touch and builds up again only over a second or more.
-    const bool reachable = BossWalkable() || (StripKnown() && !m_watch.SpiralPhase());
+    // Alone, while the second boss may be walked up to, or fires its aimed
+    // volley down a strip we keep out of: within the flame's reach of it,
+    // wherever the target of the moment lies. Its burn runs out 150 frames
+    // after the last touch and builds up again only over a second or more.
+    // Beside a partner it is left to the partner (see ChooseTarget).
+    const bool reachable = !partner && (BossWalkable() || (StripKnown() && !m_watch.SpiralPhase()));
     for (const BotSeen& e : m_sight.Enemies()) {
         if (!IsSecondBoss(e) || !reachable)
             continue;
@@ -258,7 +259,14 @@ const BotSeen* BotUlDra::ChooseTarget(const DozeroClass& me, const BotSeen* usua
             }
         }
     }
-    if (boss) {
+    // Beside Zub-Arkwel the second boss falls to its arrows alone: near it,
+    // among its minions and in the way of its lasers, Ul-Dra fell before it
+    // nearly every time, and came back only once it fell. The flame keeps
+    // the minions off the pair, and goes to the boss only when none is left.
+    if (boss && m_sight.Partner() && IsSecondBoss(*boss)) {
+        if (!best)
+            best = boss;
+    } else if (boss) {
         // The boss burns on between touches: back to it before its burn
         // runs out, unless a minion is at our side.
         const Enemy* b = dynamic_cast<const Enemy*>(boss->object);

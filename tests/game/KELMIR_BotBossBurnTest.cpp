@@ -1,8 +1,9 @@
 // Programmed Ul-Dra against the second boss: the boss's burn wears it down
 // faster than anything else the flame does, and it runs out 150 frames after
 // the last touch. While no volley of the boss's is on its way the flame stays
-// on the boss, and Ul-Dra within its reach, unless a minion is at its side;
-// Zub-Arkwel beside it takes the chargers that go for it there.
+// on the boss, and Ul-Dra within its reach, unless a minion is at its side.
+// Beside Zub-Arkwel it leaves the boss to the arrows and keeps to the
+// minions; Zub-Arkwel takes the chargers that go for it near the boss.
 #include "KELMIR_ActorsFixture.h"
 
 #include "bench/game/KELMIR_BossWatch.h"
@@ -134,6 +135,53 @@ TEST_F(BotBossBurn, ProgrammedUlDraKeepsWithinItsFlamesReachOfTheOpenSecondBoss)
     ASSERT_LT(watch.SpiralDueIn(), BotUlDra::SpiralLeave);
     EXPECT_FLOAT_EQ(ulDra.PlaceCost(*me, Math::Point2D(0.0f, 200.0f - reach - 150.0f)),
                     ulDra.PlaceCost(*me, Math::Point2D(0.0f, 200.0f - reach + 20.0f)));
+}
+
+TEST_F(BotBossBurn, ProgrammedUlDraBesideZubArkwelLeavesTheSecondBossToItsArrows)
+{
+    // Zub-Arkwel player 1 far off, aiming away; Ul-Dra player 2 260 below
+    // the boss.
+    StartMain(GameRecord::CharacterMath);
+    Harden(Player());
+    PlacePlayer(-400.0f, -200.0f);
+    Player()->aimAngle = 180.0f;
+    me = JoinPlayer2(GameRecord::CharacterCS, 0.0f, -60.0f);
+    ASSERT_NE(me, nullptr);
+    Harden(me);
+    me->level = kLevel;
+    struct Case {
+        const char* what;
+        bool shooter;
+        bool capped;
+        const char* expected;
+    };
+    // Alone these all go to the boss (above); beside Zub-Arkwel the flame
+    // keeps to the minions, and the boss gets it only when none is left.
+    const Case cases[] = {
+        {"a shooter 240 off, burn building", true, false, "quadripectoral"},
+        {"a shooter 240 off, burn at the cap", true, true, "quadripectoral"},
+        {"no minion", false, false, "boss2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearEnemies();
+        boss = SpawnTarget<Boss2Class>("mboss2", 0.0f, 200.0f, 100000.0f);
+        ASSERT_NE(boss, nullptr);
+        boss->special1Cooldown = boss->special2Cooldown = 100000;
+        if (c.shooter) {
+            ASSERT_NE(SpawnTarget<QuadripectoralClass>("mquadripectoral", 240.0f, -60.0f, 1000.0f), nullptr);
+        }
+        Burn(c.capped);
+        BotSight sight(2);
+        BossWatch watch;
+        BotUlDra ulDra(sight, watch);
+        Look(sight, watch, ulDra);
+        EXPECT_EQ(Chosen(ulDra), c.expected);
+        // Nor is it kept within the flame's reach of the boss.
+        const float reach = BotUlDra::FlameReach(kLevel);
+        EXPECT_FLOAT_EQ(ulDra.PlaceCost(*me, Math::Point2D(0.0f, 200.0f - reach - 150.0f)),
+                        ulDra.PlaceCost(*me, Math::Point2D(0.0f, 200.0f - reach + 20.0f)));
+    }
 }
 
 TEST_F(BotBossBurn, ProgrammedZubArkwelTakesTheChargerThatGoesForUlDraBurningTheSecondBoss)
