@@ -3,6 +3,7 @@
 #include "KELMIR_BossWatch.h"
 #include "KELMIR_BotGeometry.h"
 #include "KELMIR_BotSight.h"
+#include "KELMIR_BotUlDra.h"
 
 #include "framework/Quillworks_GameObject.h"
 #include "game/KELMIR_ActorSupport.h"
@@ -50,9 +51,10 @@ void BotSpiral::Watch(const DozeroClass& me)
     const bool pair = m_watch.SecondBossHere() && partner &&
                       (me.character == GameRecord::CharacterMath) != (partner->character == GameRecord::CharacterMath);
     const bool zub = me.character == GameRecord::CharacterMath;
-    // Ul-Dra, away among the minions, keeps off the rays where it stands: a
-    // walk out to a spot took it through the minions and across the rays.
-    if (me.character == GameRecord::CharacterCS) {
+    // Ul-Dra, left among the minions past the boss's own level, keeps off
+    // the rays where it stands: a walk out to a spot took it through the
+    // minions and across the rays.
+    if (me.character == GameRecord::CharacterCS && BotUlDra::PastSecondBossLevel()) {
         m_active = m_owed = m_hasSpot = false;
         return;
     }

@@ -14,8 +14,8 @@ class DozeroClass;
 // to a spot between two lines and keeps to it, Zub-Arkwel within reach so
 // that the aimed volley that follows comes on its shield, Tor-Vin further
 // off. With few shields left the pair takes its spots before the spiral is
-// due, at the edge of its reach, where the gaps are wide. Ul-Dra, kept off
-// the boss among its minions, takes no spot.
+// due, at the edge of its reach, where the gaps are wide. Past the boss's
+// own level Ul-Dra, kept off it among its minions, takes no spot.
 class BotSpiral {
 public:
     BotSpiral(const BotSight& sight, const BossWatch& watch);

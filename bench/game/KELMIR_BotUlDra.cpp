@@ -11,6 +11,8 @@
 #include "game/KELMIR_DozeroClass.h"
 #include "game/KELMIR_Enemy.h"
 #include "game/KELMIR_GameRecord.h"
+#include "game/KELMIR_Level0Class.h"
+#include "game/KELMIR_MyGame.h"
 #include "game/KELMIR_Projectile.h"
 
 #include <algorithm>
@@ -27,6 +29,8 @@ namespace {
 const int kBossBurnLow = 40;
 // While a boss's burn is built up, a minion this near still comes first.
 const float kBossSpare = 110.0f;
+// The second boss's own level: it must fall there for the level to end.
+const int kSecondBossLevel = 10;
 // A minion this near strikes before long: it comes before the boss.
 const float kAtSide = 110.0f;
 // A minion this near is about to strike.
@@ -159,8 +163,8 @@ float BotUlDra::PlaceCost(const DozeroClass& me, const Math::Point2D& to) const
     // volley down a strip we keep out of: within the flame's reach of it,
     // wherever the target of the moment lies. Its burn runs out 150 frames
     // after the last touch and builds up again only over a second or more.
-    // Beside a partner it is left to the partner (see ChooseTarget).
-    const bool reachable = !partner && (BossWalkable() || (StripKnown() && !m_watch.SpiralPhase()));
+    // Past its own level, beside a partner, it is left to the partner.
+    const bool reachable = !LeftToPartner() && (BossWalkable() || (StripKnown() && !m_watch.SpiralPhase()));
     for (const BotSeen& e : m_sight.Enemies()) {
         if (!IsSecondBoss(e) || !reachable)
             continue;
@@ -259,11 +263,12 @@ const BotSeen* BotUlDra::ChooseTarget(const DozeroClass& me, const BotSeen* usua
             }
         }
     }
-    // Beside Zub-Arkwel the second boss falls to its arrows alone: near it,
-    // among its minions and in the way of its lasers, Ul-Dra fell before it
-    // nearly every time, and came back only once it fell. The flame keeps
-    // the minions off the pair, and goes to the boss only when none is left.
-    if (boss && m_sight.Partner() && IsSecondBoss(*boss)) {
+    // Past its own level the second boss need not fall for the level to end,
+    // and beside Zub-Arkwel it is left to its arrows: near it, among its
+    // minions and in the way of its lasers, Ul-Dra fell before it nearly
+    // every time, and came back only once it fell. The flame keeps the
+    // minions off the pair, and goes to the boss only when none is left.
+    if (boss && IsSecondBoss(*boss) && LeftToPartner()) {
         if (!best)
             best = boss;
     } else if (boss) {
@@ -301,6 +306,19 @@ const BotSeen* BotUlDra::ChooseTarget(const DozeroClass& me, const BotSeen* usua
         best = usual;
     m_targetId = best ? best->object->GetID() : -1;
     return best;
+}
+
+bool BotUlDra::PastSecondBossLevel()
+{
+    // The level the screen shows.
+    const MyGame* game = GetGame();
+    const Level0Class* level = game ? dynamic_cast<const Level0Class*>(game->GetCurrentLevel()) : nullptr;
+    return level && level->progress.level > kSecondBossLevel;
+}
+
+bool BotUlDra::LeftToPartner() const
+{
+    return m_sight.Partner() && PastSecondBossLevel();
 }
 
 bool BotUlDra::StripKnown() const

@@ -51,6 +51,9 @@ public:
     // it: the burn then lasts through the spiral's picture and first rays,
     // and the walk out between its lines still takes less than the picture.
     static constexpr int SpiralLeave = 45;
+    // Past the second boss's own level, where it need not fall for the
+    // level to end: beside a partner Ul-Dra leaves it to the partner.
+    static bool PastSecondBossLevel();
     // Half the side of the field.
     static constexpr float FieldHalf = 175.0f;
     // Frames of burn left below which the troll's is touched again: from
@@ -62,6 +65,8 @@ private:
     bool BossOpen(const DozeroClass& me, const BotSeen& boss) const;
     // The second boss may be walked up to: no volley of its on its way.
     bool BossWalkable() const;
+    // Past its own level the second boss is left to the partner's arrows.
+    bool LeftToPartner() const;
     // The minions not yet burning to death that a flame toward `toward`
     // passes through.
     int InLine(const Math::Point2D& at, const BotSeen& toward, float reach) const;

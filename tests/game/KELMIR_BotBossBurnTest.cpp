@@ -3,7 +3,8 @@
 // the last touch. While no volley of the boss's is on its way the flame stays
 // on the boss, and Ul-Dra within its reach, unless a minion is at its side.
 // Beside Zub-Arkwel it leaves the boss to the arrows and keeps to the
-// minions; Zub-Arkwel takes the chargers that go for it near the boss.
+// minions once past the boss's own level, where it need not fall; Zub-Arkwel
+// takes the chargers that go for it near the boss.
 #include "KELMIR_ActorsFixture.h"
 
 #include "bench/game/KELMIR_BossWatch.h"
@@ -140,7 +141,7 @@ TEST_F(BotBossBurn, ProgrammedUlDraKeepsWithinItsFlamesReachOfTheOpenSecondBoss)
 TEST_F(BotBossBurn, ProgrammedUlDraBesideZubArkwelLeavesTheSecondBossToItsArrows)
 {
     // Zub-Arkwel player 1 far off, aiming away; Ul-Dra player 2 260 below
-    // the boss.
+    // the boss; the level as the screen shows it.
     StartMain(GameRecord::CharacterMath);
     Harden(Player());
     PlacePlayer(-400.0f, -200.0f);
@@ -149,21 +150,27 @@ TEST_F(BotBossBurn, ProgrammedUlDraBesideZubArkwelLeavesTheSecondBossToItsArrows
     ASSERT_NE(me, nullptr);
     Harden(me);
     me->level = kLevel;
+    Level0Class* shown = dynamic_cast<Level0Class*>(Level());
+    ASSERT_NE(shown, nullptr);
     struct Case {
         const char* what;
+        int level;
         bool shooter;
         bool capped;
         const char* expected;
     };
-    // Alone these all go to the boss (above); beside Zub-Arkwel the flame
-    // keeps to the minions, and the boss gets it only when none is left.
+    // In its own level the boss must fall and the flame stays on it (as
+    // alone, above); past it, beside Zub-Arkwel, the flame keeps to the
+    // minions, and the boss gets it only when none is left.
     const Case cases[] = {
-        {"a shooter 240 off, burn building", true, false, "quadripectoral"},
-        {"a shooter 240 off, burn at the cap", true, true, "quadripectoral"},
-        {"no minion", false, false, "boss2"},
+        {"its own level, a shooter 240 off", 10, true, false, "boss2"},
+        {"past it, a shooter 240 off, burn building", 11, true, false, "quadripectoral"},
+        {"past it, a shooter 240 off, burn at the cap", 11, true, true, "quadripectoral"},
+        {"past it, no minion", 11, false, false, "boss2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        shown->progress.level = c.level;
         ClearEnemies();
         boss = SpawnTarget<Boss2Class>("mboss2", 0.0f, 200.0f, 100000.0f);
         ASSERT_NE(boss, nullptr);
@@ -177,8 +184,13 @@ TEST_F(BotBossBurn, ProgrammedUlDraBesideZubArkwelLeavesTheSecondBossToItsArrows
         BotUlDra ulDra(sight, watch);
         Look(sight, watch, ulDra);
         EXPECT_EQ(Chosen(ulDra), c.expected);
-        // Nor is it kept within the flame's reach of the boss.
+        // Nor is it kept within the flame's reach of the boss past its level.
         const float reach = BotUlDra::FlameReach(kLevel);
+        if (c.level == 10) {
+            EXPECT_GT(ulDra.PlaceCost(*me, Math::Point2D(0.0f, 200.0f - reach - 150.0f)),
+                      ulDra.PlaceCost(*me, Math::Point2D(0.0f, 200.0f - reach + 20.0f)) + 1000.0f);
+            continue;
+        }
         EXPECT_FLOAT_EQ(ulDra.PlaceCost(*me, Math::Point2D(0.0f, 200.0f - reach - 150.0f)),
                         ulDra.PlaceCost(*me, Math::Point2D(0.0f, 200.0f - reach + 20.0f)));
     }
