@@ -11,6 +11,8 @@ class TrollClass : public Boss {
     KELMIR_GAME_CLASS()
 public:
     typedef Quillworks::StateMachine<TrollClass> Machine;
+    // The states of its machine "AI", in the machine's order.
+    enum State { Vanishing = 0, Chasing = 1, Teleporting = 2, Attacking = 3 };
 
     TrollClass();
     explicit TrollClass(const Actors::AnimationList& animations);

@@ -7,10 +7,13 @@ Core::Pointer<TrollClass::Machine> TrollClass::CreateStateMachine(TrollClass* ow
 {
     typedef TrollClass T;
     return BuildMachine<T>(
-        "AI", owner, 1,
-        {{"SPECIAL_ATTACK1_BEGIN", &T::VanishEnter, &T::VanishUpdate, &T::VanishExit, {{2, &T::IsVisible}}},
-         {"CHASE", &T::ChaseEnter, &T::ChaseUpdate, nullptr, {{3, &T::CanAttack}, {0, &T::IsAttackPhaseOver}}},
+        "AI", owner, T::Chasing,
+        {{"SPECIAL_ATTACK1_BEGIN", &T::VanishEnter, &T::VanishUpdate, &T::VanishExit,
+          {{T::Teleporting, &T::IsVisible}}},
+         {"CHASE", &T::ChaseEnter, &T::ChaseUpdate, nullptr,
+          {{T::Attacking, &T::CanAttack}, {T::Vanishing, &T::IsAttackPhaseOver}}},
          {"SPECIAL_ATTACK1", &T::TeleportEnter, &T::VolleyUpdate, &T::TeleportExit,
-          {{1, &T::IsVolleyPhaseOver}, {2, &T::IsVolleyDone}}},
-         {"ATTACK", &T::FireZapper, &T::AttackUpdate, nullptr, {{1, &T::StopAttacking}, {3, &T::CanAttackAgain}}}});
+          {{T::Chasing, &T::IsVolleyPhaseOver}, {T::Teleporting, &T::IsVolleyDone}}},
+         {"ATTACK", &T::FireZapper, &T::AttackUpdate, nullptr,
+          {{T::Chasing, &T::StopAttacking}, {T::Attacking, &T::CanAttackAgain}}}});
 }

@@ -30,8 +30,6 @@ const float kGuardReach = 430.0f;
 // than this is left to its flame while we keep above this share of health.
 const float kLeaveNear = 90.0f;
 const float kLeaveHealth = 0.5f;
-// The troll's state while it teleports with its volleys.
-const int kTrollTeleporting = 2;
 
 } // namespace
 
@@ -138,7 +136,7 @@ bool BotAim::VolleysBesideUlDra(const BotSeen& troll) const
     const DozeroClass* partner = dynamic_cast<const DozeroClass*>(m_sight.Partner());
     const TrollClass* t = dynamic_cast<const TrollClass*>(troll.object);
     return partner && partner->character == GameRecord::CharacterCS && t && t->aiMachine &&
-           t->aiMachine->GetCurrentStateIndex() == kTrollTeleporting;
+           t->aiMachine->GetCurrentStateIndex() == TrollClass::Teleporting;
 }
 
 bool BotAim::LeftToUlDra(const DozeroClass& me, const BotSeen& minion) const

@@ -27,13 +27,11 @@ const int kDodgeLocked = 12;
 // An arrow lands closer than this to its middle; a little under what shows.
 const float kHitReach = 18.0f;
 const int kHorizon = 36;
-// The troll's state while it teleports with its volleys, and the frames
-// from one teleport to the next.
-const int kTeleporting = 2;
-const int kVanished = 0;
+// The frames of the troll's volleys.
 const int kVolleyFrames = 300;
 // How long before its first landing the volley is readied for it.
 const int kLandingLead = 40;
+// The frames from one teleport to the next.
 const int kLeapEvery = 16;
 // The aim turns this much a frame.
 const float kTurn = 5.0f;
@@ -49,7 +47,7 @@ bool BotTroll::Foreseen(const TrollClass& troll)
     if (!troll.aiMachine)
         return false;
     const int state = troll.aiMachine->GetCurrentStateIndex();
-    return state == kTeleporting || (state == kVanished && troll.phaseTimer <= kLandingLead);
+    return state == TrollClass::Teleporting || (state == TrollClass::Vanishing && troll.phaseTimer <= kLandingLead);
 }
 
 int BotTroll::ForetellLeaps(const Quillworks::GameObject* troll, const Math::Point2D& me, const Math::Point2D* partner)
@@ -59,7 +57,7 @@ int BotTroll::ForetellLeaps(const Quillworks::GameObject* troll, const Math::Poi
     if (!partner || !t || !Foreseen(*t))
         return 0;
     // Vanished, it lands first as the vanish ends, its angle counted from 0.
-    const bool vanished = t->aiMachine->GetCurrentStateIndex() == kVanished;
+    const bool vanished = t->aiMachine->GetCurrentStateIndex() == TrollClass::Vanishing;
     float angle = vanished ? 0.0f : t->teleportAngle;
     int in = vanished ? t->phaseTimer + 1 : t->volleyCounter + 1;
     const int left = vanished ? in + kVolleyFrames : t->phaseTimer;

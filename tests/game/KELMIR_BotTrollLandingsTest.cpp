@@ -15,9 +15,6 @@
 namespace GameFlowTest {
 namespace {
 
-const int kVanish = 0;
-const int kVolleys = 2;
-
 TEST_F(Actors, ProgrammedZubArkwelForetellsWhereTheTrollLandsBesideUlDra)
 {
     // Zub-Arkwel stands at (0, -300), the troll starts at (0, 100); either
@@ -56,7 +53,7 @@ TEST_F(Actors, ProgrammedZubArkwelForetellsWhereTheTrollLandsBesideUlDra)
             if (n > 0 && toldFrom < 0) {
                 // Told from the last frames of the vanish, all nineteen.
                 toldFrom = frame;
-                EXPECT_EQ(troll->aiMachine->GetCurrentStateIndex(), kVanish);
+                EXPECT_EQ(troll->aiMachine->GetCurrentStateIndex(), TrollClass::Vanishing);
                 EXPECT_EQ(n, 19);
                 for (int i = 0; i < n; ++i)
                     told[frame + bot.Landing(i).frame] = bot.Landing(i).at;
@@ -64,7 +61,7 @@ TEST_F(Actors, ProgrammedZubArkwelForetellsWhereTheTrollLandsBesideUlDra)
             Frame();
             const Math::Point2D now = troll->GetPosition();
             // Its volley count is set afresh as it teleports, and counted down that frame.
-            if (troll->aiMachine->GetCurrentStateIndex() == kVolleys && troll->volleyCounter == troll->volleyLength - 1) {
+            if (troll->aiMachine->GetCurrentStateIndex() == TrollClass::Teleporting && troll->volleyCounter == troll->volleyLength - 1) {
                 ++teleports;
                 aroundUlDra += std::fabs(now.Distance(ulDra->GetPosition()) - 424.26f) < 2.0f;
                 aroundZub += std::fabs(now.Distance(zub->GetPosition()) - 424.26f) < 2.0f;

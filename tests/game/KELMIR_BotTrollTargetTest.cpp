@@ -15,9 +15,6 @@
 namespace GameFlowTest {
 namespace {
 
-const int kVanish = 0;
-const int kVolleys = 2;
-
 TEST_F(Actors, ProgrammedZubArkwelAtTheTrollLeavesUlDrasZappersToItsFlameWhileWell)
 {
     const struct {
@@ -56,12 +53,12 @@ TEST_F(Actors, ProgrammedZubArkwelAtTheTrollLeavesUlDrasZappersToItsFlameWhileWe
         if (c.volleys) {
             // Its chase and its vanish cut short.
             troll->attackPhaseTimer = 1;
-            for (int f = 0; f < 10 && troll->aiMachine->GetCurrentStateIndex() != kVanish; ++f)
+            for (int f = 0; f < 10 && troll->aiMachine->GetCurrentStateIndex() != TrollClass::Vanishing; ++f)
                 Frame();
             troll->phaseTimer = 1;
-            for (int f = 0; f < 10 && troll->aiMachine->GetCurrentStateIndex() != kVolleys; ++f)
+            for (int f = 0; f < 10 && troll->aiMachine->GetCurrentStateIndex() != TrollClass::Teleporting; ++f)
                 Frame();
-            ASSERT_EQ(troll->aiMachine->GetCurrentStateIndex(), kVolleys);
+            ASSERT_EQ(troll->aiMachine->GetCurrentStateIndex(), TrollClass::Teleporting);
         }
         AndNotClass* zapper = SpawnTarget<AndNotClass>("mandnot", c.zapperX, 0.0f, 1000.0f);
         ASSERT_NE(zapper, nullptr);
