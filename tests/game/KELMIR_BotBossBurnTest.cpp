@@ -36,6 +36,12 @@ protected:
         Harden(me);
         me->level = kLevel;
         PlacePlayer(0.0f, -60.0f);
+        SpawnStillBoss();
+    }
+
+    // The second boss 260 above Ul-Dra's spot, never walking nor firing.
+    void SpawnStillBoss()
+    {
         boss = SpawnTarget<Boss2Class>("mboss2", 0.0f, 200.0f, 100000.0f);
         ASSERT_NE(boss, nullptr);
         boss->special1Cooldown = boss->special2Cooldown = 100000;
@@ -88,9 +94,8 @@ TEST_F(BotBossBurn, ProgrammedUlDraLeavesTheSecondBossOnlyForAMinionAtItsSide)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ClearEnemies();
-        boss = SpawnTarget<Boss2Class>("mboss2", 0.0f, 200.0f, 100000.0f);
+        SpawnStillBoss();
         ASSERT_NE(boss, nullptr);
-        boss->special1Cooldown = boss->special2Cooldown = 100000;
         const bool shooter = std::string(c.master) == "mquadripectoral";
         ASSERT_NE(shooter ? static_cast<Enemy*>(SpawnTarget<QuadripectoralClass>(c.master, c.x, c.y, 1000.0f))
                           : static_cast<Enemy*>(SpawnTarget<ExYourClass>(c.master, c.x, c.y, 1000.0f)),
@@ -172,9 +177,8 @@ TEST_F(BotBossBurn, ProgrammedUlDraBesideZubArkwelLeavesTheSecondBossToItsArrows
         SCOPED_TRACE(c.what);
         shown->progress.level = c.level;
         ClearEnemies();
-        boss = SpawnTarget<Boss2Class>("mboss2", 0.0f, 200.0f, 100000.0f);
+        SpawnStillBoss();
         ASSERT_NE(boss, nullptr);
-        boss->special1Cooldown = boss->special2Cooldown = 100000;
         if (c.shooter) {
             ASSERT_NE(SpawnTarget<QuadripectoralClass>("mquadripectoral", 240.0f, -60.0f, 1000.0f), nullptr);
         }
@@ -206,9 +210,8 @@ TEST_F(BotBossBurn, ProgrammedZubArkwelTakesTheChargerThatGoesForUlDraBurningThe
     ASSERT_NE(ulDra, nullptr);
     Harden(ulDra);
     ulDra->level = kLevel;
-    boss = SpawnTarget<Boss2Class>("mboss2", 0.0f, 200.0f, 100000.0f);
+    SpawnStillBoss();
     ASSERT_NE(boss, nullptr);
-    boss->special1Cooldown = boss->special2Cooldown = 100000;
     ExYourClass* charger = SpawnTarget<ExYourClass>("mexyour", 130.0f, -60.0f, 1000.0f);
     ASSERT_NE(charger, nullptr);
     ASSERT_EQ(charger->targetId, ulDra->GetID());
