@@ -592,14 +592,7 @@ void Level0Class::CheckWin()
     game->paused = true;
     game->SaveGame();
     game->ResetDifficulty();
-    HideJoinOffer();
-    const char* items[] = {"winscreen", "restartbutton", "quitbutton", "returnbutton", "hudmousecursor", "mouse"};
-    for (const char* name : items)
-        if (!Find(name))
-            return;
-    for (int i = 0; i < 5; ++i)
-        Show(items[i], true);
-    Show("mouse", false);
+    ShowEndScreen("winscreen");
 }
 
 // An ended game takes no second player, so its offer goes with it.
@@ -619,8 +612,15 @@ void Level0Class::CheckLose()
     // Asked every frame while no player is left: write only what changed.
     game->SaveGameIfChanged();
     game->ResetDifficulty();
+    ShowEndScreen("losescreen");
+}
+
+// The end screen with its three buttons and the menu cursor in place of
+// the game's mouse; nothing shows unless the level content has them all.
+void Level0Class::ShowEndScreen(const char* screen)
+{
     HideJoinOffer();
-    const char* items[] = {"losescreen", "quitbutton", "restartbutton", "returnbutton", "hudmousecursor", "mouse"};
+    const char* items[] = {screen, "restartbutton", "quitbutton", "returnbutton", "hudmousecursor", "mouse"};
     for (const char* name : items)
         if (!Find(name))
             return;

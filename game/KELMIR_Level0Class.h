@@ -61,6 +61,7 @@ public:
     void CheckWin();
     void CheckLose();
     void HideJoinOffer();
+    void ShowEndScreen(const char* screen);
 
     // Player 2's pick among the two characters player 1 does not play.
     static int Player2Offer(int player1Character);
