@@ -34,8 +34,9 @@ const int kBurnLow = 50;
 // How much sooner a zapper is taken than a charger as near.
 const float kZapperLead = 120.0f;
 // The partner below this share of its health, a minion this near it: the
-// chargers wear it down faster than its shields last.
-const float kPartnerHurt = 0.5f;
+// chargers wear it down faster than its shields last, and a partner still
+// at two thirds of its health is more worth keeping than the burn.
+const float kPartnerHurt = 0.7f;
 const float kPressedNear = 150.0f;
 
 // A speed of 50, a flame's or an arrow's, moves 11.4 a frame; the troll
