@@ -35,7 +35,7 @@ const int kBurnLow = 50;
 const float kZapperLead = 120.0f;
 // The partner below this share of its health, a minion this near it: the
 // chargers wear it down faster than its shields last, and a partner still
-// at two thirds of its health is more worth keeping than the burn.
+// at 70 % of its health is more worth keeping than the burn.
 const float kPartnerHurt = 0.7f;
 const float kPressedNear = 150.0f;
 
