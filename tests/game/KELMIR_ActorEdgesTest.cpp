@@ -1,12 +1,15 @@
 // Edges of the actors' timing in the real main level, frame by frame: how
 // long a flame's hit spray lives, what a pause does to the effects, the CS
-// glow's speed threshold, an and-not's rest under repeated fire, and the
-// bosses' melee while a special attack runs.
+// glow's speed threshold, an and-not's rest under repeated fire, its shot
+// during a dodge and its after-images, and the bosses' melee while a
+// special attack runs.
 #include "KELMIR_ActorsFixture.h"
 
 #include "core/Core_Pointer.h"
 #include "framework/Quillworks_ParticleSystem.h"
 #include "game/KELMIR_AndNotClass.h"
+#include "game/KELMIR_AndNotEvadeParti1Class.h"
+#include "game/KELMIR_AndNotEvadeParti2Class.h"
 #include "game/KELMIR_BinaryFlameClass.h"
 #include "game/KELMIR_BinaryFlamePartiDotClass.h"
 #include "game/KELMIR_BinaryFlamePartiHitClass.h"
@@ -18,7 +21,9 @@
 #include "game/KELMIR_MathBombPartiClass.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -285,6 +290,81 @@ TEST_F(Edges, FurtherShotsNeitherCutNorRestartAnAndNotsDodgeOrRest)
             EXPECT_EQ(next, 0);
         else
             EXPECT_NEAR(next, c.next, c.held ? 0 : 1) << "the next dodge";
+    }
+}
+
+TEST_F(Edges, AnAndNotFiresWhileItDodgesAndKeepsItsDodge)
+{
+    // The and-not stands in range on the aim line with its cool-down about
+    // to run out; one press makes it dodge, and its next current leaves in
+    // the middle of the dodge without changing its course: 30 frames at 30
+    // (x the physics scale 15) at a right angle to the line, 225 units.
+    StartMain(CS);
+    PlacePlayer(-200.0f, 0.0f);
+    Harden(Player());
+    AndNotClass* andNot = SpawnTarget<AndNotClass>("mandnot", -100.0f, 0.0f, 100000.0f);
+    ASSERT_NE(andNot, nullptr);
+    Frame();
+    andNot->SetOldPosition(-100.0f, 0.0f);
+    andNot->attackCooldown = 6;
+    std::set<int> seen;
+    Collect("current", seen);
+    Hold(Keys::K, true);
+    Frame();
+    Hold(Keys::K, false);
+    ASSERT_EQ(andNot->evadeTimer, 30) << "the press starts the dodge";
+    const Math::Point2D start = andNot->GetPosition();
+    std::vector<int> shots;
+    for (int frame = 1; frame <= 30; ++frame) {
+        Frame();
+        std::vector<GameObject*> list;
+        Quillworks::GetGameObjectsByName("current", list);
+        for (GameObject* object : list)
+            if (seen.insert(object->GetID()).second)
+                shots.push_back(frame);
+    }
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_EQ(shots[0], 6) << "the cool-down runs out as it would standing";
+    EXPECT_EQ(andNot->evadeTimer, 0);
+    EXPECT_NEAR(andNot->GetPositionX(), start.x, 1.0f);
+    EXPECT_NEAR(std::fabs(andNot->GetPositionY() - start.y), 225.0f, 8.0f);
+}
+
+TEST_F(Edges, AnAndNotsAfterImagesNeedTheFirstMaster)
+{
+    // A spawned and-not brings two after-image systems: the first follows
+    // it, the second follows the first. Without the first master it has
+    // none, even though the second master is there.
+    struct Case {
+        const char* hidden; // master renamed away; null for none
+        int first, second;  // systems made
+    } cases[] = {{nullptr, 1, 1}, {"mandnotevadeparti1", 0, 0}, {"mandnotevadeparti2", 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hidden ? c.hidden : "both masters");
+        StartMain(CS);
+        PlacePlayer(-300.0f, 0.0f);
+        GameObject* master = c.hidden ? Find(c.hidden) : nullptr;
+        if (c.hidden) {
+            ASSERT_NE(master, nullptr);
+            master->SetName("hidden");
+        }
+        AndNotClass* andNot = Spawn<AndNotClass>("mandnot", 0.0f, 0.0f);
+        if (master)
+            master->SetName(c.hidden);
+        ASSERT_NE(andNot, nullptr);
+        std::vector<GameObject*> firsts, seconds;
+        Quillworks::GetGameObjectsByName("andnotevadeparti1", firsts);
+        Quillworks::GetGameObjectsByName("andnotevadeparti2", seconds);
+        EXPECT_EQ(static_cast<int>(firsts.size()), c.first);
+        EXPECT_EQ(static_cast<int>(seconds.size()), c.second);
+        if (c.first == 1 && c.second == 1) {
+            auto* one = dynamic_cast<AndNotEvadeParti1Class*>(firsts[0]);
+            auto* two = dynamic_cast<AndNotEvadeParti2Class*>(seconds[0]);
+            ASSERT_NE(one, nullptr);
+            ASSERT_NE(two, nullptr);
+            EXPECT_EQ(one->followedId, andNot->GetID());
+            EXPECT_EQ(two->followedId, one->GetID());
+        }
     }
 }
 
