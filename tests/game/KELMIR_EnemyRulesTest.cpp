@@ -313,8 +313,12 @@ TEST_F(EnemyRules, APauseHoldsMinionsAndShotsAndTheirCounts)
     Harden(Player());
     GeometrashClass* walker = Spawn<GeometrashClass>("mgeometrash", 300.0f, 200.0f);
     Enemy* shooter = SpawnTarget<Enemy>("mquadripectoral", 100.0f, 0.0f, 100000.0f);
+    // Far from the player, resting from a charge, part way into its fade.
+    ExYourNotClass* fader = SpawnTarget<ExYourNotClass>("mexyournot", 400.0f, -300.0f, 100000.0f);
     ASSERT_NE(walker, nullptr);
     ASSERT_NE(shooter, nullptr);
+    ASSERT_NE(fader, nullptr);
+    fader->chargeCooldown = 300;
     Frame(20);
     Core::Pointer<EnemyProjectile> shot(::Actors::CloneMaster<EnemyProjectile>("mbosslaser"));
     ASSERT_TRUE(shot);
@@ -325,8 +329,15 @@ TEST_F(EnemyRules, APauseHoldsMinionsAndShotsAndTheirCounts)
     const Math::Point2D walkerAt = walker->GetPosition(), shotAt = shot->GetPosition();
     const int cooldown = shooter->attackCooldown, life = shot->frameCounter;
     const float angle = walker->GetRotationAngle();
+    const int fade = fader->fadeTimer, rest = fader->chargeCooldown;
+    const float opacity = fader->GetOpacity();
+    ASSERT_GT(fade, 100);
+    ASSERT_LT(opacity, 1.0f);
     game->paused = true;
     Frame(30);
+    EXPECT_EQ(fader->fadeTimer, fade);
+    EXPECT_FLOAT_EQ(fader->GetOpacity(), opacity);
+    EXPECT_EQ(fader->chargeCooldown, rest);
     EXPECT_NEAR(walker->GetPosition().Distance(walkerAt), 0.0f, 0.5f);
     EXPECT_NEAR(walker->GetRotationAngle(), angle, 0.5f) << "it keeps facing its target";
     EXPECT_NEAR(shot->GetPosition().Distance(shotAt), 0.0f, 0.01f);
@@ -336,6 +347,8 @@ TEST_F(EnemyRules, APauseHoldsMinionsAndShotsAndTheirCounts)
     Frame(2);
     EXPECT_GT(walker->GetPosition().Distance(walkerAt), 1.0f);
     EXPECT_GT(shot->GetPosition().Distance(shotAt), 1.0f);
+    EXPECT_EQ(fader->fadeTimer, fade - 2);
+    EXPECT_EQ(fader->chargeCooldown, rest - 2);
 }
 
 TEST_F(EnemyRules, EnemyShotsLiveTheirFramesAndOnlyBulletsAndZapsAreUsedUp)
