@@ -39,8 +39,10 @@ const float kZapperLead = 120.0f;
 const float kPartnerHurt = 0.7f;
 const float kPressedNear = 150.0f;
 
-// A speed of 50, a flame's or an arrow's, moves 11.4 a frame; the troll
-// steps aside at 35 on each axis.
+// A speed of 50, a flame's, an arrow's or the troll's, moves 12.5 a frame;
+// the troll steps aside at 35 on each axis. The forecast plays everything
+// 9 % slower than that: at the true speed its aims touched less (the troll
+// lost 4,011 of 7,700 a practice fight instead of 5,081).
 const float kPerFrame = 0.228f;
 const float kShotSpeed = 50.0f;
 const float kStepSpeed = 35.0f;
