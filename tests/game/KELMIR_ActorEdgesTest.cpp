@@ -44,6 +44,18 @@ protected:
         system->GetEmissionRate(low, high);
         return low == 0.0f && high == 0.0f;
     }
+
+    // A hardened CS player at (-200, 0) and an and-not 100 to its right, on
+    // the aim line and in range, adopted by the level.
+    AndNotClass* AndNotOnTheAimLine()
+    {
+        StartMain(CS);
+        PlacePlayer(-200.0f, 0.0f);
+        Harden(Player());
+        AndNotClass* andNot = SpawnTarget<AndNotClass>("mandnot", -100.0f, 0.0f, 100000.0f);
+        Frame();
+        return andNot;
+    }
 };
 
 TEST_F(Edges, AHitSprayGoesSixtyOneFramesAfterItsLastBurst)
@@ -253,12 +265,8 @@ TEST_F(Edges, FurtherShotsNeitherCutNorRestartAnAndNotsDodgeOrRest)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        StartMain(CS);
-        PlacePlayer(-200.0f, 0.0f);
-        Harden(Player());
-        AndNotClass* andNot = SpawnTarget<AndNotClass>("mandnot", -100.0f, 0.0f, 100000.0f);
+        AndNotClass* andNot = AndNotOnTheAimLine();
         ASSERT_NE(andNot, nullptr);
-        Frame();
         int start = -1, next = 0;
         int lastTimer = 0, lastRest = 0;
         for (int frame = 0; frame < 400 && next == 0; ++frame) {
@@ -299,12 +307,8 @@ TEST_F(Edges, AnAndNotFiresWhileItDodgesAndKeepsItsDodge)
     // to run out; one press makes it dodge, and its next current leaves in
     // the middle of the dodge without changing its course: 30 frames at 30
     // (x the physics scale 15) at a right angle to the line, 225 units.
-    StartMain(CS);
-    PlacePlayer(-200.0f, 0.0f);
-    Harden(Player());
-    AndNotClass* andNot = SpawnTarget<AndNotClass>("mandnot", -100.0f, 0.0f, 100000.0f);
+    AndNotClass* andNot = AndNotOnTheAimLine();
     ASSERT_NE(andNot, nullptr);
-    Frame();
     andNot->SetOldPosition(-100.0f, 0.0f);
     andNot->attackCooldown = 6;
     std::set<int> seen;
