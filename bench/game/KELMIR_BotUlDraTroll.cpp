@@ -41,8 +41,9 @@ const float kPressedNear = 150.0f;
 
 // A speed of 50, a flame's, an arrow's or the troll's, moves 12.5 a frame;
 // the troll steps aside at 35 on each axis. The forecast plays everything
-// 9 % slower than that: at the true speed its aims touched less (the troll
-// lost 4,011 of 7,700 a practice fight instead of 5,081).
+// 9 % slower than that, which suits player level 15, where it was tuned:
+// at the true speed the troll lost about 700 less a practice fight there
+// (difficulty 7), but about 1,000 more at levels 16 and 17.
 const float kPerFrame = 0.228f;
 const float kShotSpeed = 50.0f;
 const float kStepSpeed = 35.0f;
