@@ -321,11 +321,9 @@ TEST_F(Edges, AnAndNotFiresWhileItDodgesAndKeepsItsDodge)
     std::vector<int> shots;
     for (int frame = 1; frame <= 30; ++frame) {
         Frame();
-        std::vector<GameObject*> list;
-        Quillworks::GetGameObjectsByName("current", list);
-        for (GameObject* object : list)
-            if (seen.insert(object->GetID()).second)
-                shots.push_back(frame);
+        const size_t before = seen.size();
+        Collect("current", seen);
+        shots.insert(shots.end(), seen.size() - before, frame);
     }
     ASSERT_EQ(shots.size(), 1u);
     EXPECT_EQ(shots[0], 6) << "the cool-down runs out as it would standing";
