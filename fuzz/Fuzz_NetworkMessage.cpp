@@ -6,10 +6,10 @@
 
 #include "framework/Quillworks_GameObject.h"
 #include "fuzz/Fuzz_Support.h"
-#include "network/Quillworks_NetworkFile.h"
-#include "network/Quillworks_NetworkProtocol.h"
-#include "network/Quillworks_QuillBroadcast.h"
-#include "network/Quillworks_QuillPlayer.h"
+#include "network/layer/Quillworks_NetworkFile.h"
+#include "network/layer/Quillworks_NetworkProtocol.h"
+#include "network/layer/Quillworks_QuillBroadcast.h"
+#include "network/layer/Quillworks_QuillPlayer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "network/Quillworks_RawPeer.h"
-#include "network/Quillworks_NetMessage.h"
-#include "network/Quillworks_NetworkProtocol.h"
-#include "network/Quillworks_QuillNet.h"
+#include "network/layer/Quillworks_RawPeer.h"
+#include "network/layer/Quillworks_NetMessage.h"
+#include "network/layer/Quillworks_NetworkProtocol.h"
+#include "network/layer/Quillworks_QuillNet.h"
 #include "script/Lua_ScriptEngine.h"
 
 #include <lua.hpp>

@@ -1,4 +1,4 @@
-#include "network/Quillworks_QuillGroup.h"
+#include "network/layer/Quillworks_QuillGroup.h"
 
 #include <algorithm>
 

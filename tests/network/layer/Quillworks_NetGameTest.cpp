@@ -21,8 +21,8 @@
 #include "framework/Framework_TestGame.h"
 #include "framework/Quillworks_GameObject.h"
 #include "input/Input_KeyTable.h"
-#include "network/Quillworks_NetMessage.h"
-#include "network/Quillworks_QuillNet.h"
+#include "network/layer/Quillworks_NetMessage.h"
+#include "network/layer/Quillworks_QuillNet.h"
 #include "pal/PAL_Video.h"
 
 using namespace Quillworks;

@@ -1,6 +1,6 @@
-#include "network/Quillworks_QuillBroadcast.h"
+#include "network/layer/Quillworks_QuillBroadcast.h"
 
-#include "network/Quillworks_NetworkProtocol.h"
+#include "network/layer/Quillworks_NetworkProtocol.h"
 
 #include <cstring>
 

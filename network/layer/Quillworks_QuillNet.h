@@ -8,10 +8,10 @@
 #include "network/Network_Event.h"
 #include "network/Network_Manager.h"
 #include "network/Network_Settings.h"
-#include "network/Quillworks_NetworkProtocol.h"
-#include "network/Quillworks_QuillBroadcast.h"
-#include "network/Quillworks_QuillGroup.h"
-#include "network/Quillworks_QuillPlayer.h"
+#include "network/layer/Quillworks_NetworkProtocol.h"
+#include "network/layer/Quillworks_QuillBroadcast.h"
+#include "network/layer/Quillworks_QuillGroup.h"
+#include "network/layer/Quillworks_QuillPlayer.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
-#include "network/Quillworks_NetScriptMethods.h"
-#include "network/Quillworks_QuillBroadcast.h"
+#include "network/layer/Quillworks_NetScriptMethods.h"
+#include "network/layer/Quillworks_QuillBroadcast.h"
 
 #include "math/Math_ScriptBridge.h"
 

@@ -1,5 +1,5 @@
-#include "network/Quillworks_NetScriptMethods.h"
-#include "network/Quillworks_QuillPlayer.h"
+#include "network/layer/Quillworks_NetScriptMethods.h"
+#include "network/layer/Quillworks_QuillPlayer.h"
 
 #include "math/Math_ScriptRows.h"
 

@@ -1,6 +1,6 @@
-#include "network/Internal_NetScript.h"
-#include "network/Quillworks_NetScriptMethods.h"
-#include "network/Quillworks_QuillGroup.h"
+#include "network/layer/Internal_NetScript.h"
+#include "network/layer/Quillworks_NetScriptMethods.h"
+#include "network/layer/Quillworks_QuillGroup.h"
 
 #include "math/Math_ScriptRows.h"
 

@@ -1,9 +1,9 @@
-#include "network/Quillworks_QuillPlayer.h"
+#include "network/layer/Quillworks_QuillPlayer.h"
 
 #include "framework/Quillworks_Game.h"
 #include "input/Input_Keyboard.h"
 #include "input/Input_Mouse.h"
-#include "network/Quillworks_NetworkProtocol.h"
+#include "network/layer/Quillworks_NetworkProtocol.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
-#include "network/Internal_NetScript.h"
-#include "network/Quillworks_NetScriptMethods.h"
-#include "network/Quillworks_QuillNet.h"
+#include "network/layer/Internal_NetScript.h"
+#include "network/layer/Quillworks_NetScriptMethods.h"
+#include "network/layer/Quillworks_QuillNet.h"
 
 #include "framework/Quillworks_GameObject.h"
 #include "math/Math_ScriptBridge.h"

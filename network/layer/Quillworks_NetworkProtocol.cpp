@@ -1,4 +1,4 @@
-#include "network/Quillworks_NetworkProtocol.h"
+#include "network/layer/Quillworks_NetworkProtocol.h"
 
 #include <cstring>
 
