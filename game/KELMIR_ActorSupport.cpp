@@ -2,7 +2,7 @@
 
 #include "framework/Quillworks_Text.h"
 #include "game/KELMIR_GameRecord.h"
-#include "game/KELMIR_Level0Class.h"
+#include "game/level/KELMIR_Level0Class.h"
 #include "game/KELMIR_MyGame.h"
 #include "math/Math_Vector2D.h"
 

@@ -14,13 +14,13 @@
 #include "framework/Quillworks_SpriteAnimation.h"
 #include "framework/Quillworks_Text.h"
 #include "framework/Quillworks_Viewport.h"
-#include "game/KELMIR_CameraFollowClass.h"
-#include "game/KELMIR_CharSelectClass.h"
+#include "game/level/KELMIR_CameraFollowClass.h"
+#include "game/screens/KELMIR_CharSelectClass.h"
 #include "game/KELMIR_ContentClasses.h"
-#include "game/KELMIR_Level0Class.h"
-#include "game/KELMIR_MainMenuClass.h"
+#include "game/level/KELMIR_Level0Class.h"
+#include "game/screens/KELMIR_MainMenuClass.h"
 #include "game/KELMIR_MyGame.h"
-#include "game/KELMIR_SplashScreenClass.h"
+#include "game/screens/KELMIR_SplashScreenClass.h"
 #include "physics/Physics_MassProperties.h"
 
 #include <cstdlib>

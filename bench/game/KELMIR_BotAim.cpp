@@ -8,10 +8,10 @@
 #include "framework/Quillworks_FindObject.h"
 #include "framework/Quillworks_GameObject.h"
 #include "game/KELMIR_ActorSupport.h"
-#include "game/KELMIR_DozeroClass.h"
-#include "game/KELMIR_Enemy.h"
+#include "game/players/KELMIR_DozeroClass.h"
+#include "game/enemies/KELMIR_Enemy.h"
 #include "game/KELMIR_GameRecord.h"
-#include "game/KELMIR_TrollClass.h"
+#include "game/bosses/KELMIR_TrollClass.h"
 #include "game/KELMIR_Keys.h"
 
 #include <algorithm>

@@ -9,7 +9,7 @@
 #include "framework/Quillworks_FindObject.h"
 #include "framework/Quillworks_GameObject.h"
 #include "game/KELMIR_ActorSupport.h"
-#include "game/KELMIR_DozeroClass.h"
+#include "game/players/KELMIR_DozeroClass.h"
 #include "game/KELMIR_GameRecord.h"
 
 #include <algorithm>

@@ -5,8 +5,8 @@
 #include "framework/Quillworks_FindObject.h"
 #include "framework/Quillworks_GameObject.h"
 #include "framework/Quillworks_Sprite.h"
-#include "game/KELMIR_DozeroClass.h"
-#include "game/KELMIR_Projectile.h"
+#include "game/players/KELMIR_DozeroClass.h"
+#include "game/players/KELMIR_Projectile.h"
 
 #include <algorithm>
 #include <cmath>

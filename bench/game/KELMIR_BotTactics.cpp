@@ -7,7 +7,7 @@
 #include "KELMIR_BotUlDraTroll.h"
 
 #include "framework/Quillworks_GameObject.h"
-#include "game/KELMIR_DozeroClass.h"
+#include "game/players/KELMIR_DozeroClass.h"
 #include "game/KELMIR_GameRecord.h"
 
 #include <algorithm>

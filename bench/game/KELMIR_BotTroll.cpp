@@ -4,9 +4,9 @@
 #include "KELMIR_BotTrollStep.h"
 
 #include "framework/Quillworks_GameObject.h"
-#include "game/KELMIR_DozeroClass.h"
-#include "game/KELMIR_TrollClass.h"
-#include "game/KELMIR_VectorArrowClass.h"
+#include "game/players/KELMIR_DozeroClass.h"
+#include "game/bosses/KELMIR_TrollClass.h"
+#include "game/players/KELMIR_VectorArrowClass.h"
 
 #include <cmath>
 

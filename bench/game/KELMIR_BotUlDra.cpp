@@ -8,12 +8,12 @@
 #include "framework/Quillworks_FindObject.h"
 #include "framework/Quillworks_GameObject.h"
 #include "game/KELMIR_ActorSupport.h"
-#include "game/KELMIR_DozeroClass.h"
-#include "game/KELMIR_Enemy.h"
+#include "game/players/KELMIR_DozeroClass.h"
+#include "game/enemies/KELMIR_Enemy.h"
 #include "game/KELMIR_GameRecord.h"
-#include "game/KELMIR_Level0Class.h"
+#include "game/level/KELMIR_Level0Class.h"
 #include "game/KELMIR_MyGame.h"
-#include "game/KELMIR_Projectile.h"
+#include "game/players/KELMIR_Projectile.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,11 +8,11 @@
 
 #include "framework/Quillworks_GameObject.h"
 #include "framework/Quillworks_FindObject.h"
-#include "game/KELMIR_BinaryFlameClass.h"
-#include "game/KELMIR_DozeroClass.h"
-#include "game/KELMIR_Enemy.h"
-#include "game/KELMIR_TrollClass.h"
-#include "game/KELMIR_VectorArrowClass.h"
+#include "game/players/KELMIR_BinaryFlameClass.h"
+#include "game/players/KELMIR_DozeroClass.h"
+#include "game/enemies/KELMIR_Enemy.h"
+#include "game/bosses/KELMIR_TrollClass.h"
+#include "game/players/KELMIR_VectorArrowClass.h"
 
 #include <algorithm>
 #include <cmath>

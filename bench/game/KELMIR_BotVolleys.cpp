@@ -4,7 +4,7 @@
 #include "KELMIR_BotSeen.h"
 #include "KELMIR_BotSight.h"
 
-#include "game/KELMIR_Projectile.h"
+#include "game/players/KELMIR_Projectile.h"
 
 #include <cmath>
 

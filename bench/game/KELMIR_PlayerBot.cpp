@@ -4,10 +4,10 @@
 #include "KELMIR_PlayInput.h"
 
 #include "framework/Quillworks_FindObject.h"
-#include "game/KELMIR_DozeroClass.h"
+#include "game/players/KELMIR_DozeroClass.h"
 #include "game/KELMIR_GameRecord.h"
 #include "game/KELMIR_Keys.h"
-#include "game/KELMIR_TrollClass.h"
+#include "game/bosses/KELMIR_TrollClass.h"
 
 namespace {
 // A minion nearer than this comes before the troll's landings.

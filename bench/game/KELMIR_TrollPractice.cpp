@@ -2,10 +2,10 @@
 
 #include "framework/Quillworks_FindObject.h"
 #include "framework/Quillworks_GameObject.h"
-#include "game/KELMIR_DozeroClass.h"
-#include "game/KELMIR_Enemy.h"
-#include "game/KELMIR_Level0Class.h"
-#include "game/KELMIR_LevelProgress.h"
+#include "game/players/KELMIR_DozeroClass.h"
+#include "game/enemies/KELMIR_Enemy.h"
+#include "game/level/KELMIR_Level0Class.h"
+#include "game/level/KELMIR_LevelProgress.h"
 #include "game/KELMIR_MyGame.h"
 
 #include <vector>

@@ -7,15 +7,15 @@
 
 #include "core/Core_Pointer.h"
 #include "framework/Quillworks_Text.h"
-#include "game/KELMIR_BinaryFlameClass.h"
-#include "game/KELMIR_BinaryFlamePartiHitClass.h"
-#include "game/KELMIR_BossClass.h"
-#include "game/KELMIR_CSBombClass.h"
-#include "game/KELMIR_ExYourClass.h"
-#include "game/KELMIR_GeometrashClass.h"
-#include "game/KELMIR_HomingPaintRocketClass.h"
+#include "game/players/KELMIR_BinaryFlameClass.h"
+#include "game/players/KELMIR_BinaryFlamePartiHitClass.h"
+#include "game/bosses/KELMIR_BossClass.h"
+#include "game/bombs/KELMIR_CSBombClass.h"
+#include "game/enemies/KELMIR_ExYourClass.h"
+#include "game/enemies/KELMIR_GeometrashClass.h"
+#include "game/bombs/KELMIR_HomingPaintRocketClass.h"
 #include "game/KELMIR_Keys.h"
-#include "game/KELMIR_TrollClass.h"
+#include "game/bosses/KELMIR_TrollClass.h"
 #include "math/Math_Vector2D.h"
 
 #include <cmath>

@@ -8,9 +8,9 @@
 #include "framework/Quillworks_Layer.h"
 #include "framework/Quillworks_Level.h"
 #include "game/KELMIR_ActorSupport.h"
-#include "game/KELMIR_DozeroClass.h"
-#include "game/KELMIR_Enemy.h"
-#include "game/KELMIR_Level0Class.h"
+#include "game/players/KELMIR_DozeroClass.h"
+#include "game/enemies/KELMIR_Enemy.h"
+#include "game/level/KELMIR_Level0Class.h"
 #include "game/KELMIR_MyGame.h"
 
 #include <set>

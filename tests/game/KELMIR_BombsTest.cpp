@@ -4,17 +4,17 @@
 #include "KELMIR_ActorsFixture.h"
 
 #include "core/Core_Pointer.h"
-#include "game/KELMIR_ArtBombClass.h"
-#include "game/KELMIR_BossClass.h"
-#include "game/KELMIR_CSBombClass.h"
-#include "game/KELMIR_GeometrashClass.h"
-#include "game/KELMIR_HomingPaintRocketClass.h"
+#include "game/bombs/KELMIR_ArtBombClass.h"
+#include "game/bosses/KELMIR_BossClass.h"
+#include "game/bombs/KELMIR_CSBombClass.h"
+#include "game/enemies/KELMIR_GeometrashClass.h"
+#include "game/bombs/KELMIR_HomingPaintRocketClass.h"
 #include "game/KELMIR_Keys.h"
-#include "game/KELMIR_MathBombClass.h"
-#include "game/KELMIR_MasterSoundClass.h"
-#include "game/KELMIR_PaintRocketClass.h"
-#include "game/KELMIR_SquareBulletClass.h"
-#include "game/KELMIR_VectorArrowClass.h"
+#include "game/bombs/KELMIR_MathBombClass.h"
+#include "game/sound/KELMIR_MasterSoundClass.h"
+#include "game/players/KELMIR_PaintRocketClass.h"
+#include "game/shots/KELMIR_SquareBulletClass.h"
+#include "game/players/KELMIR_VectorArrowClass.h"
 
 #include <map>
 

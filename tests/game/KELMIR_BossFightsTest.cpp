@@ -3,8 +3,8 @@
 // and holds K, in the real main level at a fixed step.
 #include "KELMIR_ActorsFixture.h"
 
-#include "game/KELMIR_Boss.h"
-#include "game/KELMIR_DozeroClass.h"
+#include "game/bosses/KELMIR_Boss.h"
+#include "game/players/KELMIR_DozeroClass.h"
 #include "game/KELMIR_Keys.h"
 
 #include <cmath>

@@ -4,14 +4,14 @@
 
 #include "core/Core_Pointer.h"
 #include "framework/Quillworks_Random.h"
-#include "game/KELMIR_BombPackClass.h"
-#include "game/KELMIR_Boss2Class.h"
-#include "game/KELMIR_BossClass.h"
-#include "game/KELMIR_GeometrashClass.h"
-#include "game/KELMIR_HealthPackClass.h"
-#include "game/KELMIR_LaserBoss.h"
-#include "game/KELMIR_Projectile.h"
-#include "game/KELMIR_TrollClass.h"
+#include "game/level/KELMIR_BombPackClass.h"
+#include "game/bosses/KELMIR_Boss2Class.h"
+#include "game/bosses/KELMIR_BossClass.h"
+#include "game/enemies/KELMIR_GeometrashClass.h"
+#include "game/level/KELMIR_HealthPackClass.h"
+#include "game/bosses/KELMIR_LaserBoss.h"
+#include "game/players/KELMIR_Projectile.h"
+#include "game/bosses/KELMIR_TrollClass.h"
 
 #include <algorithm>
 #include <cmath>

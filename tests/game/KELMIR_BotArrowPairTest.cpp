@@ -7,7 +7,7 @@
 #include "bench/game/KELMIR_BotGeometry.h"
 #include "bench/game/KELMIR_BotSight.h"
 #include "framework/Quillworks_FindObject.h"
-#include "game/KELMIR_Boss2Class.h"
+#include "game/bosses/KELMIR_Boss2Class.h"
 #include "game/KELMIR_GameRecord.h"
 #include "game/KELMIR_Keys.h"
 

@@ -12,10 +12,10 @@
 #include "bench/game/KELMIR_BotSight.h"
 #include "bench/game/KELMIR_BotUlDra.h"
 #include "framework/Quillworks_FindObject.h"
-#include "game/KELMIR_Boss2Class.h"
-#include "game/KELMIR_ExYourClass.h"
+#include "game/bosses/KELMIR_Boss2Class.h"
+#include "game/enemies/KELMIR_ExYourClass.h"
 #include "game/KELMIR_GameRecord.h"
-#include "game/KELMIR_QuadripectoralClass.h"
+#include "game/enemies/KELMIR_QuadripectoralClass.h"
 
 #include <string>
 

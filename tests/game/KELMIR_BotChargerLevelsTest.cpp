@@ -8,8 +8,8 @@
 #include "bench/game/KELMIR_BotSight.h"
 #include "bench/game/KELMIR_BotTactics.h"
 #include "bench/game/KELMIR_BotUlDra.h"
-#include "game/KELMIR_Boss2Class.h"
-#include "game/KELMIR_ExYourClass.h"
+#include "game/bosses/KELMIR_Boss2Class.h"
+#include "game/enemies/KELMIR_ExYourClass.h"
 #include "game/KELMIR_GameRecord.h"
 
 #include <utility>

@@ -11,11 +11,11 @@
 #include "bench/game/KELMIR_PlayInput.h"
 #include "bench/game/KELMIR_PlayerBot.h"
 #include "core/Core_Pointer.h"
-#include "game/KELMIR_AndNotClass.h"
-#include "game/KELMIR_BinaryFlameClass.h"
+#include "game/enemies/KELMIR_AndNotClass.h"
+#include "game/players/KELMIR_BinaryFlameClass.h"
 #include "game/KELMIR_GameRecord.h"
-#include "game/KELMIR_QuadripectoralClass.h"
-#include "game/KELMIR_TrollClass.h"
+#include "game/enemies/KELMIR_QuadripectoralClass.h"
+#include "game/bosses/KELMIR_TrollClass.h"
 
 #include <algorithm>
 #include <cmath>

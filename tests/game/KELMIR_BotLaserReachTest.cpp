@@ -5,7 +5,7 @@
 
 #include "bench/game/KELMIR_BotGeometry.h"
 #include "core/Core_Pointer.h"
-#include "game/KELMIR_EnemyProjectile.h"
+#include "game/shots/KELMIR_EnemyProjectile.h"
 #include "game/KELMIR_GameRecord.h"
 
 #include <cmath>

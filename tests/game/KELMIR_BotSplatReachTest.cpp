@@ -6,9 +6,9 @@
 #include "bench/game/KELMIR_BotGeometry.h"
 #include "bench/game/KELMIR_BotTactics.h"
 #include "core/Core_Pointer.h"
-#include "game/KELMIR_Boss2Class.h"
+#include "game/bosses/KELMIR_Boss2Class.h"
 #include "game/KELMIR_GameRecord.h"
-#include "game/KELMIR_PaintRocketClass.h"
+#include "game/players/KELMIR_PaintRocketClass.h"
 
 #include <cmath>
 

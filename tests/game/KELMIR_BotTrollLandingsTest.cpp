@@ -7,7 +7,7 @@
 
 #include "bench/game/KELMIR_BotTroll.h"
 #include "game/KELMIR_GameRecord.h"
-#include "game/KELMIR_TrollClass.h"
+#include "game/bosses/KELMIR_TrollClass.h"
 
 #include <cmath>
 #include <map>

@@ -8,9 +8,9 @@
 
 #include "bench/game/KELMIR_BotAim.h"
 #include "bench/game/KELMIR_BotSight.h"
-#include "game/KELMIR_AndNotClass.h"
+#include "game/enemies/KELMIR_AndNotClass.h"
 #include "game/KELMIR_GameRecord.h"
-#include "game/KELMIR_TrollClass.h"
+#include "game/bosses/KELMIR_TrollClass.h"
 
 namespace GameFlowTest {
 namespace {

@@ -6,9 +6,9 @@
 #include "KELMIR_ActorsFixture.h"
 
 #include "KELMIR_UlDraTrollBots.h"
-#include "game/KELMIR_ExYourClass.h"
+#include "game/enemies/KELMIR_ExYourClass.h"
 #include "game/KELMIR_GameRecord.h"
-#include "game/KELMIR_TrollClass.h"
+#include "game/bosses/KELMIR_TrollClass.h"
 
 namespace GameFlowTest {
 namespace {

@@ -5,15 +5,15 @@
 #include "KELMIR_ActorsFixture.h"
 
 #include "core/Core_Pointer.h"
-#include "game/KELMIR_AndNotClass.h"
-#include "game/KELMIR_BossClass.h"
-#include "game/KELMIR_EnemyProjectile.h"
-#include "game/KELMIR_ExYourNotClass.h"
-#include "game/KELMIR_GeometrashClass.h"
+#include "game/enemies/KELMIR_AndNotClass.h"
+#include "game/bosses/KELMIR_BossClass.h"
+#include "game/shots/KELMIR_EnemyProjectile.h"
+#include "game/enemies/KELMIR_ExYourNotClass.h"
+#include "game/enemies/KELMIR_GeometrashClass.h"
 #include "game/KELMIR_Keys.h"
-#include "game/KELMIR_PaintRocketClass.h"
-#include "game/KELMIR_TrollClass.h"
-#include "game/KELMIR_VectorArrowClass.h"
+#include "game/players/KELMIR_PaintRocketClass.h"
+#include "game/bosses/KELMIR_TrollClass.h"
+#include "game/players/KELMIR_VectorArrowClass.h"
 #include "math/Math_Vector2D.h"
 
 #include <cmath>

@@ -5,11 +5,11 @@
 
 #include "framework/Quillworks_FindObject.h"
 #include "framework/Quillworks_Level.h"
-#include "game/KELMIR_DozeroClass.h"
-#include "game/KELMIR_Enemy.h"
+#include "game/players/KELMIR_DozeroClass.h"
+#include "game/enemies/KELMIR_Enemy.h"
 #include "game/KELMIR_GameRecord.h"
 #include "game/KELMIR_Keys.h"
-#include "game/KELMIR_Level0Class.h"
+#include "game/level/KELMIR_Level0Class.h"
 #include "game/KELMIR_MyGame.h"
 #include "game/KELMIR_SaveFile.h"
 

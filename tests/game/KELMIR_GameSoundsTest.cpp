@@ -3,11 +3,11 @@
 #include "framework/Quillworks_FindObject.h"
 #include "framework/Quillworks_Layer.h"
 #include "framework/Quillworks_Level.h"
-#include "game/KELMIR_DozeroSoundClass.h"
-#include "game/KELMIR_EnemySoundClass.h"
+#include "game/sound/KELMIR_DozeroSoundClass.h"
+#include "game/sound/KELMIR_EnemySoundClass.h"
 #include "game/KELMIR_MyGame.h"
-#include "game/KELMIR_TrollSoundClass.h"
-#include "game/KELMIR_WarningSoundClass.h"
+#include "game/sound/KELMIR_TrollSoundClass.h"
+#include "game/sound/KELMIR_WarningSoundClass.h"
 
 #include <memory>
 #include <vector>

@@ -6,12 +6,12 @@
 
 #include "core/Core_Pointer.h"
 #include "framework/Quillworks_Random.h"
-#include "game/KELMIR_ExYourClass.h"
-#include "game/KELMIR_ExYourNotClass.h"
+#include "game/enemies/KELMIR_ExYourClass.h"
+#include "game/enemies/KELMIR_ExYourNotClass.h"
 #include "game/KELMIR_Keys.h"
-#include "game/KELMIR_Projectile.h"
-#include "game/KELMIR_TrollClass.h"
-#include "game/KELMIR_TrollSoundClass.h"
+#include "game/players/KELMIR_Projectile.h"
+#include "game/bosses/KELMIR_TrollClass.h"
+#include "game/sound/KELMIR_TrollSoundClass.h"
 
 #include <cmath>
 #include <set>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/KELMIR_LevelProgress.h"
+#include "game/level/KELMIR_LevelProgress.h"
 
 #include <cmath>
 

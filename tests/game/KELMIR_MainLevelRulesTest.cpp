@@ -5,15 +5,15 @@
 #include "framework/Quillworks_Level.h"
 #include "framework/Quillworks_Sprite.h"
 #include "framework/Quillworks_Text.h"
-#include "game/KELMIR_Achievement1Class.h"
-#include "game/KELMIR_CameraFollowClass.h"
-#include "game/KELMIR_DozeroClass.h"
+#include "game/level/KELMIR_Achievement1Class.h"
+#include "game/level/KELMIR_CameraFollowClass.h"
+#include "game/players/KELMIR_DozeroClass.h"
 #include "game/KELMIR_Keys.h"
-#include "game/KELMIR_Level0Class.h"
+#include "game/level/KELMIR_Level0Class.h"
 #include "game/KELMIR_MyGame.h"
-#include "game/KELMIR_SoundBarClass.h"
-#include "game/KELMIR_TutorialSquare1Class.h"
-#include "game/KELMIR_TutorialSquare2Class.h"
+#include "game/screens/KELMIR_SoundBarClass.h"
+#include "game/level/KELMIR_TutorialSquare1Class.h"
+#include "game/level/KELMIR_TutorialSquare2Class.h"
 
 #include <cmath>
 #include <string>

@@ -5,7 +5,7 @@
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_MemoryFile.h"
 #include "game/KELMIR_MyGame.h"
-#include "game/KELMIR_mainmenu.h"
+#include "game/screens/KELMIR_mainmenu.h"
 #include "gui/Gui_HUD.h"
 #include "gui/Gui_Paths.h"
 #include "pal/PAL_MessagePump.h"

@@ -4,10 +4,10 @@
 #include "KELMIR_GameFlowFixture.h"
 
 #include "framework/Quillworks_FindObject.h"
-#include "game/KELMIR_CharSelectClass.h"
-#include "game/KELMIR_DozeroClass.h"
+#include "game/screens/KELMIR_CharSelectClass.h"
+#include "game/players/KELMIR_DozeroClass.h"
 #include "game/KELMIR_Keys.h"
-#include "game/KELMIR_MenuSoundClass.h"
+#include "game/sound/KELMIR_MenuSoundClass.h"
 #include "game/KELMIR_MyGame.h"
 
 #include <string>

@@ -3,9 +3,9 @@
 #include "framework/Quillworks_FindObject.h"
 #include "framework/Quillworks_Level.h"
 #include "game/KELMIR_Keys.h"
-#include "game/KELMIR_Level0Class.h"
-#include "game/KELMIR_MainMenuClass.h"
-#include "game/KELMIR_MenuDozeroClass.h"
+#include "game/level/KELMIR_Level0Class.h"
+#include "game/screens/KELMIR_MainMenuClass.h"
+#include "game/screens/KELMIR_MenuDozeroClass.h"
 #include "game/KELMIR_MyGame.h"
 #include "pal/PAL_MessagePump.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Core_MemoryFile.h"
-#include "game/KELMIR_MenuDozeroClass.h"
+#include "game/screens/KELMIR_MenuDozeroClass.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -5,10 +5,10 @@
 #include "KELMIR_ActorsFixture.h"
 
 #include "framework/Quillworks_Text.h"
-#include "game/KELMIR_DummytrashClass.h"
-#include "game/KELMIR_GeometrashClass.h"
-#include "game/KELMIR_Projectile.h"
-#include "game/KELMIR_QuadripectoralClass.h"
+#include "game/enemies/KELMIR_DummytrashClass.h"
+#include "game/enemies/KELMIR_GeometrashClass.h"
+#include "game/players/KELMIR_Projectile.h"
+#include "game/enemies/KELMIR_QuadripectoralClass.h"
 
 #include <cmath>
 #include <set>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/KELMIR_PathFollower.h"
+#include "game/screens/KELMIR_PathFollower.h"
 
 #include <cmath>
 #include <cstdint>

@@ -7,9 +7,9 @@
 #include "framework/Quillworks_FindObject.h"
 #include "framework/Quillworks_Random.h"
 #include "game/KELMIR_ActorSupport.h"
-#include "game/KELMIR_BombPackClass.h"
-#include "game/KELMIR_DozeroClass.h"
-#include "game/KELMIR_Level0Class.h"
+#include "game/level/KELMIR_BombPackClass.h"
+#include "game/players/KELMIR_DozeroClass.h"
+#include "game/level/KELMIR_Level0Class.h"
 #include "game/KELMIR_MyGame.h"
 
 #include <memory>

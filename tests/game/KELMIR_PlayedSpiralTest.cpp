@@ -8,10 +8,10 @@
 #include "framework/Quillworks_FindObject.h"
 #include "framework/Quillworks_Random.h"
 #include "framework/Quillworks_Sprite.h"
-#include "game/KELMIR_DozeroClass.h"
+#include "game/players/KELMIR_DozeroClass.h"
 #include "game/KELMIR_GameRecord.h"
-#include "game/KELMIR_LaserBoss.h"
-#include "game/KELMIR_Level0Class.h"
+#include "game/bosses/KELMIR_LaserBoss.h"
+#include "game/level/KELMIR_Level0Class.h"
 #include "game/KELMIR_MyGame.h"
 
 #include <algorithm>

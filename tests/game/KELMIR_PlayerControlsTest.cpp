@@ -6,7 +6,7 @@
 
 #include "framework/Quillworks_FindObject.h"
 #include "game/KELMIR_Keys.h"
-#include "game/KELMIR_MouseClass.h"
+#include "game/screens/KELMIR_MouseClass.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 
 #include "framework/Quillworks_Sprite.h"
 #include "framework/Quillworks_Text.h"
-#include "game/KELMIR_ExYourClass.h"
+#include "game/enemies/KELMIR_ExYourClass.h"
 #include "game/KELMIR_Keys.h"
 
 #include <string>

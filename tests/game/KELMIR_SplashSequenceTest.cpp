@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/KELMIR_SplashSequence.h"
+#include "game/screens/KELMIR_SplashSequence.h"
 
 #include <string>
 

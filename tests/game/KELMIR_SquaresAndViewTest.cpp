@@ -6,10 +6,10 @@
 #include "framework/Quillworks_Level.h"
 #include "framework/Quillworks_Sprite.h"
 #include "framework/Quillworks_Text.h"
-#include "game/KELMIR_CameraFollowClass.h"
+#include "game/level/KELMIR_CameraFollowClass.h"
 #include "game/KELMIR_Keys.h"
 #include "game/KELMIR_MyGame.h"
-#include "game/KELMIR_TutorialSquare1Class.h"
+#include "game/level/KELMIR_TutorialSquare1Class.h"
 
 #include <string>
 #include <vector>

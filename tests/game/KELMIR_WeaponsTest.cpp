@@ -3,13 +3,13 @@
 // they leave, and what they do (and never do) to the players.
 #include "KELMIR_ActorsFixture.h"
 
-#include "game/KELMIR_BinaryFlameClass.h"
-#include "game/KELMIR_Boss2Class.h"
-#include "game/KELMIR_BossClass.h"
-#include "game/KELMIR_GeometrashClass.h"
+#include "game/players/KELMIR_BinaryFlameClass.h"
+#include "game/bosses/KELMIR_Boss2Class.h"
+#include "game/bosses/KELMIR_BossClass.h"
+#include "game/enemies/KELMIR_GeometrashClass.h"
 #include "game/KELMIR_Keys.h"
-#include "game/KELMIR_PaintRocketClass.h"
-#include "game/KELMIR_VectorArrowClass.h"
+#include "game/players/KELMIR_PaintRocketClass.h"
+#include "game/players/KELMIR_VectorArrowClass.h"
 
 #include <algorithm>
 #include <cmath>

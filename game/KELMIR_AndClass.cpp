@@ -1,8 +1,0 @@
-#include "game/KELMIR_AndClass.h"
-
-#include "game/KELMIR_ContentClasses.h"
-
-KELMIR_DEFINE_GAME_CLASS(AndClass)
-KELMIR_REGISTER_SPRITE(AndClass);
-
-const Minion::Kind AndClass::kind = {"and", GameTables::And, "", "", "", 10, "mcurrentsound", "DIE. NOW.", "mcurrent"};

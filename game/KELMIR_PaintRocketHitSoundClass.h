@@ -1,5 +1,0 @@
-#pragma once
-
-#include "game/KELMIR_MasterSoundClass.h"
-
-KELMIR_FOLLOWING_SOUND(PaintRocketHitSoundClass);

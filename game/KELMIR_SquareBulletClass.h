@@ -1,5 +1,0 @@
-#pragma once
-#include "game/KELMIR_EnemyProjectile.h"
-
-// The quadripectoral's bullet: used up on the first player it touches.
-KELMIR_ENEMY_SHOT(SquareBulletClass)

@@ -1,0 +1,16 @@
+#pragma once
+#include "game/enemies/KELMIR_AndNotClass.h"
+#include "game/enemies/KELMIR_EvadeParticles.h"
+
+bool IsAndNotDodging(const AndNotClass& figure);
+
+// The right-facing after-images of a dodging and-not.
+class AndNotEvadeParti1Class : public EvadeParti1<AndNotClass, &IsAndNotDodging> {
+    KELMIR_GAME_CLASS()
+public:
+    using EvadeParti1::EvadeParti1;
+    AndNotEvadeParti1Class(const AndNotEvadeParti1Class& other);
+
+protected:
+    bool IsWorkingName() const override { return Actors::Is(GetName(), "andnotevadeparti1"); }
+};

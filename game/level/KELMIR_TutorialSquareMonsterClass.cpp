@@ -1,0 +1,35 @@
+#include "game/level/KELMIR_TutorialSquareMonsterClass.h"
+
+#include "core/Core_ClassRegistry.h"
+#include "game/level/KELMIR_Level0Class.h"
+#include "game/screens/KELMIR_MenuCursor.h"
+#include "game/KELMIR_MyGame.h"
+
+QUILL_REGISTER_CLASS(TutorialSquareMonsterClass, "TutorialSquareMonsterClass")
+KELMIR_REGISTER_SPRITE(TutorialSquareMonsterClass);
+
+void TutorialSquareMonsterClass::ScriptUpdate(float dt)
+{
+    (void)dt;
+    if (m_cooling) {
+        if (--m_countdown <= 0)
+            m_cooling = false;
+        return;
+    }
+    MyGame* game = GetGame();
+    if (!game || game->GetCurrentLevelIndex() != 0 || game->paused)
+        return;
+    m_touched = MenuCursor::Touches(this, "dozero1") || MenuCursor::Touches(this, "dozero2");
+    SetCurrentFrameIndex(m_touched ? 1 : 0, false);
+    if (m_touched)
+        --m_countdown;
+    else
+        m_countdown = m_hold;
+    if (m_countdown <= 0) {
+        SetCurrentFrameIndex(2, false);
+        m_cooling = true;
+        if (Level0Class* level = dynamic_cast<Level0Class*>(game->GetCurrentLevel()))
+            level->SpawnDummytrash(-12, -309);
+        m_countdown = m_hold;
+    }
+}

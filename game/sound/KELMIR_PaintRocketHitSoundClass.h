@@ -1,0 +1,5 @@
+#pragma once
+
+#include "game/sound/KELMIR_MasterSoundClass.h"
+
+KELMIR_FOLLOWING_SOUND(PaintRocketHitSoundClass);
