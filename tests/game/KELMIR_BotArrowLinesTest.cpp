@@ -4,10 +4,10 @@
 // walk and their strikes took most of its lives.
 #include "KELMIR_ActorsFixture.h"
 
-#include "bench/game/KELMIR_BossWatch.h"
-#include "bench/game/KELMIR_BotGeometry.h"
-#include "bench/game/KELMIR_BotSight.h"
-#include "bench/game/KELMIR_BotUlDra.h"
+#include "bench/playthrough/KELMIR_BossWatch.h"
+#include "bench/playthrough/KELMIR_BotGeometry.h"
+#include "bench/playthrough/KELMIR_BotSight.h"
+#include "bench/playthrough/KELMIR_BotUlDra.h"
 #include "game/KELMIR_GameRecord.h"
 #include "game/KELMIR_Keys.h"
 

@@ -3,9 +3,9 @@
 // aim must put a pair on the boss from wherever it fights it.
 #include "KELMIR_ActorsFixture.h"
 
-#include "bench/game/KELMIR_BotAim.h"
-#include "bench/game/KELMIR_BotGeometry.h"
-#include "bench/game/KELMIR_BotSight.h"
+#include "bench/playthrough/KELMIR_BotAim.h"
+#include "bench/playthrough/KELMIR_BotGeometry.h"
+#include "bench/playthrough/KELMIR_BotSight.h"
 #include "framework/Quillworks_FindObject.h"
 #include "game/bosses/KELMIR_Boss2Class.h"
 #include "game/KELMIR_GameRecord.h"

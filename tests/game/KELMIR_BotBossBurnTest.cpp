@@ -7,10 +7,10 @@
 // takes the chargers that go for it near the boss.
 #include "KELMIR_ActorsFixture.h"
 
-#include "bench/game/KELMIR_BossWatch.h"
-#include "bench/game/KELMIR_BotAim.h"
-#include "bench/game/KELMIR_BotSight.h"
-#include "bench/game/KELMIR_BotUlDra.h"
+#include "bench/playthrough/KELMIR_BossWatch.h"
+#include "bench/playthrough/KELMIR_BotAim.h"
+#include "bench/playthrough/KELMIR_BotSight.h"
+#include "bench/playthrough/KELMIR_BotUlDra.h"
 #include "framework/Quillworks_FindObject.h"
 #include "game/bosses/KELMIR_Boss2Class.h"
 #include "game/enemies/KELMIR_ExYourClass.h"

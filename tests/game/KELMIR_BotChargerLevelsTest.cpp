@@ -4,10 +4,10 @@
 // troll; before it, or beside Tor-Vin, the old keeping stands.
 #include "KELMIR_ActorsFixture.h"
 
-#include "bench/game/KELMIR_BossWatch.h"
-#include "bench/game/KELMIR_BotSight.h"
-#include "bench/game/KELMIR_BotTactics.h"
-#include "bench/game/KELMIR_BotUlDra.h"
+#include "bench/playthrough/KELMIR_BossWatch.h"
+#include "bench/playthrough/KELMIR_BotSight.h"
+#include "bench/playthrough/KELMIR_BotTactics.h"
+#include "bench/playthrough/KELMIR_BotUlDra.h"
 #include "game/bosses/KELMIR_Boss2Class.h"
 #include "game/enemies/KELMIR_ExYourClass.h"
 #include "game/KELMIR_GameRecord.h"

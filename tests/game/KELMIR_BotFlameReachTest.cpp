@@ -4,12 +4,12 @@
 // when it leaves a burning boss for the minions.
 #include "KELMIR_ActorsFixture.h"
 
-#include "bench/game/KELMIR_BossWatch.h"
-#include "bench/game/KELMIR_BotSight.h"
-#include "bench/game/KELMIR_BotTactics.h"
-#include "bench/game/KELMIR_BotUlDra.h"
-#include "bench/game/KELMIR_PlayInput.h"
-#include "bench/game/KELMIR_PlayerBot.h"
+#include "bench/playthrough/KELMIR_BossWatch.h"
+#include "bench/playthrough/KELMIR_BotSight.h"
+#include "bench/playthrough/KELMIR_BotTactics.h"
+#include "bench/playthrough/KELMIR_BotUlDra.h"
+#include "bench/playthrough/KELMIR_PlayInput.h"
+#include "bench/playthrough/KELMIR_PlayerBot.h"
 #include "core/Core_Pointer.h"
 #include "game/enemies/KELMIR_AndNotClass.h"
 #include "game/players/KELMIR_BinaryFlameClass.h"

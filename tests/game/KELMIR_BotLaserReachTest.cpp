@@ -3,7 +3,7 @@
 // with it, so it reaches furthest on the diagonals.
 #include "KELMIR_ActorsFixture.h"
 
-#include "bench/game/KELMIR_BotGeometry.h"
+#include "bench/playthrough/KELMIR_BotGeometry.h"
 #include "core/Core_Pointer.h"
 #include "game/shots/KELMIR_EnemyProjectile.h"
 #include "game/KELMIR_GameRecord.h"

@@ -3,8 +3,8 @@
 // whichever side the pellet comes from.
 #include "KELMIR_ActorsFixture.h"
 
-#include "bench/game/KELMIR_BotGeometry.h"
-#include "bench/game/KELMIR_BotTactics.h"
+#include "bench/playthrough/KELMIR_BotGeometry.h"
+#include "bench/playthrough/KELMIR_BotTactics.h"
 #include "core/Core_Pointer.h"
 #include "game/bosses/KELMIR_Boss2Class.h"
 #include "game/KELMIR_GameRecord.h"

@@ -5,7 +5,7 @@
 // players' spots.
 #include "KELMIR_ActorsFixture.h"
 
-#include "bench/game/KELMIR_BotTroll.h"
+#include "bench/playthrough/KELMIR_BotTroll.h"
 #include "game/KELMIR_GameRecord.h"
 #include "game/bosses/KELMIR_TrollClass.h"
 

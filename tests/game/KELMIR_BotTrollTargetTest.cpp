@@ -6,8 +6,8 @@
 // zapper not at its side is left too. Beside Tor-Vin nothing changes.
 #include "KELMIR_ActorsFixture.h"
 
-#include "bench/game/KELMIR_BotAim.h"
-#include "bench/game/KELMIR_BotSight.h"
+#include "bench/playthrough/KELMIR_BotAim.h"
+#include "bench/playthrough/KELMIR_BotSight.h"
 #include "game/enemies/KELMIR_AndNotClass.h"
 #include "game/KELMIR_GameRecord.h"
 #include "game/bosses/KELMIR_TrollClass.h"

@@ -3,8 +3,8 @@
 // else; no test damages the boss.
 #include "KELMIR_GameFlowFixture.h"
 
-#include "bench/game/KELMIR_PlayInput.h"
-#include "bench/game/KELMIR_PlayerBot.h"
+#include "bench/playthrough/KELMIR_PlayInput.h"
+#include "bench/playthrough/KELMIR_PlayerBot.h"
 #include "framework/Quillworks_FindObject.h"
 #include "framework/Quillworks_Level.h"
 #include "framework/Quillworks_Random.h"

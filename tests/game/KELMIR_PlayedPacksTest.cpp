@@ -2,8 +2,8 @@
 // packs it needs, through keys and mouse alone.
 #include "KELMIR_GameFlowFixture.h"
 
-#include "bench/game/KELMIR_PlayInput.h"
-#include "bench/game/KELMIR_PlayerBot.h"
+#include "bench/playthrough/KELMIR_PlayInput.h"
+#include "bench/playthrough/KELMIR_PlayerBot.h"
 #include "framework/Quillworks_FindObject.h"
 #include "framework/Quillworks_Random.h"
 #include "game/KELMIR_ActorSupport.h"

@@ -3,8 +3,8 @@
 // stands still between the spiral's lines, through keys and mouse alone.
 #include "KELMIR_GameFlowFixture.h"
 
-#include "bench/game/KELMIR_PlayInput.h"
-#include "bench/game/KELMIR_PlayerBot.h"
+#include "bench/playthrough/KELMIR_PlayInput.h"
+#include "bench/playthrough/KELMIR_PlayerBot.h"
 #include "framework/Quillworks_FindObject.h"
 #include "framework/Quillworks_Random.h"
 #include "framework/Quillworks_Sprite.h"

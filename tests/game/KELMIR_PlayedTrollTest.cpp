@@ -3,9 +3,9 @@
 // lets the troll's volleys pass by, through keys alone.
 #include "KELMIR_GameFlowFixture.h"
 
-#include "bench/game/KELMIR_PlayInput.h"
-#include "bench/game/KELMIR_PlayerBot.h"
-#include "bench/game/KELMIR_TrollPractice.h"
+#include "bench/playthrough/KELMIR_PlayInput.h"
+#include "bench/playthrough/KELMIR_PlayerBot.h"
+#include "bench/playthrough/KELMIR_TrollPractice.h"
 #include "framework/Quillworks_FindObject.h"
 #include "framework/Quillworks_Random.h"
 #include "game/players/KELMIR_DozeroClass.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "bench/game/KELMIR_BossWatch.h"
-#include "bench/game/KELMIR_BotSight.h"
-#include "bench/game/KELMIR_BotUlDra.h"
-#include "bench/game/KELMIR_BotUlDraTroll.h"
+#include "bench/playthrough/KELMIR_BossWatch.h"
+#include "bench/playthrough/KELMIR_BotSight.h"
+#include "bench/playthrough/KELMIR_BotUlDra.h"
+#include "bench/playthrough/KELMIR_BotUlDraTroll.h"
 
 class DozeroClass;
 
