@@ -24,15 +24,7 @@ namespace {
 using ScriptTest::Engine;
 using ScriptValues = Engine;
 
-// An object that owns a script, as game objects do.
-class Owner : public Core::Object {
-public:
-    explicit Owner(int value_ = 0) : value(value_) {}
-    LuaScript* GetScript() override { return script; }
-    void PushToScript(lua_State* state) override { Core::Object::PushUserdata(state, this, "GameObject"); }
-    LuaScript* script = nullptr;
-    int value;
-};
+using ScriptTest::Owner;
 
 class Other : public Core::Object {};
 
