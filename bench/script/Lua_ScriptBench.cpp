@@ -90,22 +90,39 @@ BENCHMARK(ResumeWaitingScripts)->Arg(1000);
 
 // A loop of calls inside one chunk: obj:GetValue() through the binder, and
 // a Lua function for comparison.
-void CallLoop(benchmark::State& state, const char* loop)
+const int kCalls = 10000;
+const char kBinderLoop[] = "local n = ... local t = thing for i = 1, n do t:GetValue() end";
+const char kPeerLoop[] = "local n = ... local t = peer for i = 1, n do t:GetValue() end";
+
+// The started engine with the globals "thing" (through the binder), "peer"
+// (the checked C function) and "Plain"; the objects must outlive it.
+lua_State* StartCallScene(Thing& thing, PeerThing& peer)
 {
     ScriptEngine::Init();
     lua_State* L = ScriptEngine::GetLuaState();
     Lua::RegisterScriptClass(L, "BenchThing", kMethods);
-    Thing thing;
     thing.AddRef();
     thing.PushToScript(L);
     lua_setglobal(L, "thing");
-    PeerThing peer;
     PushPeer(L, &peer);
     lua_setglobal(L, "peer");
     luaL_dostring(L, "function Plain(self) return 3 end");
-    const int calls = 10000;
+    return L;
+}
+
+int LoadLoop(lua_State* L, const char* loop)
+{
     luaL_loadstring(L, loop);
-    const int chunk = luaL_ref(L, LUA_REGISTRYINDEX);
+    return luaL_ref(L, LUA_REGISTRYINDEX);
+}
+
+void CallLoop(benchmark::State& state, const char* loop)
+{
+    Thing thing;
+    PeerThing peer;
+    lua_State* L = StartCallScene(thing, peer);
+    const int calls = kCalls;
+    const int chunk = LoadLoop(L, loop);
     for (auto _ : state) {
         lua_rawgeti(L, LUA_REGISTRYINDEX, chunk);
         lua_pushinteger(L, calls);
@@ -122,13 +139,13 @@ void CallLoop(benchmark::State& state, const char* loop)
 
 void MethodCallThroughBinder(benchmark::State& state)
 {
-    CallLoop(state, "local n = ... local t = thing for i = 1, n do t:GetValue() end");
+    CallLoop(state, kBinderLoop);
 }
 BENCHMARK(MethodCallThroughBinder);
 
 void PeerCheckedCFunction(benchmark::State& state)
 {
-    CallLoop(state, "local n = ... local t = peer for i = 1, n do t:GetValue() end");
+    CallLoop(state, kPeerLoop);
 }
 BENCHMARK(PeerCheckedCFunction);
 
@@ -144,24 +161,11 @@ double ThreadSeconds()
 // of their times, ns_binder and ns_peer the cost of one call.
 void BinderOverPeer(benchmark::State& state)
 {
-    ScriptEngine::Init();
-    lua_State* L = ScriptEngine::GetLuaState();
-    Lua::RegisterScriptClass(L, "BenchThing", kMethods);
     Thing thing;
-    thing.AddRef();
-    thing.PushToScript(L);
-    lua_setglobal(L, "thing");
     PeerThing peer;
-    PushPeer(L, &peer);
-    lua_setglobal(L, "peer");
-    const int calls = 10000;
-    int loops[2];
-    const char* texts[2] = {"local n = ... local t = thing for i = 1, n do t:GetValue() end",
-                            "local n = ... local t = peer for i = 1, n do t:GetValue() end"};
-    for (int k = 0; k < 2; ++k) {
-        luaL_loadstring(L, texts[k]);
-        loops[k] = luaL_ref(L, LUA_REGISTRYINDEX);
-    }
+    lua_State* L = StartCallScene(thing, peer);
+    const int calls = kCalls;
+    const int loops[2] = {LoadLoop(L, kBinderLoop), LoadLoop(L, kPeerLoop)};
     double seconds[2] = {0.0, 0.0};
     for (auto _ : state) {
         for (int k = 0; k < 2; ++k) {

@@ -38,6 +38,26 @@ protected:
         lua_pop(script->GetState(), 1);
         return result;
     }
+    // A script whose body (or whose hook "Ping", when hook is set) runs into
+    // a limit: the run fails, and one error names the place and the limit.
+    struct FaultCase {
+        const char* body;
+        bool hook;
+        const char* place;
+    };
+    void ExpectFault(const char* name, const FaultCase& c, const std::string& limit)
+    {
+        SCOPED_TRACE(c.body);
+        LuaScript* script = Start(name, c.body);
+        if (c.hook)
+            EXPECT_EQ(Ping(script), -1);
+        else
+            EXPECT_TRUE(script->HasFailed());
+        EXPECT_LE(ScriptEngine::GetMemoryInUse(), ScriptEngine::GetMemoryCeiling());
+        ExpectOneError(c.place, limit);
+        ScriptEngine::DestroyAllScripts();
+        lua_gc(Shared(), LUA_GCCOLLECT, 0);
+    }
     // A script that runs to its end: the engine goes on after a fault.
     void ExpectScriptsStillRun()
     {
@@ -94,28 +114,16 @@ TEST_F(ScriptLimits, NestedCallsAcrossScriptsAreBounded)
 TEST_F(ScriptLimits, ARunPastItsInstructionBudgetFailsAndTheGameGoesOn)
 {
     ScriptEngine::SetInstructionBudget(200000);
-    struct RunawayCase {
-        const char* body;
-        const char* hook;
-        const char* place;
+    const FaultCase cases[] = {
+        {"x = 1\nwhile true do end", false, "runaway.lua:2:"},
+        {"while true do pcall(function() while true do end end) end", false, "runaway.lua:1:"},
+        {"local function f() return f() end f()", false, "runaway.lua:1:"},
+        {"function Ping(n) while true do end end", true, "runaway.lua:1:"},
+        {"function Ping(n) while true do pcall(Ping) end end", true, "runaway.lua:1:"},
     };
-    const RunawayCase cases[] = {
-        {"x = 1\nwhile true do end", nullptr, "runaway.lua:2:"},
-        {"while true do pcall(function() while true do end end) end", nullptr, "runaway.lua:1:"},
-        {"local function f() return f() end f()", nullptr, "runaway.lua:1:"},
-        {"function Ping(n) while true do end end", "Ping", "runaway.lua:1:"},
-        {"function Ping(n) while true do pcall(Ping) end end", "Ping", "runaway.lua:1:"},
-    };
-    for (const RunawayCase& c : cases) {
-        SCOPED_TRACE(c.body);
-        LuaScript* script = Start("runaway.lua", c.body);
-        if (c.hook)
-            EXPECT_EQ(Ping(script), -1);
-        else
-            EXPECT_TRUE(script->HasFailed());
-        ExpectOneError(c.place, "budget of 200000 instructions");
+    for (const FaultCase& c : cases) {
+        ExpectFault("runaway.lua", c, "budget of 200000 instructions");
         ExpectScriptsStillRun();
-        ScriptEngine::DestroyAllScripts();
     }
     // Each run has the whole budget: a long run well inside it passes, run
     // after run.
@@ -127,30 +135,16 @@ TEST_F(ScriptLimits, ARunPastItsInstructionBudgetFailsAndTheGameGoesOn)
 
 TEST_F(ScriptLimits, TheSharedStateKeepsUnderItsMemoryCeiling)
 {
-    struct GreedyCase {
-        const char* body;
-        const char* hook;
-        const char* place;
+    const FaultCase cases[] = {
+        {"local t = {}\nwhile true do t[#t + 1] = string.rep('x', 1000) .. #t end", false, "greedy.lua:2:"},
+        {"local s = string.rep('x', 64 * 1024 * 1024)", false, "greedy.lua:1:"},
+        {"function Ping(n) local t = {} while true do t[#t + 1] = {} end end", true, "greedy.lua"},
+        {"function Ping(n) local s = string.rep('x', 64 * 1024 * 1024) end", true, "greedy.lua"},
     };
-    const GreedyCase cases[] = {
-        {"local t = {}\nwhile true do t[#t + 1] = string.rep('x', 1000) .. #t end", nullptr, "greedy.lua:2:"},
-        {"local s = string.rep('x', 64 * 1024 * 1024)", nullptr, "greedy.lua:1:"},
-        {"function Ping(n) local t = {} while true do t[#t + 1] = {} end end", "Ping", "greedy.lua"},
-        {"function Ping(n) local s = string.rep('x', 64 * 1024 * 1024) end", "Ping", "greedy.lua"},
-    };
-    for (const GreedyCase& c : cases) {
-        SCOPED_TRACE(c.body);
+    for (const FaultCase& c : cases) {
         lua_gc(Shared(), LUA_GCCOLLECT, 0);
         ScriptEngine::SetMemoryCeiling(ScriptEngine::GetMemoryInUse() + (8u << 20));
-        LuaScript* script = Start("greedy.lua", c.body);
-        if (c.hook)
-            EXPECT_EQ(Ping(script), -1);
-        else
-            EXPECT_TRUE(script->HasFailed());
-        EXPECT_LE(ScriptEngine::GetMemoryInUse(), ScriptEngine::GetMemoryCeiling());
-        ExpectOneError(c.place, "memory");
-        ScriptEngine::DestroyAllScripts();
-        lua_gc(Shared(), LUA_GCCOLLECT, 0);
+        ExpectFault("greedy.lua", c, "memory");
         ExpectScriptsStillRun();
     }
 }
