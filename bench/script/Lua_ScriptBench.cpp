@@ -167,14 +167,18 @@ void BinderOverPeer(benchmark::State& state)
     const int calls = kCalls;
     const int loops[2] = {LoadLoop(L, kBinderLoop), LoadLoop(L, kPeerLoop)};
     double seconds[2] = {0.0, 0.0};
+    int round = 0;
     for (auto _ : state) {
-        for (int k = 0; k < 2; ++k) {
+        // Each goes first in every other round.
+        for (int step = 0; step < 2; ++step) {
+            const int k = (step + round) % 2;
             const double start = ThreadSeconds();
             lua_rawgeti(L, LUA_REGISTRYINDEX, loops[k]);
             lua_pushinteger(L, calls);
             lua_pcall(L, 1, 0, 0);
             seconds[k] += ThreadSeconds() - start;
         }
+        ++round;
     }
     const double perCall = 1e9 / (static_cast<double>(state.iterations()) * calls);
     state.counters["ns_binder"] = seconds[0] * perCall;
