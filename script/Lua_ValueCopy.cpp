@@ -133,10 +133,6 @@ int CopyValue(lua_State* source, lua_State* destination, int index, const char**
     }
 }
 
-} // namespace
-
-namespace {
-
 // Source positions first through last, in order, onto the destination.
 int CopyPositions(lua_State* source, lua_State* destination, int first, int last, const char** error)
 {
