@@ -26,12 +26,6 @@ std::vector<const QuillNet*>& LiveLayers()
     return layers;
 }
 
-// Socket ids of the layer.
-const int kSocketHostStream = 2;
-const int kSocketClientStream = 3;
-const int kSocketHostDatagram = 4;
-const int kSocketClientDatagram = 5;
-
 } // namespace
 
 QuillNet::QuillNet()
@@ -118,8 +112,8 @@ bool QuillNet::Host(const Core::String& playerName, std::uint32_t maxPlayers, in
     if (!m_session->StartServer(bind, static_cast<int>(std::min<std::uint32_t>(maxPlayers, INT_MAX))))
         return false;
     m_maxPlayers = maxPlayers;
-    m_session->GetLocalAddress(kSocketHostStream, m_hostAddress);
-    if (!m_session->CreateSocket(kSocketHostDatagram, Network::kSocketDatagram, m_hostAddress,
+    m_session->GetLocalAddress(Network::kSocketServer, m_hostAddress);
+    if (!m_session->CreateSocket(Network::kSocketHostDatagram, Network::kSocketDatagram, m_hostAddress,
                                  Network::kFlagAutoReceive, Network::kOptionNonBlocking)) {
         if (m_session->StopServer(true))
             ++m_closingHostStreams;
@@ -132,7 +126,7 @@ bool QuillNet::Host(const Core::String& playerName, std::uint32_t maxPlayers, in
     if (!m_session->StartBroadcast(m_broadcastPort, broadcastScope, static_cast<int>(broadcastInterval * 1000.0f),
                                    kNetAdvertisement, advertisement.data(), static_cast<int>(advertisement.size()),
                                    0)) {
-        m_session->CloseSocket(kSocketHostDatagram, true);
+        m_session->CloseSocket(Network::kSocketHostDatagram, true);
         if (m_session->StopServer(true))
             ++m_closingHostStreams;
         return false;
@@ -155,17 +149,17 @@ bool QuillNet::Join(const Core::String& playerName, const NetworkAddress& hostAd
     if (!IsCurrent() || m_joined)
         return false;
     const NetworkAddress bind(GetNetworkSettings().bindAddress, 0);
-    if (!m_session->CreateSocket(kSocketClientStream, Network::kSocketStream, bind, 0, 0))
+    if (!m_session->CreateSocket(Network::kSocketClientStream, Network::kSocketStream, bind, 0, 0))
         return false;
-    if (!m_session->Connect(kSocketClientStream, hostAddress)) {
-        CloseOwnStream(kSocketClientStream);
+    if (!m_session->Connect(Network::kSocketClientStream, hostAddress)) {
+        CloseOwnStream(Network::kSocketClientStream);
         return false;
     }
     NetworkAddress local;
-    m_session->GetLocalAddress(kSocketClientStream, local);
-    if (!m_session->CreateSocket(kSocketClientDatagram, Network::kSocketDatagram, local, Network::kFlagAutoReceive,
+    m_session->GetLocalAddress(Network::kSocketClientStream, local);
+    if (!m_session->CreateSocket(Network::kSocketClientDatagram, Network::kSocketDatagram, local, Network::kFlagAutoReceive,
                                  Network::kOptionNonBlocking)) {
-        CloseOwnStream(kSocketClientStream);
+        CloseOwnStream(Network::kSocketClientStream);
         return false;
     }
     Core::Pointer<QuillPlayer> player(new QuillPlayer(playerName, true, false, local));
@@ -180,9 +174,9 @@ bool QuillNet::Join(const Core::String& playerName, const NetworkAddress& hostAd
     NetworkProtocol::EncodeJoinRequest(password, record, m_sendBuffer);
     std::vector<NetworkEvent> events;
     m_hostAddress = hostAddress;
-    bool received = SendOn(kSocketClientStream, kNetJoinRequest, m_sendBuffer.data(), m_sendBuffer.size(),
+    bool received = SendOn(Network::kSocketClientStream, kNetJoinRequest, m_sendBuffer.data(), m_sendBuffer.size(),
                            hostAddress) &&
-                    m_session->Receive(kSocketClientStream, events);
+                    m_session->Receive(Network::kSocketClientStream, events);
     if (received) {
         m_joining = true;
         m_session->DispatchEvents(events);
@@ -190,14 +184,14 @@ bool QuillNet::Join(const Core::String& playerName, const NetworkAddress& hostAd
     }
     Network::Quill_Session::ReleaseEventMessages(events);
     if (received && m_joined) {
-        m_session->SetSocketFlags(kSocketClientStream, Network::kFlagAutoReceive);
+        m_session->SetSocketFlags(Network::kSocketClientStream, Network::kFlagAutoReceive);
         Core::Pointer<NetMessage> joined(new NetSessionMessage(kNetJoined, m_hostAddress));
         Notify(joined.Get());
         return true;
     }
     m_joined = false;
-    CloseOwnStream(kSocketClientStream);
-    m_session->CloseSocket(kSocketClientDatagram, false);
+    CloseOwnStream(Network::kSocketClientStream);
+    m_session->CloseSocket(Network::kSocketClientDatagram, false);
     m_allPlayers->Clear();
     m_localPlayer = nullptr;
     m_hostAddress = NetworkAddress();
@@ -208,7 +202,7 @@ void QuillNet::CloseOwnStream(int socketId)
 {
     // Its closing event comes later and must not end a session opened since.
     if (m_session && m_session->CloseSocket(socketId, false))
-        ++(socketId == kSocketHostStream ? m_closingHostStreams : m_closingClientStreams);
+        ++(socketId == Network::kSocketServer ? m_closingHostStreams : m_closingClientStreams);
 }
 
 bool QuillNet::ListenForSessions()
@@ -344,7 +338,7 @@ void QuillNet::SendPings()
         if (member->IsLocal())
             continue;
         m_pingRecords.push_back({member->GetID(), Core::GetTimeMs()});
-        SendOn(kSocketHostDatagram, kNetPingRequest, payload.data(), payload.size(), member->GetAddress());
+        SendOn(Network::kSocketHostDatagram, kNetPingRequest, payload.data(), payload.size(), member->GetAddress());
     }
 }
 
@@ -375,7 +369,7 @@ bool QuillNet::SendToGroup(int type, const void* data, std::size_t length, Quill
     if (!m_isHost) {
         if (!m_joined)
             return false;
-        return SendOn(reliable ? kSocketClientStream : kSocketClientDatagram, type, data, length, m_hostAddress);
+        return SendOn(reliable ? Network::kSocketClientStream : Network::kSocketClientDatagram, type, data, length, m_hostAddress);
     }
     if (!m_hosting)
         return false;
@@ -383,7 +377,7 @@ bool QuillNet::SendToGroup(int type, const void* data, std::size_t length, Quill
     const QuillGroup::Players members = (group ? group : m_allPlayers.Get())->GetPlayers();
     for (const Core::Pointer<QuillPlayer>& member : members)
         if (!member->IsLocal())
-            ok = SendOn(reliable ? kSocketHostStream : kSocketHostDatagram, type, data, length,
+            ok = SendOn(reliable ? Network::kSocketServer : Network::kSocketHostDatagram, type, data, length,
                         member->GetAddress()) &&
                  ok;
     return ok;
@@ -396,11 +390,11 @@ bool QuillNet::SendToPlayer(int type, const void* data, std::size_t length, Quil
     if (m_isHost) {
         if (!m_hosting || !player)
             return false;
-        return SendOn(reliable ? kSocketHostStream : kSocketHostDatagram, type, data, length, player->GetAddress());
+        return SendOn(reliable ? Network::kSocketServer : Network::kSocketHostDatagram, type, data, length, player->GetAddress());
     }
     if (!m_joined)
         return false;
-    return SendOn(reliable ? kSocketClientStream : kSocketClientDatagram, type, data, length, m_hostAddress);
+    return SendOn(reliable ? Network::kSocketClientStream : Network::kSocketClientDatagram, type, data, length, m_hostAddress);
 }
 
 bool QuillNet::SendToAll(unsigned int type, const void* data, std::size_t length, bool reliable)
@@ -421,11 +415,11 @@ void QuillNet::AddPlayer(QuillPlayer* player)
         player->WriteRecord(record);
         for (const Core::Pointer<QuillPlayer>& member : m_allPlayers->GetPlayers())
             if (!member->IsLocal())
-                SendOn(kSocketHostStream, kNetPlayerJoined, record.data(), record.size(), member->GetAddress());
+                SendOn(Network::kSocketServer, kNetPlayerJoined, record.data(), record.size(), member->GetAddress());
     }
     if (!m_isHost && player->IsHost() && m_session) {
         NetworkAddress peer;
-        if (m_session->GetPeerAddress(kSocketClientStream, peer))
+        if (m_session->GetPeerAddress(Network::kSocketClientStream, peer))
             player->SetAddress(peer);
     }
     if (!m_allPlayers->AddPlayer(player))
@@ -451,7 +445,7 @@ void QuillNet::RemovePlayer(QuillPlayer* player)
         player->WriteRecord(record);
         for (const Core::Pointer<QuillPlayer>& member : m_allPlayers->GetPlayers())
             if (!member->IsLocal())
-                SendOn(kSocketHostStream, kNetPlayerLeft, record.data(), record.size(), member->GetAddress());
+                SendOn(Network::kSocketServer, kNetPlayerLeft, record.data(), record.size(), member->GetAddress());
     }
     if (wasLocal) {
         if (m_joined)
@@ -466,8 +460,8 @@ void QuillNet::RemovePlayer(QuillPlayer* player)
         if (m_hosting) {
             m_hosting = false;
             if (m_session) {
-                CloseOwnStream(kSocketHostStream);
-                m_session->CloseSocket(kSocketHostDatagram, false);
+                CloseOwnStream(Network::kSocketServer);
+                m_session->CloseSocket(Network::kSocketHostDatagram, false);
             }
             Core::Pointer<NetMessage> ended(new NetSessionMessage(kNetSessionEnded, m_hostAddress));
             Notify(ended.Get());
@@ -483,8 +477,8 @@ void QuillNet::EndJoinedSession()
 {
     m_joined = false;
     if (m_session) {
-        CloseOwnStream(kSocketClientStream);
-        m_session->CloseSocket(kSocketClientDatagram, false);
+        CloseOwnStream(Network::kSocketClientStream);
+        m_session->CloseSocket(Network::kSocketClientDatagram, false);
     }
     Core::Pointer<NetMessage> ended(new NetSessionMessage(kNetSessionEnded, m_hostAddress));
     Notify(ended.Get());
@@ -498,7 +492,7 @@ void QuillNet::SendPlayerList(QuillPlayer* newPlayer)
     std::vector<std::uint8_t> record;
     for (const Core::Pointer<QuillPlayer>& member : m_allPlayers->GetPlayers()) {
         member->WriteRecord(record);
-        SendOn(kSocketHostStream, kNetPlayerJoined, record.data(), record.size(), newPlayer->GetAddress());
+        SendOn(Network::kSocketServer, kNetPlayerJoined, record.data(), record.size(), newPlayer->GetAddress());
     }
 }
 

@@ -16,11 +16,6 @@ namespace Quillworks {
 
 namespace {
 
-const int kSocketBroadcastListener = 1;
-const int kSocketHostStream = 2;
-const int kSocketClientStream = 3;
-const int kSocketClientDatagram = 5;
-
 bool DecodeEvent(const NetworkEvent* event, NetDecodedMessage& m)
 {
     return NetworkProtocol::Decode(event->messageType, event->payload,
@@ -33,7 +28,7 @@ void QuillNet::OwnStreamClosed(int socketId)
 {
     // A close this side asked for was counted by CloseOwnStream; any other
     // one loses the local player.
-    int& closing = socketId == kSocketHostStream ? m_closingHostStreams : m_closingClientStreams;
+    int& closing = socketId == Network::kSocketServer ? m_closingHostStreams : m_closingClientStreams;
     if (closing > 0)
         --closing;
     else if (m_localPlayer)
@@ -48,7 +43,7 @@ bool QuillNet::HostEventHandler(NetworkEvent* event)
         return true;
     switch (event->kind) {
     case Network::kEventSocketClosed:
-        if (event->socketId == kSocketHostStream)
+        if (event->socketId == Network::kSocketServer)
             OwnStreamClosed(event->socketId);
         break;
     case Network::kEventConnectionClosed:
@@ -74,7 +69,7 @@ void QuillNet::HostMessage(NetworkEvent* event, const NetDecodedMessage& m)
         return;
     if (m.type == kNetJoinRequest) {
         // Only on a connection of the server socket.
-        if (event->socketId == kSocketHostStream)
+        if (event->socketId == Network::kSocketServer)
             HostJoinRequest(event, m);
         return;
     }
@@ -210,22 +205,22 @@ bool QuillNet::ClientEventHandler(NetworkEvent* event)
         return true;
     switch (event->kind) {
     case Network::kEventSocketClosed:
-        if (event->socketId == kSocketClientStream)
+        if (event->socketId == Network::kSocketClientStream)
             OwnStreamClosed(event->socketId);
         break;
     case Network::kEventMessageReceived: {
         NetDecodedMessage m;
         if (!DecodeEvent(event, m))
             break;
-        if (event->socketId == kSocketBroadcastListener) {
+        if (event->socketId == Network::kSocketBroadcastListener) {
             if (m.type == kNetAdvertisement)
                 ClientAdvertisement(event, m);
             break;
         }
         // The stream is connected to the host; datagrams count only from
         // the host's address.
-        if (event->socketId == kSocketClientStream ||
-            (event->socketId == kSocketClientDatagram && event->address == m_hostAddress))
+        if (event->socketId == Network::kSocketClientStream ||
+            (event->socketId == Network::kSocketClientDatagram && event->address == m_hostAddress))
             ClientMessage(event, m);
         break;
     }
@@ -257,7 +252,7 @@ void QuillNet::ClientMessage(NetworkEvent* event, const NetDecodedMessage& m)
     switch (m.type) {
     case kNetJoinReply: {
         // Only as the answer to this side's own join request.
-        if (!m_joining || event->socketId != kSocketClientStream || !m_localPlayer)
+        if (!m_joining || event->socketId != Network::kSocketClientStream || !m_localPlayer)
             return;
         {
             std::int32_t code = m.code;
@@ -319,7 +314,7 @@ void QuillNet::ClientMessage(NetworkEvent* event, const NetDecodedMessage& m)
         if (m_localPlayer && m_joined) {
             std::vector<std::uint8_t> reply;
             NetworkPayloadWriter(reply).U32(m_localPlayer->GetID());
-            SendOn(kSocketClientDatagram, kNetPingReply, reply.data(), reply.size(), m_hostAddress);
+            SendOn(Network::kSocketClientDatagram, kNetPingReply, reply.data(), reply.size(), m_hostAddress);
         }
         break;
     default:
