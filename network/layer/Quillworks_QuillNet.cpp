@@ -32,7 +32,7 @@ QuillNet::QuillNet()
     : m_session(nullptr), m_idleReturnTimeMs(0), m_eventTimeBudgetMs(0), m_isHost(false), m_hosting(false),
       m_joined(false), m_joining(false), m_stopping(false), m_closingHostStreams(0), m_closingClientStreams(0), m_broadcastPort(0), m_serverPort(0), m_broadcastScope(0),
       m_broadcastInterval(0.0f), m_maxPlayers(0), m_syncRate(1), m_syncPeriod(0.0f), m_syncAccumulator(0.0f),
-      m_sessionTimeOut(0.5f)
+      m_sessionTimeOut(0.5f), m_clock(&Core::GetTimeMs)
 {
     m_manager.Startup();
     m_allPlayers = new QuillGroup("All_Players", nullptr);
@@ -54,6 +54,11 @@ QuillNet::~QuillNet()
         g_current = nullptr;
     std::vector<const QuillNet*>& live = LiveLayers();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+void QuillNet::SetClock(std::function<double()> clock)
+{
+    m_clock = clock ? std::move(clock) : std::function<double()>(&Core::GetTimeMs);
 }
 
 bool QuillNet::IsLive(const QuillNet* layer)
@@ -112,6 +117,8 @@ bool QuillNet::Host(const Core::String& playerName, std::uint32_t maxPlayers, in
     if (!m_session->StartServer(bind, static_cast<int>(std::min<std::uint32_t>(maxPlayers, INT_MAX))))
         return false;
     m_maxPlayers = maxPlayers;
+    // Connections are strangers until their join is accepted.
+    m_session->SetSocketFlags(Network::kSocketServer, Network::kFlagAutoReceive | Network::kFlagAdmission);
     m_session->GetLocalAddress(Network::kSocketServer, m_hostAddress);
     if (!m_session->CreateSocket(Network::kSocketHostDatagram, Network::kSocketDatagram, m_hostAddress,
                                  Network::kFlagAutoReceive, Network::kOptionNonBlocking)) {
@@ -236,6 +243,7 @@ bool QuillNet::Shutdown()
     m_groups.assign(1, m_allPlayers);
     m_sessions.clear();
     m_pingRecords.clear();
+    m_refusals.clear();
     return true;
 }
 
@@ -331,14 +339,32 @@ void QuillNet::SendPings()
 {
     if (!m_hosting || !m_localPlayer)
         return;
+    DropSilentPlayers();
+    if (!m_hosting || !m_localPlayer)
+        return;
     m_pingRecords.clear();
     std::vector<std::uint8_t> payload;
     NetworkPayloadWriter(payload).U32(m_localPlayer->GetID());
+    const double now = m_clock();
     for (const Core::Pointer<QuillPlayer>& member : m_allPlayers->GetPlayers()) {
         if (member->IsLocal())
             continue;
-        m_pingRecords.push_back({member->GetID(), Core::GetTimeMs()});
+        m_pingRecords.push_back({member->GetID(), now});
         SendOn(Network::kSocketHostDatagram, kNetPingRequest, payload.data(), payload.size(), member->GetAddress());
+    }
+}
+
+void QuillNet::DropSilentPlayers()
+{
+    const double now = m_clock();
+    for (const Core::Pointer<QuillPlayer>& member : m_allPlayers->GetPlayers()) {
+        if (member->IsLocal() || now - member->GetLastHeardMs() < m_limits.pingTimeoutMs)
+            continue;
+        // A stopped process keeps its connection open; only the pings tell.
+        m_session->CloseConnection(Network::kSocketServer, member->GetAddress(), false);
+        RemovePlayer(member.Get());
+        if (!m_hosting)
+            return;
     }
 }
 
@@ -411,6 +437,7 @@ void QuillNet::AddPlayer(QuillPlayer* player)
     Core::Pointer<QuillPlayer> hold(player);
     if (m_isHost && m_hosting) {
         player->CreateNetworkDevices();
+        player->SetLastHeardMs(m_clock());
         std::vector<std::uint8_t> record;
         player->WriteRecord(record);
         for (const Core::Pointer<QuillPlayer>& member : m_allPlayers->GetPlayers())
@@ -440,6 +467,7 @@ void QuillNet::RemovePlayer(QuillPlayer* player)
         Notify(left.Get());
     }
     m_allPlayers->RemovePlayer(player->GetID());
+    ForgetGroupsOf(player->GetID());
     if (m_isHost && m_hosting) {
         std::vector<std::uint8_t> record;
         player->WriteRecord(record);
@@ -497,6 +525,24 @@ void QuillNet::SendPlayerList(QuillPlayer* newPlayer)
 }
 
 // ---- groups ----
+
+void QuillNet::ForgetGroupsOf(std::uint32_t playerId)
+{
+    m_groups.erase(std::remove_if(m_groups.begin(), m_groups.end(),
+                                  [playerId](const Core::Pointer<QuillGroup>& g) {
+                                      return g->GetOwner() && g->GetOwner()->GetID() == playerId;
+                                  }),
+                   m_groups.end());
+    for (const Core::Pointer<QuillGroup>& group : m_groups)
+        if (group != m_allPlayers)
+            group->RemovePlayer(playerId);
+}
+
+int QuillNet::CountGroupsOwnedBy(const QuillPlayer* owner) const
+{
+    return static_cast<int>(std::count_if(m_groups.begin(), m_groups.end(),
+                                          [owner](const Core::Pointer<QuillGroup>& g) { return g->GetOwner() == owner; }));
+}
 
 QuillGroup* QuillNet::QueryGroup(std::uint32_t id, QuillPlayer* owner)
 {
