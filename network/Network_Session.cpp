@@ -671,6 +671,8 @@ bool Quill_Session::Connect(int id, const NetworkAddress& to)
             r->peerAddress = to;
             r->connected = 1;
             m_threads->UnlockRWLock(m_listLock);
+            // Connected, the stream is for the I/O thread to read.
+            Wake();
             ok = true;
         }
     } else if (m_threads->WriteLock(m_listLock)) {
