@@ -110,6 +110,23 @@ bool NetworkEventQueue::PushFromThread(const NetworkEvent& event, PAL::Thread* t
     return queued;
 }
 
+bool NetworkEventQueue::PushAllFromThread(std::vector<NetworkEvent>& events, PAL::Thread* thread)
+{
+    if (m_stopping.load() || !m_queueMutex || !thread || !PAL::Thread::IsRunning(thread))
+        return false;
+    if (!m_threads.LockMutex(m_queueMutex))
+        return false;
+    bool queued = false;
+    if (!m_stopping.load() && PAL::Thread::IsRunning(thread)) {
+        for (NetworkEvent& e : events)
+            m_events.push_back(std::move(e));
+        m_threads.SignalCondition(m_readyCondition, true);
+        queued = true;
+    }
+    m_threads.UnlockMutex(m_queueMutex);
+    return queued;
+}
+
 bool NetworkEventQueue::PopFront(NetworkEvent& out)
 {
     if (!m_queueMutex || !m_threads.LockMutex(m_queueMutex))

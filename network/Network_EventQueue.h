@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstddef>
 #include <deque>
+#include <vector>
 
 namespace Network {
 
@@ -36,6 +37,9 @@ public:
     // Queues a copy for a producer thread; false (the caller still owns the
     // message) when stopping or when that thread has been told to stop.
     bool PushFromThread(const NetworkEvent& event, PAL::Thread* thread);
+    // Queues every event (moved out) for a producer thread with one lock and
+    // one signal; false, and nothing queued, as PushFromThread refuses.
+    bool PushAllFromThread(std::vector<NetworkEvent>& events, PAL::Thread* thread);
     // Removes the oldest event into out; false when none waits.
     bool PopFront(NetworkEvent& out);
 

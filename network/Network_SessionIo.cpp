@@ -57,8 +57,10 @@ struct IoState {
 
 void Quill_Session::PushAll(std::vector<NetworkEvent>& events, PAL::Thread* thread)
 {
-    for (NetworkEvent& e : events) {
-        if (!m_events.PushFromThread(e, thread))
+    if (events.empty())
+        return;
+    if (!m_events.PushAllFromThread(events, thread)) {
+        for (NetworkEvent& e : events)
             e.FreeMessage();
     }
     events.clear();
