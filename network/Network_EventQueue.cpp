@@ -120,10 +120,12 @@ bool NetworkEventQueue::PushAllFromThread(std::vector<NetworkEvent>& events, PAL
     if (!m_stopping.load() && PAL::Thread::IsRunning(thread)) {
         for (NetworkEvent& e : events)
             m_events.push_back(std::move(e));
-        m_threads.SignalCondition(m_readyCondition, true);
         queued = true;
     }
     m_threads.UnlockMutex(m_queueMutex);
+    // Signalled after the unlock, the woken deliverer finds the mutex free.
+    if (queued)
+        m_threads.SignalCondition(m_readyCondition, true);
     return queued;
 }
 
