@@ -96,18 +96,8 @@ void NetworkEventQueue::Push(const NetworkEvent& event)
 
 bool NetworkEventQueue::PushFromThread(const NetworkEvent& event, PAL::Thread* thread)
 {
-    if (m_stopping.load() || !m_queueMutex || !thread || !PAL::Thread::IsRunning(thread))
-        return false;
-    if (!m_threads.LockMutex(m_queueMutex))
-        return false;
-    bool queued = false;
-    if (!m_stopping.load() && PAL::Thread::IsRunning(thread)) {
-        m_events.push_back(event);
-        m_threads.SignalCondition(m_readyCondition, true);
-        queued = true;
-    }
-    m_threads.UnlockMutex(m_queueMutex);
-    return queued;
+    std::vector<NetworkEvent> one{event};
+    return PushAllFromThread(one, thread);
 }
 
 bool NetworkEventQueue::PushAllFromThread(std::vector<NetworkEvent>& events, PAL::Thread* thread)

@@ -756,16 +756,9 @@ bool Quill_Session::ReceiveStreamByHand(const SocketRef& record, std::vector<Net
     for (;;) {
         if (!WaitReadable(record->GetHandle(), RemainingMs(waited, timeout)))
             break;
-        std::vector<std::uint8_t*> messages;
-        StreamReceiveBuffer::Status status = record->stream.Receive(record->GetHandle(), messages);
-        if (status == StreamReceiveBuffer::kOpen && !CountBuffered(*record))
-            status = StreamReceiveBuffer::kMalformed;
-        for (std::uint8_t* m : messages) {
-            NetworkEvent e = MakeEvent(kEventMessageReceived, record->id, record, record->peerAddress);
-            e.SetMessage(m);
-            out.push_back(std::move(e));
-            ++got;
-        }
+        const std::size_t before = out.size();
+        const StreamReceiveBuffer::Status status = ReadStream(record, out);
+        got += static_cast<int>(out.size() - before);
         if (status != StreamReceiveBuffer::kOpen)
             break;
         // A message begun is read to its end; the bytes after it wait.
@@ -1023,6 +1016,21 @@ bool Quill_Session::StopServer(bool wait)
 }
 
 // ---------------------------------------------------------------- reading
+
+StreamReceiveBuffer::Status Quill_Session::ReadStream(const SocketRef& record, std::vector<NetworkEvent>& out)
+{
+    std::vector<std::uint8_t*> messages;
+    StreamReceiveBuffer::Status status = record->stream.Receive(record->GetHandle(), messages);
+    // The stream that would pass the session's total is the one to go.
+    if (status == StreamReceiveBuffer::kOpen && !CountBuffered(*record))
+        status = StreamReceiveBuffer::kMalformed;
+    for (std::uint8_t* m : messages) {
+        NetworkEvent e = MakeEvent(kEventMessageReceived, record->id, record, record->peerAddress);
+        e.SetMessage(m);
+        out.push_back(std::move(e));
+    }
+    return status;
+}
 
 void Quill_Session::IoReadDatagrams(const SocketRef& record, std::vector<NetworkEvent>& out, std::uint8_t* scratch,
                                     std::size_t scratchSize)

@@ -174,6 +174,9 @@ private:
     bool WaitReadable(int handle, int timeoutMs);
     // Reads a stream by hand until at least one message (and any message
     // begun) is complete; false on end, bad framing or time-out with nothing.
+    // Reads what a stream holds into message events; the caller holds the
+    // record's receiveMutex.
+    StreamReceiveBuffer::Status ReadStream(const SocketRef& record, std::vector<NetworkEvent>& out);
     bool ReceiveStreamByHand(const SocketRef& record, std::vector<NetworkEvent>& out, bool blocking);
     bool ReceiveDatagrams(const SocketRef& record, std::vector<NetworkEvent>& out, bool blocking,
                           std::uint8_t* scratch, std::size_t scratchSize);

@@ -362,19 +362,10 @@ bool Quill_Session::CountBuffered(NetworkSocket& record)
 
 void Quill_Session::IoReadStream(const SocketRef& record, std::vector<NetworkEvent>& out)
 {
-    std::vector<std::uint8_t*> messages;
     StreamReceiveBuffer::Status status;
     {
         std::lock_guard<std::mutex> lock(record->receiveMutex);
-        status = record->stream.Receive(record->GetHandle(), messages);
-        // The stream that would pass the session's total is the one to go.
-        if (status == StreamReceiveBuffer::kOpen && !CountBuffered(*record))
-            status = StreamReceiveBuffer::kMalformed;
-    }
-    for (std::uint8_t* m : messages) {
-        NetworkEvent e = MakeEvent(kEventMessageReceived, record->id, record, record->peerAddress);
-        e.SetMessage(m);
-        out.push_back(std::move(e));
+        status = ReadStream(record, out);
     }
     // The peer left, the stream broke or its framing cannot be trusted.
     if (status != StreamReceiveBuffer::kOpen)
