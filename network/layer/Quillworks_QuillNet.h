@@ -8,6 +8,7 @@
 #include "network/Network_Event.h"
 #include "network/Network_Manager.h"
 #include "network/Network_Settings.h"
+#include "network/layer/Quillworks_NetLimits.h"
 #include "network/layer/Quillworks_NetworkProtocol.h"
 #include "network/layer/Quillworks_QuillBroadcast.h"
 #include "network/layer/Quillworks_QuillGroup.h"
@@ -56,6 +57,10 @@ public:
 
     // Addresses, ports and time-outs of the sessions this layer starts.
     NetworkSettings& GetNetworkSettings() { return m_manager.GetSettings(); }
+    // What the host allows its peers.
+    NetLimits& GetLimits() { return m_limits; }
+    // The time source of pings and refusals, in ms (tests set their own).
+    void SetClock(std::function<double()> clock);
 
     // ---- life cycle ----
     bool Start(bool isHost, Callback callback, const Core::String& sessionName, const Core::String& password,
@@ -179,6 +184,12 @@ private:
         std::uint32_t playerId;
         double timeMs;
     };
+    // Refused joins in a row from one machine, and until when it waits.
+    struct RefusalRecord {
+        std::uint32_t ip;
+        int count;
+        double untilMs;
+    };
 
     bool IsCurrent() const;
     void UpdateSession(float dt);
@@ -193,6 +204,14 @@ private:
     void EndJoinedSession();
     void BuildAdvertisement(std::vector<std::uint8_t>& out);
     void SendPings();
+    // Drops remote players that have not answered a ping in time.
+    void DropSilentPlayers();
+    // Forgets the groups a leaving player made and its place in the others.
+    void ForgetGroupsOf(std::uint32_t playerId);
+    int CountGroupsOwnedBy(const QuillPlayer* owner) const;
+    // Whether joins from this machine must wait; notes a refusal.
+    bool IsRefusalPending(const NetworkAddress& address) const;
+    void NoteRefusal(const NetworkAddress& address);
     void SyncTick(float dt);
     void SendLocalInput();
     void SendLevelName();
@@ -260,6 +279,9 @@ private:
     std::vector<Core::Pointer<QuillObjectComponent>> m_objectComponents;
     Core::String m_networkId;
     std::vector<PingRecord> m_pingRecords;
+    std::vector<RefusalRecord> m_refusals;
+    NetLimits m_limits;
+    std::function<double()> m_clock;
     std::vector<QuillBroadcast> m_onlineSessions;
 };
 
