@@ -3,6 +3,9 @@
 #include "app/App_ApplicationSettings.h"
 #include "app/App_CreateGame.h"
 #include "framework/Quillworks_FindObject.h"
+#include "framework/Quillworks_Layer.h"
+#include "framework/Quillworks_Level.h"
+#include "framework/Quillworks_Text.h"
 #include "game/KELMIR_Keys.h"
 #include "game/KELMIR_MyLevelFactory.h"
 #include "game/players/KELMIR_PlayerHooks.h"
@@ -12,6 +15,8 @@
 #include "input/Input_Keyboard.h"
 #include "input/Input_Mouse.h"
 #include "physics/Physics_PhysicsEngine.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -77,6 +82,8 @@ void MyGame::OnUpdate(float dt)
 {
     (void)dt;
     Input::Keyboard* keyboard = Input::GetKeyboard();
+    if (m_quitCountdown > 0 && --m_quitCountdown == 0)
+        Exit();
     if (!keyboard)
         return;
     if (keyboard->IsTriggered(Keys::F8))
@@ -127,22 +134,68 @@ void MyGame::StorePlayersExperience()
         p2->StoreExperience();
 }
 
-void MyGame::SaveGame()
+void MyGame::ReportSaveFailure(const std::string& error)
+{
+    std::fprintf(stderr, "KELMIR: the game was not saved: %s\n", error.c_str());
+    ShowNotice(Core::String(("Save failed: " + error).c_str()));
+}
+
+bool MyGame::SaveGame()
 {
     StorePlayersExperience();
-    if (SaveFile::Write(m_savePath, *this))
-        m_lastSaved = SaveFile::Format(*this);
+    std::string error;
+    if (!SaveFile::Write(m_savePath, *this, &error)) {
+        m_lastFailed = SaveFile::Format(*this);
+        ReportSaveFailure(error);
+        return false;
+    }
+    m_lastSaved = SaveFile::Format(*this);
+    m_lastFailed.clear();
+    return true;
 }
 
 void MyGame::SaveGameIfChanged()
 {
     StorePlayersExperience();
-    SaveFile::WriteIfChanged(m_savePath, *this, m_lastSaved);
+    const std::string text = SaveFile::Format(*this);
+    if (text == m_lastSaved || text == m_lastFailed)
+        return;
+    SaveGame();
 }
 
 void MyGame::LoadGame()
 {
-    SaveFile::Read(m_savePath, *this);
+    if (SaveFile::Read(m_savePath, *this))
+        ++loadCount;
+}
+
+void MyGame::SaveAndQuit()
+{
+    if (SaveGame())
+        Exit();
+    else if (m_quitCountdown == 0)
+        m_quitCountdown = NoticeFrames;
+}
+
+void MyGame::ShowNotice(const Core::String& text)
+{
+    Quillworks::Level* level = GetCurrentLevel();
+    Quillworks::Layer* hud = level && level->GetLayersCount() > 0 ? level->GetLayer(0) : nullptr;
+    if (!hud)
+        return;
+    Quillworks::Text* notice = Quillworks::FindObject<Quillworks::Text>(NoticeName());
+    if (!notice || notice->IsDestroyRequested()) {
+        notice = new Quillworks::Text(text, GetDirectory() + "\\Resources\\Fonts\\STATUS_FONT\\STATUS_FONT");
+        notice->SetName(NoticeName());
+        notice->SetPosition(-480, -300);
+        notice->SetZOrder(1);
+        notice->SetHUDObject(true);
+        hud->AddGameObject(notice);
+    }
+    notice->SetText(text);
+    notice->SetVisible(true);
+    notice->SetLifeTime(NoticeFrames / 60.0f);
+    notice->ResetAge();
 }
 
 void MyGame::CheckCheatSequence()
