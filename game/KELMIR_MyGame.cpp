@@ -9,11 +9,13 @@
 #include "game/KELMIR_Keys.h"
 #include "game/KELMIR_MyLevelFactory.h"
 #include "game/players/KELMIR_PlayerHooks.h"
+#include "game/KELMIR_ResourceCheck.h"
 #include "game/KELMIR_SaveFile.h"
 #include "game/screens/KELMIR_SoundBarClass.h"
 #include "gui/Gui_HUD.h"
 #include "input/Input_Keyboard.h"
 #include "input/Input_Mouse.h"
+#include "pal/PAL_Executable.h"
 #include "physics/Physics_PhysicsEngine.h"
 
 #include <cstdio>
@@ -235,6 +237,8 @@ Core::Pointer<Engine::Application> CreateGame(const char* commandLine)
     settings.samples = 0;
     settings.fullScreen = 1;
     settings.verticalSync = 1;
+    if (!ResourceCheck::Report(ResourceCheck::Run(PAL::GetExecutableDirectory())))
+        return Core::Pointer<Engine::Application>();
     MyLevelFactory* factory = new MyLevelFactory();
     return Core::Pointer<Engine::Application>(new MyGame(factory, settings, 3));
 }
