@@ -189,7 +189,7 @@ void MyGame::ShowNotice(const Core::String& text)
     if (!notice || notice->IsDestroyRequested()) {
         notice = new Quillworks::Text(text, GetDirectory() + "\\Resources\\Fonts\\STATUS_FONT\\STATUS_FONT");
         notice->SetName(NoticeName());
-        notice->SetPosition(-480, -300);
+        notice->SetPosition(-330, -118);
         notice->SetZOrder(1);
         notice->SetHUDObject(true);
         hud->AddGameObject(notice);

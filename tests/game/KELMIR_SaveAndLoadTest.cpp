@@ -178,6 +178,7 @@ TEST_F(GameFlow, AFailedSaveKeepsTheOldFileAndTellsThePlayer)
         EXPECT_TRUE(Shown(MyGame::NoticeName()));
         EXPECT_EQ(HudText(MyGame::NoticeName()).rfind("Save failed: " + SavePath(), 0), 0u)
             << HudText(MyGame::NoticeName());
+        KeepShot(("save_failed_" + std::to_string(&c - cases)).c_str());
         // The notice goes after its time; a save that works then shows none.
         Frame(MyGame::NoticeFrames + 2);
         EXPECT_EQ(Find(MyGame::NoticeName()), nullptr);
