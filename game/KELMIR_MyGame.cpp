@@ -84,6 +84,11 @@ void MyGame::OnUpdate(float dt)
 {
     (void)dt;
     Input::Keyboard* keyboard = Input::GetKeyboard();
+    // Counted in frames, as the game's rules are: a slow frame does not cut
+    // the notice short.
+    if (m_noticeCountdown > 0 && --m_noticeCountdown == 0)
+        if (Quillworks::Text* notice = Quillworks::FindObject<Quillworks::Text>(NoticeName()))
+            notice->Destroy();
     if (m_quitCountdown > 0 && --m_quitCountdown == 0)
         Exit();
     if (!keyboard)
@@ -196,8 +201,7 @@ void MyGame::ShowNotice(const Core::String& text)
     }
     notice->SetText(text);
     notice->SetVisible(true);
-    notice->SetLifeTime(NoticeFrames / 60.0f);
-    notice->ResetAge();
+    m_noticeCountdown = NoticeFrames;
 }
 
 void MyGame::CheckCheatSequence()

@@ -51,8 +51,10 @@ private:
     std::string m_savePath;
     std::string m_lastSaved;
     std::string m_lastFailed;
-    // Frames left before a delayed quit; 0 when none is pending.
+    // Frames left before a delayed quit, and before the notice goes; 0 when
+    // none is pending.
     int m_quitCountdown = 0;
+    int m_noticeCountdown = 0;
 };
 
 // The running game as the game's own class; null before it exists.

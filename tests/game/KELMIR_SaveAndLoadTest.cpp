@@ -103,16 +103,7 @@ TEST_F(GameFlow, AfterALoadTheNextLevelPlaysTheLoadedGame)
         Tap(Keys::F9);
         ASSERT_EQ(game->player1Character, GameRecord::CharacterCS) << "the record takes the file at once";
         EXPECT_EQ(player->experience, 37) << "the live player keeps its own until its level ends";
-        if (c.byReturn) {
-            Tap(Keys::Escape);
-            Find("hudmousecursor")->SetPosition(-21, -181);
-            Frame(2);
-            Tap(Keys::Enter); // Return
-            Frame();
-            Tap(Keys::Enter); // yes
-        } else {
-            Tap(Keys::Numpad1);
-        }
+        LeaveMainLevel(c.byReturn);
         Frame();
         EXPECT_EQ(game->player1Character, GameRecord::CharacterCS);
         EXPECT_EQ(game->GetExperience(0, GameRecord::CharacterCS), 500);

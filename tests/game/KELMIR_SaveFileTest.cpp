@@ -3,9 +3,10 @@
 #include "game/KELMIR_GameRecord.h"
 #include "game/KELMIR_SaveFile.h"
 
+#include "FolderEntries.h"
+
 #include <algorithm>
 #include <cstdio>
-#include <dirent.h>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -56,18 +57,6 @@ protected:
         std::remove((dir + "/Saves/savefile.sav").c_str());
         rmdir((dir + "/Saves").c_str());
         rmdir(dir.c_str());
-    }
-    static std::vector<std::string> Entries(const std::string& folder)
-    {
-        std::vector<std::string> names;
-        if (DIR* d = opendir(folder.c_str())) {
-            while (dirent* e = readdir(d))
-                if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
-                    names.push_back(e->d_name);
-            closedir(d);
-        }
-        std::sort(names.begin(), names.end());
-        return names;
     }
     std::string ReadAll(const std::string& path)
     {
@@ -250,7 +239,7 @@ TEST_F(SaveFileDisk, WriteCreatesTheFolderAndReadGetsItBack)
     const std::string path = dir + "/Saves/savefile.sav";
     ASSERT_TRUE(SaveFile::Write(path, SampleRecord()));
     EXPECT_EQ(ReadAll(path), SaveFile::Format(SampleRecord()));
-    EXPECT_EQ(Entries(dir + "/Saves"), (std::vector<std::string>{"savefile.sav"})) << "temporary file left behind";
+    EXPECT_EQ(FolderEntries(dir + "/Saves"), (std::vector<std::string>{"savefile.sav"})) << "temporary file left behind";
     GameRecord r;
     ASSERT_TRUE(SaveFile::Read(path, r));
     EXPECT_TRUE(SameSaved(r, SampleRecord()));
@@ -290,7 +279,7 @@ TEST_F(SaveFileDisk, FailedWriteKeepsTheOldSaveAndSaysWhy)
     EXPECT_FALSE(SaveFile::Write(dir + "/notafolder/savefile.sav", GameRecord(), &error));
     EXPECT_NE(error.find("Not a directory"), std::string::npos) << error;
     std::remove((dir + "/notafolder").c_str());
-    EXPECT_EQ(Entries(dir + "/Saves"), (std::vector<std::string>{"savefile.sav"}));
+    EXPECT_EQ(FolderEntries(dir + "/Saves"), (std::vector<std::string>{"savefile.sav"}));
 }
 
 // Whatever is not a regular file at the save's name is refused at once: a
