@@ -63,7 +63,9 @@ int RunApplication(const char* commandLine)
     Math::CreateScratchBoxes();
 
     if (!HasDisplay() || !PAL::InitVideo()) {
-        std::fprintf(stderr, "KELMIR: no display could be opened; set DISPLAY or run under a desktop session.\n");
+        const char* why = PAL::GetVideoError();
+        std::fprintf(stderr, "KELMIR: no display could be opened%s%s; set DISPLAY or run under a desktop session.\n",
+                     *why ? ": " : "", why);
         return 1;
     }
 

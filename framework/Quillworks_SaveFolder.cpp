@@ -3,12 +3,10 @@
 #include "core/Core_MemoryFile.h"
 #include "core/Core_Path.h"
 #include "pal/PAL_Directory.h"
+#include "pal/PAL_SafeFile.h"
 
 #include <cctype>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 namespace Quillworks {
 
@@ -25,26 +23,6 @@ std::string Upper(const Core::String& text)
 bool EndsWith(const std::string& text, const std::string& suffix)
 {
     return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-// Writes every byte and makes sure the disk took them before the file is
-// closed; removes the file on any failure.
-bool WriteWhole(const std::string& path, int descriptor, const Core::ByteBuffer& bytes)
-{
-    std::size_t done = 0;
-    bool ok = true;
-    while (ok && done < bytes.GetSize()) {
-        const ssize_t n = ::write(descriptor, bytes.GetData() + done, bytes.GetSize() - done);
-        if (n > 0)
-            done += static_cast<std::size_t>(n);
-        else
-            ok = false;
-    }
-    ok = ok && ::fsync(descriptor) == 0;
-    ok = ::close(descriptor) == 0 && ok;
-    if (!ok)
-        std::remove(path.c_str());
-    return ok;
 }
 
 } // namespace
@@ -81,22 +59,14 @@ bool SaveFolder::Write(const Core::String& name, const std::function<void(Core::
     if (contents.Failed())
         return false;
 
-    std::string temporary = Core::ToNativePath(m_path.ToStdString()) + "/.saving.XXXXXX";
-    const int descriptor = ::mkstemp(&temporary[0]);
-    if (descriptor < 0)
-        return false;
-    if (!WriteWhole(temporary, descriptor, contents.GetBuffer()))
-        return false;
-    // Replacing is one step: readers see the old file or the new one.
-    if (std::rename(temporary.c_str(), Core::ToNativePath(target.ToStdString()).c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    const Core::ByteBuffer& bytes = contents.GetBuffer();
+    return PAL::ReplaceFile(Core::ToNativePath(target.ToStdString()), bytes.GetData(), bytes.GetSize());
 }
 
 void SaveFolder::List(std::vector<Core::String>& names) const
 {
+    // Files of writes that never finished are not saved games.
+    PAL::RemoveStaleTemporaries(Core::ToNativePath(m_path.ToStdString()));
     std::vector<Core::String> entries;
     PAL::ListDirectory(m_path.c_str(), entries);
     for (const Core::String& entry : entries) {

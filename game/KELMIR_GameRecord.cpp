@@ -30,6 +30,7 @@ void GameRecord::NewGame()
     achievementRecord = 0;
     checkpoint = 0;
     endScreen = false;
+    loadCount = 0;
 }
 
 void GameRecord::ResetProgress()

@@ -79,4 +79,7 @@ public:
     // Highest level of each player that has raised the difficulty since it
     // last started again; not saved, as the difficulty is not.
     int32_t countedLevel[2];
+    // Games loaded so far: a player started before the latest load leaves
+    // the loaded record alone when its level ends.
+    uint32_t loadCount;
 };

@@ -3,15 +3,22 @@
 #include "app/App_ApplicationSettings.h"
 #include "app/App_CreateGame.h"
 #include "framework/Quillworks_FindObject.h"
+#include "framework/Quillworks_Layer.h"
+#include "framework/Quillworks_Level.h"
+#include "framework/Quillworks_Text.h"
 #include "game/KELMIR_Keys.h"
 #include "game/KELMIR_MyLevelFactory.h"
 #include "game/players/KELMIR_PlayerHooks.h"
+#include "game/KELMIR_ResourceCheck.h"
 #include "game/KELMIR_SaveFile.h"
 #include "game/screens/KELMIR_SoundBarClass.h"
 #include "gui/Gui_HUD.h"
 #include "input/Input_Keyboard.h"
 #include "input/Input_Mouse.h"
+#include "pal/PAL_Executable.h"
 #include "physics/Physics_PhysicsEngine.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -77,6 +84,13 @@ void MyGame::OnUpdate(float dt)
 {
     (void)dt;
     Input::Keyboard* keyboard = Input::GetKeyboard();
+    // Counted in frames, as the game's rules are: a slow frame does not cut
+    // the notice short.
+    if (m_noticeCountdown > 0 && --m_noticeCountdown == 0)
+        if (Quillworks::Text* notice = Quillworks::FindObject<Quillworks::Text>(NoticeName()))
+            notice->Destroy();
+    if (m_quitCountdown > 0 && --m_quitCountdown == 0)
+        Exit();
     if (!keyboard)
         return;
     if (keyboard->IsTriggered(Keys::F8))
@@ -127,22 +141,67 @@ void MyGame::StorePlayersExperience()
         p2->StoreExperience();
 }
 
-void MyGame::SaveGame()
+void MyGame::ReportSaveFailure(const std::string& error)
+{
+    std::fprintf(stderr, "KELMIR: the game was not saved: %s\n", error.c_str());
+    ShowNotice(Core::String(("Save failed: " + error).c_str()));
+}
+
+bool MyGame::SaveGame()
 {
     StorePlayersExperience();
-    if (SaveFile::Write(m_savePath, *this))
-        m_lastSaved = SaveFile::Format(*this);
+    std::string error;
+    if (!SaveFile::Write(m_savePath, *this, &error)) {
+        m_lastFailed = SaveFile::Format(*this);
+        ReportSaveFailure(error);
+        return false;
+    }
+    m_lastSaved = SaveFile::Format(*this);
+    m_lastFailed.clear();
+    return true;
 }
 
 void MyGame::SaveGameIfChanged()
 {
     StorePlayersExperience();
-    SaveFile::WriteIfChanged(m_savePath, *this, m_lastSaved);
+    const std::string text = SaveFile::Format(*this);
+    if (text == m_lastSaved || text == m_lastFailed)
+        return;
+    SaveGame();
 }
 
 void MyGame::LoadGame()
 {
-    SaveFile::Read(m_savePath, *this);
+    if (SaveFile::Read(m_savePath, *this))
+        ++loadCount;
+}
+
+void MyGame::SaveAndQuit()
+{
+    if (SaveGame())
+        Exit();
+    else if (m_quitCountdown == 0)
+        m_quitCountdown = NoticeFrames;
+}
+
+void MyGame::ShowNotice(const Core::String& text)
+{
+    Quillworks::Level* level = GetCurrentLevel();
+    Quillworks::Layer* hud = level && level->GetLayersCount() > 0 ? level->GetLayer(0) : nullptr;
+    if (!hud)
+        return;
+    Quillworks::Text* notice = Quillworks::FindObject<Quillworks::Text>(NoticeName());
+    if (!notice || notice->IsDestroyRequested()) {
+        notice = new Quillworks::Text(text, GetDirectory() + "\\Resources\\Fonts\\STATUS_FONT\\STATUS_FONT");
+        notice->SetName(NoticeName());
+        notice->SetPosition(-330, -118);
+        notice->SetZOrder(1);
+        notice->SetHUDObject(true);
+        hud->AddGameObject(notice);
+    }
+    notice->SetText(text);
+    notice->SetVisible(true);
+    m_noticeCountdown = NoticeFrames;
 }
 
 void MyGame::CheckCheatSequence()
@@ -182,6 +241,8 @@ Core::Pointer<Engine::Application> CreateGame(const char* commandLine)
     settings.samples = 0;
     settings.fullScreen = 1;
     settings.verticalSync = 1;
+    if (!ResourceCheck::Report(ResourceCheck::Run(PAL::GetExecutableDirectory())))
+        return Core::Pointer<Engine::Application>();
     MyLevelFactory* factory = new MyLevelFactory();
     return Core::Pointer<Engine::Application>(new MyGame(factory, settings, 3));
 }

@@ -21,12 +21,24 @@ public:
                               float& friction) override;
 
     bool CanCollide(Quillworks::GameObject* a, Quillworks::GameObject* b) const;
-    void SaveGame();
-    // Writes only when the record differs from the last write (the lose
-    // screen asks every frame).
+    // A save that fails is told on screen and on stderr; the old file stays.
+    // True when the file holds the record.
+    bool SaveGame();
+    // Writes only when the record differs from the last write or the last
+    // failed one (the lose screen asks every frame).
     void SaveGameIfChanged();
     void LoadGame();
+    // Saves and ends the program; after a failed save the program stays for
+    // as long as the notice shows, so that it can be read.
+    void SaveAndQuit();
     void CheckCheatSequence();
+
+    // A short text in the current level's HUD for a few seconds; a newer
+    // one replaces it.
+    void ShowNotice(const Core::String& text);
+    static const char* NoticeName() { return "noticetext"; }
+    // Frames a notice shows for; a quit after a failed save waits as long.
+    enum { NoticeFrames = 180 };
 
     // Where the save file lives; tests point it elsewhere.
     void SetSavePath(const std::string& path) { m_savePath = path; }
@@ -34,9 +46,15 @@ public:
 
 private:
     void StorePlayersExperience();
+    void ReportSaveFailure(const std::string& error);
 
     std::string m_savePath;
     std::string m_lastSaved;
+    std::string m_lastFailed;
+    // Frames left before a delayed quit, and before the notice goes; 0 when
+    // none is pending.
+    int m_quitCountdown = 0;
+    int m_noticeCountdown = 0;
 };
 
 // The running game as the game's own class; null before it exists.

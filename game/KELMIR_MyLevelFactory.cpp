@@ -72,6 +72,11 @@ const MyLevelFactory::LevelSetup setups[MyLevelFactory::LevelCount] = {
 };
 } // namespace
 
+const char* MyLevelFactory::MusicFile(int level)
+{
+    return level >= 0 && level < LevelCount ? setups[level].music : nullptr;
+}
+
 MyLevelFactory::MyLevelFactory() : m_camera(nullptr), m_viewport(nullptr)
 {
     for (Collision2D::CollisionActor*& a : m_actors)

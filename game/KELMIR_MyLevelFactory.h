@@ -35,6 +35,10 @@ public:
     void OnLevelChange() override { ResetObjectPointers(); }
     bool GetLevelIndex(const Core::String& name, unsigned int& index) override;
 
+    // The engine path, below the game's folder, of a level's music; null
+    // for a level without music or an unknown index.
+    static const char* MusicFile(int level);
+
     void CreateCollisionActors();
     void ResetObjectPointers();
 

@@ -2,11 +2,13 @@
 
 #include "game/KELMIR_GameRecord.h"
 
+#include "pal/PAL_SafeFile.h"
+
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <sys/stat.h>
 #include <sys/types.h>
-#include <unistd.h>
 
 namespace {
 
@@ -67,8 +69,11 @@ bool EnsureParentFolder(const std::string& path)
         return true;
     const std::string folder = path.substr(0, slash);
     struct stat st;
-    if (stat(folder.c_str(), &st) == 0)
+    if (stat(folder.c_str(), &st) == 0) {
+        if (!S_ISDIR(st.st_mode))
+            errno = ENOTDIR;
         return S_ISDIR(st.st_mode);
+    }
     if (!EnsureParentFolder(folder))
         return false;
     return mkdir(folder.c_str(), 0777) == 0 || errno == EEXIST;
@@ -161,55 +166,38 @@ bool SaveFile::Parse(const std::string& text, GameRecord& record)
     return true;
 }
 
-bool SaveFile::Write(const std::string& path, const GameRecord& record)
+bool SaveFile::Write(const std::string& path, const GameRecord& record, std::string* error)
 {
-    if (!EnsureParentFolder(path))
-        return false;
-    const std::string text = Format(record);
-    const std::string temporary = path + ".tmp";
-    // Whatever a failed write left at that name goes first, and the file is
-    // then created anew: a link standing there must not have the write land
-    // in the file it points to.
-    unlink(temporary.c_str());
-    std::FILE* file = std::fopen(temporary.c_str(), "wbx");
-    if (!file)
-        return false;
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
+    if (!EnsureParentFolder(path)) {
+        if (error)
+            *error = path + ": its folder cannot be made (" + std::strerror(errno) + ")";
         return false;
     }
-    return true;
+    const std::string text = Format(record);
+    return PAL::ReplaceFile(path, text.data(), text.size(), error);
 }
 
-bool SaveFile::WriteIfChanged(const std::string& path, const GameRecord& record, std::string& last)
+bool SaveFile::WriteIfChanged(const std::string& path, const GameRecord& record, std::string& last,
+                              std::string* error)
 {
     const std::string text = Format(record);
     if (text == last)
         return true;
-    if (!Write(path, record))
+    if (!Write(path, record, error))
         return false;
     last = text;
     return true;
 }
 
-bool SaveFile::Read(const std::string& path, GameRecord& record)
+bool SaveFile::Read(const std::string& path, GameRecord& record, std::string* error)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return false;
-    // A valid file is at most 28 × 9 bytes; anything much longer is not one.
+    // A valid file is at most 28 x 9 bytes; anything much longer is not one.
     std::string text;
-    char buffer[512];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof(buffer), file)) > 0) {
-        text.append(buffer, got);
-        if (text.size() > 4096)
-            break;
-    }
-    std::fclose(file);
-    if (text.size() > 4096)
+    if (!PAL::ReadRegularFile(path, 4096, text, error))
         return false;
-    return Parse(text, record);
+    if (Parse(text, record))
+        return true;
+    if (error)
+        *error = path + ": not a saved game";
+    return false;
 }

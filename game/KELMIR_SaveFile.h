@@ -22,16 +22,19 @@ public:
     // is left untouched and the result is false.
     static bool Parse(const std::string& text, GameRecord& record);
 
-    // Writes through a temporary file renamed over the old one, so a failed
-    // write never loses the last save. Creates the file's folder when it is
-    // missing. False when nothing could be written.
-    static bool Write(const std::string& path, const GameRecord& record);
+    // Writes through a temporary file flushed to the disk and renamed over
+    // the old one, so a failed write never loses the last save. Creates the
+    // file's folder when it is missing. False when nothing could be written,
+    // with `error` (when given) naming the file and the reason.
+    static bool Write(const std::string& path, const GameRecord& record, std::string* error = nullptr);
     // As Write, but skips the write when the text equals `last`, the text of
     // the last successful write, which it then updates. True when the file
     // holds the record's text.
-    static bool WriteIfChanged(const std::string& path, const GameRecord& record, std::string& last);
-    // False (record untouched) when the file is missing or not valid.
-    static bool Read(const std::string& path, GameRecord& record);
+    static bool WriteIfChanged(const std::string& path, const GameRecord& record, std::string& last,
+                               std::string* error = nullptr);
+    // False (record untouched) when the file is missing, not a regular file
+    // or not valid; never waits on what stands at the path.
+    static bool Read(const std::string& path, GameRecord& record, std::string* error = nullptr);
 
     static uint32_t Multiplier(int position);
     // The 28 plain values in file order.

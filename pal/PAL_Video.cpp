@@ -4,11 +4,39 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace PAL {
 
 namespace {
 GLBuffers g_buffers;
+std::string g_videoError;
+
+bool IsStandInDriver(const char* driver)
+{
+    return SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0;
+}
+
+// SDL_VIDEODRIVER may list several drivers, separated by commas.
+bool IsRequestedDriver(const char* driver)
+{
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    if (!requested)
+        return false;
+    const std::string list(requested);
+    const std::size_t length = std::strlen(driver);
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        std::size_t end = list.find(',', start);
+        if (end == std::string::npos)
+            end = list.size();
+        if (end - start == length && SDL_strncasecmp(list.c_str() + start, driver, length) == 0)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
 
 void SetHints()
 {
@@ -33,7 +61,26 @@ bool InitVideo()
     if (SDL_WasInit(SDL_INIT_VIDEO))
         return true;
     SetHints();
-    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        g_videoError = SDL_GetError();
+        return false;
+    }
+    // With no display server to reach, SDL falls back to drivers that show
+    // nothing; the game would then run unseen. They serve only when named.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && IsStandInDriver(driver) && !IsRequestedDriver(driver)) {
+        g_videoError = std::string("no display server answered, and SDL's \"") + driver +
+                       "\" video driver shows nothing (name it in SDL_VIDEODRIVER to use it)";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    g_videoError.clear();
+    return true;
+}
+
+const char* GetVideoError()
+{
+    return g_videoError.c_str();
 }
 
 bool GLBuffers::operator==(const GLBuffers& other) const

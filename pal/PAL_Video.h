@@ -5,8 +5,11 @@ namespace PAL {
 // Starts SDL's event queue once; false when SDL cannot.
 bool InitEvents();
 // Starts SDL's video (and with it the event queue) once; false when there is
-// no display to open.
+// no display to open. SDL's off-screen and dummy drivers, which show
+// nothing, count as no display unless SDL_VIDEODRIVER names them.
 bool InitVideo();
+// Why the last InitVideo failed; empty after a success.
+const char* GetVideoError();
 
 // The buffers of the OpenGL windows made from now on. A window's pixel
 // format is fixed when the window is created, so the renderer's choice is

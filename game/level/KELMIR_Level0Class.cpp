@@ -148,6 +148,7 @@ void Level0Class::OnStart()
     }
     SetBackgroundFrame("background", 0);
     tutorial = game && game->tutorial;
+    loadsAtStart = game ? game->loadCount : 0;
     tutorialCounter = 0;
     for (bool& f : tutorialFlags)
         f = false;
@@ -170,6 +171,10 @@ void Level0Class::OnStart()
 
 void Level0Class::OnEnd()
 {
+    // A game loaded during this level is what the next one starts from.
+    MyGame* game = GetGame();
+    if (game && game->loadCount != loadsAtStart)
+        return;
     for (const char* name : {"dozero1", "dozero2"})
         if (PlayerHooks* player = Hooks(Find(name)))
             player->StoreExperience();

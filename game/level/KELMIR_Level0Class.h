@@ -72,6 +72,8 @@ public:
     int live[LevelProgress::KindCount];
     int arenaLeft, arenaRight, arenaTop, arenaBottom;
     bool tutorial;
+    // The game's load count when the level started.
+    uint32_t loadsAtStart = 0;
     int tutorialCounter;
     bool p2ChoiceShown, p2ChoiceConfirmed, p2Joined, p2SetUp;
     bool tutorialFlags[TutorialFlagCount];

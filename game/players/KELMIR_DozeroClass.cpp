@@ -121,6 +121,7 @@ void DozeroClass::Load(Core::File* file)
 void DozeroClass::OnStart()
 {
     m_started = true;
+    m_loadsAtStart = Actors::Record().loadCount;
     ResetFields();
     for (const char* bar : {"bomb_bar1", "bomb_bar2"})
         if (Quillworks::Sprite* sprite = FindObject<Quillworks::Sprite>(bar))
@@ -150,7 +151,9 @@ void DozeroClass::OnStart()
 void DozeroClass::OnEnd()
 {
     Quillworks::Sprite::OnEnd();
-    StoreExperience();
+    // After a load the loaded record wins over this player's.
+    if (Actors::Record().loadCount == m_loadsAtStart)
+        StoreExperience();
 }
 
 void DozeroClass::InitCharacter()

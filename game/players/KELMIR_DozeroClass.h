@@ -104,6 +104,8 @@ private:
     // Set by OnStart: a player that never started holds no progress of its
     // own and must not write over the record.
     bool m_started = false;
+    // The game's load count when the player started.
+    uint32_t m_loadsAtStart = 0;
 
     void ResetFields();
     void BuildMachines();

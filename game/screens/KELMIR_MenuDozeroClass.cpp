@@ -21,6 +21,11 @@ MainMenuClass* CurrentMenu()
 }
 } // namespace
 
+const char* MenuDozeroClass::CurveFile(int follower)
+{
+    return follower >= 0 && follower < FollowerCount ? curveFiles[follower] : nullptr;
+}
+
 MenuDozeroClass::MenuDozeroClass() : m_pathMode(0), m_exitCountdown(0) {}
 
 MenuDozeroClass::MenuDozeroClass(const AnimationList& animations)

@@ -9,6 +9,8 @@
 class MenuDozeroClass : public Quillworks::Sprite {
 public:
     enum { FollowerCount = 4 };
+    // The engine path, below the game's folder, of a follower's curve file.
+    static const char* CurveFile(int follower);
 
     MenuDozeroClass();
     explicit MenuDozeroClass(const AnimationList& animations);

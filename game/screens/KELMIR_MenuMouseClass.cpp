@@ -158,8 +158,7 @@ void MenuMouseClass::UpdatePauseMenu()
     }
     if (Step(this, "quityesbutton", 15, 16, {{Keys::Right, 317, -249}})) {
         game->tutorial = false;
-        game->SaveGame();
-        Engine::Application::Exit();
+        game->SaveAndQuit();
     }
     if (Step(this, "quitnobutton", 17, 18, {{Keys::Left, 257, -257}})) {
         quitOpen = false;
@@ -265,8 +264,7 @@ void MenuMouseClass::UpdateEndMenu()
     }
     if (Step(this, "quityesbutton", 2, 2, {{Keys::Right, 317, -249}})) {
         game->tutorial = false;
-        game->SaveGame();
-        Engine::Application::Exit();
+        game->SaveAndQuit();
     }
     if (Step(this, "quitnobutton", 2, 2, {{Keys::Left, 257, -257}})) {
         quitOpen = false;

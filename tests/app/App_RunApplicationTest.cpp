@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
+#include <functional>
+#include <sstream>
 #include <chrono>
 #include <cstdlib>
 #include <stdexcept>
@@ -75,19 +78,34 @@ bool HaveDisplay()
 }
 
 // Runs a program with extra environment settings; the exit code, or -1.
-int RunProgram(const std::string& path, const std::vector<std::string>& env, const std::vector<std::string>& unset)
+// With `errors`, what the program wrote to stderr.
+int RunProgram(const std::string& path, const std::vector<std::string>& env, const std::vector<std::string>& unset,
+               std::string* errors = nullptr)
 {
+    char errorFile[] = "/tmp/kelmir_stderr_XXXXXX";
+    const int errorDescriptor = errors ? mkstemp(errorFile) : -1;
     const pid_t pid = fork();
     if (pid == 0) {
         for (const std::string& name : unset)
             unsetenv(name.c_str());
         for (const std::string& setting : env)
             putenv(const_cast<char*>(setting.c_str()));
+        if (errorDescriptor >= 0)
+            dup2(errorDescriptor, 2);
         execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid)
+    const bool waited = pid > 0 && waitpid(pid, &status, 0) == pid;
+    if (errorDescriptor >= 0) {
+        std::ifstream in(errorFile, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        *errors = text.str();
+        close(errorDescriptor);
+        unlink(errorFile);
+    }
+    if (!waited)
         return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -161,6 +179,111 @@ TEST(GameExecutable, RunsHeadlessForSomeFramesAndExitsCleanly)
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GE(ms, 59.0 * 1000.0 / 60.0);
+}
+
+// A DISPLAY naming no X server must not end in SDL's stand-in drivers,
+// which show nothing; named in SDL_VIDEODRIVER they are taken as asked.
+TEST(GameExecutable, ADisplayWithNoServerIsRefusedWithTheReason)
+{
+    ASSERT_EQ(access(GamePath().c_str(), X_OK), 0) << GamePath();
+    std::string said;
+    const int code = RunProgram(GamePath(), {"KELMIR_HEADLESS=1", "KELMIR_EXIT_AFTER_FRAMES=5", "DISPLAY=:999"},
+                                {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, &said);
+    EXPECT_NE(code, 0) << said;
+    EXPECT_NE(code, -1) << "a clear exit, not a crash: " << said;
+    EXPECT_NE(said.find("no display could be opened"), std::string::npos) << said;
+    EXPECT_NE(said.find("SDL_VIDEODRIVER"), std::string::npos) << said;
+
+    RunProgram(GamePath(), {"KELMIR_HEADLESS=1", "KELMIR_EXIT_AFTER_FRAMES=5", "DISPLAY=:999", "SDL_VIDEODRIVER=offscreen"},
+               {"WAYLAND_DISPLAY"}, &said);
+    EXPECT_EQ(said.find("shows nothing"), std::string::npos) << "asked for by name: " << said;
+}
+
+// The game started from a copy of its folder whose Resources tree is
+// damaged in one way per case.
+class DamagedResources : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!HaveDisplay())
+            GTEST_SKIP() << "no display";
+        const std::string bin = PAL::GetExecutableDirectory();
+        ASSERT_EQ(access((bin + "/Resources").c_str(), R_OK), 0);
+        std::string pattern = bin + "/kelmir_resources_XXXXXX";
+        ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
+        m_dir = pattern;
+        ASSERT_EQ(std::system(("cp " + GamePath() + " '" + m_dir + "/kelmir' && cp -r '" + bin + "/Resources' '" +
+                               m_dir + "/Resources'")
+                                  .c_str()),
+                  0);
+    }
+    void TearDown() override
+    {
+        if (!m_dir.empty())
+            std::system(("rm -rf '" + m_dir + "'").c_str());
+    }
+    std::string Resource(const std::string& name) const { return m_dir + "/Resources/" + name; }
+    void Damage(const std::string& name, const std::string& bytes) const
+    {
+        std::ofstream(Resource(name), std::ios::binary | std::ios::trunc) << bytes;
+    }
+    int Run(int frames, std::string& said) const
+    {
+        return RunProgram(m_dir + "/kelmir", {"KELMIR_HEADLESS=1", "KELMIR_EXIT_AFTER_FRAMES=" + std::to_string(frames)},
+                          {}, &said);
+    }
+
+    std::string m_dir;
+};
+
+// A resource the game needs, missing or damaged, is named on stderr (the
+// message box prints there when headless) and the game does not start.
+TEST_F(DamagedResources, ANeededOneMissingOrDamagedStopsTheGameByName)
+{
+    const struct {
+        const char* what;
+        const char* named; // below the game's folder
+        std::function<void()> damage;
+    } cases[] = {
+        {"no Resources folder", "Resources", [&] { std::system(("rm -rf '" + Resource("") + "'").c_str()); }},
+        {"a sprite sheet cut short", "Resources/Animations/TEAMLOGO.png",
+         [&] { Damage("Animations/TEAMLOGO.png", "\x89PNG\r\n\x1a\n"); }},
+        {"a sprite sheet missing", "Resources/Animations/CREDITS.png",
+         [&] { unlink(Resource("Animations/CREDITS.png").c_str()); }},
+        {"a particle texture damaged", "Resources/ParticleSystems/test.png",
+         [&] { Damage("ParticleSystems/test.png", std::string(300, 'x')); }},
+        {"font metrics cut short", "Resources/Fonts/STATUS_FONT/STATUS_FONT",
+         [&] { Damage("Fonts/STATUS_FONT/STATUS_FONT.fbf", std::string(40, '\0')); }},
+        {"a path file empty", "Resources/Paths/MenuDozeroClass_eye1", [&] { Damage("Paths/MenuDozeroClass_eye1", ""); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::system(("rm -rf '" + Resource("") + "' && cp -r '" + std::string(PAL::GetExecutableDirectory()) +
+                     "/Resources' '" + Resource("") + "'")
+                        .c_str());
+        c.damage();
+        std::string said;
+        const int code = Run(5, said);
+        EXPECT_NE(code, 0) << said;
+        EXPECT_NE(code, -1) << "a clear exit, not a crash: " << said;
+        EXPECT_NE(said.find(std::string(c.named) + ":"), std::string::npos) << said;
+        EXPECT_NE(said.find("cannot start"), std::string::npos) << "the message box's text: " << said;
+    }
+}
+
+// Optional ones (a sound, the music, a layer's collision text) that are
+// damaged are named and the game goes on without them.
+TEST_F(DamagedResources, DamagedOptionalOnesAreNamedAndSkipped)
+{
+    Damage("Sounds/mmenuselectsound_0.wav", "RIFF\x10\0\0\0WAVEjunkjunk");
+    Damage("JukeBoxes/JukeBox0/MenuTheme.wav", "RIFF");
+    Damage("Layers Collisions/level3_layer1.txt", "Segments\nmany\n");
+    std::string said;
+    EXPECT_EQ(Run(20, said), 0) << said;
+    for (const char* name : {"Resources/Sounds/mmenuselectsound_0.wav", "Resources/JukeBoxes/JukeBox0/MenuTheme.wav",
+                             "Resources/Layers Collisions/level3_layer1.txt"})
+        EXPECT_NE(said.find(std::string(name) + ":"), std::string::npos) << name << "\n" << said;
+    EXPECT_EQ(said.find("cannot start"), std::string::npos) << said;
 }
 
 TEST(GameExecutable, WithoutADisplayExitsWithAnError)

@@ -117,6 +117,19 @@ TEST_F(SaveFolderTest, FailedWritesKeepThePreviousFile)
     EXPECT_EQ(back.GetRemaining(), 6u);
 }
 
+// A write killed midway leaves a temporary file; the folder's next use
+// removes it, so it neither lists as a saved game nor piles up.
+TEST_F(SaveFolderTest, TemporaryFilesOfKilledWritesGoAtTheNextUse)
+{
+    MakeSaves();
+    Quillworks::SaveFolder folder(m_directory.c_str());
+    std::ofstream(Native(".saving.killed")) << std::string(4096, 'k');
+    EXPECT_EQ(Sorted(folder.GetSavedGames()), (std::vector<std::string>{}));
+    std::ofstream(Native(".saving.killed")) << "k";
+    ASSERT_TRUE(folder.Write("slot", Writes("x")));
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"slot"}));
+}
+
 TEST_F(SaveFolderTest, ListingsSplitSavesFromReplays)
 {
     MakeSaves();

@@ -80,6 +80,20 @@ void GameFlow::StartPaused()
     Tap(Keys::Escape);
 }
 
+void GameFlow::LeaveMainLevel(bool byReturn)
+{
+    if (!byReturn) {
+        Tap(Keys::Numpad1);
+        return;
+    }
+    Tap(Keys::Escape);
+    Find("hudmousecursor")->SetPosition(-21, -181);
+    Frame(2);
+    Tap(Keys::Enter); // Return
+    Frame();
+    Tap(Keys::Enter); // yes
+}
+
 void GameFlow::StopDrawing()
 {
     Quillworks::Level* level = Level();

@@ -63,6 +63,9 @@ protected:
     // Takes the current level's viewports away: its frames are updated the
     // same but not drawn, which spares the software rasteriser.
     void StopDrawing();
+    // Leaves the main level by the pause menu's Return, yes, or else by the
+    // restart key.
+    void LeaveMainLevel(bool byReturn);
     void Frame(int count = 1);
     // Holds the key for one frame, then lets it go for one.
     void Tap(int engineKey);

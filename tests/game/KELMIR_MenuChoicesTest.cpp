@@ -262,16 +262,7 @@ TEST_F(GameFlow, LeavingTheLevelKeepsTheProgressUnsaved)
         ASSERT_NE(player, nullptr);
         player->experience = 37;
         game->kills[3] = 9;
-        if (c.byReturn) {
-            Tap(Keys::Escape);
-            Find("hudmousecursor")->SetPosition(-21, -181);
-            Frame(2);
-            Tap(Keys::Enter); // Return
-            Frame();
-            Tap(Keys::Enter); // yes
-        } else {
-            Tap(Keys::Numpad1);
-        }
+        LeaveMainLevel(c.byReturn);
         Frame();
         ASSERT_EQ(LevelIndex(), c.levelAfter);
         EXPECT_EQ(game->player1Character, 2);

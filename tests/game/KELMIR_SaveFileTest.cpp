@@ -3,12 +3,16 @@
 #include "game/KELMIR_GameRecord.h"
 #include "game/KELMIR_SaveFile.h"
 
+#include "FolderEntries.h"
+
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -235,8 +239,7 @@ TEST_F(SaveFileDisk, WriteCreatesTheFolderAndReadGetsItBack)
     const std::string path = dir + "/Saves/savefile.sav";
     ASSERT_TRUE(SaveFile::Write(path, SampleRecord()));
     EXPECT_EQ(ReadAll(path), SaveFile::Format(SampleRecord()));
-    struct stat st;
-    EXPECT_NE(stat((path + ".tmp").c_str(), &st), 0) << "temporary file left behind";
+    EXPECT_EQ(FolderEntries(dir + "/Saves"), (std::vector<std::string>{"savefile.sav"})) << "temporary file left behind";
     GameRecord r;
     ASSERT_TRUE(SaveFile::Read(path, r));
     EXPECT_TRUE(SameSaved(r, SampleRecord()));
@@ -256,22 +259,54 @@ TEST_F(SaveFileDisk, MissingOrDamagedFileLeavesTheRecord)
     EXPECT_TRUE(SameSaved(r, SampleRecord()));
 }
 
-TEST_F(SaveFileDisk, FailedWriteKeepsTheOldSave)
+TEST_F(SaveFileDisk, FailedWriteKeepsTheOldSaveAndSaysWhy)
 {
     const std::string path = dir + "/Saves/savefile.sav";
     ASSERT_TRUE(SaveFile::Write(path, SampleRecord()));
-    // A directory where the temporary file should go makes the write fail.
-    ASSERT_EQ(mkdir((path + ".tmp").c_str(), 0777), 0);
-    EXPECT_FALSE(SaveFile::Write(path, GameRecord()));
-    rmdir((path + ".tmp").c_str());
+    // A folder at the file's name cannot be replaced by the new file.
+    ASSERT_EQ(rename(path.c_str(), (dir + "/kept").c_str()), 0);
+    ASSERT_EQ(mkdir(path.c_str(), 0777), 0);
+    std::string error;
+    EXPECT_FALSE(SaveFile::Write(path, GameRecord(), &error));
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+    rmdir(path.c_str());
+    ASSERT_EQ(rename((dir + "/kept").c_str(), path.c_str()), 0);
     GameRecord r;
     ASSERT_TRUE(SaveFile::Read(path, r));
     EXPECT_TRUE(SameSaved(r, SampleRecord()));
+    // Nor can a file stand where the folder should be.
+    std::ofstream(dir + "/notafolder") << "x";
+    EXPECT_FALSE(SaveFile::Write(dir + "/notafolder/savefile.sav", GameRecord(), &error));
+    EXPECT_NE(error.find("Not a directory"), std::string::npos) << error;
+    std::remove((dir + "/notafolder").c_str());
+    EXPECT_EQ(FolderEntries(dir + "/Saves"), (std::vector<std::string>{"savefile.sav"}));
 }
 
-// Whatever stands at the temporary file's name (a stale file, or a link to
-// another of the player's files) is replaced, never written through.
-TEST_F(SaveFileDisk, ALinkAtTheTemporaryNameIsNotWrittenThrough)
+// Whatever is not a regular file at the save's name is refused at once: a
+// FIFO would otherwise hold the game in its open until a writer came.
+TEST_F(SaveFileDisk, WhatIsNotARegularFileIsRefusedWithoutWaiting)
+{
+    const std::string path = dir + "/Saves/savefile.sav";
+    ASSERT_EQ(mkdir((dir + "/Saves").c_str(), 0777), 0);
+    const struct {
+        const char* what;
+        int (*make)(const char*);
+    } cases[] = {{"FIFO", [](const char* p) { return mkfifo(p, 0644); }},
+                 {"folder", [](const char* p) { return mkdir(p, 0755); }}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(c.make(path.c_str()), 0) << c.what;
+        GameRecord r = SampleRecord();
+        std::string error;
+        EXPECT_FALSE(SaveFile::Read(path, r, &error)) << c.what;
+        EXPECT_NE(error.find("not a regular file"), std::string::npos) << c.what << ": " << error;
+        EXPECT_TRUE(SameSaved(r, SampleRecord())) << c.what;
+        std::remove(path.c_str());
+    }
+}
+
+// Links named like temporary files (stale ones, or links to another of the
+// player's files) are never written through, nor is their target removed.
+TEST_F(SaveFileDisk, ALinkAtATemporaryNameIsNotWrittenThrough)
 {
     const std::string path = dir + "/Saves/savefile.sav";
     const std::string other = dir + "/other.txt";
@@ -285,11 +320,12 @@ TEST_F(SaveFileDisk, ALinkAtTheTemporaryNameIsNotWrittenThrough)
         int (*make)(const char*, const char*);
     } cases[] = {{"symbolic link", symlink}, {"hard link", link}};
     for (const auto& c : cases) {
-        ASSERT_EQ(c.make(other.c_str(), (path + ".tmp").c_str()), 0) << c.what;
+        const std::string linkName = dir + "/Saves/.saving.link00";
+        ASSERT_EQ(c.make(other.c_str(), linkName.c_str()), 0) << c.what;
         EXPECT_TRUE(SaveFile::Write(path, SampleRecord())) << c.what;
         EXPECT_EQ(ReadAll(other), "keep me") << c.what;
         EXPECT_EQ(ReadAll(path), SaveFile::Format(SampleRecord())) << c.what;
-        unlink((path + ".tmp").c_str());
+        unlink(linkName.c_str());
     }
     std::remove(other.c_str());
 }
