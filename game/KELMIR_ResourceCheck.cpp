@@ -71,10 +71,12 @@ bool Readable(const std::string& enginePath)
     return access(Core::ToNativePath(enginePath).c_str(), R_OK) == 0;
 }
 
+// The header only: decoding every picture here would double the start-up.
 bool IsPicture(const std::string& enginePath)
 {
-    Renderer::DecodedImage image;
-    return Renderer::DecodeImageFile(enginePath.c_str(), image);
+    int width = 0;
+    int height = 0;
+    return Renderer::ProbeImageFile(enginePath.c_str(), width, height);
 }
 
 // What is wrong with one resource; empty when nothing is.

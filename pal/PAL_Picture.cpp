@@ -109,17 +109,16 @@ bool HuffmanTablesFit(const unsigned char* p, std::size_t size)
 
 } // namespace
 
-bool DecodePicture(const unsigned char* bytes, std::size_t size, int maxSide, Picture& out)
+bool ProbePicture(const unsigned char* bytes, std::size_t size, int maxSide, int& width, int& height)
 {
     if (bytes == nullptr || size == 0 || size > 0x7FFFFFFF || !HuffmanTablesFit(bytes, size))
         return false;
-    const int length = static_cast<int>(size);
     int w = 0;
     int h = 0;
     int channels = 0;
     // Reading the header needs the decoder's tables only.
     g_bufferLimit = kBufferSlack;
-    const bool known = stbi_info_from_memory(bytes, length, &w, &h, &channels) != 0;
+    const bool known = stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &channels) != 0;
     g_bufferLimit = 0;
     if (!known)
         return false;
@@ -128,6 +127,20 @@ bool DecodePicture(const unsigned char* bytes, std::size_t size, int maxSide, Pi
     const std::uint64_t pixels = static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h);
     if (pixels > kPixelsWithoutBytes + kPixelsPerByte * size)
         return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+bool DecodePicture(const unsigned char* bytes, std::size_t size, int maxSide, Picture& out)
+{
+    int w = 0;
+    int h = 0;
+    int channels = 0;
+    if (!ProbePicture(bytes, size, maxSide, w, h))
+        return false;
+    const int length = static_cast<int>(size);
+    const std::uint64_t pixels = static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h);
     // The picture at 4 bytes a pixel (plus a filter byte a row), or the
     // file itself for compressed data gathered whole, with room to spare.
     const std::uint64_t picture = pixels * 4 + static_cast<std::uint64_t>(h);

@@ -18,4 +18,8 @@ struct Picture {
 // needs. False for other formats, damaged data or an implausible size.
 bool DecodePicture(const unsigned char* bytes, std::size_t size, int maxSide, Picture& out);
 
+// The checks DecodePicture makes before it decodes a pixel: a PNG, BMP or
+// JPEG header of a plausible size. Gives the picture's size.
+bool ProbePicture(const unsigned char* bytes, std::size_t size, int maxSide, int& width, int& height);
+
 } // namespace PAL

@@ -53,6 +53,13 @@ bool DecodeImageFile(const char* fileName, DecodedImage& out) {
   return ReadWholeFile(Core::ToNativePath(fileName), bytes) && DecodeImage(bytes.data(), bytes.size(), out);
 }
 
+bool ProbeImageFile(const char* fileName, int& width, int& height) {
+  if (!HasDecodableEnding(fileName)) return false;
+  std::vector<uint8_t> bytes;
+  return ReadWholeFile(Core::ToNativePath(fileName), bytes) &&
+         PAL::ProbePicture(bytes.data(), bytes.size(), kMaxImageSide, width, height);
+}
+
 namespace {
 
 // Colour of a transparent pixel from its eight neighbours in the source;

@@ -35,6 +35,10 @@ bool DecodeImage(const uint8_t* data, size_t size, DecodedImage& out);
 // name has no image ending, or the file cannot be read or does not decode.
 bool DecodeImageFile(const char* fileName, DecodedImage& out);
 
+// The same file's header only, as DecodeImageFile checks it before decoding:
+// cheap enough to look over every picture before the first is needed.
+bool ProbeImageFile(const char* fileName, int& width, int& height);
+
 // Surface layout: bottom row first; every fully transparent pixel takes the
 // average colour of its visible neighbours in the source (alpha stays 0).
 void ConvertToSurfacePixels(const DecodedImage& image, std::vector<uint8_t>& out);
