@@ -75,4 +75,11 @@ std::string ToNativePath(const std::string& path)
     return resolved;
 }
 
+bool IsPlainName(std::string_view name)
+{
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    return name.find_first_of(std::string_view("\\/:\0", 4)) == std::string_view::npos;
+}
+
 } // namespace Core

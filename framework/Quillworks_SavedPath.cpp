@@ -1,16 +1,10 @@
 #include "framework/Quillworks_SavedPath.h"
 
+#include "core/Core_Path.h"
+
 #include <string_view>
 
 namespace Quillworks {
-
-bool IsSinglePathComponent(const Core::String& name)
-{
-    const std::string_view view(name);
-    if (view.empty() || view == "." || view == "..")
-        return false;
-    return name.find_first_of("\\/") == Core::String::npos;
-}
 
 bool IsResourcesPath(const Core::String& path)
 {
@@ -21,8 +15,7 @@ bool IsResourcesPath(const Core::String& path)
         std::size_t end = path.find_first_of("\\/", start);
         if (end == Core::String::npos)
             end = path.size();
-        const std::string_view part = std::string_view(path).substr(start, end - start);
-        if (part == "." || part == "..")
+        if (!Core::IsPlainName(std::string_view(path).substr(start, end - start)))
             return false;
         start = end + 1;
     }
@@ -31,7 +24,7 @@ bool IsResourcesPath(const Core::String& path)
 
 Core::String ScriptResourcePath(const Core::String& directory, const Core::String& path, const char* folder)
 {
-    if (IsSinglePathComponent(path))
+    if (Core::IsPlainName(path))
         return directory + folder + path;
     if (IsResourcesPath(path))
         return directory + path;

@@ -1,9 +1,9 @@
 #include "gui/Gui_Control.h"
 
+#include "core/Core_Path.h"
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
 #include "engine/Engine_FontCache.h"
-#include "engine/Engine_TextureFolder.h"
 #include "gui/Gui_CursorManager.h"
 #include "gui/Gui_Graphics.h"
 #include "gui/Gui_HUD.h"
@@ -819,9 +819,11 @@ void Control::Load(Core::File* file)
     f >> tabOrder >> width >> height >> lastMousePosition >> mouseInside >> pressed >> dropDownPart >>
         awaitingSecondClick >> doubleClickMinimum >> doubleClickMaximum >> clickTimer >> clickOnReturn >> mouseOver >>
         mousePosition >> childToFront;
-    // Only a bare name is looked up in the fonts folder.
-    const Core::String bare = Engine::SafeBaseName(fontName);
-    font = bare.empty() || f.Failed() ? Core::Pointer<Engine::BitmapFont>() : LoadFont(bare);
+    // Only a plain name is looked up in the fonts and skins folders.
+    for (const Core::String* named : {&fontName, &skinName})
+        if (!named->empty() && !Core::IsPlainName(*named))
+            f.MarkFailed();
+    font = fontName.empty() || f.Failed() ? Core::Pointer<Engine::BitmapFont>() : LoadFont(fontName);
 }
 
 // ------------------------------------------------------- damaged records

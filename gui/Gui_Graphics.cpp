@@ -1,8 +1,8 @@
 #include "gui/Gui_Graphics.h"
 
+#include "core/Core_Path.h"
 #include "core/Core_File.h"
 #include "engine/Engine_FontCache.h"
-#include "engine/Engine_TextureFolder.h"
 #include "engine/Internal_RenderQueue.h"
 #include "gui/Gui_Paths.h"
 #include "renderer/Renderer_IRenderer.h"
@@ -213,8 +213,9 @@ void Graphics::Load(Core::File* file)
     styleFlag = flag;
     Core::String fontName;
     f >> fontName;
-    // Only a bare name is looked up in the fonts folder.
-    fontName = Engine::SafeBaseName(fontName);
+    // Only a plain name is looked up in the fonts folder.
+    if (!fontName.empty() && !Core::IsPlainName(fontName))
+        f.MarkFailed();
     if (fontName.empty() || f.Failed())
         font.Reset();
     else

@@ -1,5 +1,6 @@
 #include "gui/Gui_Paths.h"
 
+#include "core/Core_Path.h"
 #include "pal/PAL_Executable.h"
 
 #include <cstring>
@@ -8,6 +9,20 @@
 namespace GUI {
 
 Core::String GetResourcesFolderName() { return "Resources"; }
+
+// Every component of path from `from` on is a plain name.
+static bool StaysInside(const std::string& path, std::size_t from)
+{
+    while (from <= path.size()) {
+        std::size_t end = path.find_first_of("\\/", from);
+        if (end == std::string::npos)
+            end = path.size();
+        if (!Core::IsPlainName(std::string_view(path).substr(from, end - from)))
+            return false;
+        from = end + 1;
+    }
+    return true;
+}
 
 static Core::String ResourcesDirectory()
 {
@@ -48,10 +63,10 @@ Core::String RelocateResourcePath(const Core::String& saved)
             break;
         const std::size_t after = at + folder.size();
         if (isSeparator(path[at - 1]) && after < path.size() && isSeparator(path[after]) && leadsToGuiFolder(after))
-            return ResourcesDirectory() + path.substr(after).c_str();
+            return StaysInside(path, after + 1) ? ResourcesDirectory() + path.substr(after).c_str() : Core::String();
         end = at;
     }
-    return saved;
+    return Core::String();
 }
 
 } // namespace GUI
