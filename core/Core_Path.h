@@ -16,6 +16,9 @@ std::string ToNativePath(const std::string& path);
 // folder: one path component only, so it cannot reach outside that folder.
 // Not empty, not "." or "..", no '\\' or '/', no ':' (a drive) and no NUL.
 bool IsPlainName(std::string_view name);
+// Plain names joined by '\\' or '/': a path that stays below the folder it
+// is joined to.
+bool IsPlainRelativePath(std::string_view path);
 
 } // namespace Core
 

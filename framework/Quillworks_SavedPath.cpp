@@ -10,16 +10,7 @@ bool IsResourcesPath(const Core::String& path)
 {
     if (path.compare(0, 11, "\\Resources\\") != 0 && path.compare(0, 11, "\\resources\\") != 0)
         return false;
-    std::size_t start = 1;
-    while (start <= path.size()) {
-        std::size_t end = path.find_first_of("\\/", start);
-        if (end == Core::String::npos)
-            end = path.size();
-        if (!Core::IsPlainName(std::string_view(path).substr(start, end - start)))
-            return false;
-        start = end + 1;
-    }
-    return path.back() != '\\' && path.back() != '/';
+    return Core::IsPlainRelativePath(std::string_view(path).substr(1));
 }
 
 Core::String ScriptResourcePath(const Core::String& directory, const Core::String& path, const char* folder)

@@ -5,24 +5,11 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace GUI {
 
 Core::String GetResourcesFolderName() { return "Resources"; }
-
-// Every component of path from `from` on is a plain name.
-static bool StaysInside(const std::string& path, std::size_t from)
-{
-    while (from <= path.size()) {
-        std::size_t end = path.find_first_of("\\/", from);
-        if (end == std::string::npos)
-            end = path.size();
-        if (!Core::IsPlainName(std::string_view(path).substr(from, end - from)))
-            return false;
-        from = end + 1;
-    }
-    return true;
-}
 
 static Core::String ResourcesDirectory()
 {
@@ -62,8 +49,12 @@ Core::String RelocateResourcePath(const Core::String& saved)
         if (at == std::string::npos || at == 0)
             break;
         const std::size_t after = at + folder.size();
-        if (isSeparator(path[at - 1]) && after < path.size() && isSeparator(path[after]) && leadsToGuiFolder(after))
-            return StaysInside(path, after + 1) ? ResourcesDirectory() + path.substr(after).c_str() : Core::String();
+        if (isSeparator(path[at - 1]) && after < path.size() && isSeparator(path[after]) && leadsToGuiFolder(after)) {
+            // Below that folder only plain names, so the path stays in it.
+            if (!Core::IsPlainRelativePath(std::string_view(path).substr(after + 1)))
+                return Core::String();
+            return ResourcesDirectory() + path.substr(after).c_str();
+        }
         end = at;
     }
     return Core::String();

@@ -75,4 +75,14 @@ TEST(PlainName, OnlyOneComponentWithoutDriveOrParent)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Core::IsPlainName(c.name), c.plain) << c.name;
+    const struct {
+        const char* path;
+        bool plain;
+    } paths[] = {
+        {"Skins\\Gray\\Gray", true}, {"Fonts/A/A", true},     {"a.png", true},          {"", false},
+        {"Skins\\..\\..\\x", false}, {"Skins//x", false},     {"Skins\\", false},       {"\\Skins", false},
+        {"C:\\x", false},             {"Skins\\C:x", false},   {"./x", false},
+    };
+    for (const auto& c : paths)
+        EXPECT_EQ(Core::IsPlainRelativePath(c.path), c.plain) << c.path;
 }
