@@ -75,4 +75,23 @@ std::string ToNativePath(const std::string& path)
     return resolved;
 }
 
+bool IsPlainName(std::string_view name)
+{
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    return name.find_first_of(std::string_view("\\/:\0", 4)) == std::string_view::npos;
+}
+
+bool IsPlainRelativePath(std::string_view path)
+{
+    for (;;) {
+        const std::size_t end = path.find_first_of("\\/");
+        if (!IsPlainName(path.substr(0, end)))
+            return false;
+        if (end == std::string_view::npos)
+            return true;
+        path.remove_prefix(end + 1);
+    }
+}
+
 } // namespace Core

@@ -2,6 +2,7 @@
 #define QUILL_CORE_PATH_H
 
 #include <string>
+#include <string_view>
 
 namespace Core {
 
@@ -10,6 +11,14 @@ namespace Core {
 // each component is matched case-insensitively against its directory; parts
 // that match nothing are kept as given (so new files can be created).
 std::string ToNativePath(const std::string& path);
+
+// A name read from a file or sent by a peer, about to be joined to a
+// folder: one path component only, so it cannot reach outside that folder.
+// Not empty, not "." or "..", no '\\' or '/', no ':' (a drive) and no NUL.
+bool IsPlainName(std::string_view name);
+// Plain names joined by '\\' or '/': a path that stays below the folder it
+// is joined to.
+bool IsPlainRelativePath(std::string_view path);
 
 } // namespace Core
 

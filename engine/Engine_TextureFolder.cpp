@@ -1,5 +1,7 @@
 #include "engine/Engine_TextureFolder.h"
 
+#include "core/Core_Path.h"
+
 namespace Engine {
 
 namespace {
@@ -24,7 +26,7 @@ Core::String SafeBaseName(const Core::String& name)
 {
     const std::size_t cut = name.find_last_of("\\/");
     Core::String base = cut == Core::String::npos ? name : Core::String(name.substr(cut + 1));
-    if (base.compare(".") == 0 || base.compare("..") == 0)
+    if (!Core::IsPlainName(base))
         base.clear();
     return base;
 }

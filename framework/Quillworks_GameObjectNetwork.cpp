@@ -1,5 +1,7 @@
 // Saving, loading, network records and network identity of a game object.
 #include "core/Core_File.h"
+#include "framework/Quillworks_ManagedBlock.h"
+#include "core/Core_Path.h"
 #include "framework/Quillworks_Game.h"
 #include "framework/Quillworks_GameObject.h"
 #include "framework/Quillworks_Layer.h"
@@ -67,20 +69,6 @@ Input::Mouse* GameObject::GetNetworkMouse() const
     return game->GetMouse().Get();
 }
 
-namespace {
-
-// Script names that arrive from a peer: only a plain file name inside the
-// scripts folder, so that no record can make this side run another file.
-bool IsPlainScriptName(const Core::String& name)
-{
-    if (name.find('\\') != Core::String::npos || name.find('/') != Core::String::npos ||
-        name.find(':') != Core::String::npos)
-        return false;
-    return name.compare(".") != 0 && name.compare("..") != 0;
-}
-
-} // namespace
-
 void GameObject::Save(Core::File* file)
 {
     Core::File& f = *file;
@@ -95,11 +83,11 @@ void GameObject::Save(Core::File* file)
     f << m_id << static_cast<int>(m_collisionId) << static_cast<int>(m_physicsId);
     f << m_released << m_destroyRequested << m_transformEnabled << m_releaseDone;
     f << m_scriptEnabled << m_scriptFile << m_scriptCopied << m_scriptStarted;
-    if (m_scriptEnabled && m_scriptStarted && ScriptReady()) {
-        for (const Core::Pointer<Core::Object>& managed : m_managedObjects)
-            if (managed)
-                managed->Save(file);
-        GetScriptHost()->CallHook(m_script, "Save");
+    if (m_scriptEnabled && m_scriptStarted) {
+        const bool ready = ScriptReady();
+        ManagedBlock::Write(file, m_managedObjects, ready);
+        if (ready)
+            GetScriptHost()->CallHook(m_script, "Save");
     }
 }
 
@@ -128,6 +116,11 @@ void GameObject::Load(Core::File* file)
     f >> m_id >> collisionId >> physicsId;
     f >> m_released >> m_destroyRequested >> m_transformEnabled >> m_releaseDone;
     f >> m_scriptEnabled >> m_scriptFile >> m_scriptCopied >> m_scriptStarted;
+    if (!m_scriptFile.empty() && !Core::IsPlainName(m_scriptFile))
+        f.MarkFailed();
+    std::vector<unsigned char> bytes;
+    if (m_scriptEnabled && m_scriptStarted && !f.Failed())
+        ManagedBlock::Read(file, bytes);
     if (f.Failed())
         return;
     m_collisionId = static_cast<Collision2D::CollisionId>(collisionId);
@@ -137,9 +130,7 @@ void GameObject::Load(Core::File* file)
     if (m_scriptEnabled && !m_scriptFile.empty() && m_scriptStarted) {
         RunScript(true);
         if (ScriptReady()) {
-            for (const Core::Pointer<Core::Object>& managed : m_managedObjects)
-                if (managed)
-                    managed->Load(file);
+            ManagedBlock::Apply(file, bytes, m_managedObjects);
             GetScriptHost()->CallHook(m_script, "Load");
         }
     }
@@ -175,6 +166,9 @@ void GameObject::NetworkLoad(Core::File* file)
     if (hasIdentity)
         f >> owner >> id;
     f >> m_scriptEnabled >> m_scriptFile >> m_scriptCopied >> m_scriptStarted;
+    // A peer names only a plain file inside the scripts folder.
+    if (!m_scriptFile.empty() && !Core::IsPlainName(m_scriptFile))
+        f.MarkFailed();
     if (f.Failed())
         return;
     SetName(name);
@@ -188,10 +182,6 @@ void GameObject::NetworkLoad(Core::File* file)
     if (hasIdentity)
         m_netId = new NetObjectID(owner, id);
     m_scriptSource = nullptr;
-    if (!IsPlainScriptName(m_scriptFile)) {
-        m_scriptFile.clear();
-        m_scriptStarted = false;
-    }
     if (m_scriptEnabled && m_scriptStarted) {
         RunScript(true);
         if (ScriptReady())
@@ -229,6 +219,8 @@ void GameObject::NetworkSyncReceive(Core::File* file)
     Core::String scriptFile;
     if (scriptEnabled && senderStarted)
         f >> scriptFile;
+    if (scriptEnabled && senderStarted && !Core::IsPlainName(scriptFile))
+        f.MarkFailed();
     if (f.Failed())
         return;
     // Re-filed in the layer, so that lookups by name follow the sender.
@@ -248,7 +240,7 @@ void GameObject::NetworkSyncReceive(Core::File* file)
     m_node->SetVisible(visible, false);
     m_color = color;
     m_scriptEnabled = scriptEnabled;
-    if (scriptEnabled && senderStarted && IsPlainScriptName(scriptFile)) {
+    if (scriptEnabled && senderStarted) {
         m_scriptFile = scriptFile;
         if (!m_scriptStarted)
             RunScript(false);

@@ -16,6 +16,7 @@
 #include "input/Input_Mouse.h"
 #include "physics/Physics_PhysicsEngine.h"
 #include "physics/Physics_RigidBody.h"
+#include "renderer/Renderer_ITexture.h"
 
 
 #include <cstdint>
@@ -157,9 +158,12 @@ bool Game::LoadSavedGame(const Core::String& name)
     if (path.empty() || !ReadWholeFile(path, file))
         return false;
 
-    // What runs now, kept to come back to when the file cannot be loaded.
+    // What runs now, kept to come back to when the file cannot be loaded;
+    // its textures are held meanwhile, so that coming back finds them
+    // instead of decoding every picture again.
     Core::MemoryFile running;
     Save(&running);
+    const std::vector<Core::Pointer<Renderer::ITexture>> heldTextures = Renderer::HoldLoadedTextures();
 
     ResetForLoad();
     Load(&file);
@@ -226,6 +230,14 @@ void Game::Load(Core::File* file)
     *file >> m_lastFrameDuration >> width >> height;
     *file >> m_currentLevelIndex >> m_startingLevelIndex >> m_requestedLevelIndex;
     *file >> m_levelChangeRequested >> oneWay >> recording;
+    // The level indices must name levels of this game, and the level must
+    // be one that still runs.
+    const unsigned int levels = GetLevelsCount();
+    for (int index : {m_currentLevelIndex, m_startingLevelIndex, m_requestedLevelIndex})
+        if (index < 0 || static_cast<unsigned int>(index) >= levels)
+            file->MarkFailed();
+    if (m_currentLevel->IsCleanedUp())
+        file->MarkFailed();
     if (GUI::HUD* hud = GetHUD())
         if (!hud->Load(file))
             file->MarkFailed();

@@ -1,5 +1,6 @@
 #include "framework/Quillworks_JukeBox.h"
 
+#include "core/Core_Path.h"
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
 #include "core/Core_Random.h"
@@ -452,8 +453,10 @@ void JukeBox::Load(Core::File* file)
         Core::String stored;
         *file >> stored;
         // Only a path inside the resources folder may be joined to the
-        // game's directory; anything else is a track that does not load.
-        if (IsResourcesPath(stored))
+        // game's directory; anything else fails the load.
+        if (!stored.empty() && !IsResourcesPath(stored))
+            file->MarkFailed();
+        else if (!stored.empty())
             paths.push_back(directory + stored);
     }
     if (file->Failed())

@@ -145,15 +145,17 @@ void Layer::QueueGameObjectRemove(GameObject* object)
     EraseFromNameList(object, object->GetName());
 }
 
-void Layer::EraseFromNameList(GameObject* object, const Core::String& name)
+bool Layer::EraseFromNameList(GameObject* object, const Core::String& name)
 {
     ObjectsByName::iterator it = m_byName.find(name);
     if (it == m_byName.end())
-        return;
+        return false;
     std::vector<Core::Pointer<GameObject>>& list = it->second;
+    const std::size_t before = list.size();
     list.erase(std::remove_if(list.begin(), list.end(),
                               [object](const Core::Pointer<GameObject>& p) { return p.Get() == object; }),
                list.end());
+    return list.size() != before;
 }
 
 GameObject* Layer::AddNetworkGameObject(const Core::String& prototypeName, QuillPlayer* owner)
@@ -179,8 +181,10 @@ void Layer::RenameGameObject(GameObject* object, const Core::String& oldName, co
 {
     // Held across the two steps: the old list may hold the only reference.
     Core::Pointer<GameObject> hold(object);
-    EraseFromNameList(object, oldName);
-    m_byName[newName].push_back(hold);
+    // An object already taken out (destroyed, awaiting the next update)
+    // stays out under its new name.
+    if (EraseFromNameList(object, oldName))
+        m_byName[newName].push_back(hold);
 }
 
 // ---- passes ----

@@ -169,7 +169,8 @@ protected:
 
 private:
     void InitialiseDefaults();
-    void EraseFromNameList(GameObject* object, const Core::String& name);
+    // True when the object was filed under that name.
+    bool EraseFromNameList(GameObject* object, const Core::String& name);
 
     Core::Pointer<Engine::TransformationGroup> m_node;
     std::vector<Core::Pointer<GameObject>> m_adoptQueue;

@@ -1,5 +1,7 @@
 #include "framework/Quillworks_Level.h"
 
+#include "framework/Quillworks_ManagedBlock.h"
+#include "core/Core_Path.h"
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
 #include "framework/Quillworks_Camera.h"
@@ -282,17 +284,19 @@ void Level::Save(Core::File* file)
     f << m_layers << m_viewports << m_clearColor << m_name;
     f.WriteObject(m_jukeBox.Get());
     f << m_cleanedUp << m_clearBackBuffer;
-    f << (m_script ? m_scriptFile : Core::String());
+    // The managed objects' block follows only a named script.
+    const bool scripted = m_script && !m_scriptFile.empty();
+    f << (scripted ? m_scriptFile : Core::String());
     std::vector<GameObject*> objects;
     GetGameObjects(objects);
     for (GameObject* object : objects)
         if (Sprite* sprite = dynamic_cast<Sprite*>(object))
             sprite->SaveCollisionResults(file);
-    if (ScriptReady()) {
-        for (const Core::Pointer<Core::Object>& managed : m_managedObjects)
-            if (managed)
-                managed->Save(file);
-        GetScriptHost()->CallHook(m_script, "Save");
+    if (scripted) {
+        const bool ready = ScriptReady();
+        ManagedBlock::Write(file, m_managedObjects, ready);
+        if (ready)
+            GetScriptHost()->CallHook(m_script, "Save");
     }
 }
 
@@ -310,6 +314,8 @@ void Level::Load(Core::File* file)
     f >> m_clearColor >> m_name;
     m_jukeBox = f.ReadObjectAs<JukeBox>();
     f >> m_cleanedUp >> m_clearBackBuffer >> m_scriptFile;
+    if (!m_scriptFile.empty() && !Core::IsPlainName(m_scriptFile))
+        f.MarkFailed();
     if (f.Failed())
         return;
     std::vector<GameObject*> objects;
@@ -319,14 +325,15 @@ void Level::Load(Core::File* file)
             sprite->LoadCollisionResults(file);
     if (f.Failed())
         return;
-    if (!m_scriptFile.empty()) {
-        RunScript();
-        if (ScriptReady()) {
-            for (const Core::Pointer<Core::Object>& managed : m_managedObjects)
-                if (managed)
-                    managed->Load(file);
-            GetScriptHost()->CallHook(m_script, "Load");
-        }
+    if (m_scriptFile.empty())
+        return;
+    std::vector<unsigned char> bytes;
+    if (!ManagedBlock::Read(file, bytes))
+        return;
+    RunScript();
+    if (ScriptReady()) {
+        ManagedBlock::Apply(file, bytes, m_managedObjects);
+        GetScriptHost()->CallHook(m_script, "Load");
     }
 }
 

@@ -1,5 +1,7 @@
 #include "framework/Quillworks_ParticleEmitter.h"
 
+#include "framework/Quillworks_ManagedBlock.h"
+#include "core/Core_Path.h"
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
 #include "core/Core_MemoryFile.h"
@@ -111,10 +113,9 @@ void ParticleEmitter::RunScript()
         m_script = host->CreateScript();
     if (!m_script)
         return;
-    const Core::String path = Core::String(PAL::GetExecutableDirectory()) + "\\Resources\\Scripts\\" + m_scriptFile;
     host->SetGlobalObject(m_script, "self", this);
     if (!m_scriptSource || !host->LoadChunk(m_script, m_scriptSource))
-        host->LoadFile(m_script, path);
+        host->LoadFile(m_script, Core::String(PAL::GetExecutableDirectory()) + "\\Resources\\Scripts\\" + m_scriptFile);
     host->CallHook(m_script, "Constructor");
     m_scriptEnabled = true;
 }
@@ -133,60 +134,36 @@ void ParticleEmitter::Update(float dt)
         host->CallHook(m_script, "Update", static_cast<double>(dt));
 }
 
-// The managed objects' bodies follow the four fields only while a started
-// script runs, and then as one block with its length in front: whether the
-// loading side can take them in (its script restarted and added its
-// objects again) is not known when writing, and the rest of the file must
-// stay in step either way.
+// The managed objects' block follows the four fields only while a started
+// script runs.
 void ParticleEmitter::Save(Core::File* file)
 {
     *file << m_scriptEnabled << m_scriptFile << m_scriptCopied << m_scriptStarted;
     if (!m_scriptEnabled || !m_scriptStarted)
         return;
-    Core::MemoryFile block;
     ScriptHost* host = GetScriptHost();
     const bool ready = m_script && host && !host->IsWaiting(m_script);
-    if (ready) {
-        block << static_cast<unsigned int>(m_managedObjects.size());
-        for (const Core::Pointer<Core::Object>& object : m_managedObjects)
-            if (object)
-                object->Save(&block);
+    ManagedBlock::Write(file, m_managedObjects, ready);
+    if (ready)
         host->CallHook(m_script, "Save");
-    }
-    const Core::ByteBuffer& bytes = block.GetBuffer();
-    *file << static_cast<unsigned int>(bytes.GetSize());
-    if (bytes.GetSize() > 0)
-        file->Write(bytes.GetData(), bytes.GetSize());
 }
 
 void ParticleEmitter::Load(Core::File* file)
 {
     *file >> m_scriptEnabled >> m_scriptFile >> m_scriptCopied >> m_scriptStarted;
     m_scriptSource = nullptr;
+    if (!m_scriptFile.empty() && !Core::IsPlainName(m_scriptFile))
+        file->MarkFailed();
     if (file->Failed() || !m_scriptEnabled || !m_scriptStarted)
         return;
-    std::uint32_t length = 0;
-    if (!file->ReadCount(length, 1))
-        return;
-    std::vector<unsigned char> bytes(length);
-    if (length > 0 && !file->Read(bytes.data(), length))
-        return;
-    if (m_scriptFile.empty())
+    std::vector<unsigned char> bytes;
+    if (!ManagedBlock::Read(file, bytes) || m_scriptFile.empty())
         return;
     RunScript();
     ScriptHost* host = GetScriptHost();
-    if (!m_script || !host || host->IsWaiting(m_script) || length == 0)
+    if (!m_script || !host || host->IsWaiting(m_script) || bytes.empty())
         return;
-    Core::MemoryFile block(bytes.data(), bytes.size());
-    unsigned int count = 0;
-    block >> count;
-    // Bodies go to the objects the restarted script has added, when they
-    // are the ones that were saved.
-    if (count == m_managedObjects.size()) {
-        for (const Core::Pointer<Core::Object>& object : m_managedObjects)
-            if (object)
-                object->Load(&block);
-    }
+    ManagedBlock::Apply(file, bytes, m_managedObjects);
     host->CallHook(m_script, "Load");
 }
 

@@ -177,6 +177,15 @@ void ParticleSystem::UpdateParticleRecord(unsigned int i)
     r.a = p.startColor.a + (p.endColor.a - p.startColor.a) * t;
 }
 
+void ParticleSystem::SetEmissionRate(float minimum, float maximum)
+{
+    // One NaN or infinity would stay in the accumulator for good.
+    if (!std::isfinite(minimum) || !std::isfinite(maximum))
+        return;
+    m_rateMin = minimum;
+    m_rateMax = maximum;
+}
+
 void ParticleSystem::Update(float dt)
 {
     const std::size_t poolSize = m_pool.size();
@@ -310,6 +319,10 @@ void ParticleSystem::Load(Core::File* file)
     *file >> m_lifeMin >> m_lifeMax >> m_spinMin >> m_spinMax >> m_speedMin >> m_speedMax >> m_rateMin >> m_rateMax >>
         m_accumulator;
     *file >> m_recycle >> m_destroyIfNotRecycling >> m_firstUpdate;
+    if (!std::isfinite(m_rateMin) || !std::isfinite(m_rateMax) || !std::isfinite(m_accumulator)) {
+        file->MarkFailed();
+        m_rateMin = m_rateMax = m_accumulator = 0.0f;
+    }
     if (!m_emitter)
         m_emitter = DefaultEmitter();
     // Entry i is drawn through record i: a pool that does not match the

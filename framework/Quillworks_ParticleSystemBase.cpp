@@ -1,5 +1,6 @@
 #include "framework/Quillworks_ParticleSystemBase.h"
 
+#include "core/Core_Path.h"
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
 #include "framework/Quillworks_Camera.h"
@@ -155,13 +156,14 @@ void ParticleSystemBase::Load(Core::File* file)
     GameObject::Load(file);
     Core::String name;
     *file >> name;
+    // The name is joined to the particle textures' folder: a plain file name
+    // only (an empty one draws the blank texture).
+    if (!name.empty() && !Core::IsPlainName(name))
+        file->MarkFailed();
     std::uint32_t count = 0;
     if (!file->ReadCount(count, kRecordBytes))
         return;
-    // The name is joined to the particle textures' folder: a single file
-    // name only (anything else finds no file and draws the blank texture).
-    const Core::String path = Core::String(PAL::GetExecutableDirectory()) + "\\Resources\\ParticleSystems\\" +
-                              (IsSinglePathComponent(name) ? name : Core::String());
+    const Core::String path = Core::String(PAL::GetExecutableDirectory()) + "\\Resources\\ParticleSystems\\" + name;
     MakeNode(path, count);
     SetVisible(GetVisible());
     for (unsigned int i = 0; i < count; ++i) {

@@ -29,19 +29,9 @@ bool EndsWith(const std::string& text, const std::string& suffix)
 
 SaveFolder::SaveFolder(const Core::String& directory) : m_path(directory + "\\Saves") {}
 
-bool SaveFolder::IsPlainName(const Core::String& name)
-{
-    if (name.empty() || name.compare(".") == 0 || name.compare("..") == 0)
-        return false;
-    for (char c : name)
-        if (c == '\\' || c == '/' || c == '\0')
-            return false;
-    return true;
-}
-
 Core::String SaveFolder::PathOf(const Core::String& name) const
 {
-    if (!IsPlainName(name))
+    if (!Core::IsPlainName(name))
         return Core::String();
     return m_path + "\\" + name;
 }

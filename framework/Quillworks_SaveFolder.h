@@ -21,8 +21,6 @@ public:
 
     const Core::String& GetPath() const { return m_path; }
 
-    // One path component: not empty, no separator, not "." or "..".
-    static bool IsPlainName(const Core::String& name);
     // The file of a plain name in the folder; empty for any other name.
     Core::String PathOf(const Core::String& name) const;
 

@@ -1,37 +1,21 @@
 #include "framework/Quillworks_SavedPath.h"
 
+#include "core/Core_Path.h"
+
 #include <string_view>
 
 namespace Quillworks {
-
-bool IsSinglePathComponent(const Core::String& name)
-{
-    const std::string_view view(name);
-    if (view.empty() || view == "." || view == "..")
-        return false;
-    return name.find_first_of("\\/") == Core::String::npos;
-}
 
 bool IsResourcesPath(const Core::String& path)
 {
     if (path.compare(0, 11, "\\Resources\\") != 0 && path.compare(0, 11, "\\resources\\") != 0)
         return false;
-    std::size_t start = 1;
-    while (start <= path.size()) {
-        std::size_t end = path.find_first_of("\\/", start);
-        if (end == Core::String::npos)
-            end = path.size();
-        const std::string_view part = std::string_view(path).substr(start, end - start);
-        if (part == "." || part == "..")
-            return false;
-        start = end + 1;
-    }
-    return path.back() != '\\' && path.back() != '/';
+    return Core::IsPlainRelativePath(std::string_view(path).substr(1));
 }
 
 Core::String ScriptResourcePath(const Core::String& directory, const Core::String& path, const char* folder)
 {
-    if (IsSinglePathComponent(path))
+    if (Core::IsPlainName(path))
         return directory + folder + path;
     if (IsResourcesPath(path))
         return directory + path;

@@ -7,10 +7,8 @@ namespace Quillworks {
 // Names read from saved files are joined to the game's directory, so they
 // must not be able to reach outside the folder they are meant for.
 
-// A single file name: not empty, no separator ('\' or '/'), not "." or "..".
-bool IsSinglePathComponent(const Core::String& name);
 // A path under the resources folder as saves keep it ("\Resources\..." or
-// "\resources\..."), none of whose components is "." or "..".
+// "\resources\..."), each of whose components is a plain name.
 bool IsResourcesPath(const Core::String& path);
 // A file that a script names, inside the game's directory: a plain file
 // name (taken from `folder`, e.g. "\Resources\GameIcon\"), a resources

@@ -1,5 +1,6 @@
 #include "framework/Quillworks_Sound.h"
 
+#include "core/Core_Path.h"
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
 #include "framework/Quillworks_Camera.h"
@@ -254,12 +255,13 @@ void Sound::Load(Core::File* file)
     float split = 0.0f, volume = 1.0f, pitch = 1.0f, intensity = 10.0f;
     bool loadWhole = false, looping = false, playing = false;
     *file >> name >> mode >> split >> loadWhole >> volume >> pitch >> intensity >> looping >> playing;
+    // The name is joined to the sounds folder: a plain file name only.
+    if (!name.empty() && !Core::IsPlainName(name))
+        file->MarkFailed();
     if (file->Failed())
         return;
-    // The name is joined to the sounds folder: a single file name only.
-    const Core::String path = IsSinglePathComponent(name)
-                                  ? Core::String(PAL::GetExecutableDirectory()) + "\\Resources\\Sounds\\" + name
-                                  : Core::String();
+    const Core::String path =
+        name.empty() ? Core::String() : Core::String(PAL::GetExecutableDirectory()) + "\\Resources\\Sounds\\" + name;
     SetFile(path, mode, intensity, looping, split, loadWhole);
     SetVolume(volume);
     SetPitch(pitch);

@@ -1,9 +1,9 @@
 #include "framework/Quillworks_Text.h"
 
+#include "core/Core_Path.h"
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
 #include "engine/Engine_FontCache.h"
-#include "engine/Engine_TextureFolder.h"
 #include "framework/Quillworks_Game.h"
 #include "framework/Quillworks_ScriptHost.h"
 
@@ -93,13 +93,16 @@ void Text::Load(Core::File* file)
     Core::String fontName;
     bool hud = false;
     *file >> text >> fontName >> hud;
-    SetText(text);
     // The name comes from a file: only a font folder inside the fonts folder.
-    const Core::String name = Engine::SafeBaseName(fontName);
+    if (!fontName.empty() && !Core::IsPlainName(fontName))
+        file->MarkFailed();
+    if (file->Failed())
+        return;
+    SetText(text);
     Core::String path;
-    if (!name.empty()) {
+    if (!fontName.empty()) {
         Game* game = Game::GetInstance();
-        path = (game ? game->GetDirectory() : Core::String()) + "\\Resources\\Fonts\\" + name + "\\" + name;
+        path = (game ? game->GetDirectory() : Core::String()) + "\\Resources\\Fonts\\" + fontName + "\\" + fontName;
     }
     if (m_text)
         m_text->SetFont(Engine::GetBitmapFont(path));

@@ -1,5 +1,6 @@
 #include "framework/Quillworks_Viewport.h"
 
+#include "core/Core_Path.h"
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
 #include "framework/Quillworks_Camera.h"
@@ -147,12 +148,12 @@ void Viewport::Load(Core::File* file)
     Core::String levelName;
     Core::String background;
     f >> levelName >> background;
+    // Names from a file are joined into a path: only plain names count.
+    if (!background.empty() &&
+        (!Core::IsPlainName(background) || (!levelName.empty() && !Core::IsPlainName(levelName))))
+        f.MarkFailed();
     if (f.Failed())
         return;
-    // Names from a file are joined into a path: only plain names count.
-    for (Core::String* name : {&levelName, &background})
-        if (name->find_first_of("\\/:") != Core::String::npos || name->compare("..") == 0)
-            name->clear();
     Set(static_cast<int>(x), static_cast<int>(y), static_cast<int>(width), static_cast<int>(height));
     SetClearColor(color);
     m_background = background;

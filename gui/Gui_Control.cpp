@@ -1,9 +1,9 @@
 #include "gui/Gui_Control.h"
 
+#include "core/Core_Path.h"
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
 #include "engine/Engine_FontCache.h"
-#include "engine/Engine_TextureFolder.h"
 #include "gui/Gui_CursorManager.h"
 #include "gui/Gui_Graphics.h"
 #include "gui/Gui_HUD.h"
@@ -638,6 +638,9 @@ bool Control::IsBlockedByModal() const
     return modal && modal != this && modal != parent;
 }
 
+// One frame of mouse and keyboard input, in this order: the keys, the mouse
+// entering or leaving, hovering, moving and pressing, the double-click
+// clock, and the release that makes a click.
 void Control::ProcessInput(float dt)
 {
     HUD* hud = HUD::Instance();
@@ -655,11 +658,24 @@ void Control::ProcessInput(float dt)
     if (!blocked && focused && clickOnReturn && keyboard && keyboard->IsTriggered(kReturnKey))
         OnClick();
 
-    const bool h = hovered == this;
+    const bool isHovered = hovered == this;
     Control* captured = hud ? hud->GetCapturedControl() : nullptr;
-    const bool k = !captured || captured == this;
+    // No other control holds the mouse.
+    const bool uncaptured = !captured || captured == this;
 
-    if (h && k && !blocked) {
+    TrackMouseInside(isHovered && uncaptured && !blocked, uncaptured && !blocked);
+    if (isHovered && uncaptured) {
+        HoverAndMove(mouse, blocked);
+        Press(hud, mouse, blocked);
+    }
+    AdvanceClickClock(dt);
+    if (captured == this && !blocked && pressed && mouse)
+        ReleaseButton(mouse);
+}
+
+void Control::TrackMouseInside(bool mayEnter, bool mayLeave)
+{
+    if (mayEnter) {
         if (IsEnabledInTree() && mouseOver)
             if (CursorManager* cursors = CursorManager::Instance())
                 cursors->SetCursor(cursor);
@@ -668,68 +684,80 @@ void Control::ProcessInput(float dt)
             OnMouseEnter();
         }
     }
-    if (k && !blocked && !mouseOver && mouseInside) {
+    if (mayLeave && !mouseOver && mouseInside) {
         mouseInside = false;
         OnMouseLeave();
     }
-    if (h && k) {
-        if (!blocked && mouseOver && mousePosition == lastMousePosition)
-            OnMouseHover();
-        if (!blocked && mouseOver && mousePosition != lastMousePosition) {
-            MouseEventArgs args{3, 0, 0, mousePosition.x, mousePosition.y};
-            if (mouse && mouse->IsPressed(0))
-                args.button = 0;
-            else if (mouse && mouse->IsDown(2))
-                args.button = 2;
-            else if (mouse && mouse->IsDown(1))
-                args.button = 1;
-            OnMouseMove(&args);
-        }
-        if (mouseOver && mouse && (mouse->IsDown(0) || mouse->IsDown(1) || mouse->IsDown(2))) {
-            if (blocked) {
-                if (hud)
-                    hud->FlashModalForm();
-            } else {
-                pressed = true;
-                MouseEventArgs args{2, 0, 0, mousePosition.x, mousePosition.y};
-                if (mouse->IsDown(0))
-                    args.button = 0;
-                else if (mouse->IsDown(1))
-                    args.button = 1;
-                OnMouseDown(&args);
-            }
-        }
-    }
+}
 
+void Control::HoverAndMove(Input::Mouse* mouse, bool blocked)
+{
+    if (!blocked && mouseOver && mousePosition == lastMousePosition)
+        OnMouseHover();
+    if (!blocked && mouseOver && mousePosition != lastMousePosition) {
+        MouseEventArgs args{3, 0, 0, mousePosition.x, mousePosition.y};
+        if (mouse && mouse->IsPressed(0))
+            args.button = 0;
+        else if (mouse && mouse->IsDown(2))
+            args.button = 2;
+        else if (mouse && mouse->IsDown(1))
+            args.button = 1;
+        OnMouseMove(&args);
+    }
+}
+
+void Control::Press(HUD* hud, Input::Mouse* mouse, bool blocked)
+{
+    if (!mouseOver || !mouse || !(mouse->IsDown(0) || mouse->IsDown(1) || mouse->IsDown(2)))
+        return;
+    // A press the modal form refuses makes it flash.
+    if (blocked) {
+        if (hud)
+            hud->FlashModalForm();
+        return;
+    }
+    pressed = true;
+    MouseEventArgs args{2, 0, 0, mousePosition.x, mousePosition.y};
+    if (mouse->IsDown(0))
+        args.button = 0;
+    else if (mouse->IsDown(1))
+        args.button = 1;
+    OnMouseDown(&args);
+}
+
+void Control::AdvanceClickClock(float dt)
+{
     if (clickTimer > doubleClickMaximum) {
         awaitingSecondClick = false;
         clickTimer = 0.0f;
     } else if (awaitingSecondClick) {
         clickTimer += dt;
     }
+}
 
-    if (captured == this && !blocked && pressed && mouse) {
-        const bool l = mouse->IsUp(0);
-        const bool m = mouse->IsUp(1);
-        const bool r = mouse->IsUp(2);
-        if (l || m || r) {
-            pressed = false;
-            if (mouseInside) {
-                if (awaitingSecondClick && doubleClickMinimum <= clickTimer && clickTimer <= doubleClickMaximum) {
-                    awaitingSecondClick = false;
-                    OnDoubleClick();
-                    OnMouseDoubleClick();
-                } else {
-                    awaitingSecondClick = true;
-                    OnClick();
-                    OnMouseClick();
-                }
-                clickTimer = 0.0f;
-            }
-            MouseEventArgs args{l ? 0 : (m ? 1 : 2), 0, 0, mousePosition.x, mousePosition.y};
-            OnMouseUp(&args);
+void Control::ReleaseButton(Input::Mouse* mouse)
+{
+    const bool l = mouse->IsUp(0);
+    const bool m = mouse->IsUp(1);
+    const bool r = mouse->IsUp(2);
+    if (!l && !m && !r)
+        return;
+    pressed = false;
+    if (mouseInside) {
+        // The second release inside the double-click window is a double click.
+        if (awaitingSecondClick && doubleClickMinimum <= clickTimer && clickTimer <= doubleClickMaximum) {
+            awaitingSecondClick = false;
+            OnDoubleClick();
+            OnMouseDoubleClick();
+        } else {
+            awaitingSecondClick = true;
+            OnClick();
+            OnMouseClick();
         }
+        clickTimer = 0.0f;
     }
+    MouseEventArgs args{l ? 0 : (m ? 1 : 2), 0, 0, mousePosition.x, mousePosition.y};
+    OnMouseUp(&args);
 }
 
 void Control::ProcessFrame(float dt)
@@ -819,9 +847,11 @@ void Control::Load(Core::File* file)
     f >> tabOrder >> width >> height >> lastMousePosition >> mouseInside >> pressed >> dropDownPart >>
         awaitingSecondClick >> doubleClickMinimum >> doubleClickMaximum >> clickTimer >> clickOnReturn >> mouseOver >>
         mousePosition >> childToFront;
-    // Only a bare name is looked up in the fonts folder.
-    const Core::String bare = Engine::SafeBaseName(fontName);
-    font = bare.empty() || f.Failed() ? Core::Pointer<Engine::BitmapFont>() : LoadFont(bare);
+    // Only a plain name is looked up in the fonts and skins folders.
+    for (const Core::String* named : {&fontName, &skinName})
+        if (!named->empty() && !Core::IsPlainName(*named))
+            f.MarkFailed();
+    font = fontName.empty() || f.Failed() ? Core::Pointer<Engine::BitmapFont>() : LoadFont(fontName);
 }
 
 // ------------------------------------------------------- damaged records

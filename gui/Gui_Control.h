@@ -15,9 +15,14 @@
 #include <type_traits>
 #include <vector>
 
+namespace Input {
+class Mouse;
+}
+
 namespace GUI {
 
 class Control;
+class HUD;
 
 // What the argument-carrying mouse events pass on.
 struct MouseEventArgs {
@@ -250,6 +255,12 @@ protected:
     bool IsBlockedByModal() const;
     void ProcessPendingRemovals();
     void ProcessInput(float dt);
+    // The steps of ProcessInput.
+    void TrackMouseInside(bool mayEnter, bool mayLeave);
+    void HoverAndMove(Input::Mouse* mouse, bool blocked);
+    void Press(HUD* hud, Input::Mouse* mouse, bool blocked);
+    void AdvanceClickClock(float dt);
+    void ReleaseButton(Input::Mouse* mouse);
 
     Math::Point2D relativePosition;
     NRectangle screenRectangle;

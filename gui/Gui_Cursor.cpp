@@ -41,7 +41,10 @@ void Cursor::Save(Core::File* file) { *file << hotSpot << fileName; }
 void Cursor::Load(Core::File* file)
 {
     *file >> hotSpot >> fileName;
+    const bool named = !fileName.empty();
     fileName = RelocateResourcePath(fileName);
+    if (named && fileName.empty())
+        file->MarkFailed();
     texture = fileName.empty() ? Core::Pointer<Renderer::ITexture>() : Graphics::LoadTexture(fileName, true);
     renderItem = new Engine::TextRenderContext();
 }

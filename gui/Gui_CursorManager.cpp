@@ -2,25 +2,21 @@
 
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
+#include "gui/Gui_LiveInstances.h"
 #include "gui/Gui_Mouse.h"
 
 namespace GUI {
 
 QUILL_REGISTER_CLASS(GUI::CursorManager, "GUI::CursorManager")
 
-namespace {
-CursorManager* g_instance = nullptr;
-}
-
-CursorManager::CursorManager() { g_instance = this; }
+CursorManager::CursorManager() { LiveInstances<CursorManager>::Add(this); }
 
 CursorManager::~CursorManager()
 {
-    if (g_instance == this)
-        g_instance = nullptr;
+    LiveInstances<CursorManager>::Remove(this);
 }
 
-CursorManager* CursorManager::Instance() { return g_instance; }
+CursorManager* CursorManager::Instance() { return LiveInstances<CursorManager>::Last(); }
 
 void CursorManager::SetCursor(const Core::Pointer<Cursor>& cursor)
 {

@@ -424,7 +424,10 @@ void Form::Load(Core::File* file)
         closeButtonVisible >> showOnlyControls >> flashing >> flashPhase >> modal >> flashToggleTimer >>
         flashElapsed >> captionHeight >> bottomBorderHeight >> leftBorderWidth >> rightBorderWidth >>
         inactiveModulationColor >> dragging >> dragOffset;
+    const bool named = !pictureName.empty();
     pictureName = RelocateResourcePath(pictureName);
+    if (named && pictureName.empty())
+        f.MarkFailed();
     pictureTexture = pictureName.empty() || f.Failed() ? Core::Pointer<Renderer::ITexture>()
                                                        : Graphics::LoadTexture(pictureName, true);
     pictureItem = new Engine::TextRenderContext();

@@ -1,19 +1,16 @@
 #include "gui/Gui_Graphics.h"
 
+#include "core/Core_Path.h"
 #include "core/Core_File.h"
 #include "engine/Engine_FontCache.h"
-#include "engine/Engine_TextureFolder.h"
 #include "engine/Internal_RenderQueue.h"
+#include "gui/Gui_LiveInstances.h"
 #include "gui/Gui_Paths.h"
 #include "renderer/Renderer_IRenderer.h"
 
 #include <cmath>
 
 namespace GUI {
-
-namespace {
-Graphics* g_instance = nullptr;
-}
 
 Graphics::Graphics()
     : color(1.0f, 1.0f, 1.0f, 1.0f), depth(0.0f), opacity(1.0f), styleRepeat(1), stylePattern(43690), styleFlag(0),
@@ -25,16 +22,15 @@ Graphics::Graphics()
     alternateImageEffect->ApplyParameters();
     whiteTexture = LoadTexture(GetSkinFilePath("White.png"), true);
     Reset();
-    g_instance = this;
+    LiveInstances<Graphics>::Add(this);
 }
 
 Graphics::~Graphics()
 {
-    if (g_instance == this)
-        g_instance = nullptr;
+    LiveInstances<Graphics>::Remove(this);
 }
 
-Graphics* Graphics::Instance() { return g_instance; }
+Graphics* Graphics::Instance() { return LiveInstances<Graphics>::Last(); }
 
 int Graphics::GetScreenWidth()
 {
@@ -213,8 +209,9 @@ void Graphics::Load(Core::File* file)
     styleFlag = flag;
     Core::String fontName;
     f >> fontName;
-    // Only a bare name is looked up in the fonts folder.
-    fontName = Engine::SafeBaseName(fontName);
+    // Only a plain name is looked up in the fonts folder.
+    if (!fontName.empty() && !Core::IsPlainName(fontName))
+        f.MarkFailed();
     if (fontName.empty() || f.Failed())
         font.Reset();
     else

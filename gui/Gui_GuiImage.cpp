@@ -322,7 +322,10 @@ void GuiImage::Load(Core::File* file)
     ReadElements(f, read);
     elements.swap(read);
     f >> lastClip;
+    const bool named = !name.empty();
     name = RelocateResourcePath(name);
+    if (named && name.empty())
+        f.MarkFailed();
     if (element >= elements.size())
         element = 0;
     texture = name.empty() ? Core::Pointer<Renderer::ITexture>() : Graphics::LoadTexture(name + ".png", false);

@@ -3,11 +3,13 @@
 #include "core/Core_File.h"
 #include "engine/Internal_RenderQueue.h"
 #include "gui/Gui_Form.h"
+#include "gui/Gui_LiveInstances.h"
 #include "gui/Gui_Mouse.h"
 #include "gui/Gui_Paths.h"
 #include "input/Input_Mouse.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace GUI {
 
@@ -15,7 +17,6 @@ float updateStampCounter = 0.0f;
 
 namespace {
 
-HUD* g_instance = nullptr;
 std::uint64_t g_serials = 0;
 
 bool Listed(const std::vector<Core::Pointer<Control>>& list, const Control* control)
@@ -48,7 +49,7 @@ HUD::HUD()
 {
     graphics.reset(new Graphics());
     cursorManager = new CursorManager();
-    g_instance = this;
+    LiveInstances<HUD>::Add(this);
     ShowSystemCursor(false);
     defaultCursor = new Cursor(GetCursorPath("Arrow.png"));
     defaultCursor->SetHotSpot(Math::Point2D(0.0f, 32.0f));
@@ -57,8 +58,7 @@ HUD::HUD()
 HUD::~HUD()
 {
     // Controls released below must not call back into a dying HUD.
-    if (g_instance == this)
-        g_instance = nullptr;
+    LiveInstances<HUD>::Remove(this);
     defaultCursor.Reset();
     cursorManager.Reset();
     pendingDeletes.clear();
@@ -69,7 +69,7 @@ HUD::~HUD()
     graphics.reset();
 }
 
-HUD* HUD::Instance() { return g_instance; }
+HUD* HUD::Instance() { return LiveInstances<HUD>::Last(); }
 
 HUD* GetHUD() { return HUD::Instance(); }
 
@@ -80,7 +80,8 @@ bool HUD::AddForm(const Core::Pointer<Control>& form)
     if (!form || form->GetParent() || Listed(forms, form.Get()))
         return false;
     forms.push_back(form);
-    registeredControls.push_back(form.Get());
+    // The whole tree: after Clear none of its controls is registered.
+    RegisterTree(form.Get());
     if (Form* asForm = dynamic_cast<Form*>(form.Get()))
         asForm->OnAdded();
     form->ActivateForm();
@@ -91,6 +92,15 @@ void HUD::RegisterControl(Control* control)
 {
     if (control)
         registeredControls.push_back(control);
+}
+
+void HUD::RegisterTree(Control* control)
+{
+    if (std::find(registeredControls.begin(), registeredControls.end(), control) == registeredControls.end())
+        registeredControls.push_back(control);
+    for (const Core::Pointer<Control>& child : control->GetChildren())
+        if (child)
+            RegisterTree(child.Get());
 }
 
 void HUD::UnregisterControl(Control* control)
@@ -340,8 +350,8 @@ bool HUD::Load(Core::File* file)
     Math::Point2D mouse;
     f >> mouse;
 
-    // Every list entry must be a control.
-    bool ok = !f.Failed();
+    // Every list entry must be a control, and the mouse somewhere.
+    bool ok = !f.Failed() && std::isfinite(mouse.x) && std::isfinite(mouse.y);
     for (const auto* list : {&readForms, &readDrops, &readDeletes})
         for (const Core::Pointer<Control>& c : *list)
             ok = ok && c;

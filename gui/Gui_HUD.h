@@ -35,7 +35,7 @@ public:
     HUD(const HUD&) = delete;
     HUD& operator=(const HUD&) = delete;
 
-    // The HUD made last, or null.
+    // The HUD made last among those that live, or null.
     static HUD* Instance();
     // A userdata holding this HUD with the metatable "HUD".
     void PushToScript(lua_State* state);
@@ -101,6 +101,7 @@ public:
     void ForgetControlMade(Control* control);
 
 private:
+    void RegisterTree(Control* control);
     void ReadControlList(Core::File& file, std::vector<Control*>& out);
     bool CheckLoaded();
     void DiscardLoaded();

@@ -1,6 +1,9 @@
 #include "gui/Gui_Mouse.h"
 
+#include "gui/Gui_Graphics.h"
 #include "input/Input_Mouse.h"
+
+#include <cmath>
 
 namespace GUI {
 
@@ -15,11 +18,24 @@ Math::Point2D GetMousePosition()
     return Math::Point2D(static_cast<float>(x), static_cast<float>(y));
 }
 
+namespace {
+
+// Into [0, size - 1] (a wide but safe range when there is no window).
+int ClampToWindow(float value, int size)
+{
+    const float last = static_cast<float>(size > 0 ? size - 1 : 65535);
+    return static_cast<int>(std::fmin(std::fmax(value, 0.0f), last));
+}
+
+} // namespace
+
 void SetMousePosition(const Math::Point2D& position)
 {
     Input::Mouse* mouse = Input::GetMouse();
-    if (mouse)
-        mouse->SetPosition(static_cast<int>(position.x), static_cast<int>(position.y));
+    if (!mouse || !std::isfinite(position.x) || !std::isfinite(position.y))
+        return;
+    mouse->SetPosition(ClampToWindow(position.x, Graphics::GetScreenWidth()),
+                       ClampToWindow(position.y, Graphics::GetScreenHeight()));
 }
 
 } // namespace GUI

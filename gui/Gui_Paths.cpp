@@ -1,9 +1,11 @@
 #include "gui/Gui_Paths.h"
 
+#include "core/Core_Path.h"
 #include "pal/PAL_Executable.h"
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace GUI {
 
@@ -47,11 +49,15 @@ Core::String RelocateResourcePath(const Core::String& saved)
         if (at == std::string::npos || at == 0)
             break;
         const std::size_t after = at + folder.size();
-        if (isSeparator(path[at - 1]) && after < path.size() && isSeparator(path[after]) && leadsToGuiFolder(after))
+        if (isSeparator(path[at - 1]) && after < path.size() && isSeparator(path[after]) && leadsToGuiFolder(after)) {
+            // Below that folder only plain names, so the path stays in it.
+            if (!Core::IsPlainRelativePath(std::string_view(path).substr(after + 1)))
+                return Core::String();
             return ResourcesDirectory() + path.substr(after).c_str();
+        }
         end = at;
     }
-    return saved;
+    return Core::String();
 }
 
 } // namespace GUI

@@ -24,7 +24,7 @@ Core::String GetCursorPath(const Core::String& name);
 // A path read from a saved GUI: saves hold full paths, and a save travels
 // with the program, so a path into the skins, fonts, forms or cursors of
 // some Resources folder (either separator) is moved onto this program's.
-// Any other path comes back as it was.
+// Any other path, and one that climbs out of that folder, comes back empty.
 Core::String RelocateResourcePath(const Core::String& saved);
 
 } // namespace GUI

@@ -267,12 +267,7 @@ void SetScriptsFolder(const std::string& folder)
 
 bool IsPlainScriptName(const std::string& name)
 {
-    if (name.empty() || name == "." || name == "..")
-        return false;
-    for (char c : name)
-        if (c == '\\' || c == '/' || c == '\0')
-            return false;
-    return true;
+    return Core::IsPlainName(name);
 }
 
 bool IsTrustedPath(const std::string& path)

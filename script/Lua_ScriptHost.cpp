@@ -97,7 +97,9 @@ void LuaScriptHost::LoadFile(LuaScript* script, const Core::String& path)
     if (!script)
         return;
     const std::string full(path.c_str());
-    const std::string::size_type folder = full.rfind(kScriptsFolder);
+    // Everything after the first scripts folder must be one plain name, so
+    // that "..\\x\\Resources\\Scripts\\y" cannot climb out of it.
+    const std::string::size_type folder = full.find(kScriptsFolder);
     const std::string name =
         folder == std::string::npos ? std::string() : full.substr(folder + sizeof(kScriptsFolder) - 1);
     if (!ScriptEngine::IsPlainScriptName(name)) {

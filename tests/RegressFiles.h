@@ -104,8 +104,9 @@ const std::size_t kAllocationSlack = 64u << 20;
 inline void RunCase(const std::string& directory, const Case& c)
 {
     SCOPED_TRACE(c.file);
+    // An empty file is a case of its own; a missing one is a fault.
+    ASSERT_TRUE(std::ifstream(directory + "/" + c.file).good()) << "missing test file";
     const std::vector<unsigned char> bytes = ReadBytes(directory + "/" + c.file);
-    ASSERT_FALSE(bytes.empty()) << "missing test file";
     const double start = ThreadCpuSeconds();
     bool accepted = false;
     {

@@ -134,23 +134,24 @@ TEST_F(CamerasAndViewports, ViewportBackgroundIsSavedByFileNameAndTheLevelName)
 }
 
 // The level name and the background name of a saved viewport are joined
-// into a path when it loads: a name that is not a plain one is dropped, so
-// the background never comes from outside its folder.
+// into a path when it loads: a name that is not a plain one fails the load,
+// so the background never comes from outside its folder.
 TEST_F(CamerasAndViewports, LoadedViewportBackgroundStaysInItsFolder)
 {
     StartOneLayer();
     const struct {
         const char* level;
         const char* background;
-        const char* path; // the loaded background's ending; "" for none
+        const char* path; // the loaded background's ending; null: the load fails
     } cases[] = {
         {"arena", "sky.png", "\\Resources\\Viewports Backgrounds\\arena\\sky.png"},
-        {"..", "sky.png", "\\Resources\\Viewports Backgrounds\\\\sky.png"},
-        {"up/../..", "sky.png", "\\Resources\\Viewports Backgrounds\\\\sky.png"},
-        {"c:", "sky.png", "\\Resources\\Viewports Backgrounds\\\\sky.png"},
-        {"arena", "../../secret.png", ""},
-        {"arena", "..", ""},
-        {"arena", "d:sky.png", ""},
+        {"", "sky.png", "\\Resources\\Viewports Backgrounds\\\\sky.png"},
+        {"..", "sky.png", nullptr},
+        {"up/../..", "sky.png", nullptr},
+        {"c:", "sky.png", nullptr},
+        {"arena", "../../secret.png", nullptr},
+        {"arena", "..", nullptr},
+        {"arena", "d:sky.png", nullptr},
     };
     for (const auto& c : cases) {
         CurrentLevel()->SetName(c.level);
@@ -161,7 +162,9 @@ TEST_F(CamerasAndViewports, LoadedViewportBackgroundStaysInItsFolder)
         Core::Pointer<Viewport> loaded(new Viewport());
         Core::MemoryFile in(out.GetBuffer().GetData(), out.GetBuffer().GetSize());
         loaded->Load(&in);
-        EXPECT_FALSE(in.Failed()) << c.level << " " << c.background;
+        EXPECT_EQ(c.path == nullptr, in.Failed()) << c.level << " " << c.background;
+        if (!c.path)
+            continue;
         const std::string path = loaded->GetBackground().c_str();
         const std::string ending = c.path;
         EXPECT_EQ(ending.empty(), path.empty()) << c.level << " " << c.background << ": " << path;

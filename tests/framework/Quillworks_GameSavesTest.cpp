@@ -1,3 +1,4 @@
+#include "Framework_FakeScriptHost.h"
 #include "Framework_TestGame.h"
 
 #include "core/Core_ClassRegistry.h"
@@ -79,6 +80,14 @@ private:
 };
 
 QUILL_REGISTER_CLASS(FrameworkTest::Walker, "FrameworkTest::Walker")
+
+// An object a script manages, with a body of its own.
+class Counter : public Core::Object {
+public:
+    void Save(Core::File* file) override { *file << count; }
+    void Load(Core::File* file) override { *file >> count; }
+    int count = 3;
+};
 
 } // namespace FrameworkTest
 
@@ -253,6 +262,93 @@ TEST_F(GameSaves, DamagedSavesLeaveTheGameAndThePreviousSave)
     struct stat info;
     EXPECT_NE(0, stat((directory + "/escape").c_str(), &info));
     ASSERT_NE(nullptr, TheWalker());
+}
+
+// A save that names a level this game does not have, or holds a level that
+// was already cleaned up, is refused like any damaged file.
+TEST_F(GameSaves, SavesWithLevelsThatCannotRunAreRefused)
+{
+    StartWalkerGame();
+    CurrentLevel()->SetName("walk");
+    CurrentLevel()->SetClearBackBuffer(true);
+    Frame(10);
+    game->SaveGame("good");
+    Frame();
+    const std::string good = Bytes("good");
+
+    // The resolution, then the current, starting and requested indices.
+    std::string indices;
+    for (int value : {game->GetResolutionWidth(), game->GetResolutionHeight(), 0, 0, 0})
+        indices.append(reinterpret_cast<const char*>(&value), 4);
+    const std::size_t indicesAt = good.find(indices);
+    ASSERT_NE(std::string::npos, indicesAt);
+    // The level's name, no juke box, the cleaned-up flag, the clear flag.
+    const std::size_t nameAt = good.find(std::string("walk") + '\0' + '\0' + '\1');
+    ASSERT_NE(std::string::npos, nameAt);
+
+    struct Damage {
+        const char* what;
+        std::size_t at;
+        int value;
+    };
+    const Damage damages[] = {
+        {"current level 1000", indicesAt + 8, 1000},
+        {"starting level 1000", indicesAt + 12, 1000},
+        {"requested level 1000", indicesAt + 16, 1000},
+        {"negative current level", indicesAt + 8, -1},
+    };
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const Damage& d : damages) {
+        std::string bytes = good;
+        bytes.replace(d.at, 4, reinterpret_cast<const char*>(&d.value), 4);
+        files.emplace_back(d.what, bytes);
+    }
+    std::string cleanedUp = good;
+    cleanedUp[nameAt + 5] = 1;
+    files.emplace_back("level already cleaned up", cleanedUp);
+    for (const auto& file : files) {
+        std::ofstream(SaveFile("damaged"), std::ios::binary) << file.second;
+        const Pose before = Now();
+        game->LoadGame("damaged");
+        Frame();
+        ASSERT_NE(nullptr, CurrentLevel()) << file.first;
+        EXPECT_EQ(0, game->GetCurrentLevelIndex()) << file.first;
+        EXPECT_FALSE(CurrentLevel()->IsCleanedUp()) << file.first;
+        EXPECT_EQ(before.clock + kStep, Now().clock) << file.first;
+        const int started = game->levelsStarted;
+        Frame(3);
+        EXPECT_EQ(started, game->levelsStarted) << file.first << ": no level is built again";
+    }
+}
+
+// A scripted object saved while its script runs, in a game whose restarted
+// scripts wait at once: however many damaged saves are refused in a row,
+// the game that comes back is the one that ran.
+TEST_F(GameSaves, FailedLoadsInARowLeaveTheGameAsItWas)
+{
+    FakeScriptHost host;
+    StartWalkerGame();
+    Quillworks::GameObject* scripted = new Quillworks::GameObject();
+    scripted->SetName("scripted");
+    scripted->SetScriptFile("ai.lua");
+    scripted->SetScriptEnabled(true);
+    scripted->RunScript(true);
+    scripted->AddManagedObject(new Counter(), "counter");
+    TheLayer()->AddGameObject(scripted);
+    Frame(5);
+    host.reactions["Constructor"] = [&host] { host.waiting = true; };
+    std::ofstream(SaveFile("empty"), std::ios::binary) << "";
+    for (int i = 0; i < 3; ++i) {
+        host.waiting = false;
+        const Pose before = Now();
+        game->LoadGame("empty");
+        Frame();
+        ASSERT_NE(nullptr, CurrentLevel()) << "load " << i;
+        ASSERT_NE(nullptr, TheLayer()->FindObject<Quillworks::GameObject>("scripted")) << "load " << i;
+        EXPECT_EQ(before.clock + kStep, Now().clock) << "load " << i;
+        EXPECT_GT(Now().bx, before.bx) << "load " << i;
+    }
+    host.reactions.clear();
 }
 
 // 300 frames of scripted keys, recorded and replayed from the saved start:

@@ -380,16 +380,27 @@ TEST_F(JukeBoxTest, SavedTrackPathsStayInsideTheResourcesFolder)
     EXPECT_EQ(JukeBox::ResourcePart("\\x\\resources\\a\\b.wav"), "\\resources\\a\\b.wav");
     EXPECT_EQ(JukeBox::ResourcePart("/tmp/a.wav"), "");
 
-    const char* hostile[] = {"\\Resources\\..\\..\\..\\etc\\passwd", "\\etc\\passwd",
-                             "\\Resources\\JukeBoxes\\..\\..\\x.wav", "", "\\Resources\\"};
-    for (const char* path : hostile) {
+    // A track saved from outside the resources is an empty path and is
+    // skipped; a path that leaves them fails the load.
+    const struct {
+        const char* path;
+        bool fails;
+    } stored[] = {{"\\Resources\\..\\..\\..\\etc\\passwd", true},
+                  {"\\etc\\passwd", true},
+                  {"\\Resources\\JukeBoxes\\..\\..\\x.wav", true},
+                  {"\\Resources\\JukeBoxes\\C:x.wav", true},
+                  {"", false},
+                  {"\\Resources\\", true}};
+    for (const auto& c : stored) {
         Core::MemoryFile file;
-        file << 1u << Core::String(path) << 0u << static_cast<unsigned char>(0) << 0u << 0u
+        file << 1u << Core::String(c.path) << 0u << static_cast<unsigned char>(0) << 0u << 0u
              << false << false << false << 1.0f << 0.0f << 0.0f << 0.0f << 0.0f << false;
         JukeBox jb;
         jb.Load(&file);
-        EXPECT_FALSE(file.Failed()) << path;
-        EXPECT_EQ(jb.GetTrackCount(), 0u) << path;
-        EXPECT_EQ(jb.GetPlaylistCount(), 1u) << path;
+        EXPECT_EQ(c.fails, file.Failed()) << c.path;
+        EXPECT_EQ(jb.GetTrackCount(), 0u) << c.path;
+        if (!c.fails) {
+            EXPECT_EQ(jb.GetPlaylistCount(), 1u) << c.path;
+        }
     }
 }

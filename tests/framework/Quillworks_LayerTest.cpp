@@ -202,6 +202,20 @@ TEST_F(LayerQueues, NameIndexAndTypedLookups)
     EXPECT_EQ(nullptr, Back()->GetGameObject("a"));
 }
 
+TEST_F(LayerQueues, RenamedAfterDestroyStaysOutOfTheNameIndex)
+{
+    StartTwoLayers();
+    Probe* probe = new Probe("a");
+    Front()->AddGameObject(probe);
+    Frame();
+    probe->Destroy();
+    probe->SetName("b");
+    EXPECT_EQ(nullptr, Quillworks::FindObject<Probe>("b"));
+    Frame(2);
+    EXPECT_EQ(nullptr, Quillworks::FindObject<Probe>("b"));
+    EXPECT_EQ(nullptr, Quillworks::FindObject<Probe>("a"));
+}
+
 TEST_F(LayerQueues, LookupsWithoutALevelFindNothing)
 {
     StartGame();

@@ -12,6 +12,8 @@
 #include "pal/PAL_Executable.h"
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 using namespace FrameworkTest;
 using Quillworks::Layer;
@@ -432,6 +434,42 @@ TEST_F(Particles, SavedTextureNamesStayInTheParticleFolder)
     Core::MemoryFile in(hostile.data(), hostile.size());
     Core::Pointer<ParticleSystem> loaded = new ParticleSystem();
     loaded->Load(&in);
-    EXPECT_FALSE(in.Failed());
-    EXPECT_EQ(loaded->GetEngineNode()->GetTexture()->GetName().find(".."), Core::String::npos);
+    EXPECT_TRUE(in.Failed()) << "a name that leaves the folder fails the load";
+    EXPECT_FALSE(loaded->GetEngineNode()) << "and no texture is looked for";
+}
+
+TEST_F(Particles, RatesThatAreNotFiniteAreRefused)
+{
+    Core::Pointer<ParticleSystem> s = Still(40, 32, 1.0f);
+    const float bad[] = {INFINITY, -INFINITY, NAN};
+    for (float rate : bad) {
+        s->SetEmissionRate(rate, 32.0f);
+        s->SetEmissionRate(32.0f, rate);
+        float low = 0.0f, high = 0.0f;
+        s->GetEmissionRate(low, high);
+        EXPECT_EQ(low, 32.0f) << rate;
+        EXPECT_EQ(high, 32.0f) << rate;
+    }
+    for (int i = 0; i < 10; ++i)
+        s->Update(1.0f / 64.0f);
+    EXPECT_EQ(s->GetLiveCount(), 5u) << "emission goes on at the old rate";
+    EXPECT_FALSE(std::isnan(s->GetAccumulator()));
+
+    // A saved rate that is not finite fails the load.
+    Core::MemoryFile whole;
+    s->Save(&whole);
+    std::vector<unsigned char> bytes(whole.GetBuffer().GetData(), whole.GetBuffer().GetData() + whole.GetBuffer().GetSize());
+    const float thirtyTwo = 32.0f;
+    const float nan = NAN;
+    std::size_t patched = 0;
+    for (std::size_t i = 0; i + 8 <= bytes.size() && !patched; ++i)
+        if (std::memcmp(&bytes[i], &thirtyTwo, 4) == 0 && std::memcmp(&bytes[i + 4], &thirtyTwo, 4) == 0) {
+            std::memcpy(&bytes[i], &nan, 4);
+            patched = i;
+        }
+    ASSERT_NE(patched, 0u);
+    Core::MemoryFile in(bytes.data(), bytes.size());
+    Core::Pointer<ParticleSystem> loaded = new ParticleSystem();
+    loaded->Load(&in);
+    EXPECT_TRUE(in.Failed());
 }

@@ -4,10 +4,13 @@
 #include "core/Core_MemoryFile.h"
 #include "framework/Quillworks_Camera.h"
 #include "framework/Quillworks_FindObject.h"
+#include "framework/Quillworks_Level.h"
 #include "framework/Quillworks_NetworkLayer.h"
 #include "framework/Quillworks_Viewport.h"
 
 #include <cstring>
+#include <functional>
+#include <string>
 
 using namespace FrameworkTest;
 using Quillworks::GameObject;
@@ -57,6 +60,51 @@ Core::MemoryFile ReadBack(const Core::MemoryFile& written)
 {
     return Core::MemoryFile(written.GetBuffer().GetData(), written.GetBuffer().GetSize());
 }
+
+// An object a script manages: saves `written` ints and loads `read` of them.
+class Tally : public Core::Object {
+public:
+    Tally(int value, int written, int read) : value(value), written(written), read(read) {}
+    void Save(Core::File* file) override
+    {
+        for (int i = 0; i < written; ++i)
+            *file << value;
+    }
+    void Load(Core::File* file) override
+    {
+        for (int i = 0; i < read; ++i)
+            *file >> value;
+    }
+    int value, written, read;
+};
+
+// A scripted record (game object or level) and its managed object.
+struct ScriptedOwner {
+    const char* what;
+    std::function<Core::Object*()> make;
+    std::function<void(Core::Object*)> start;
+    std::function<void(Core::Object*, Core::Object*)> manage;
+};
+
+const ScriptedOwner kScriptedOwners[] = {
+    {"game object", [] { return static_cast<Core::Object*>(new GameObject()); },
+     [](Core::Object* o) {
+         GameObject* object = static_cast<GameObject*>(o);
+         object->SetScriptFile("ai.lua");
+         object->SetScriptEnabled(true);
+         object->RunScript(true);
+     },
+     [](Core::Object* o, Core::Object* managed) { static_cast<GameObject*>(o)->AddManagedObject(managed, "tally"); }},
+    {"level", [] { return static_cast<Core::Object*>(new Quillworks::Level()); },
+     [](Core::Object* o) {
+         Quillworks::Level* level = static_cast<Quillworks::Level*>(o);
+         level->SetScriptFile("level.lua");
+         level->RunScript();
+     },
+     [](Core::Object* o, Core::Object* managed) {
+         static_cast<Quillworks::Level*>(o)->AddManagedObject(managed, "tally");
+     }},
+};
 
 } // namespace
 
@@ -229,6 +277,84 @@ TEST_F(Records, DamagedRecordsFailTheFileInsteadOfTrustingTheirCounts)
     }
 }
 
+// The managed objects' bodies are one block with its length in front: a
+// loader that cannot take them in (its restarted script waits at once, or
+// added other objects) skips the block and reads on in step; bodies that do
+// not end where the block does fail the load.
+TEST_F(Records, ManagedObjectBlocksKeepTheFileInStep)
+{
+    StartOneLayer();
+    FakeScriptHost host;
+    const struct {
+        const char* what;
+        bool waitingOnLoad;
+        int readOnLoad;
+        bool fails;
+        int loadedValue;
+    } cases[] = {
+        {"loaded while the script waits", true, 1, false, 0},
+        {"loaded while the script runs", false, 1, false, 7},
+        {"bodies shorter than their block", false, 0, true, 0},
+    };
+    for (const ScriptedOwner& owner : kScriptedOwners) {
+        for (const auto& c : cases) {
+            host.waiting = false;
+            host.reactions.clear();
+            Core::Pointer<Core::Object> source(owner.make());
+            owner.start(source.Get());
+            owner.manage(source.Get(), new Tally(7, 1, 1));
+            Core::MemoryFile out;
+            source->Save(&out);
+            out << 4242;
+
+            Core::Pointer<Core::Object> copy(owner.make());
+            Tally* restarted = new Tally(0, 1, c.readOnLoad);
+            host.reactions["Constructor"] = [&] { owner.manage(copy.Get(), restarted); };
+            host.waiting = c.waitingOnLoad;
+            Core::MemoryFile in = ReadBack(out);
+            copy->Load(&in);
+            EXPECT_EQ(c.fails, in.Failed()) << owner.what << ": " << c.what;
+            EXPECT_EQ(c.loadedValue, restarted->value) << owner.what << ": " << c.what;
+            if (c.fails)
+                continue;
+            int sentinel = 0;
+            in >> sentinel;
+            EXPECT_EQ(4242, sentinel) << owner.what << ": " << c.what;
+        }
+    }
+    host.reactions.clear();
+}
+
+// Script names read from a record name one file of the scripts folder; any
+// other name fails the load and runs nothing.
+TEST_F(Records, SavedScriptNamesMustBePlainNames)
+{
+    StartOneLayer();
+    FakeScriptHost host;
+    for (const ScriptedOwner& owner : kScriptedOwners) {
+        Core::Pointer<Core::Object> source(owner.make());
+        owner.start(source.Get());
+        Core::MemoryFile out;
+        source->Save(&out);
+        std::string bytes(reinterpret_cast<const char*>(out.GetBuffer().GetData()), out.GetBuffer().GetSize());
+        const std::string plain = std::string(owner.what) == "level" ? "level.lua" : "ai.lua";
+        const std::size_t at = bytes.find(plain);
+        ASSERT_NE(std::string::npos, at) << owner.what;
+        for (const std::string hostile : {"..\\..\\x\\Resources\\Scripts\\y.lua", "/tmp/y.lua", "C:y.lua", ".."}) {
+            std::string damaged = bytes.substr(0, at - 4);
+            const unsigned int length = static_cast<unsigned int>(hostile.size());
+            damaged.append(reinterpret_cast<const char*>(&length), 4);
+            damaged += hostile + bytes.substr(at + plain.size());
+            host.files.clear();
+            Core::Pointer<Core::Object> copy(owner.make());
+            Core::MemoryFile in(damaged.data(), damaged.size());
+            copy->Load(&in);
+            EXPECT_TRUE(in.Failed()) << owner.what << ": " << hostile;
+            EXPECT_TRUE(host.files.empty()) << owner.what << ": " << hostile;
+        }
+    }
+}
+
 TEST_F(Records, CreationAndSyncRecordsRoundTrip)
 {
     StartOneLayer();
@@ -349,7 +475,7 @@ TEST_F(Records, ScriptFilesFromPeersMustBePlainNames)
         Core::Pointer<GameObject> replica(new GameObject());
         Core::MemoryFile in = ReadBack(out);
         replica->NetworkLoad(&in);
-        EXPECT_FALSE(in.Failed()) << c.file;
+        EXPECT_EQ(!c.runs, in.Failed()) << c.file;
         EXPECT_EQ(c.runs ? 1u : 0u, host.files.size()) << c.file;
     }
     // A sync record from a sender whose script is not started carries no file.

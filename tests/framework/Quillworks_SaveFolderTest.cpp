@@ -71,7 +71,6 @@ TEST(SaveFolderNames, OnlyPlainNamesStayInside)
     };
     Quillworks::SaveFolder folder("\\game");
     for (const auto& c : cases) {
-        EXPECT_EQ(Quillworks::SaveFolder::IsPlainName(c.name), c.plain) << c.name;
         EXPECT_EQ(folder.PathOf(c.name).empty(), !c.plain) << c.name;
     }
     EXPECT_EQ(folder.PathOf("slot1"), "\\game\\Saves\\slot1");

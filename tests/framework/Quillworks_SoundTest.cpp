@@ -246,14 +246,15 @@ TEST_F(SoundObjects, SaveThenLoadKeepsSettingsAndPlaysAgain)
 
 TEST_F(SoundObjects, SavedNamesThatLeaveTheSoundsFolderLoadNothing)
 {
-    for (const char* name : {"..\\..\\secret.wav", "../x.wav", "a\\b.wav", "..", ""}) {
+    // No name is no sound; a name that is not plain fails the load.
+    for (const char* name : {"..\\..\\secret.wav", "../x.wav", "a\\b.wav", "..", "C:x.wav", ""}) {
         Core::MemoryFile file;
         Quillworks::GameObject plain;
         plain.Save(&file);
         file << Core::String(name) << 1 << 0.0f << false << 1.0f << 1.0f << 10.0f << false << true;
         Core::Pointer<Sound> loaded = new Sound();
         loaded->Load(&file);
-        EXPECT_FALSE(file.Failed()) << name;
+        EXPECT_EQ(*name != '\0', file.Failed()) << name;
         EXPECT_EQ(loaded->GetSoundData(), nullptr) << name;
         EXPECT_TRUE(loaded->GetFileName().empty()) << name;
         EXPECT_FALSE(loaded->IsPlaying()) << name;

@@ -10,8 +10,10 @@
 #include "gui/Gui_Paths.h"
 #include "gui/Gui_RadioButton.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -77,6 +79,44 @@ TEST_F(ControlTree, AddControlRefusesLoopsAndSecondParents)
     EXPECT_FALSE(hud->AddForm(child));
     EXPECT_FALSE(root->AddControl(form));
     EXPECT_EQ(hud->GetFormCount(), 1u);
+}
+
+// A form added again after Clear brings its whole tree back into the HUD's
+// registry, once each.
+TEST_F(ControlTree, AFormAddedAfterClearRegistersItsWholeTree)
+{
+    Pointer<Control> form = Plain(), child = Plain(), grandchild = Plain();
+    form->AddControl(child);
+    child->AddControl(grandchild);
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(hud->AddForm(form)) << round;
+        std::vector<Control*> registered = hud->GetRegisteredControls();
+        std::sort(registered.begin(), registered.end());
+        std::vector<Control*> tree = {form.Get(), child.Get(), grandchild.Get()};
+        std::sort(tree.begin(), tree.end());
+        EXPECT_EQ(registered, tree) << round;
+        hud->Clear();
+    }
+}
+
+// A second HUD made and deleted hands the globals back to the first, which
+// still lives: controls released later leave its registry.
+TEST_F(ControlTree, ASecondHUDGoingLeavesTheFirstOneItsGlobals)
+{
+    Pointer<Control> form = Plain(), child = Plain();
+    form->AddControl(child);
+    hud->AddForm(form);
+    std::unique_ptr<GUI::HUD> second(new GUI::HUD());
+    EXPECT_EQ(GUI::HUD::Instance(), second.get());
+    second.reset();
+    EXPECT_EQ(GUI::HUD::Instance(), hud.get());
+    EXPECT_EQ(GUI::Graphics::Instance(), &hud->GetGraphics());
+    EXPECT_EQ(GUI::CursorManager::Instance(), hud->GetCursorManager().Get());
+    Control* gone = child.Get();
+    child->DestroyNow();
+    child.Reset();
+    const std::vector<Control*>& registered = hud->GetRegisteredControls();
+    EXPECT_EQ(std::find(registered.begin(), registered.end(), gone), registered.end());
 }
 
 TEST_F(ControlTree, OpacityIsClampedAndCombinesWithTheParents)

@@ -111,11 +111,14 @@ TEST(GuiPaths, SavedPathsIntoAResourcesFolderMoveOntoThisOne)
         {"/home/a/Resources/old/Resources/Skins/X/X", here + "/Skins/X/X"},  // the last such folder
         // A skin that happens to be called so.
         {"/opt/Resources/Skins/Resources/Resources", here + "/Skins/Resources/Resources"},
-        {"/opt/Resources/Sounds/a.png", "/opt/Resources/Sounds/a.png"},
-        {"/tmp/pictures/logo.png", "/tmp/pictures/logo.png"},
-        {"/tmp/MyResources/logo.png", "/tmp/MyResources/logo.png"},
-        {"/tmp/Resources", "/tmp/Resources"},
-        {"Resources\\x.png", "Resources\\x.png"},
+        {"/opt/Resources/Sounds/a.png", ""},
+        {"/tmp/pictures/logo.png", ""},
+        {"/tmp/MyResources/logo.png", ""},
+        {"/tmp/Resources", ""},
+        {"Resources\\x.png", ""},
+        {"/x/Resources/Skins/../../../etc/passwd", ""},
+        {"/x/Resources/Cursors\\..\\..\\secret.png", ""},
+        {"/x/Resources/Skins/C:x.png", ""},
         {"", ""},
     };
     for (const auto& c : cases)

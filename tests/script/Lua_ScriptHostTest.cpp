@@ -194,6 +194,8 @@ TEST_F(ScriptedObjects, BrokenOrRefusedScriptsAreReportedAndTheGameGoesOn)
         {Script("runtime.lua", "\n\nlocal t = nil\nt.x = 1\n"), "runtime.lua:4:"},
         {std::to_string(getpid()) + "_missing.lua", "missing.lua"},
         {"../" + std::to_string(getpid()) + "_syntax.lua", "plain file name"},
+        // Ends in the scripts folder again, but climbs out of it first.
+        {"..\\..\\Resources\\Scripts\\" + std::to_string(getpid()) + "_syntax.lua", "plain file name"},
     };
     for (const BrokenCase& c : cases) {
         g_errors.clear();
