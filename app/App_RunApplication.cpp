@@ -7,6 +7,7 @@
 #include "pal/PAL_MessagePump.h"
 #include "pal/PAL_Video.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -23,6 +24,20 @@ long FramesBeforeExit()
     char* end = nullptr;
     const long frames = std::strtol(text, &end, 10);
     return (end && *end == '\0' && frames > 0) ? frames : 0;
+}
+
+// A start-up benchmark compares the game's launch with a plain program's:
+// it needs the moment the first frame was presented, on the monotonic clock
+// every process shares.
+void ReportFirstPresent()
+{
+    const char* text = std::getenv("KELMIR_REPORT_FIRST_PRESENT");
+    if (!text || !*text)
+        return;
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    std::printf("first present %lld\n",
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+    std::fflush(stdout);
 }
 
 // SDL falls back to off-screen drivers when there is no display server;
@@ -78,10 +93,14 @@ int RunApplication(const char* commandLine)
 
     const long exitAfter = FramesBeforeExit();
     long frames = 0;
+    bool presented = false;
     while (PAL::PumpMessages()) {
         application->BeginFrame();
         application->RunFrame();
         application->EndFrame();
+        if (!presented)
+            ReportFirstPresent();
+        presented = true;
         if (exitAfter > 0 && ++frames == exitAfter)
             Application::Exit();
     }

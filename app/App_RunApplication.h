@@ -8,7 +8,8 @@ namespace Engine {
 // display can be opened.
 //
 // KELMIR_EXIT_AFTER_FRAMES=N posts the quit message after N frames (for
-// automated runs).
+// automated runs). KELMIR_REPORT_FIRST_PRESENT=1 prints "first present <ns>"
+// (the monotonic clock) once the first frame has been presented.
 int RunApplication(const char* commandLine);
 
 } // namespace Engine

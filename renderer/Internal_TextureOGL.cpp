@@ -114,6 +114,10 @@ void TextureOGL::UploadLevels(const DecodedImage& source, const std::vector<std:
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glGenTextures(1, &m_name);
   glBindTexture(GL_TEXTURE_2D, m_name);
+  // Told the chain's length first, the device keeps one store for it;
+  // guessing from level 0 it may store that level alone and then copy it
+  // into a second, whole chain when level 1 arrives.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(sizes.size()) - 1);
   // Each level is made, converted and sent before the next, through one
   // buffer the size of level 0 (the largest), left uninitialised because
   // every level overwrites what it sends.
@@ -150,6 +154,7 @@ void TextureOGL::UploadSurface(const Surface& surface, bool mipmaps, bool nonPow
     for (int s = std::max(w, h); s > 0; s >>= 1) ++m_levels;
   } else {
     m_mipmapped = false;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     const LevelSize size = SurfaceUploadSize(m_width, m_height, nonPowerOfTwo, maxSize);
     if (size.width != m_width || size.height != m_height) {
       std::vector<uint8_t> buffer(static_cast<size_t>(size.width) * size.height * 4);

@@ -142,6 +142,38 @@ TEST_F(RunApplication, RunsFramesInOrderUntilQuitThenShutsDownOnce)
     EXPECT_EQ(Core::GetCoreStartCount(), 0);
 }
 
+// The start-up benchmark's stamp: once, after the first frame's end (its
+// present), on the clock the benchmark reads too; nothing without the setting.
+TEST_F(RunApplication, ReportsTheFirstPresentOnceWhenAsked)
+{
+    const struct {
+        bool asked;
+        size_t lines;
+    } cases[] = {{false, 0}, {true, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked);
+        if (c.asked)
+            setenv("KELMIR_REPORT_FIRST_PRESENT", "1", 1);
+        g_calls.clear();
+        const long long before = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                     std::chrono::steady_clock::now().time_since_epoch())
+                                     .count();
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(Engine::RunApplication(""), 0);
+        const std::string out = testing::internal::GetCapturedStdout();
+        unsetenv("KELMIR_REPORT_FIRST_PRESENT");
+        EXPECT_EQ(g_calls, kThreePasses);
+        std::vector<long long> stamps;
+        for (size_t at = out.find("first present "); at != std::string::npos;
+             at = out.find("first present ", at + 1))
+            stamps.push_back(std::atoll(out.c_str() + at + 14));
+        ASSERT_EQ(stamps.size(), c.lines) << out;
+        if (c.lines) {
+            EXPECT_GT(stamps[0], before);
+        }
+    }
+}
+
 TEST_F(RunApplication, ClosingTheWindowEndsTheLoopAfterThatPassAndStillShutsDown)
 {
     g_closeWindow = true;

@@ -698,6 +698,19 @@ TEST_F(Textures, DecodedImageKeepsItsSizeAndUploadsMipLevels) {
   EXPECT_EQ(h, 1);
   glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
   EXPECT_EQ(w, npot ? 100 : 128);
+
+  // The device learns the chain's length before the first level arrives;
+  // otherwise it stores level 0 alone and then the chain again beside it.
+  const struct {
+    const Core::Pointer<Renderer::ITexture>& texture;
+    int lastLevel;
+  } chains[] = {{plain, 0}, {mipped, last}};
+  for (const auto& c : chains) {
+    GLint maxLevel = -1;
+    glBindTexture(GL_TEXTURE_2D, c.texture->GetHandle());
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, &maxLevel);
+    EXPECT_EQ(maxLevel, c.lastLevel);
+  }
   glBindTexture(GL_TEXTURE_2D, 0);
 }
 
