@@ -239,8 +239,6 @@ void ConstraintSolver::Solve() {
     }
 
     CheckZeroSteps();
-    scratchSlot = scratch;
-    StartQuietRows();
 
     // Rows of different islands touch no common value, so solving island
     // after island repeats exactly the operations of sweeping all rows at
@@ -265,7 +263,6 @@ void ConstraintSolver::Solve() {
         std::copy(savedUpper.begin(), savedUpper.end(), upperBound);
         std::copy(savedSlots.begin(), savedSlots.end(), bodyAccelerations);
         scratch[0] = scratch[1] = scratch[2] = 0.0f;
-        StartQuietRows();
     }
     islandOrder.resize(n);
     for (uint32_t j = 0; j < n; ++j) islandOrder[j] = j;
@@ -341,58 +338,18 @@ void ConstraintSolver::AddSweepRow(uint32_t j, uint32_t lane) {
     row.lane = lane;
     row.q1 = rowSlots[2 * j];
     row.q2 = rowSlots[2 * j + 1];
-    row.slot1 = SlotNumber(row.q1);
-    row.slot2 = SlotNumber(row.q2);
-    const uint32_t unread = bodyCount + 1;
-    const float* W = row.weighted;
-    row.mark1 = W[0] != 0.0f || W[1] != 0.0f || W[2] != 0.0f ? row.slot1 : unread;
-    row.mark2 = W[3] != 0.0f || W[4] != 0.0f || W[5] != 0.0f ? row.slot2 : unread;
     sweepRows.push_back(row);
 }
 
-uint32_t ConstraintSolver::SlotNumber(const float* q) const {
-    const size_t offset = static_cast<size_t>(q - bodyAccelerations);
-    return bodyAccelerations && q >= bodyAccelerations && offset < static_cast<size_t>(bodyCount) * 3
-               ? static_cast<uint32_t>(offset / 3)
-               : bodyCount;
-}
-
-bool ConstraintSolver::StartQuietRows() {
-    // Slots outside the body table might overlap each other or the table,
-    // which one shared stamp would not follow.
-    skipQuietRows = zeroStepKeepsSlots;
-    for (uint32_t k = 0; skipQuietRows && k < 2 * rowCount; ++k) {
-        const float* q = rowSlots[k];
-        const uint32_t number = SlotNumber(q);
-        skipQuietRows = number < bodyCount ? (q - bodyAccelerations) % 3 == 0 : q == scratchSlot;
-    }
-    sweepClock = 0;
-    slotStamps.assign(static_cast<size_t>(bodyCount) + 2, 0);
-    lambdaStamps.assign(rowCount, 0);
-    quietSince.assign(rowCount, 0);
-    return skipQuietRows;
-}
-
 namespace {
-// The stamps of the quiet-row test (see ConstraintSolver::quietSince).
-struct QuietRows {
-    uint32_t* clock;
-    uint32_t* slotStamps;
-    uint32_t* lambdaStamps;
-    uint32_t* quietSince;
-};
-
 // With kEveryValue false the caller has made sure that a row whose
 // multiplier keeps its bits and stays finite leaves its slots as they were
 // (finite weights, no slot holding -0), so only the multiplier and the
-// bounds are compared. With kSkipQuiet a row that would repeat such a zero
-// step on the same inputs is not visited.
-template <bool kEveryValue, bool kSkipQuiet, class Row>
+// bounds are compared.
+template <bool kEveryValue, class Row>
 uint32_t Sweeps(const Row* rows, uint32_t count, float* lambda, float* lowerBound, float* upperBound,
-                uint32_t active, uint32_t passes, uint32_t* done, const QuietRows& quiet) {
-    static_assert(!(kEveryValue && kSkipQuiet), "a quiet row must leave its slots as they are");
+                uint32_t active, uint32_t passes, uint32_t* done) {
     uint32_t it = 0;
-    uint32_t clock = kSkipQuiet ? *quiet.clock : 0;
     for (; it < passes; ++it) {
         // A sweep that rewrites every value of an island with the bits it
         // had is a fixed point: every later sweep reads and writes the same,
@@ -400,16 +357,6 @@ uint32_t Sweeps(const Row* rows, uint32_t count, float* lambda, float* lowerBoun
         uint32_t changed = 0;
         for (const Row* row = rows; row != rows + count; ++row) {
             const uint32_t j = row->row;
-            uint32_t now = 0;
-            if (kSkipQuiet) {
-                // What the row reads: its slots, its multiplier (its own
-                // writes only) and the multiplier it is bound to.
-                const uint32_t since = quiet.quietSince[j];
-                if (since && quiet.slotStamps[row->slot1] <= since && quiet.slotStamps[row->slot2] <= since &&
-                    (row->boundRow < 0 || quiet.lambdaStamps[row->boundRow] <= since))
-                    continue;
-                now = ++clock;
-            }
             float* q1 = row->q1;
             float* q2 = row->q2;
             const float* J = row->jacobian;
@@ -462,41 +409,25 @@ uint32_t Sweeps(const Row* rows, uint32_t count, float* lambda, float* lowerBoun
                     q2[0] = q2[0] + delta * W[3];
                     q2[1] = q2[1] + delta * W[4];
                     q2[2] = q2[2] + delta * W[5];
-                    if (kSkipQuiet) {
-                        quiet.slotStamps[nonFinite ? row->slot1 : row->mark1] = now;
-                        quiet.slotStamps[nonFinite ? row->slot2 : row->mark2] = now;
-                        quiet.lambdaStamps[j] = now;
-                        quiet.quietSince[j] = 0;
-                    }
-                } else if (kSkipQuiet) {
-                    quiet.quietSince[j] = now;
                 }
             }
             changed |= static_cast<uint32_t>(bits != 0) << row->lane;
         }
         if (changed != active) {
             if (done) *done = it + 1;
-            if (kSkipQuiet) *quiet.clock = clock;
             return changed & active;
         }
     }
     if (done) *done = it;
-    if (kSkipQuiet) *quiet.clock = clock;
     return 0;
 }
 } // namespace
 
 uint32_t ConstraintSolver::Iterate(uint32_t active, uint32_t passes, uint32_t* done) {
     const uint32_t count = static_cast<uint32_t>(sweepRows.size());
-    const QuietRows quiet{&sweepClock, slotStamps.data(), lambdaStamps.data(), quietSince.data()};
-    if (!zeroStepKeepsSlots)
-        return Sweeps<true, false>(sweepRows.data(), count, lambda, lowerBound, upperBound, active, passes, done,
-                                   quiet);
-    if (!skipQuietRows)
-        return Sweeps<false, false>(sweepRows.data(), count, lambda, lowerBound, upperBound, active, passes, done,
-                                    quiet);
-    return Sweeps<false, true>(sweepRows.data(), count, lambda, lowerBound, upperBound, active, passes, done,
-                               quiet);
+    return zeroStepKeepsSlots
+               ? Sweeps<false>(sweepRows.data(), count, lambda, lowerBound, upperBound, active, passes, done)
+               : Sweeps<true>(sweepRows.data(), count, lambda, lowerBound, upperBound, active, passes, done);
 }
 
 void ConstraintSolver::CheckZeroSteps() {

@@ -92,11 +92,6 @@ private:
         uint32_t lane;
         float* q1;
         float* q2;
-        // The slots' numbers in slotStamps, read by the quiet test, and
-        // where a step stamps them: a side whose weights are all zero leaves
-        // its slot's bits as they are and stamps a number nobody reads.
-        uint32_t slot1, slot2;
-        uint32_t mark1, mark2;
     };
 
     // Gauss-Seidel sweeps over sweepRows, whose islands are the lane bits of
@@ -105,11 +100,6 @@ private:
     // the last pass) and the sweeps run in `done`.
     uint32_t Iterate(uint32_t active, uint32_t passes, uint32_t* done = nullptr);
     void AddSweepRow(uint32_t row, uint32_t lane);
-    // A slot's number in slotStamps: the body's, or one shared by the
-    // scratch and any slot outside the body table.
-    uint32_t SlotNumber(const float* q) const;
-    // Clears the stamps; false when quiet rows may not be skipped this pass.
-    bool StartQuietRows();
     // Every island swept `iterations` times or to its fixed point.
     void IterateIslands();
     // Whether a row whose multiplier keeps its bits leaves its slots as they
@@ -131,15 +121,6 @@ private:
     std::vector<uint32_t> islandRank;    // islands, largest first
     std::vector<SweepRow> sweepRows;     // rows of the islands swept together
     bool zeroStepKeepsSlots = false;
-    // Quiet rows: when a row's last visit was a zero step and none of what it
-    // reads has been written since, its next visit would be the same zero
-    // step, and is skipped. Stamps count row visits within one Solve.
-    uint32_t sweepClock = 0;
-    std::vector<uint32_t> slotStamps;    // last write to each body slot (scratch last)
-    std::vector<uint32_t> lambdaStamps;  // last write to each row's multiplier
-    std::vector<uint32_t> quietSince;    // visit that left the row quiet; 0: not quiet
-    bool skipQuietRows = false;
-    const float* scratchSlot = nullptr;  // Solve's zero slot for sides without a body
     std::vector<float> savedLambda, savedSlots, savedLower, savedUpper;
     bool warmStart;
     float relaxation;
