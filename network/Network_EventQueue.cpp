@@ -3,8 +3,18 @@
 #include "core/Core_Clock.h"
 
 #include <pthread.h>
+#include <time.h>
+
+#include <algorithm>
 
 namespace Network {
+
+namespace {
+
+// Wait before another try when a delivery thread could not be made.
+constexpr double kRetrySpawnMs = 10.0;
+
+} // namespace
 
 NetworkEventQueue::NetworkEventQueue() = default;
 
@@ -17,20 +27,20 @@ NetworkEventQueue::~NetworkEventQueue()
     m_events.clear();
 }
 
-bool NetworkEventQueue::Start(DispatchFunction dispatch, bool threaded, int maxThreads, int priority,
-                              int idleMs)
+bool NetworkEventQueue::Start(DispatchFunction dispatch, bool threaded, int maxThreads, int priority, int)
 {
     if (!dispatch)
         return false;
     m_queueMutex = m_threads.CreateMutex(PTHREAD_MUTEX_NORMAL);
     m_stopMutex = m_queueMutex ? m_threads.CreateMutex(PTHREAD_MUTEX_NORMAL) : nullptr;
     m_stopCondition = m_stopMutex ? m_threads.CreateCondition() : nullptr;
-    if (!m_stopCondition) {
+    m_readyCondition = m_stopCondition ? m_threads.CreateCondition() : nullptr;
+    if (!m_readyCondition) {
         m_queueMutex = m_stopMutex = nullptr;
+        m_stopCondition = nullptr;
         return false;
     }
     m_dispatch = dispatch;
-    m_idleMs = idleMs < 0 ? 0 : idleMs;
     if (!threaded) {
         m_mode = 0;
         return true;
@@ -57,6 +67,7 @@ void NetworkEventQueue::Stop(int waitMs)
     m_stopping = 1;
     m_threads.LockMutex(m_stopMutex);
     m_threads.StopAllThreads(false);
+    m_threads.SignalCondition(m_readyCondition, true);
     m_threads.UnlockMutex(m_queueMutex);
     while (!m_dispatcherDone)
         m_threads.WaitCondition(m_stopCondition, m_stopMutex);
@@ -76,12 +87,20 @@ void NetworkEventQueue::Push(const NetworkEvent& event)
         return;
     if (!m_threads.LockMutex(m_queueMutex))
         return;
-    if (!m_stopping.load())
+    if (!m_stopping.load()) {
         m_events.push_back(event);
+        m_threads.SignalCondition(m_readyCondition, true);
+    }
     m_threads.UnlockMutex(m_queueMutex);
 }
 
 bool NetworkEventQueue::PushFromThread(const NetworkEvent& event, PAL::Thread* thread)
+{
+    std::vector<NetworkEvent> one{event};
+    return PushAllFromThread(one, thread);
+}
+
+bool NetworkEventQueue::PushAllFromThread(std::vector<NetworkEvent>& events, PAL::Thread* thread)
 {
     if (m_stopping.load() || !m_queueMutex || !thread || !PAL::Thread::IsRunning(thread))
         return false;
@@ -89,10 +108,14 @@ bool NetworkEventQueue::PushFromThread(const NetworkEvent& event, PAL::Thread* t
         return false;
     bool queued = false;
     if (!m_stopping.load() && PAL::Thread::IsRunning(thread)) {
-        m_events.push_back(event);
+        for (NetworkEvent& e : events)
+            m_events.push_back(std::move(e));
         queued = true;
     }
     m_threads.UnlockMutex(m_queueMutex);
+    // Signalled after the unlock, the woken deliverer finds the mutex free.
+    if (queued)
+        m_threads.SignalCondition(m_readyCondition, true);
     return queued;
 }
 
@@ -127,48 +150,47 @@ int NetworkEventQueue::GetRunningThreads()
     return n;
 }
 
-void NetworkEventQueue::IdleWait(Core::Stopwatch& idle, double& overslept, PAL::Thread* thread)
+void NetworkEventQueue::WaitReady(double waitMs)
 {
-    // Sleeps overshoot; the next sleep comes only after as long a stretch
-    // of plain yields, so that the average wait stays near the idle time.
-    if (m_idleMs > 0 && idle.GetElapsedMs() > overslept) {
-        idle.Reset();
-        idle.Start();
-        PAL::SleepThread(static_cast<unsigned>(m_idleMs), thread);
-        overslept = idle.GetElapsedMs() - m_idleMs;
-        idle.Reset();
-        idle.Start();
-    } else {
-        PAL::SleepThread(0, nullptr);
+    if (waitMs < 0.0) {
+        m_threads.WaitCondition(m_readyCondition, m_queueMutex);
+        return;
     }
+    timespec until{};
+    clock_gettime(CLOCK_REALTIME, &until);
+    const long long ns = static_cast<long long>(waitMs * 1.0e6) + until.tv_nsec;
+    until.tv_sec += static_cast<time_t>(ns / 1000000000LL);
+    until.tv_nsec = static_cast<long>(ns % 1000000000LL);
+    pthread_cond_timedwait(m_readyCondition, m_queueMutex, &until);
 }
 
 void NetworkEventQueue::ProcessEvents(int maxMs, int idleAfterMs, int& delivered, int& remaining)
 {
     m_stopwatch.Reset();
     m_stopwatch.Start();
-    Core::Stopwatch idle;
-    idle.Start();
-    double overslept = 0.0;
     delivered = 0;
     if (!m_queueMutex || !m_dispatch)
         return;
     do {
-        if (m_threads.LockMutex(m_queueMutex)) {
-            if (!m_events.empty()) {
-                NetworkEvent event = std::move(m_events.front());
-                m_events.pop_front();
-                remaining = static_cast<int>(m_events.size());
-                m_threads.UnlockMutex(m_queueMutex);
-                m_dispatch(&event);
-                ++delivered;
-            } else {
-                m_threads.UnlockMutex(m_queueMutex);
-                if (m_stopwatch.GetElapsedMs() >= idleAfterMs)
-                    return;
-                IdleWait(idle, overslept, nullptr);
-            }
+        if (!m_threads.LockMutex(m_queueMutex))
+            return;
+        if (!m_events.empty()) {
+            NetworkEvent event = std::move(m_events.front());
+            m_events.pop_front();
+            remaining = static_cast<int>(m_events.size());
+            m_threads.UnlockMutex(m_queueMutex);
+            m_dispatch(&event);
+            ++delivered;
+            continue;
         }
+        const double elapsed = m_stopwatch.GetElapsedMs();
+        if (elapsed >= idleAfterMs) {
+            m_threads.UnlockMutex(m_queueMutex);
+            return;
+        }
+        // Sleeps until an event comes or the idle time is up.
+        WaitReady(std::min<double>(idleAfterMs, maxMs) - elapsed);
+        m_threads.UnlockMutex(m_queueMutex);
     } while (m_stopwatch.GetElapsedMs() < maxMs);
 }
 
@@ -183,9 +205,6 @@ void NetworkEventQueue::SignalStopped()
 void NetworkEventQueue::DispatcherThread(PAL::Thread* thread)
 {
     NetworkEventQueue* queue = static_cast<NetworkEventQueue*>(thread->GetData());
-    Core::Stopwatch idle;
-    idle.Start();
-    double overslept = 0.0;
     for (;;) {
         if (!queue->m_threads.LockMutex(queue->m_queueMutex))
             continue;
@@ -199,8 +218,8 @@ void NetworkEventQueue::DispatcherThread(PAL::Thread* thread)
             queue->m_threads.UnlockMutex(queue->m_queueMutex);
             queue->m_dispatch(&event);
         } else {
+            queue->WaitReady(-1.0);
             queue->m_threads.UnlockMutex(queue->m_queueMutex);
-            queue->IdleWait(idle, overslept, thread);
         }
     }
     queue->SignalStopped();
@@ -210,9 +229,6 @@ void NetworkEventQueue::SpawnerThread(PAL::Thread* thread)
 {
     NetworkEventQueue* queue = static_cast<NetworkEventQueue*>(thread->GetData());
     PAL::ThreadManager& threads = queue->m_threads;
-    Core::Stopwatch idle;
-    idle.Start();
-    double overslept = 0.0;
     for (;;) {
         if (!threads.LockMutex(queue->m_queueMutex))
             continue;
@@ -231,13 +247,15 @@ void NetworkEventQueue::SpawnerThread(PAL::Thread* thread)
                 threads.LockMutex(queue->m_queueMutex);
                 --queue->m_running;
                 queue->m_events.push_front(std::move(record->event));
-                threads.UnlockMutex(queue->m_queueMutex);
                 delete record;
-                queue->IdleWait(idle, overslept, thread);
+                // A later try; no thread may end to signal the way free.
+                queue->WaitReady(kRetrySpawnMs);
+                threads.UnlockMutex(queue->m_queueMutex);
             }
         } else {
+            // Waits for an event or for a thread to end.
+            queue->WaitReady(-1.0);
             threads.UnlockMutex(queue->m_queueMutex);
-            queue->IdleWait(idle, overslept, thread);
         }
     }
     queue->SignalStopped();
@@ -257,6 +275,7 @@ void NetworkEventQueue::EventThreadExit(PAL::Thread* thread)
     thread->SetData(nullptr);
     queue->m_threads.LockMutex(queue->m_queueMutex);
     --queue->m_running;
+    queue->m_threads.SignalCondition(queue->m_readyCondition, true);
     queue->m_threads.UnlockMutex(queue->m_queueMutex);
 }
 

@@ -7,13 +7,15 @@
 #include <atomic>
 #include <cstddef>
 #include <deque>
+#include <vector>
 
 namespace Network {
 
 // The events of one session waiting for delivery, in one of three modes:
 // 0 polled (the user calls ProcessEvents), 1 one dispatcher thread, 2 one
 // thread per event up to a maximum. Handlers run without the queue's mutex
-// held, so they may call back into the session. The queue also holds the
+// held, so they may call back into the session. Whoever waits for events
+// sleeps on a condition that every push signals. The queue also holds the
 // session's thread manager.
 class NetworkEventQueue {
 public:
@@ -24,6 +26,7 @@ public:
     NetworkEventQueue(const NetworkEventQueue&) = delete;
     NetworkEventQueue& operator=(const NetworkEventQueue&) = delete;
 
+    // idleMs is no longer used: idle deliverers wait for a push.
     bool Start(DispatchFunction dispatch, bool threaded, int maxThreads, int priority, int idleMs);
     // Ends delivery threads; waits up to waitMs for per-event handlers.
     // Polled queues are left as they are.
@@ -34,6 +37,9 @@ public:
     // Queues a copy for a producer thread; false (the caller still owns the
     // message) when stopping or when that thread has been told to stop.
     bool PushFromThread(const NetworkEvent& event, PAL::Thread* thread);
+    // Queues every event (moved out) for a producer thread with one lock and
+    // one signal; false, and nothing queued, as PushFromThread refuses.
+    bool PushAllFromThread(std::vector<NetworkEvent>& events, PAL::Thread* thread);
     // Removes the oldest event into out; false when none waits.
     bool PopFront(NetworkEvent& out);
 
@@ -59,7 +65,9 @@ private:
         NetworkEventQueue* queue;
     };
 
-    void IdleWait(Core::Stopwatch& idle, double& overslept, PAL::Thread* thread);
+    // Waits on the ready condition, the queue's mutex held, at most waitMs
+    // (negative: until signalled).
+    void WaitReady(double waitMs);
     void SignalStopped();
 
     // Declared first so that it goes last: its end stops what threads remain.
@@ -71,12 +79,13 @@ private:
     PAL::MutexHandle m_queueMutex = nullptr;
     PAL::MutexHandle m_stopMutex = nullptr;
     PAL::ConditionHandle m_stopCondition = nullptr;
+    // Signalled on every push, on the end of an event thread and on stop.
+    PAL::ConditionHandle m_readyCondition = nullptr;
     PAL::Thread* m_dispatcher = nullptr;
     bool m_dispatcherDone = false;
     DispatchFunction m_dispatch = nullptr;
     int m_running = 0;
     int m_maxThreads = 0;
-    int m_idleMs = 0;
 };
 
 } // namespace Network

@@ -1,11 +1,13 @@
 #include "network/Network_Session.h"
 
+#include "core/Core_Clock.h"
 #include "core/Core_Stopwatch.h"
 #include "network/Network_BroadcastData.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -17,12 +19,9 @@ namespace Network {
 
 namespace {
 
-// Largest datagram payload of IPv4 plus its header, and a bit to spare.
-constexpr std::size_t kDatagramScratch = 65536;
-// Work per readiness of one socket in one pass, so one busy socket cannot
-// starve the others.
+// Datagrams read per readiness of one socket in one pass, so one busy
+// socket cannot starve the others.
 constexpr int kDatagramsPerPass = 64;
-constexpr int kAcceptsPerPass = 16;
 
 double ElapsedMs(const Core::Stopwatch& watch)
 {
@@ -37,43 +36,30 @@ int RemainingMs(const Core::Stopwatch& watch, int limitMs)
 
 } // namespace
 
-// Working state of the I/O thread.
-struct IoState {
-    struct Entry {
-        std::shared_ptr<NetworkSocket> record;
-        bool read = false;
-        bool write = false;
-    };
-    std::vector<Entry> entries;
-    std::vector<pollfd> fds;
-    std::vector<NetworkEvent> out;
-    std::vector<std::uint8_t> scratch;
-    Core::Stopwatch idle;
-    double overslept = 0.0;
-
-    Entry& For(const std::shared_ptr<NetworkSocket>& record)
-    {
-        for (Entry& e : entries) {
-            if (e.record == record)
-                return e;
-        }
-        entries.push_back(Entry{record});
-        return entries.back();
-    }
-};
-
 Quill_Session::Quill_Session() = default;
 
 Quill_Session::~Quill_Session()
 {
     Stop();
+    if (m_wakeHandle >= 0)
+        close(m_wakeHandle);
+}
+
+void Quill_Session::Wake()
+{
+    if (m_wakeHandle < 0)
+        return;
+    const std::uint64_t one = 1;
+    // A full counter already wakes the thread; nothing to do on failure.
+    const ssize_t written = write(m_wakeHandle, &one, sizeof one);
+    (void)written;
 }
 
 // ---------------------------------------------------------------- life cycle
 
 bool Quill_Session::Start(const Core::String& name, const Core::String& password, unsigned char passwordFlag,
                           NetworkEventHandler handler, int priority, unsigned char threadedDelivery,
-                          int maxEventThreads, int idleSleepMs, int selectTimeoutMs)
+                          int maxEventThreads, int idleSleepMs, int /*selectTimeoutMs*/)
 {
     if (m_running.load() || m_ioThread)
         return false;
@@ -102,6 +88,10 @@ bool Quill_Session::Start(const Core::String& name, const Core::String& password
     m_hostAddress.SetIp(ip);
     m_hostAddressText = NetworkAddress::DottedText(ip);
 
+    if (m_wakeHandle < 0)
+        m_wakeHandle = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (m_wakeHandle < 0)
+        return false;
     m_threads = &m_events.GetThreadManager();
     if (!m_events.Start(&Quill_Session::DispatchEvent, threadedDelivery != 0, maxEventThreads, priority,
                         idleSleepMs)) {
@@ -126,7 +116,6 @@ bool Quill_Session::Start(const Core::String& name, const Core::String& password
     m_sessionName = name;
     m_password = password;
     m_passwordFlag = passwordFlag;
-    m_selectTimeoutMs = selectTimeoutMs < 0 ? 0 : selectTimeoutMs;
     m_ioDone = false;
     m_running = 1;
     m_ioThread = m_threads->CreateThread(&Quill_Session::IoThread, nullptr, this, priority, false);
@@ -168,6 +157,7 @@ bool Quill_Session::Stop()
     if (m_ioThread) {
         m_threads->LockMutex(m_stopMutex);
         m_threads->StopThread(m_ioThread, false);
+        Wake();
         while (!m_ioDone)
             m_threads->WaitCondition(m_stopCondition, m_stopMutex);
         m_threads->UnlockMutex(m_stopMutex);
@@ -202,6 +192,7 @@ bool Quill_Session::Stop()
     }
     m_sockets.clear();
     m_connections.clear();
+    m_bufferedBytes = 0;
     for (CloseRequest& c : m_closeRequests) {
         if (c.done)
             *c.done = true;
@@ -327,12 +318,13 @@ NetworkSocket* Quill_Session::CreateSocket(int id, int type, const NetworkAddres
         CloseSocket(id, false);
         return nullptr;
     }
+    Wake();
     NetworkEvent created = MakeEvent(kEventSocketCreated, id, nullptr, NetworkAddress());
     DeliverNow(created);
     return record.get();
 }
 
-bool Quill_Session::RequestClose(const SocketRef& record, bool connection, bool wait)
+bool Quill_Session::RequestClose(const SocketRef& record, bool connection, bool wait, double flushUntilMs)
 {
     if (!record || !m_listLock || !m_threads->WriteLock(m_listLock))
         return false;
@@ -343,8 +335,9 @@ bool Quill_Session::RequestClose(const SocketRef& record, bool connection, bool 
     }
     record->closing = 1;
     auto done = std::make_shared<std::atomic<bool>>(false);
-    m_closeRequests.push_back(CloseRequest{record, record->id, connection, record->peerAddress, done});
+    m_closeRequests.push_back(CloseRequest{record, record->id, connection, record->peerAddress, done, flushUntilMs});
     m_threads->UnlockRWLock(m_listLock);
+    Wake();
     if (wait) {
         Core::Stopwatch waited;
         waited.Start();
@@ -372,6 +365,29 @@ bool Quill_Session::CloseConnection(int id, const NetworkAddress& peer, bool wai
     return RequestClose(r, true, wait);
 }
 
+bool Quill_Session::CloseConnectionWhenSent(int id, const NetworkAddress& peer)
+{
+    if (!m_listLock || !m_threads->ReadLock(m_listLock))
+        return false;
+    SocketRef r = FindConnection(id, peer);
+    m_threads->UnlockRWLock(m_listLock);
+    return RequestClose(r, true, false, Core::GetTimeMs() + m_settings.sendTimeoutMs);
+}
+
+bool Quill_Session::AdmitConnection(int id, const NetworkAddress& peer)
+{
+    SocketRef r = UseConnection(id, peer);
+    if (!r)
+        return false;
+    {
+        std::lock_guard<std::mutex> lock(r->receiveMutex);
+        r->stream.SetMaxMessageLength(m_settings.maxMessageLength);
+    }
+    r->admitted = 1;
+    Unuse(r);
+    return true;
+}
+
 bool Quill_Session::Listen(int id, int backlog)
 {
     SocketRef r = UseSocket(id);
@@ -381,6 +397,7 @@ bool Quill_Session::Listen(int id, int backlog)
     if (ok)
         r->listening = 1;
     Unuse(r);
+    Wake();
     return ok;
 }
 
@@ -500,7 +517,9 @@ bool Quill_Session::GetSocketFlags(int id, int& flags)
 
 bool Quill_Session::SetSocketFlags(int id, int flags)
 {
-    return WithSocket(id, [&](NetworkSocket& r) { r.flags = flags; });
+    const bool ok = WithSocket(id, [&](NetworkSocket& r) { r.flags = flags; });
+    Wake();
+    return ok;
 }
 
 bool Quill_Session::GetConnectionFlags(int id, const NetworkAddress& peer, int& flags)
@@ -510,38 +529,57 @@ bool Quill_Session::GetConnectionFlags(int id, const NetworkAddress& peer, int& 
 
 bool Quill_Session::SetConnectionFlags(int id, const NetworkAddress& peer, int flags)
 {
-    return WithConnection(id, peer, [&](NetworkSocket& r) { r.flags = flags; });
+    const bool ok = WithConnection(id, peer, [&](NetworkSocket& r) { r.flags = flags; });
+    Wake();
+    return ok;
 }
 
 // ---------------------------------------------------------------- sending
 
-bool Quill_Session::SendWhole(NetworkSocket& record, const std::uint8_t* bytes, int total, int* sent)
+bool Quill_Session::SendOnStream(const SocketRef& record, bool connection, int type, const void* data, int length,
+                                 int* sent)
 {
-    const int handle = record.GetHandle();
-    Core::Stopwatch waited;
-    waited.Start();
-    int offset = 0;
-    while (offset < total) {
-        const ssize_t r = send(handle, bytes + offset, static_cast<std::size_t>(total - offset), MSG_NOSIGNAL);
-        if (r > 0) {
-            offset += static_cast<int>(r);
-            continue;
+    const int total = length + kMessageHeaderSize;
+    SendQueue::Status status;
+    std::size_t now = 0;
+    {
+        std::lock_guard<std::mutex> lock(record->sendMutex);
+        if (record->sendFailed.load())
+            return false;
+        const long long queued = static_cast<long long>(record->outgoing.GetBytes());
+        // A peer that does not read loses its connection, not our time.
+        if (queued > 0 && queued + total > m_settings.maxQueuedSendBytes) {
+            status = SendQueue::kFailed;
+        } else {
+            NetworkSocket& s = *record;
+            s.sendBuffer.resize(static_cast<std::size_t>(total));
+            NetworkEvent::WriteHeader(s.sendBuffer.data(), type, total);
+            if (length > 0)
+                std::memcpy(s.sendBuffer.data() + kMessageHeaderSize, data, static_cast<std::size_t>(length));
+            status = s.outgoing.Write(s.GetHandle(), s.sendBuffer.data(), s.sendBuffer.size(), now);
+            // A failed first write with nothing out leaves the framing whole.
+            if (status == SendQueue::kFailed && now == 0 && queued == 0) {
+                s.outgoing.Clear();
+                if (sent)
+                    *sent = 0;
+                return false;
+            }
         }
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            const int left = RemainingMs(waited, m_settings.sendTimeoutMs);
-            if (left <= 0)
-                break;
-            pollfd p{handle, POLLOUT, 0};
-            poll(&p, 1, left);
-            continue;
+        if (status == SendQueue::kFailed) {
+            record->sendFailed = 1;
+            record->outgoing.Clear();
         }
-        break;
+        record->queuedBytes = record->outgoing.GetBytes();
     }
     if (sent)
-        *sent = offset;
-    return offset == total;
+        *sent = status == SendQueue::kFailed ? static_cast<int>(now) : total;
+    if (status == SendQueue::kFailed) {
+        RequestClose(record, connection, false);
+        return false;
+    }
+    if (status == SendQueue::kPending)
+        Wake();
+    return true;
 }
 
 bool Quill_Session::Send(int id, int type, const void* data, int length, const NetworkAddress& to, int* sent,
@@ -563,6 +601,7 @@ bool Quill_Session::Send(int id, int type, const void* data, int length, const N
             request.event.SetMessage(message);
             m_sendRequests.push_back(std::move(request));
             m_threads->UnlockRWLock(m_listLock);
+            Wake();
             ok = true;
         } else {
             NetworkEvent::FreeMessageBuffer(message);
@@ -571,58 +610,29 @@ bool Quill_Session::Send(int id, int type, const void* data, int length, const N
         return ok;
     }
 
-    auto build = [&](NetworkSocket& s) {
-        s.sendBuffer.resize(static_cast<std::size_t>(total));
-        NetworkEvent::WriteHeader(s.sendBuffer.data(), type, total);
-        if (length > 0)
-            std::memcpy(s.sendBuffer.data() + kMessageHeaderSize, data, static_cast<std::size_t>(length));
-    };
-    bool brokenStream = false;
-    SocketRef broken;
-    bool brokenIsConnection = false;
-
     if (r->type == kSocketDatagram) {
         std::lock_guard<std::mutex> lock(r->sendMutex);
-        build(*r);
-        const ssize_t n = sendto(r->GetHandle(), r->sendBuffer.data(), static_cast<std::size_t>(total), MSG_NOSIGNAL,
-                                 reinterpret_cast<const sockaddr*>(&to.GetSockAddr()), sizeof(sockaddr_in));
+        r->sendBuffer.resize(static_cast<std::size_t>(total));
+        NetworkEvent::WriteHeader(r->sendBuffer.data(), type, total);
+        if (length > 0)
+            std::memcpy(r->sendBuffer.data() + kMessageHeaderSize, data, static_cast<std::size_t>(length));
+        // A full socket drops the datagram, as the network may.
+        const ssize_t n = sendto(r->GetHandle(), r->sendBuffer.data(), static_cast<std::size_t>(total),
+                                 MSG_NOSIGNAL | MSG_DONTWAIT, reinterpret_cast<const sockaddr*>(&to.GetSockAddr()),
+                                 sizeof(sockaddr_in));
         ok = n >= 0;
         if (ok && sent)
             *sent = static_cast<int>(n);
     } else if (r->type == kSocketStream && r->connected.load()) {
-        if (r->peerAddress == to) {
-            std::lock_guard<std::mutex> lock(r->sendMutex);
-            build(*r);
-            int count = 0;
-            ok = SendWhole(*r, r->sendBuffer.data(), total, &count);
-            if (sent)
-                *sent = count;
-            // Part of a message went out: the framing of the stream is lost.
-            if (!ok && count > 0) {
-                brokenStream = true;
-                broken = r;
-            }
-        }
+        if (r->peerAddress == to)
+            ok = SendOnStream(r, false, type, data, length, sent);
     } else if (r->type == kSocketStream) {
         SocketRef c = UseConnection(id, to);
-        if (c) {
-            std::lock_guard<std::mutex> lock(c->sendMutex);
-            build(*c);
-            int count = 0;
-            ok = SendWhole(*c, c->sendBuffer.data(), total, &count);
-            if (sent)
-                *sent = count;
-            if (!ok && count > 0) {
-                brokenStream = true;
-                broken = c;
-                brokenIsConnection = true;
-            }
-        }
+        if (c)
+            ok = SendOnStream(c, true, type, data, length, sent);
         Unuse(c);
     }
     Unuse(r);
-    if (brokenStream)
-        RequestClose(broken, brokenIsConnection, false);
     return ok;
 }
 
@@ -661,6 +671,8 @@ bool Quill_Session::Connect(int id, const NetworkAddress& to)
             r->peerAddress = to;
             r->connected = 1;
             m_threads->UnlockRWLock(m_listLock);
+            // Connected, the stream is for the I/O thread to read.
+            Wake();
             ok = true;
         }
     } else if (m_threads->WriteLock(m_listLock)) {
@@ -671,6 +683,7 @@ bool Quill_Session::Connect(int id, const NetworkAddress& to)
             ok = true;
         }
         m_threads->UnlockRWLock(m_listLock);
+        Wake();
     }
     Unuse(r);
     return ok;
@@ -695,6 +708,11 @@ Quill_Session::SocketRef Quill_Session::AcceptInto(const SocketRef& listener, in
     c->connected = 1;
     c->peerAddress = NetworkAddress(peer);
     c->stream.SetMaxMessageLength(m_settings.maxMessageLength);
+    if (c->flags.load() & kFlagAdmission) {
+        c->admitted = 0;
+        c->acceptedAtMs = Core::GetTimeMs();
+        c->stream.SetMaxMessageLength(std::min(m_settings.maxUnadmittedMessageLength, m_settings.maxMessageLength));
+    }
     if (m_threads->ReadLock(m_listLock)) {
         c->localAddress = listener->localAddress;
         m_threads->UnlockRWLock(m_listLock);
@@ -718,6 +736,7 @@ bool Quill_Session::Accept(int id, NetworkAddress& peer)
             if (c && m_threads->WriteLock(m_listLock)) {
                 m_connections.push_back(c);
                 m_threads->UnlockRWLock(m_listLock);
+                Wake();
                 peer = c->peerAddress;
                 ok = true;
             }
@@ -737,14 +756,9 @@ bool Quill_Session::ReceiveStreamByHand(const SocketRef& record, std::vector<Net
     for (;;) {
         if (!WaitReadable(record->GetHandle(), RemainingMs(waited, timeout)))
             break;
-        std::vector<std::uint8_t*> messages;
-        const StreamReceiveBuffer::Status status = record->stream.Receive(record->GetHandle(), messages);
-        for (std::uint8_t* m : messages) {
-            NetworkEvent e = MakeEvent(kEventMessageReceived, record->id, record, record->peerAddress);
-            e.SetMessage(m);
-            out.push_back(std::move(e));
-            ++got;
-        }
+        const std::size_t before = out.size();
+        const StreamReceiveBuffer::Status status = ReadStream(record, out);
+        got += static_cast<int>(out.size() - before);
         if (status != StreamReceiveBuffer::kOpen)
             break;
         // A message begun is read to its end; the bytes after it wait.
@@ -1001,238 +1015,21 @@ bool Quill_Session::StopServer(bool wait)
     return true;
 }
 
-// ---------------------------------------------------------------- I/O thread
+// ---------------------------------------------------------------- reading
 
-void Quill_Session::PushAll(std::vector<NetworkEvent>& events, PAL::Thread* thread)
-{
-    for (NetworkEvent& e : events) {
-        if (!m_events.PushFromThread(e, thread))
-            e.FreeMessage();
-    }
-    events.clear();
-}
-
-void Quill_Session::IoThread(PAL::Thread* thread)
-{
-    Quill_Session* session = static_cast<Quill_Session*>(thread->GetData());
-    IoState state;
-    state.scratch.resize(kDatagramScratch);
-    state.idle.Start();
-    while (PAL::Thread::IsRunning(thread))
-        session->IoPass(thread, state);
-    PAL::ThreadManager* threads = session->m_threads;
-    threads->LockMutex(session->m_stopMutex);
-    session->m_ioDone = true;
-    threads->SignalCondition(session->m_stopCondition, false);
-    threads->UnlockMutex(session->m_stopMutex);
-}
-
-void Quill_Session::IoPass(PAL::Thread* thread, IoState& state)
-{
-    state.entries.clear();
-    std::vector<NetworkEvent>& out = state.out;
-    if (!m_threads->WriteLock(m_listLock)) {
-        PAL::SleepThread(1, thread);
-        return;
-    }
-    if (!PAL::Thread::IsRunning(thread)) {
-        m_threads->UnlockRWLock(m_listLock);
-        return;
-    }
-
-    // Close requests: a record goes once nobody works on it.
-    for (auto it = m_closeRequests.begin(); it != m_closeRequests.end();) {
-        auto& list = it->connection ? m_connections : m_sockets;
-        auto position = std::find(list.begin(), list.end(), it->record);
-        if (position == list.end()) {
-            *it->done = true;
-            it = m_closeRequests.erase(it);
-            continue;
-        }
-        if (it->record->useCount.load() > 0) {
-            ++it;
-            continue;
-        }
-        it->record->CloseHandle();
-        list.erase(position);
-        *it->done = true;
-        out.push_back(MakeEvent(it->connection ? kEventConnectionClosed : kEventSocketClosed, it->id, nullptr,
-                                it->record->peerAddress));
-        it = m_closeRequests.erase(it);
-    }
-
-    // Connect requests: start each once, then wait for the socket to be writable.
-    for (auto it = m_connectRequests.begin(); it != m_connectRequests.end();) {
-        SocketRef r = FindSocket(it->id);
-        if (!r) {
-            out.push_back(MakeEvent(kEventConnectFinished, it->id, nullptr, it->to, 1));
-            it = m_connectRequests.erase(it);
-            continue;
-        }
-        if (!r->connecting.load()) {
-            r->connecting = 1;
-            const int result =
-                connect(r->GetHandle(), reinterpret_cast<const sockaddr*>(&it->to.GetSockAddr()), sizeof(sockaddr_in));
-            if (result != 0 && errno != EINPROGRESS && errno != EINTR && errno != EAGAIN) {
-                r->connecting = 0;
-                out.push_back(MakeEvent(kEventConnectFinished, r->id, nullptr, it->to, 1));
-                it = m_connectRequests.erase(it);
-                continue;
-            }
-        }
-        state.For(r).write = true;
-        ++it;
-    }
-
-    // Send requests: one per target and pass.
-    std::vector<NetworkSocket*> targeted;
-    for (auto it = m_sendRequests.begin(); it != m_sendRequests.end();) {
-        SocketRef r = FindSocket(it->event.socketId);
-        SocketRef target;
-        bool fail = !r;
-        if (r && r->type == kSocketStream) {
-            if (r->connected.load()) {
-                fail = r->peerAddress != it->event.address;
-                target = r;
-            } else if (r->connecting.load()) {
-                ++it;
-                continue;
-            } else {
-                for (auto c = m_connections.rbegin(); c != m_connections.rend(); ++c) {
-                    if ((*c)->peerAddress == it->event.address && !(*c)->closing.load()) {
-                        target = *c;
-                        break;
-                    }
-                }
-                fail = !target;
-            }
-        } else if (r) {
-            target = r;
-        }
-        if (fail) {
-            it->event.FreeMessage();
-            out.push_back(MakeEvent(kEventSendFinished, it->event.socketId, nullptr, it->event.address, 1));
-            it = m_sendRequests.erase(it);
-            continue;
-        }
-        if (std::find(targeted.begin(), targeted.end(), target.get()) == targeted.end()) {
-            targeted.push_back(target.get());
-            it->target = target;
-            state.For(target).write = true;
-        } else {
-            it->target.reset();
-        }
-        ++it;
-    }
-
-    // Reads.
-    for (const auto* list : {&m_sockets, &m_connections}) {
-        for (const SocketRef& r : *list) {
-            // A stream is read once it is connected or listening.
-            const bool readable = r->type == kSocketDatagram || r->connected.load() || r->listening.load();
-            if ((r->flags.load() & kFlagAutoReceive) && readable && !r->closing.load() && r->GetHandle() >= 0)
-                state.For(r).read = true;
-        }
-    }
-    m_threads->UnlockRWLock(m_listLock);
-    PushAll(out, thread);
-
-    if (state.entries.empty()) {
-        // Nothing to watch: sleep the time-out, evening out oversleeping.
-        if (m_selectTimeoutMs > 0 && state.idle.GetElapsedMs() > state.overslept) {
-            state.idle.Reset();
-            state.idle.Start();
-            PAL::SleepThread(static_cast<unsigned>(m_selectTimeoutMs), thread);
-            state.overslept = state.idle.GetElapsedMs() - m_selectTimeoutMs;
-            state.idle.Reset();
-            state.idle.Start();
-        } else {
-            PAL::SleepThread(0, nullptr);
-        }
-        return;
-    }
-
-    state.fds.clear();
-    for (const IoState::Entry& e : state.entries) {
-        short events = 0;
-        if (e.read)
-            events |= POLLIN;
-        if (e.write)
-            events |= POLLOUT;
-        state.fds.push_back(pollfd{e.record->GetHandle(), events, 0});
-    }
-    const int ready = poll(state.fds.data(), state.fds.size(), m_selectTimeoutMs);
-    if (ready <= 0)
-        return;
-
-    for (std::size_t i = 0; i < state.fds.size(); ++i) {
-        const short revents = state.fds[i].revents;
-        if (!revents || (revents & POLLNVAL))
-            continue;
-        const IoState::Entry& e = state.entries[i];
-        const SocketRef& r = e.record;
-        if (e.read && (revents & (POLLIN | POLLHUP | POLLERR))) {
-            if (r->type == kSocketStream && r->listening.load())
-                IoAccept(r, thread, out);
-            else if (r->type == kSocketStream && r->connected.load())
-                IoReadStream(r, out);
-            else if (r->type == kSocketDatagram)
-                IoReadDatagrams(r, out, state.scratch.data(), state.scratch.size());
-        }
-        if (e.write && (revents & (POLLOUT | POLLERR | POLLHUP))) {
-            if (r->connecting.load())
-                IoFinishConnect(r, out);
-            else
-                IoSend(r, out);
-        }
-    }
-    PushAll(out, thread);
-}
-
-void Quill_Session::IoAccept(const SocketRef& listener, PAL::Thread*, std::vector<NetworkEvent>& out)
-{
-    for (int i = 0; i < kAcceptsPerPass; ++i) {
-        int error = 0;
-        SocketRef c = AcceptInto(listener, error);
-        if (!c) {
-            if (error != EAGAIN && error != EWOULDBLOCK && error != EINTR && error != ECONNABORTED)
-                out.push_back(MakeEvent(kEventConnectionAccepted, listener->id, nullptr, NetworkAddress(), 1));
-            return;
-        }
-        if (!m_threads->WriteLock(m_listLock))
-            return;
-        const int open = static_cast<int>(std::count_if(m_connections.begin(), m_connections.end(),
-                                                        [&](const SocketRef& x) { return x->id == listener->id; }));
-        const bool room = open < m_settings.maxConnections;
-        if (room)
-            m_connections.push_back(c);
-        m_threads->UnlockRWLock(m_listLock);
-        if (!room) {
-            // Connections beyond the limit are refused instead of piling up.
-            c->CloseHandle();
-            out.push_back(MakeEvent(kEventConnectionAccepted, listener->id, nullptr, c->peerAddress, 1));
-            continue;
-        }
-        out.push_back(MakeEvent(kEventConnectionAccepted, listener->id, c, c->peerAddress));
-    }
-}
-
-void Quill_Session::IoReadStream(const SocketRef& record, std::vector<NetworkEvent>& out)
+StreamReceiveBuffer::Status Quill_Session::ReadStream(const SocketRef& record, std::vector<NetworkEvent>& out)
 {
     std::vector<std::uint8_t*> messages;
-    StreamReceiveBuffer::Status status;
-    {
-        std::lock_guard<std::mutex> lock(record->receiveMutex);
-        status = record->stream.Receive(record->GetHandle(), messages);
-    }
+    StreamReceiveBuffer::Status status = record->stream.Receive(record->GetHandle(), messages);
+    // The stream that would pass the session's total is the one to go.
+    if (status == StreamReceiveBuffer::kOpen && !CountBuffered(*record))
+        status = StreamReceiveBuffer::kMalformed;
     for (std::uint8_t* m : messages) {
         NetworkEvent e = MakeEvent(kEventMessageReceived, record->id, record, record->peerAddress);
         e.SetMessage(m);
         out.push_back(std::move(e));
     }
-    // The peer left, the stream broke or its framing cannot be trusted.
-    if (status != StreamReceiveBuffer::kOpen)
-        RequestClose(record, record->accepted != 0, false);
+    return status;
 }
 
 void Quill_Session::IoReadDatagrams(const SocketRef& record, std::vector<NetworkEvent>& out, std::uint8_t* scratch,
@@ -1263,91 +1060,6 @@ void Quill_Session::IoReadDatagrams(const SocketRef& record, std::vector<Network
         NetworkEvent e = MakeEvent(kEventMessageReceived, record->id, record, NetworkAddress(from));
         e.SetMessage(message);
         out.push_back(std::move(e));
-    }
-}
-
-void Quill_Session::IoFinishConnect(const SocketRef& record, std::vector<NetworkEvent>& out)
-{
-    // A failed connect shows up as writable; only SO_ERROR tells.
-    int error = 0;
-    socklen_t length = sizeof(error);
-    if (getsockopt(record->GetHandle(), SOL_SOCKET, SO_ERROR, &error, &length) != 0)
-        error = errno;
-    NetworkAddress to;
-    if (!m_threads->WriteLock(m_listLock))
-        return;
-    auto first = std::find_if(m_connectRequests.begin(), m_connectRequests.end(),
-                              [&](const ConnectRequest& c) { return c.id == record->id; });
-    if (first != m_connectRequests.end())
-        to = first->to;
-    if (error == 0) {
-        if (first != m_connectRequests.end())
-            m_connectRequests.erase(first);
-        record->peerAddress = to;
-        record->connected = 1;
-        record->connecting = 0;
-    } else {
-        record->connected = 0;
-        record->connecting = 0;
-        m_connectRequests.remove_if([&](const ConnectRequest& c) { return c.id == record->id; });
-    }
-    m_threads->UnlockRWLock(m_listLock);
-    if (error == 0)
-        out.push_back(MakeEvent(kEventConnectFinished, record->id, record, to));
-    else
-        out.push_back(MakeEvent(kEventConnectFinished, record->id, nullptr, to, 1));
-}
-
-void Quill_Session::IoSend(const SocketRef& target, std::vector<NetworkEvent>& out)
-{
-    if (!m_threads->ReadLock(m_listLock))
-        return;
-    auto request = std::find_if(m_sendRequests.begin(), m_sendRequests.end(),
-                                [&](const SendRequest& s) { return s.target == target; });
-    const bool found = request != m_sendRequests.end();
-    m_threads->UnlockRWLock(m_listLock);
-    // Only this thread removes send requests, so the node stays valid.
-    if (!found)
-        return;
-    NetworkEvent& event = request->event;
-    bool failed = false;
-    bool finished = true;
-    const int handle = target->GetHandle();
-    if (target->type == kSocketStream) {
-        if (!target->connected.load() || target->peerAddress != event.address) {
-            failed = true;
-        } else {
-            const ssize_t r = send(handle, event.message + request->sent,
-                                   static_cast<std::size_t>(event.messageLength - request->sent),
-                                   MSG_NOSIGNAL | MSG_DONTWAIT);
-            if (r > 0) {
-                request->sent += static_cast<int>(r);
-                // The rest goes when the socket takes more.
-                finished = request->sent == event.messageLength;
-            } else if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
-                finished = false;
-            } else {
-                failed = true;
-            }
-            if (failed && request->sent > 0)
-                RequestClose(target, target->accepted != 0, false);
-        }
-    } else {
-        const ssize_t r = sendto(handle, event.message, static_cast<std::size_t>(event.messageLength),
-                                 MSG_NOSIGNAL | MSG_DONTWAIT,
-                                 reinterpret_cast<const sockaddr*>(&event.address.GetSockAddr()), sizeof(sockaddr_in));
-        if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
-            finished = false;
-        else
-            failed = r < 0;
-    }
-    if (!finished && !failed)
-        return;
-    out.push_back(MakeEvent(kEventSendFinished, event.socketId, nullptr, event.address, failed ? 1 : 0));
-    if (m_threads->WriteLock(m_listLock)) {
-        request->event.FreeMessage();
-        m_sendRequests.erase(request);
-        m_threads->UnlockRWLock(m_listLock);
     }
 }
 

@@ -35,6 +35,10 @@ public:
     // ---- life cycle (the manager calls these)
     void SetSettings(const NetworkSettings& settings) { m_settings = settings; }
     const NetworkSettings& GetSettings() const { return m_settings; }
+    // Bytes of unfinished messages the session's streams hold.
+    long long GetBufferedBytes() const { return m_bufferedBytes.load(); }
+    // idleSleepMs and selectTimeoutMs are kept for callers; nothing sleeps or
+    // polls on a timer any more: idle threads wait until there is work.
     bool Start(const Core::String& name, const Core::String& password, unsigned char passwordFlag,
                NetworkEventHandler handler, int priority, unsigned char threadedDelivery,
                int maxEventThreads, int idleSleepMs, int selectTimeoutMs);
@@ -45,6 +49,12 @@ public:
     NetworkSocket* CreateSocket(int id, int type, const NetworkAddress& bindAddress, int flags, int options);
     bool CloseSocket(int id, bool wait);
     bool CloseConnection(int id, const NetworkAddress& peer, bool wait);
+    // Closes the connection once its queued bytes went out (or the send
+    // time-out passed), so that a last reply still reaches the peer.
+    bool CloseConnectionWhenSent(int id, const NetworkAddress& peer);
+    // A connection of an admission listener becomes a member: no time-out,
+    // full message length, never closed to make room.
+    bool AdmitConnection(int id, const NetworkAddress& peer);
     bool Listen(int id, int backlog);
     bool HasSocket(int id);
     bool HasConnection(int id, const NetworkAddress& peer);
@@ -71,7 +81,9 @@ public:
     bool HasPassword() const { return m_passwordFlag != 0; }
 
     // ---- sending (streams: to must be the peer; a listening socket sends on
-    // its connection to `to`). `flag` is not used.
+    // its connection to `to`). Never waits for a peer: what a stream does not
+    // take at once is queued and sent by the I/O thread; a stream whose queue
+    // would pass maxQueuedSendBytes is closed. `flag` is not used.
     bool Send(int id, int type, const void* data, int length, const NetworkAddress& to, int* sent,
               unsigned char flag);
 
@@ -110,12 +122,17 @@ public:
 private:
     typedef std::shared_ptr<NetworkSocket> SocketRef;
 
+    // Largest datagram payload of IPv4 plus its header, and a bit to spare.
+    static constexpr std::size_t kDatagramScratch = 65536;
+
     struct CloseRequest {
         SocketRef record;
         int id;
         bool connection;
         NetworkAddress peer;
         std::shared_ptr<std::atomic<bool>> done;
+        // Wait for the queued bytes until this time (Core::GetTimeMs); 0: close at once.
+        double flushUntilMs = 0.0;
     };
     struct ConnectRequest {
         int id;
@@ -146,22 +163,43 @@ private:
     // UseConnection, and lets it go.
     static bool AddOptions(const SocketRef& record, int bits);
 
-    bool RequestClose(const SocketRef& record, bool connection, bool wait);
+    bool RequestClose(const SocketRef& record, bool connection, bool wait, double flushUntilMs = 0.0);
+    // Rouses the I/O thread from its wait: there is new work for it.
+    void Wake();
     NetworkEvent MakeEvent(int kind, int id, const SocketRef& record, const NetworkAddress& address,
                            unsigned char flag = 0) const;
     void DeliverNow(NetworkEvent& event);
-    bool SendWhole(NetworkSocket& record, const std::uint8_t* bytes, int total, int* sent);
+    // Sends a framed message on a stream or queues what it does not take.
+    bool SendOnStream(const SocketRef& record, bool connection, int type, const void* data, int length, int* sent);
     bool WaitReadable(int handle, int timeoutMs);
     // Reads a stream by hand until at least one message (and any message
     // begun) is complete; false on end, bad framing or time-out with nothing.
+    // Reads what a stream holds into message events; the caller holds the
+    // record's receiveMutex.
+    StreamReceiveBuffer::Status ReadStream(const SocketRef& record, std::vector<NetworkEvent>& out);
     bool ReceiveStreamByHand(const SocketRef& record, std::vector<NetworkEvent>& out, bool blocking);
     bool ReceiveDatagrams(const SocketRef& record, std::vector<NetworkEvent>& out, bool blocking,
                           std::uint8_t* scratch, std::size_t scratchSize);
     SocketRef AcceptInto(const SocketRef& listener, int& error);
 
-    // I/O thread work.
+    // I/O thread work: one pass gathers the work under the list lock, waits
+    // in poll for the sockets or a wake-up, then serves what is ready.
     void IoPass(PAL::Thread* thread, struct IoState& state);
+    void IoRunCloseRequests(struct IoState& state);
+    void IoStartConnects(struct IoState& state);
+    void IoPlanSendRequests(struct IoState& state);
+    void IoExpireStrangers(struct IoState& state);
+    void IoWatchSockets(struct IoState& state);
+    bool IoWait(struct IoState& state);
+    void IoServeReady(PAL::Thread* thread, struct IoState& state);
     void IoAccept(const SocketRef& listener, PAL::Thread* thread, std::vector<NetworkEvent>& out);
+    // At the connection limit: closes the listener's oldest stranger; false
+    // when every connection is admitted. Under the list lock.
+    bool IoEvictOldestStranger(const SocketRef& listener);
+    void IoFlushStream(const SocketRef& record);
+    // Adds a stream's change of held bytes to the session's total; false
+    // when the total is over its bound. Under the record's receiveMutex.
+    bool CountBuffered(NetworkSocket& record);
     void IoReadStream(const SocketRef& record, std::vector<NetworkEvent>& out);
     void IoReadDatagrams(const SocketRef& record, std::vector<NetworkEvent>& out, std::uint8_t* scratch,
                          std::size_t scratchSize);
@@ -194,7 +232,10 @@ private:
     PAL::MutexHandle m_stopMutex = nullptr;
     PAL::ConditionHandle m_stopCondition = nullptr;
     bool m_ioDone = false;
-    int m_selectTimeoutMs = 1;
+    // eventfd that wakes the I/O thread from poll; lives as long as the session.
+    int m_wakeHandle = -1;
+    // Bytes of unfinished messages held by all streams.
+    std::atomic<long long> m_bufferedBytes{0};
     NetworkEventHandler m_handler;
     NetworkSettings m_settings;
 };

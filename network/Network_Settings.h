@@ -25,12 +25,25 @@ struct NetworkSettings {
     // Connections kept per listening socket; further ones are closed at once.
     int maxConnections = 64;
     // Longest wait of a blocking connect, of reading or accepting by hand
-    // on a blocking socket, and of a stream send that the peer does not take.
+    // on a blocking socket, and for queued bytes of a connection closed
+    // after its last send.
     int connectTimeoutMs = 5000;
     int receiveTimeoutMs = 5000;
     int sendTimeoutMs = 2000;
     // Longest wait for a closing socket, the I/O thread or a delivery thread.
     int closeWaitMs = 5000;
+
+    // Connections of a listening socket with kFlagAdmission: closed when not
+    // admitted within this time, and until then held to messages of at most
+    // this length (a join request is small).
+    int admitTimeoutMs = 5000;
+    int maxUnadmittedMessageLength = 4096;
+    // Bytes of unfinished messages held across all streams of a session; the
+    // stream that would pass it is closed.
+    long long maxReceiveBufferTotal = 64LL * 1024 * 1024;
+    // Bytes a stream may have waiting to be sent; a send beyond it closes that
+    // stream. A single message always fits when nothing waits.
+    long long maxQueuedSendBytes = 8LL * 1024 * 1024;
 };
 
 } // namespace Network

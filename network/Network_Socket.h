@@ -1,6 +1,7 @@
 #pragma once
 
 #include "network/Network_Address.h"
+#include "network/Network_SendQueue.h"
 #include "network/Network_StreamReceiveBuffer.h"
 
 #include <atomic>
@@ -23,6 +24,10 @@ enum NetworkSocketFlag {
     kFlagAutoReceive = 1,
     // Send hands messages to the I/O thread instead of sending at once.
     kFlagQueuedSend = 2,
+    // Connections accepted on this listening socket are strangers until
+    // AdmitConnection: they may send only small messages and are closed when
+    // not admitted in time, or to make room for a newcomer at the limit.
+    kFlagAdmission = 4,
 };
 
 // Option bits, applied when a socket is made and by the option setters.
@@ -38,11 +43,15 @@ enum NetworkSocketOption {
     kOptionLinger = 128,
 };
 
-// The well-known socket ids; the others are the caller's.
+// The well-known socket ids; the others are the caller's (the network
+// layer's are named here too, so that they are written once).
 enum NetworkSocketId {
     kSocketBroadcaster = 0,
     kSocketBroadcastListener = 1,
     kSocketServer = 2,
+    kSocketClientStream = 3,
+    kSocketHostDatagram = 4,
+    kSocketClientDatagram = 5,
 };
 
 // One socket or accepted connection of a session. Records are shared (events
@@ -75,6 +84,9 @@ public:
     bool IsConnected() const { return connected.load() != 0; }
     bool IsClosing() const { return closing.load() != 0; }
     bool IsListening() const { return listening.load() != 0; }
+    bool IsAdmitted() const { return admitted.load() != 0; }
+    // Stream bytes waiting for the peer to take them.
+    std::size_t GetQueuedBytes() const { return queuedBytes.load(); }
     const NetworkAddress& GetLocalAddress() const { return localAddress; }
     const NetworkAddress& GetPeerAddress() const { return peerAddress; }
 
@@ -86,8 +98,16 @@ private:
     int type = kSocketNone;
     // Buffer that immediate sends build their message in, under sendMutex.
     std::vector<std::uint8_t> sendBuffer;
-    // Reassembly of a stream, under receiveMutex.
+    // Stream bytes not yet taken by the socket, under sendMutex; queuedBytes
+    // mirrors its size for the I/O thread's look without the lock.
+    SendQueue outgoing;
+    std::atomic<std::size_t> queuedBytes{0};
+    // A send failed: the stream is being closed and takes nothing more.
+    std::atomic<unsigned char> sendFailed{0};
+    // Reassembly of a stream, under receiveMutex; bufferedCounted is what
+    // of it the session's total holds.
     StreamReceiveBuffer stream;
+    std::size_t bufferedCounted = 0;
     std::mutex receiveMutex;
     std::mutex sendMutex;
     int id = -1;
@@ -104,6 +124,10 @@ private:
     std::atomic<unsigned char> closing{0};
     // listen() succeeded on it.
     std::atomic<unsigned char> listening{0};
+    // An accepted connection of an admission listener, until admitted.
+    std::atomic<unsigned char> admitted{1};
+    // When it was accepted (Core::GetTimeMs).
+    double acceptedAtMs = 0.0;
     // Connected peer, or the broadcaster's destination; written under the
     // socket-list lock taken for writing.
     NetworkAddress peerAddress;

@@ -1,18 +1,26 @@
-// Loopback traffic of the socket engine: bursts of sync-sized datagrams and
-// stream messages, a 60 Hz schedule of 100 object syncs, and what an idle
-// session's I/O thread costs.
+// Loopback traffic of the socket engine: sync-sized datagrams against plain
+// sockets sending the same, bursts of datagrams and stream messages, a 60 Hz
+// schedule of 100 object syncs, and what an idle session costs.
 
+#include "bench/network/Network_BenchTally.h"
+#include "bench/network/Network_PlainPeer.h"
 #include "core/Core_Clock.h"
 #include "network/Network_Manager.h"
 #include "network/Network_Session.h"
 
 #include <benchmark/benchmark.h>
 
+#include <dirent.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <time.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <thread>
 
 namespace {
@@ -26,6 +34,31 @@ double ProcessCpuMs()
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
+}
+
+// CPU time of every thread of the process but the calling one, from the
+// scheduler's per-thread account (nanoseconds).
+double OtherThreadsCpuMs()
+{
+    const long self = static_cast<long>(syscall(SYS_gettid));
+    double ms = 0.0;
+    DIR* tasks = opendir("/proc/self/task");
+    if (!tasks)
+        return 0.0;
+    while (dirent* entry = readdir(tasks)) {
+        const long tid = std::atol(entry->d_name);
+        if (tid <= 0 || tid == self)
+            continue;
+        const std::string path = "/proc/self/task/" + std::string(entry->d_name) + "/schedstat";
+        if (FILE* f = std::fopen(path.c_str(), "r")) {
+            unsigned long long ns = 0;
+            if (std::fscanf(f, "%llu", &ns) == 1)
+                ms += ns / 1.0e6;
+            std::fclose(f);
+        }
+    }
+    closedir(tasks);
+    return ms;
 }
 
 struct Receiver {
@@ -160,20 +193,106 @@ void BM_Sync100ObjectsAt60Hz(benchmark::State& state)
     state.counters["cpu_percent"] = wall > 0 ? 100.0 * cpu / wall : 0.0;
 }
 
-// Two sessions with open sockets and nothing to do: the cost of their I/O
-// threads passing once per millisecond.
-void BM_IdleIoThreads(benchmark::State& state)
+// The engine's side of the comparison with plain sockets: one session sends
+// datagrams from the caller's thread, another's I/O thread reads them and
+// its dispatcher thread hands them to the handler.
+struct EnginePeer {
+    Network::Quill_Network_Manager manager;
+    Network::Quill_Session* sender = nullptr;
+    Network::Quill_Session* receiver = nullptr;
+    NetworkAddress to;
+
+    explicit EnginePeer(NetworkBench::Tally& tally)
+    {
+        NetworkSettings s;
+        s.hostAddress = "127.0.0.1";
+        manager.SetSettings(s);
+        manager.Startup();
+        NetworkEventHandler handler = [&tally](NetworkEvent* e) {
+            if (e->kind == Network::kEventMessageReceived && e->payloadLength >= 8)
+                tally.Note(e->payload);
+            return true;
+        };
+        sender = manager.CreateSession("bench", "", 0, nullptr, 0, 0, 0, 0, 1);
+        receiver = manager.CreateSession("bench", "", 0, handler, 0, 1, 0, 0, 1);
+        sender->CreateSocket(4, Network::kSocketDatagram, NetworkAddress("127.0.0.1", 0), 0, 0);
+        receiver->CreateSocket(5, Network::kSocketDatagram, NetworkAddress("127.0.0.1", 0), Network::kFlagAutoReceive,
+                               Network::kOptionNonBlocking);
+        receiver->GetLocalAddress(5, to);
+    }
+
+    bool Send(int type, const void* payload, int length)
+    {
+        return sender->Send(4, type, payload, length, to, nullptr, 1);
+    }
+};
+
+// Sends `burst` sync-sized datagrams and waits until all arrived; the time.
+template <class Peer>
+double Round(Peer& peer, NetworkBench::Tally& tally, int burst, long& expected)
+{
+    char payload[kSyncPayload] = {};
+    const double start = Core::GetTimeMs();
+    for (int i = 0; i < burst; ++i) {
+        const double now = Core::GetTimeMs();
+        std::memcpy(payload, &now, sizeof now);
+        peer.Send(9, payload, kSyncPayload);
+    }
+    expected += burst;
+    tally.WaitFor(expected);
+    return Core::GetTimeMs() - start;
+}
+
+// Loopback UDP through the engine and through plain sockets, in turns within
+// each iteration: messages per second (a burst of range(0) datagrams of 72
+// bytes sent and all received) and one-way latency, and their ratios.
+void BM_DatagramVersusPlainSockets(benchmark::State& state)
+{
+    const int burst = static_cast<int>(state.range(0));
+    NetworkBench::Tally plainTally, engineTally;
+    NetworkBench::PlainPeer plain(plainTally);
+    EnginePeer engine(engineTally);
+    if (!plain.IsOpen()) {
+        state.SkipWithError("no plain socket");
+        return;
+    }
+    double plainMs = 0.0, engineMs = 0.0;
+    long plainExpected = 0, engineExpected = 0;
+    for (auto _ : state) {
+        plainMs += Round(plain, plainTally, burst, plainExpected);
+        engineMs += Round(engine, engineTally, burst, engineExpected);
+    }
+    const double plainRate = plainMs > 0 ? plainTally.Count() * 1000.0 / plainMs : 0.0;
+    const double engineRate = engineMs > 0 ? engineTally.Count() * 1000.0 / engineMs : 0.0;
+    state.counters["plain_msgs_per_s"] = plainRate;
+    state.counters["engine_msgs_per_s"] = engineRate;
+    state.counters["rate_ratio"] = plainRate > 0 ? engineRate / plainRate : 0.0;
+    state.counters["plain_latency_us"] = plainTally.MeanLatencyMs() * 1000.0;
+    state.counters["engine_latency_us"] = engineTally.MeanLatencyMs() * 1000.0;
+    state.counters["latency_ratio"] =
+        plainTally.MeanLatencyMs() > 0 ? engineTally.MeanLatencyMs() / plainTally.MeanLatencyMs() : 0.0;
+    state.counters["lost"] = static_cast<double>((plainExpected - plainTally.Count()) + (engineExpected - engineTally.Count()));
+}
+
+// A host and a client with a stream between them and datagram sockets open,
+// nothing to do: the CPU their threads take while the main thread sleeps.
+void BM_IdleSession(benchmark::State& state)
 {
     Pair pair(true);
+    pair.host->CreateSocket(4, Network::kSocketDatagram, NetworkAddress("127.0.0.1", 0), Network::kFlagAutoReceive,
+                            Network::kOptionNonBlocking);
+    // The set-up's last events settle first.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     double cpu = 0.0, wall = 0.0;
     for (auto _ : state) {
-        const double cpu0 = ProcessCpuMs();
+        const double cpu0 = OtherThreadsCpuMs();
         const double start = Core::GetTimeMs();
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        cpu += ProcessCpuMs() - cpu0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        cpu += OtherThreadsCpuMs() - cpu0;
         wall += Core::GetTimeMs() - start;
     }
-    state.counters["cpu_percent_per_thread"] = wall > 0 ? 100.0 * cpu / wall / 2.0 : 0.0;
+    // The sessions' I/O threads, while the main thread sleeps.
+    state.counters["threads_cpu_us_per_s"] = wall > 0 ? 1000.0 * cpu / (wall / 1000.0) : 0.0;
 }
 
 } // namespace
@@ -181,6 +300,7 @@ void BM_IdleIoThreads(benchmark::State& state)
 BENCHMARK(BM_DatagramSyncBurst)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StreamSyncBurst)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Sync100ObjectsAt60Hz)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_IdleIoThreads)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_DatagramVersusPlainSockets)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IdleSession)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();

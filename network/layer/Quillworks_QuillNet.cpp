@@ -26,19 +26,13 @@ std::vector<const QuillNet*>& LiveLayers()
     return layers;
 }
 
-// Socket ids of the layer.
-const int kSocketHostStream = 2;
-const int kSocketClientStream = 3;
-const int kSocketHostDatagram = 4;
-const int kSocketClientDatagram = 5;
-
 } // namespace
 
 QuillNet::QuillNet()
     : m_session(nullptr), m_idleReturnTimeMs(0), m_eventTimeBudgetMs(0), m_isHost(false), m_hosting(false),
       m_joined(false), m_joining(false), m_stopping(false), m_closingHostStreams(0), m_closingClientStreams(0), m_broadcastPort(0), m_serverPort(0), m_broadcastScope(0),
       m_broadcastInterval(0.0f), m_maxPlayers(0), m_syncRate(1), m_syncPeriod(0.0f), m_syncAccumulator(0.0f),
-      m_sessionTimeOut(0.5f)
+      m_sessionTimeOut(0.5f), m_clock(&Core::GetTimeMs)
 {
     m_manager.Startup();
     m_allPlayers = new QuillGroup("All_Players", nullptr);
@@ -60,6 +54,11 @@ QuillNet::~QuillNet()
         g_current = nullptr;
     std::vector<const QuillNet*>& live = LiveLayers();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+void QuillNet::SetClock(std::function<double()> clock)
+{
+    m_clock = clock ? std::move(clock) : std::function<double()>(&Core::GetTimeMs);
 }
 
 bool QuillNet::IsLive(const QuillNet* layer)
@@ -118,8 +117,10 @@ bool QuillNet::Host(const Core::String& playerName, std::uint32_t maxPlayers, in
     if (!m_session->StartServer(bind, static_cast<int>(std::min<std::uint32_t>(maxPlayers, INT_MAX))))
         return false;
     m_maxPlayers = maxPlayers;
-    m_session->GetLocalAddress(kSocketHostStream, m_hostAddress);
-    if (!m_session->CreateSocket(kSocketHostDatagram, Network::kSocketDatagram, m_hostAddress,
+    // Connections are strangers until their join is accepted.
+    m_session->SetSocketFlags(Network::kSocketServer, Network::kFlagAutoReceive | Network::kFlagAdmission);
+    m_session->GetLocalAddress(Network::kSocketServer, m_hostAddress);
+    if (!m_session->CreateSocket(Network::kSocketHostDatagram, Network::kSocketDatagram, m_hostAddress,
                                  Network::kFlagAutoReceive, Network::kOptionNonBlocking)) {
         if (m_session->StopServer(true))
             ++m_closingHostStreams;
@@ -132,7 +133,7 @@ bool QuillNet::Host(const Core::String& playerName, std::uint32_t maxPlayers, in
     if (!m_session->StartBroadcast(m_broadcastPort, broadcastScope, static_cast<int>(broadcastInterval * 1000.0f),
                                    kNetAdvertisement, advertisement.data(), static_cast<int>(advertisement.size()),
                                    0)) {
-        m_session->CloseSocket(kSocketHostDatagram, true);
+        m_session->CloseSocket(Network::kSocketHostDatagram, true);
         if (m_session->StopServer(true))
             ++m_closingHostStreams;
         return false;
@@ -155,17 +156,17 @@ bool QuillNet::Join(const Core::String& playerName, const NetworkAddress& hostAd
     if (!IsCurrent() || m_joined)
         return false;
     const NetworkAddress bind(GetNetworkSettings().bindAddress, 0);
-    if (!m_session->CreateSocket(kSocketClientStream, Network::kSocketStream, bind, 0, 0))
+    if (!m_session->CreateSocket(Network::kSocketClientStream, Network::kSocketStream, bind, 0, 0))
         return false;
-    if (!m_session->Connect(kSocketClientStream, hostAddress)) {
-        CloseOwnStream(kSocketClientStream);
+    if (!m_session->Connect(Network::kSocketClientStream, hostAddress)) {
+        CloseOwnStream(Network::kSocketClientStream);
         return false;
     }
     NetworkAddress local;
-    m_session->GetLocalAddress(kSocketClientStream, local);
-    if (!m_session->CreateSocket(kSocketClientDatagram, Network::kSocketDatagram, local, Network::kFlagAutoReceive,
+    m_session->GetLocalAddress(Network::kSocketClientStream, local);
+    if (!m_session->CreateSocket(Network::kSocketClientDatagram, Network::kSocketDatagram, local, Network::kFlagAutoReceive,
                                  Network::kOptionNonBlocking)) {
-        CloseOwnStream(kSocketClientStream);
+        CloseOwnStream(Network::kSocketClientStream);
         return false;
     }
     Core::Pointer<QuillPlayer> player(new QuillPlayer(playerName, true, false, local));
@@ -180,9 +181,9 @@ bool QuillNet::Join(const Core::String& playerName, const NetworkAddress& hostAd
     NetworkProtocol::EncodeJoinRequest(password, record, m_sendBuffer);
     std::vector<NetworkEvent> events;
     m_hostAddress = hostAddress;
-    bool received = SendOn(kSocketClientStream, kNetJoinRequest, m_sendBuffer.data(), m_sendBuffer.size(),
+    bool received = SendOn(Network::kSocketClientStream, kNetJoinRequest, m_sendBuffer.data(), m_sendBuffer.size(),
                            hostAddress) &&
-                    m_session->Receive(kSocketClientStream, events);
+                    m_session->Receive(Network::kSocketClientStream, events);
     if (received) {
         m_joining = true;
         m_session->DispatchEvents(events);
@@ -190,14 +191,14 @@ bool QuillNet::Join(const Core::String& playerName, const NetworkAddress& hostAd
     }
     Network::Quill_Session::ReleaseEventMessages(events);
     if (received && m_joined) {
-        m_session->SetSocketFlags(kSocketClientStream, Network::kFlagAutoReceive);
+        m_session->SetSocketFlags(Network::kSocketClientStream, Network::kFlagAutoReceive);
         Core::Pointer<NetMessage> joined(new NetSessionMessage(kNetJoined, m_hostAddress));
         Notify(joined.Get());
         return true;
     }
     m_joined = false;
-    CloseOwnStream(kSocketClientStream);
-    m_session->CloseSocket(kSocketClientDatagram, false);
+    CloseOwnStream(Network::kSocketClientStream);
+    m_session->CloseSocket(Network::kSocketClientDatagram, false);
     m_allPlayers->Clear();
     m_localPlayer = nullptr;
     m_hostAddress = NetworkAddress();
@@ -208,7 +209,7 @@ void QuillNet::CloseOwnStream(int socketId)
 {
     // Its closing event comes later and must not end a session opened since.
     if (m_session && m_session->CloseSocket(socketId, false))
-        ++(socketId == kSocketHostStream ? m_closingHostStreams : m_closingClientStreams);
+        ++(socketId == Network::kSocketServer ? m_closingHostStreams : m_closingClientStreams);
 }
 
 bool QuillNet::ListenForSessions()
@@ -242,6 +243,7 @@ bool QuillNet::Shutdown()
     m_groups.assign(1, m_allPlayers);
     m_sessions.clear();
     m_pingRecords.clear();
+    m_refusals.clear();
     return true;
 }
 
@@ -337,14 +339,32 @@ void QuillNet::SendPings()
 {
     if (!m_hosting || !m_localPlayer)
         return;
+    DropSilentPlayers();
+    if (!m_hosting || !m_localPlayer)
+        return;
     m_pingRecords.clear();
     std::vector<std::uint8_t> payload;
     NetworkPayloadWriter(payload).U32(m_localPlayer->GetID());
+    const double now = m_clock();
     for (const Core::Pointer<QuillPlayer>& member : m_allPlayers->GetPlayers()) {
         if (member->IsLocal())
             continue;
-        m_pingRecords.push_back({member->GetID(), Core::GetTimeMs()});
-        SendOn(kSocketHostDatagram, kNetPingRequest, payload.data(), payload.size(), member->GetAddress());
+        m_pingRecords.push_back({member->GetID(), now});
+        SendOn(Network::kSocketHostDatagram, kNetPingRequest, payload.data(), payload.size(), member->GetAddress());
+    }
+}
+
+void QuillNet::DropSilentPlayers()
+{
+    const double now = m_clock();
+    for (const Core::Pointer<QuillPlayer>& member : m_allPlayers->GetPlayers()) {
+        if (member->IsLocal() || now - member->GetLastHeardMs() < m_limits.pingTimeoutMs)
+            continue;
+        // A stopped process keeps its connection open; only the pings tell.
+        m_session->CloseConnection(Network::kSocketServer, member->GetAddress(), false);
+        RemovePlayer(member.Get());
+        if (!m_hosting)
+            return;
     }
 }
 
@@ -375,7 +395,7 @@ bool QuillNet::SendToGroup(int type, const void* data, std::size_t length, Quill
     if (!m_isHost) {
         if (!m_joined)
             return false;
-        return SendOn(reliable ? kSocketClientStream : kSocketClientDatagram, type, data, length, m_hostAddress);
+        return SendOn(reliable ? Network::kSocketClientStream : Network::kSocketClientDatagram, type, data, length, m_hostAddress);
     }
     if (!m_hosting)
         return false;
@@ -383,7 +403,7 @@ bool QuillNet::SendToGroup(int type, const void* data, std::size_t length, Quill
     const QuillGroup::Players members = (group ? group : m_allPlayers.Get())->GetPlayers();
     for (const Core::Pointer<QuillPlayer>& member : members)
         if (!member->IsLocal())
-            ok = SendOn(reliable ? kSocketHostStream : kSocketHostDatagram, type, data, length,
+            ok = SendOn(reliable ? Network::kSocketServer : Network::kSocketHostDatagram, type, data, length,
                         member->GetAddress()) &&
                  ok;
     return ok;
@@ -396,11 +416,11 @@ bool QuillNet::SendToPlayer(int type, const void* data, std::size_t length, Quil
     if (m_isHost) {
         if (!m_hosting || !player)
             return false;
-        return SendOn(reliable ? kSocketHostStream : kSocketHostDatagram, type, data, length, player->GetAddress());
+        return SendOn(reliable ? Network::kSocketServer : Network::kSocketHostDatagram, type, data, length, player->GetAddress());
     }
     if (!m_joined)
         return false;
-    return SendOn(reliable ? kSocketClientStream : kSocketClientDatagram, type, data, length, m_hostAddress);
+    return SendOn(reliable ? Network::kSocketClientStream : Network::kSocketClientDatagram, type, data, length, m_hostAddress);
 }
 
 bool QuillNet::SendToAll(unsigned int type, const void* data, std::size_t length, bool reliable)
@@ -417,15 +437,16 @@ void QuillNet::AddPlayer(QuillPlayer* player)
     Core::Pointer<QuillPlayer> hold(player);
     if (m_isHost && m_hosting) {
         player->CreateNetworkDevices();
+        player->SetLastHeardMs(m_clock());
         std::vector<std::uint8_t> record;
         player->WriteRecord(record);
         for (const Core::Pointer<QuillPlayer>& member : m_allPlayers->GetPlayers())
             if (!member->IsLocal())
-                SendOn(kSocketHostStream, kNetPlayerJoined, record.data(), record.size(), member->GetAddress());
+                SendOn(Network::kSocketServer, kNetPlayerJoined, record.data(), record.size(), member->GetAddress());
     }
     if (!m_isHost && player->IsHost() && m_session) {
         NetworkAddress peer;
-        if (m_session->GetPeerAddress(kSocketClientStream, peer))
+        if (m_session->GetPeerAddress(Network::kSocketClientStream, peer))
             player->SetAddress(peer);
     }
     if (!m_allPlayers->AddPlayer(player))
@@ -446,12 +467,13 @@ void QuillNet::RemovePlayer(QuillPlayer* player)
         Notify(left.Get());
     }
     m_allPlayers->RemovePlayer(player->GetID());
+    ForgetGroupsOf(player->GetID());
     if (m_isHost && m_hosting) {
         std::vector<std::uint8_t> record;
         player->WriteRecord(record);
         for (const Core::Pointer<QuillPlayer>& member : m_allPlayers->GetPlayers())
             if (!member->IsLocal())
-                SendOn(kSocketHostStream, kNetPlayerLeft, record.data(), record.size(), member->GetAddress());
+                SendOn(Network::kSocketServer, kNetPlayerLeft, record.data(), record.size(), member->GetAddress());
     }
     if (wasLocal) {
         if (m_joined)
@@ -466,8 +488,8 @@ void QuillNet::RemovePlayer(QuillPlayer* player)
         if (m_hosting) {
             m_hosting = false;
             if (m_session) {
-                CloseOwnStream(kSocketHostStream);
-                m_session->CloseSocket(kSocketHostDatagram, false);
+                CloseOwnStream(Network::kSocketServer);
+                m_session->CloseSocket(Network::kSocketHostDatagram, false);
             }
             Core::Pointer<NetMessage> ended(new NetSessionMessage(kNetSessionEnded, m_hostAddress));
             Notify(ended.Get());
@@ -483,8 +505,8 @@ void QuillNet::EndJoinedSession()
 {
     m_joined = false;
     if (m_session) {
-        CloseOwnStream(kSocketClientStream);
-        m_session->CloseSocket(kSocketClientDatagram, false);
+        CloseOwnStream(Network::kSocketClientStream);
+        m_session->CloseSocket(Network::kSocketClientDatagram, false);
     }
     Core::Pointer<NetMessage> ended(new NetSessionMessage(kNetSessionEnded, m_hostAddress));
     Notify(ended.Get());
@@ -498,11 +520,29 @@ void QuillNet::SendPlayerList(QuillPlayer* newPlayer)
     std::vector<std::uint8_t> record;
     for (const Core::Pointer<QuillPlayer>& member : m_allPlayers->GetPlayers()) {
         member->WriteRecord(record);
-        SendOn(kSocketHostStream, kNetPlayerJoined, record.data(), record.size(), newPlayer->GetAddress());
+        SendOn(Network::kSocketServer, kNetPlayerJoined, record.data(), record.size(), newPlayer->GetAddress());
     }
 }
 
 // ---- groups ----
+
+void QuillNet::ForgetGroupsOf(std::uint32_t playerId)
+{
+    m_groups.erase(std::remove_if(m_groups.begin(), m_groups.end(),
+                                  [playerId](const Core::Pointer<QuillGroup>& g) {
+                                      return g->GetOwner() && g->GetOwner()->GetID() == playerId;
+                                  }),
+                   m_groups.end());
+    for (const Core::Pointer<QuillGroup>& group : m_groups)
+        if (group != m_allPlayers)
+            group->RemovePlayer(playerId);
+}
+
+int QuillNet::CountGroupsOwnedBy(const QuillPlayer* owner) const
+{
+    return static_cast<int>(std::count_if(m_groups.begin(), m_groups.end(),
+                                          [owner](const Core::Pointer<QuillGroup>& g) { return g->GetOwner() == owner; }));
+}
 
 QuillGroup* QuillNet::QueryGroup(std::uint32_t id, QuillPlayer* owner)
 {

@@ -8,6 +8,7 @@
 #include "network/Network_Event.h"
 #include "network/Network_Manager.h"
 #include "network/Network_Settings.h"
+#include "network/layer/Quillworks_NetLimits.h"
 #include "network/layer/Quillworks_NetworkProtocol.h"
 #include "network/layer/Quillworks_QuillBroadcast.h"
 #include "network/layer/Quillworks_QuillGroup.h"
@@ -16,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 struct lua_State;
@@ -55,6 +57,10 @@ public:
 
     // Addresses, ports and time-outs of the sessions this layer starts.
     NetworkSettings& GetNetworkSettings() { return m_manager.GetSettings(); }
+    // What the host allows its peers.
+    NetLimits& GetLimits() { return m_limits; }
+    // The time source of pings and refusals, in ms (tests set their own).
+    void SetClock(std::function<double()> clock);
 
     // ---- life cycle ----
     bool Start(bool isHost, Callback callback, const Core::String& sessionName, const Core::String& password,
@@ -162,6 +168,10 @@ public:
     bool HostEventHandler(NetworkEvent* event);
     bool ClientEventHandler(NetworkEvent* event);
 
+    // Faults caused by peers' data this session (a replicated object naming
+    // a script this side lacks, ...), oldest first; the latest 256 are kept.
+    const std::vector<std::string>& GetSessionLog() const { return m_sessionLog; }
+
     // The started layer, or null.
     static QuillNet* GetCurrent();
     // Whether the layer exists (scripts hold layers uncounted).
@@ -173,6 +183,12 @@ private:
     struct PingRecord {
         std::uint32_t playerId;
         double timeMs;
+    };
+    // Refused joins in a row from one machine, and until when it waits.
+    struct RefusalRecord {
+        std::uint32_t ip;
+        int count;
+        double untilMs;
     };
 
     bool IsCurrent() const;
@@ -188,6 +204,14 @@ private:
     void EndJoinedSession();
     void BuildAdvertisement(std::vector<std::uint8_t>& out);
     void SendPings();
+    // Drops remote players that have not answered a ping in time.
+    void DropSilentPlayers();
+    // Forgets the groups a leaving player made and its place in the others.
+    void ForgetGroupsOf(std::uint32_t playerId);
+    int CountGroupsOwnedBy(const QuillPlayer* owner) const;
+    // Whether joins from this machine must wait; notes a refusal.
+    bool IsRefusalPending(const NetworkAddress& address) const;
+    void NoteRefusal(const NetworkAddress& address);
     void SyncTick(float dt);
     void SendLocalInput();
     void SendLevelName();
@@ -218,6 +242,8 @@ private:
     // record could not be read; a record for a missing layer is read and
     // dropped.
     bool MakeReplica(GameObject* prototype, NetworkFile& file, std::uint32_t layerIndex);
+    // The sink of the scope held while a peer's object records are read.
+    static void LogPeerFault(void* layer, const char* text);
 
     Network::Quill_Network_Manager m_manager;
     Network::Quill_Session* m_session;
@@ -238,6 +264,7 @@ private:
     float m_broadcastInterval;
     std::uint32_t m_maxPlayers;
     int m_syncRate;
+    std::vector<std::string> m_sessionLog;
     float m_syncPeriod;
     float m_syncAccumulator;
     std::vector<std::uint8_t> m_sendBuffer;
@@ -252,6 +279,9 @@ private:
     std::vector<Core::Pointer<QuillObjectComponent>> m_objectComponents;
     Core::String m_networkId;
     std::vector<PingRecord> m_pingRecords;
+    std::vector<RefusalRecord> m_refusals;
+    NetLimits m_limits;
+    std::function<double()> m_clock;
     std::vector<QuillBroadcast> m_onlineSessions;
 };
 

@@ -40,10 +40,13 @@ bool QuillNet::DispatchNetworkMessage(NetMessage* message)
         return player && game->OnJoinRequest(player->GetPlayer());
     case kNetJoinResult: {
         NetDataMessage* data = dynamic_cast<NetDataMessage*>(message);
-        std::int32_t code = 0;
-        // A message too short to hold the code reads as success.
-        if (data && data->GetData() && data->GetSize() >= static_cast<int>(sizeof code))
+        // A result that does not hold exactly one code, or holds no player id
+        // and no refusal, is damaged: the join failed.
+        std::int32_t code = kNetJoinRefusedByGame;
+        if (data && data->GetData() && data->GetSize() == static_cast<int>(sizeof code))
             std::memcpy(&code, data->GetData(), sizeof code);
+        if (code == 0)
+            code = kNetJoinRefusedByGame;
         game->OnJoinResult(code > 0 ? 0 : code);
         break;
     }

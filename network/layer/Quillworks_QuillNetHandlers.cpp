@@ -12,14 +12,12 @@
 #include "network/Network_Socket.h"
 #include "network/layer/Quillworks_NetMessage.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace Quillworks {
 
 namespace {
-
-const int kSocketBroadcastListener = 1;
-const int kSocketHostStream = 2;
-const int kSocketClientStream = 3;
-const int kSocketClientDatagram = 5;
 
 bool DecodeEvent(const NetworkEvent* event, NetDecodedMessage& m)
 {
@@ -33,7 +31,7 @@ void QuillNet::OwnStreamClosed(int socketId)
 {
     // A close this side asked for was counted by CloseOwnStream; any other
     // one loses the local player.
-    int& closing = socketId == kSocketHostStream ? m_closingHostStreams : m_closingClientStreams;
+    int& closing = socketId == Network::kSocketServer ? m_closingHostStreams : m_closingClientStreams;
     if (closing > 0)
         --closing;
     else if (m_localPlayer)
@@ -48,7 +46,7 @@ bool QuillNet::HostEventHandler(NetworkEvent* event)
         return true;
     switch (event->kind) {
     case Network::kEventSocketClosed:
-        if (event->socketId == kSocketHostStream)
+        if (event->socketId == Network::kSocketServer)
             OwnStreamClosed(event->socketId);
         break;
     case Network::kEventConnectionClosed:
@@ -74,7 +72,7 @@ void QuillNet::HostMessage(NetworkEvent* event, const NetDecodedMessage& m)
         return;
     if (m.type == kNetJoinRequest) {
         // Only on a connection of the server socket.
-        if (event->socketId == kSocketHostStream)
+        if (event->socketId == Network::kSocketServer)
             HostJoinRequest(event, m);
         return;
     }
@@ -85,7 +83,9 @@ void QuillNet::HostMessage(NetworkEvent* event, const NetDecodedMessage& m)
         return;
     switch (m.type) {
     case kNetCreateGroup: {
-        if (m.sender != sender->GetID())
+        // Each group an id of its own, and no player makes more than its share.
+        if (m.sender != sender->GetID() || QueryGroup(m.group, sender) ||
+            CountGroupsOwnedBy(sender) >= m_limits.maxGroupsPerPlayer)
             return;
         Core::Pointer<QuillGroup> group(new QuillGroup(m.text, sender));
         group->SetID(m.group);
@@ -129,9 +129,10 @@ void QuillNet::HostMessage(NetworkEvent* event, const NetDecodedMessage& m)
             SendWorldSnapshot(sender);
         break;
     case kNetPingReply: {
-        const double now = Core::GetTimeMs();
+        const double now = m_clock();
         if (m.sender != sender->GetID())
             return;
+        sender->SetLastHeardMs(now);
         double ping = 0.0;
         for (const PingRecord& record : m_pingRecords)
             if (record.playerId == sender->GetID()) {
@@ -150,9 +151,13 @@ void QuillNet::HostJoinRequest(NetworkEvent* event, const NetDecodedMessage& m)
 {
     std::int32_t code = 0;
     Core::Pointer<QuillPlayer> player;
-    if (m_allPlayers->QueryPlayer(event->address)) {
+    const bool member = m_allPlayers->QueryPlayer(event->address) != nullptr;
+    if (member) {
         // One connection holds at most one player.
         code = kNetJoinIdTaken;
+    } else if (IsRefusalPending(event->address)) {
+        // Refused a moment ago: not heard again yet, so guesses come slowly.
+        code = kNetJoinRefusedByGame;
     } else if (GetSessionPlayersNumber() >= m_maxPlayers) {
         code = kNetJoinSessionFull;
     } else if (m_session->HasPassword() && m.text != m_session->GetPassword()) {
@@ -176,10 +181,49 @@ void QuillNet::HostJoinRequest(NetworkEvent* event, const NetDecodedMessage& m)
     std::vector<std::uint8_t> reply;
     NetworkPayloadWriter(reply).I32(code);
     SendOn(event->socketId, kNetJoinReply, reply.data(), reply.size(), event->address);
-    if (code <= 0)
+    if (member)
         return;
+    if (code <= 0) {
+        // The answer goes out, then the connection: a refused peer holds no slot.
+        NoteRefusal(event->address);
+        m_session->CloseConnectionWhenSent(event->socketId, event->address);
+        return;
+    }
+    m_session->AdmitConnection(event->socketId, event->address);
+    m_refusals.erase(std::remove_if(m_refusals.begin(), m_refusals.end(),
+                                    [&](const RefusalRecord& r) { return r.ip == event->address.GetIp(); }),
+                     m_refusals.end());
     SendPlayerList(player.Get());
     AddPlayer(player.Get());
+}
+
+bool QuillNet::IsRefusalPending(const NetworkAddress& address) const
+{
+    for (const RefusalRecord& r : m_refusals)
+        if (r.ip == address.GetIp())
+            return m_clock() < r.untilMs;
+    return false;
+}
+
+void QuillNet::NoteRefusal(const NetworkAddress& address)
+{
+    // Kept for a bounded number of machines; the stalest goes first.
+    const std::size_t kMachines = 256;
+    auto record = std::find_if(m_refusals.begin(), m_refusals.end(),
+                               [&](const RefusalRecord& r) { return r.ip == address.GetIp(); });
+    if (record == m_refusals.end()) {
+        if (m_refusals.size() >= kMachines)
+            m_refusals.erase(std::min_element(m_refusals.begin(), m_refusals.end(),
+                                              [](const RefusalRecord& a, const RefusalRecord& b) {
+                                                  return a.untilMs < b.untilMs;
+                                              }));
+        m_refusals.push_back(RefusalRecord{address.GetIp(), 0, 0.0});
+        record = m_refusals.end() - 1;
+    }
+    record->count = std::min(record->count + 1, 30);
+    const double delay =
+        std::min<double>(m_limits.maxRefusalDelayMs, m_limits.refusalDelayMs * std::ldexp(1.0, record->count - 1));
+    record->untilMs = m_clock() + delay;
 }
 
 void QuillNet::NotifyTextOrData(const NetDecodedMessage& m, QuillPlayer* sender)
@@ -210,22 +254,22 @@ bool QuillNet::ClientEventHandler(NetworkEvent* event)
         return true;
     switch (event->kind) {
     case Network::kEventSocketClosed:
-        if (event->socketId == kSocketClientStream)
+        if (event->socketId == Network::kSocketClientStream)
             OwnStreamClosed(event->socketId);
         break;
     case Network::kEventMessageReceived: {
         NetDecodedMessage m;
         if (!DecodeEvent(event, m))
             break;
-        if (event->socketId == kSocketBroadcastListener) {
+        if (event->socketId == Network::kSocketBroadcastListener) {
             if (m.type == kNetAdvertisement)
                 ClientAdvertisement(event, m);
             break;
         }
         // The stream is connected to the host; datagrams count only from
         // the host's address.
-        if (event->socketId == kSocketClientStream ||
-            (event->socketId == kSocketClientDatagram && event->address == m_hostAddress))
+        if (event->socketId == Network::kSocketClientStream ||
+            (event->socketId == Network::kSocketClientDatagram && event->address == m_hostAddress))
             ClientMessage(event, m);
         break;
     }
@@ -257,14 +301,15 @@ void QuillNet::ClientMessage(NetworkEvent* event, const NetDecodedMessage& m)
     switch (m.type) {
     case kNetJoinReply: {
         // Only as the answer to this side's own join request.
-        if (!m_joining || event->socketId != kSocketClientStream || !m_localPlayer)
+        if (!m_joining || event->socketId != Network::kSocketClientStream || !m_localPlayer)
             return;
         {
             std::int32_t code = m.code;
             Core::Pointer<NetMessage> result(new NetDataMessage(kNetJoinResult, 0, sizeof code, &code, nullptr));
             Notify(result.Get());
         }
-        if (m.code >= 0 && m_localPlayer) {
+        // Player ids start at 1: anything else is a refusal or damage.
+        if (m.code > 0 && m_localPlayer) {
             m_joined = true;
             m_session->CloseBroadcastListener(false);
             m_localPlayer->SetID(static_cast<std::uint32_t>(m.code));
@@ -319,7 +364,7 @@ void QuillNet::ClientMessage(NetworkEvent* event, const NetDecodedMessage& m)
         if (m_localPlayer && m_joined) {
             std::vector<std::uint8_t> reply;
             NetworkPayloadWriter(reply).U32(m_localPlayer->GetID());
-            SendOn(kSocketClientDatagram, kNetPingReply, reply.data(), reply.size(), m_hostAddress);
+            SendOn(Network::kSocketClientDatagram, kNetPingReply, reply.data(), reply.size(), m_hostAddress);
         }
         break;
     default:

@@ -38,6 +38,10 @@ public:
     void SetAddress(const NetworkAddress& address) { m_address = address; }
     double GetPingTime() const { return m_pingTime; }
     void SetPingTime(double ms) { m_pingTime = ms; }
+    // When the host last heard from the player (joined, or a ping answered),
+    // on the layer's clock.
+    double GetLastHeardMs() const { return m_lastHeardMs; }
+    void SetLastHeardMs(double ms) { m_lastHeardMs = ms; }
     bool IsWorldReceived() const { return m_worldReceived; }
     void SetWorldReceived(bool received) { m_worldReceived = received; }
 
@@ -71,6 +75,7 @@ private:
     NetworkAddress m_address;
     bool m_worldReceived;
     double m_pingTime;
+    double m_lastHeardMs = 0.0;
 };
 
 } // namespace Quillworks

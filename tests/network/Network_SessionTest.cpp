@@ -80,6 +80,20 @@ TEST_F(SessionTest, LoopbackConnectSendAndReceive)
     EXPECT_FALSE(h->HasConnection(Network::kSocketServer, local));
 }
 
+// The I/O thread waits for work: a stream that becomes readable by a
+// blocking connect must wake it, or its messages would wait for ever.
+TEST_F(SessionTest, AStreamConnectedByHandIsReadByTheIoThread)
+{
+    Quill_Session* h = Make(host);
+    Quill_Session* c = Make(client);
+    const NetworkAddress server = StartServer(h);
+    const NetworkAddress local = ConnectClient(c, server, Network::kFlagAutoReceive);
+    ASSERT_TRUE(PumpUntil(h, [&] { return h->HasConnection(Network::kSocketServer, local); }));
+    ASSERT_TRUE(h->Send(Network::kSocketServer, 2, "hello", 5, local, nullptr, 1));
+    ASSERT_TRUE(PumpUntil(c, [&] { return client.Count(Network::kEventMessageReceived) == 1; }));
+    EXPECT_EQ(client.OfKind(Network::kEventMessageReceived).at(0).payload, "hello");
+}
+
 TEST_F(SessionTest, ConnectRefusedIsReportedAsFailure)
 {
     // A bound socket that does not listen: connecting to it is refused.

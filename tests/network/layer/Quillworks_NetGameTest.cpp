@@ -333,15 +333,16 @@ TEST(NetGame, AClientJoinsSeesObjectsAppearMoveAndVanishAndItsKeysReachTheHost)
 }
 
 // Runs after the two-process test, which must fork before any display is
-// open. The join result reaches the game as the code in the message's first four
-// bytes, positive codes as 0; a message with fewer bytes is read as 0.
-TEST(NetGame, JoinResultReadsOnlyTheBytesTheMessageHas)
+// open. The join result reaches the game as the code the message holds,
+// positive codes (player ids) as 0; a damaged result is a refusal.
+TEST(NetGame, ADamagedJoinResultIsAFailedJoin)
 {
     if (std::getenv("DISPLAY") == nullptr)
         GTEST_SKIP() << "needs a display";
     Side side;
     ASSERT_TRUE(side.Build(0));
-    const std::int32_t minusThree = -3, seven = 7;
+    const std::int32_t minusThree = -3, seven = 7, zero = 0;
+    const std::uint8_t longer[5] = {7, 0, 0, 0, 0};
     const struct {
         std::uint32_t size;
         const void* data;
@@ -349,9 +350,12 @@ TEST(NetGame, JoinResultReadsOnlyTheBytesTheMessageHas)
     } cases[] = {
         {4, &minusThree, "result -3"},
         {4, &seven, "result 0"},
-        {3, &minusThree, "result 0"},
-        {0, &minusThree, "result 0"},
-        {4, nullptr, "result 0"},
+        // Short, long, missing or naming no player: a failed join.
+        {3, &minusThree, "result -4"},
+        {0, &minusThree, "result -4"},
+        {4, nullptr, "result -4"},
+        {5, longer, "result -4"},
+        {4, &zero, "result -4"},
     };
     for (const auto& c : cases) {
         side.game->hooks.clear();

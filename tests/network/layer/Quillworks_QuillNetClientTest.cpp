@@ -281,6 +281,14 @@ TEST_F(ClientSession, RefusedAndAcceptedJoins)
         EXPECT_FALSE(net->IsNetworkGame());
     }
     {
+        // Player ids start at 1: a reply of 0 names nobody.
+        RawHost host;
+        ASSERT_TRUE(host.Open());
+        EXPECT_FALSE(Join(host, 0));
+        EXPECT_EQ(nullptr, net->GetLocalPlayer());
+        EXPECT_FALSE(net->IsNetworkGame());
+    }
+    {
         // A host that never answers: the join gives up.
         RawHost silent;
         ASSERT_TRUE(silent.Open());

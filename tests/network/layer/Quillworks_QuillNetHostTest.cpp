@@ -262,6 +262,7 @@ TEST_F(HostSession, JoinRequestsAreAnsweredWithTheirCodes)
             EXPECT_NE(nullptr, cid->GetKeyboard()) << "remote players get a network keyboard";
         } else {
             EXPECT_EQ(1u, net->GetSessionPlayersNumber()) << "no trace of the refused player";
+            EXPECT_TRUE(Pump([&]() { return peer.StreamClosed(); }, {&peer})) << "nor of its connection";
         }
     }
 }
@@ -555,4 +556,132 @@ TEST_F(HostSession, ComponentEntriesAreKeptPerObjectOnlyWhileHosting)
 
     EXPECT_TRUE(net->Shutdown());
     EXPECT_TRUE(net->GetObjectComponents().empty()) << "the session's entries go with it";
+}
+
+// After a refusal the same machine is not heard again for a while (doubling
+// with each refusal in a row), so passwords cannot be guessed at speed.
+TEST_F(HostSession, RefusedMachinesWaitLongerWithEveryRefusal)
+{
+    double now = 1000.0;
+    net->SetClock([&now]() { return now; });
+    net->GetLimits().refusalDelayMs = 1000;
+    StartHost(4, "pw");
+    const struct {
+        double at;
+        const char* password;
+        int expected;
+    } kTries[] = {
+        {1000.0, "guess", kNetJoinWrongPassword},
+        {1999.0, "pw", kNetJoinRefusedByGame},   // within 1 s of the first refusal: unheard
+        {3998.0, "pw", kNetJoinRefusedByGame},   // within 2 s of the second
+        {7997.0, "pw", kNetJoinRefusedByGame},   // within 4 s of the third
+        {15997.0, "pw", 2},                      // 8 s after the fourth: heard
+    };
+    for (const auto& t : kTries) {
+        SCOPED_TRACE(t.at);
+        now = t.at;
+        RawPeer peer;
+        EXPECT_EQ(t.expected, Join(peer, "Eve", t.password));
+        if (t.expected < 0) {
+            EXPECT_TRUE(Pump([&]() { return peer.StreamClosed(); }, {&peer}));
+        }
+    }
+    EXPECT_EQ(2u, net->GetSessionPlayersNumber());
+}
+
+// Connections that never send a join go after the time-out, and one that
+// announces more than a join request holds is closed at once.
+TEST_F(HostSession, ConnectionsThatDoNotJoinAreClosed)
+{
+    net->GetNetworkSettings().admitTimeoutMs = 200;
+    StartHost();
+    RawPeer ana, idle, greedy;
+    ASSERT_EQ(2, Join(ana, "Ana"));
+    ASSERT_TRUE(idle.Connect(hostAddress));
+    ASSERT_TRUE(greedy.Connect(hostAddress));
+    Bytes announced(8 + 1000, 0);
+    const std::int32_t header[2] = {kNetJoinRequest, 4 * 1024 * 1024};
+    std::memcpy(announced.data(), header, sizeof header);
+    greedy.SendStreamRaw(announced);
+    ASSERT_TRUE(Pump([&]() { return greedy.StreamClosed(); }, {&greedy}));
+    ASSERT_TRUE(Pump([&]() { return idle.StreamClosed(); }, {&idle, &ana}));
+    // Ana joined before the idle one came: her time was up too, and she stays.
+    EXPECT_FALSE(ana.StreamClosed());
+    EXPECT_NE(nullptr, PlayerNamed("Ana"));
+    EXPECT_EQ(2u, net->GetSessionPlayersNumber());
+}
+
+TEST_F(HostSession, GroupsAreBoundedPerPlayerAndGoWithTheirOwner)
+{
+    net->GetLimits().maxGroupsPerPlayer = 3;
+    StartHost();
+    RawPeer ana, bo;
+    ASSERT_EQ(2, Join(ana, "Ana"));
+    ASSERT_EQ(3, Join(bo, "Bo"));
+    Core::Pointer<QuillPlayer> anaPlayer(PlayerNamed("Ana"));
+    QuillPlayer* boPlayer = PlayerNamed("Bo");
+    Bytes payload;
+    NetworkProtocol::EncodeCreateGroup(3, 50, "bo's", {2, 3}, payload);
+    bo.SendStream(kNetCreateGroup, payload);
+    for (std::uint32_t id = 100; id < 110; ++id) {
+        NetworkProtocol::EncodeCreateGroup(2, id, "ana's", {2, 3}, payload);
+        ana.SendStream(kNetCreateGroup, payload);
+    }
+    NetworkProtocol::EncodeCreateGroup(2, 100, "again", {2}, payload);
+    ana.SendStream(kNetCreateGroup, payload);
+    // Texts after the groups on each stream: handled once the groups are.
+    NetworkProtocol::EncodeText(2, 1, "ana done", payload);
+    ana.SendStream(kNetText, payload);
+    NetworkProtocol::EncodeText(3, 1, "bo done", payload);
+    bo.SendStream(kNetText, payload);
+    auto logged = [&](const char* entry) { return std::find(log.begin(), log.end(), entry) != log.end(); };
+    ASSERT_TRUE(Pump([&]() { return logged("6 Ana: ana done") && logged("6 Bo: bo done"); }, {&ana, &bo}));
+
+    auto anaGroups = [&]() {
+        int n = 0;
+        for (std::uint32_t id = 100; id < 110; ++id)
+            n += net->QueryGroup(id, anaPlayer.Get()) ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(3, anaGroups());
+    ASSERT_NE(nullptr, net->QueryGroup(100, anaPlayer.Get()));
+    EXPECT_EQ("ana's", std::string(net->QueryGroup(100, anaPlayer.Get())->GetName().c_str())) << "an id is made once";
+    QuillGroup* bos = net->QueryGroup(50, boPlayer);
+    ASSERT_NE(nullptr, bos);
+    EXPECT_TRUE(bos->Contains(anaPlayer.Get()));
+
+    ana.CloseStream();
+    ASSERT_TRUE(Pump([&]() { return PlayerNamed("Ana") == nullptr; }, {&bo}));
+    EXPECT_EQ(0, anaGroups()) << "her groups went with her";
+    ASSERT_EQ(bos, net->QueryGroup(50, boPlayer));
+    EXPECT_FALSE(bos->Contains(anaPlayer.Get())) << "and her place in the others";
+    EXPECT_EQ(1, bos->GetSize());
+}
+
+// A player whose process stopped keeps its connection open; only its
+// silence to the pings tells, and after 10 s (by default) it is dropped.
+TEST_F(HostSession, PlayersWhosePingsGoUnansweredAreDropped)
+{
+    double now = 0.0;
+    net->SetClock([&now]() { return now; });
+    StartHost();
+    RawPeer ana, bo;
+    ASSERT_EQ(2, Join(ana, "Ana"));
+    ASSERT_EQ(3, Join(bo, "Bo"));
+    ASSERT_TRUE(Pump([&]() { return ana.Count(kNetPingRequest) > 0; }, {&ana, &bo}));
+
+    now = 6000.0;
+    ana.SendDatagram(kNetPingReply, U32s({2}), hostAddress);
+    ASSERT_TRUE(Pump([&]() { return PlayerNamed("Ana")->GetLastHeardMs() == 6000.0; }, {&ana, &bo}));
+    now = 9999.0;
+    for (int i = 0; i < 5; ++i)
+        Step();
+    EXPECT_NE(nullptr, PlayerNamed("Bo")) << "not yet 10 s";
+
+    now = 10000.0;
+    ASSERT_TRUE(Pump([&]() { return PlayerNamed("Bo") == nullptr; }, {&ana, &bo}));
+    EXPECT_NE(nullptr, PlayerNamed("Ana")) << "she answered at 6 s";
+    EXPECT_TRUE(std::find(log.begin(), log.end(), "5 Bo") != log.end());
+    EXPECT_TRUE(Pump([&]() { return bo.StreamClosed(); }, {&ana, &bo})) << "its slot and connection are free";
+    EXPECT_TRUE(Pump([&]() { return ana.Count(kNetPlayerLeft) > 0; }, {&ana})) << "the others hear of it";
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cerrno>
 #include <cstring>
 
 namespace NetTest {
@@ -135,7 +136,8 @@ void RawPeer::Poll()
     if (m_stream >= 0) {
         for (int i = 0; i < 64; ++i) {
             const ssize_t n = recv(m_stream, buffer, sizeof buffer, 0);
-            if (n == 0)
+            // An end, or a reset when the host closed with bytes unread.
+            if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
                 m_streamClosed = true;
             if (n <= 0)
                 break;
