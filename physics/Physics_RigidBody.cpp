@@ -100,9 +100,13 @@ void RigidBody::RebuildMatrices() {
     const Math::Point2D& center = massProperties.GetCenterOfMass();
     const MatrixInputs inputs = {position.x, position.y, orientation, center.x, center.y};
     if (matricesBuilt && std::memcmp(&inputs, &matrixInputs, sizeof inputs) == 0) return;
+    // Most bodies move without turning: the rotation (a sine and a cosine)
+    // is rebuilt only for a new angle.
+    const bool turned =
+        !matricesBuilt || std::memcmp(&inputs.orientation, &matrixInputs.orientation, sizeof orientation) != 0;
     matrixInputs = inputs;
     matricesBuilt = true;
-    rotationMatrix = Math::Matrix3::Rotation(orientation * kRadiansToDegrees);
+    if (turned) rotationMatrix = Math::Matrix3::Rotation(orientation * kRadiansToDegrees);
     const Math::Point2D& c = massProperties.GetCenterOfMass();
     matrix = Math::Matrix3::Translation(position.x - c.x, position.y - c.y) *
              Math::Matrix3::Translation(c.x, c.y) * rotationMatrix * Math::Matrix3::Translation(-c.x, -c.y);

@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   libsdl2-dev libgl-dev libglu1-mesa-dev libx11-dev libgl1-mesa-dri libstb-dev
   libopenal-dev libvorbis-dev libogg-dev liblua5.1-0-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libbox2d-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libbox2d-dev libchipmunk-dev
   libcairo2-dev fonts-dejavu-core fonts-dejavu-extra
   xvfb xauth
 )

@@ -1,21 +1,30 @@
 // One frame of a game scene, collision pass and physics together, beside
-// Box2D on the same scene in the same program: N circles of radius 0.5 m
-// covering 10 % of a closed box whose walls are 100 static segments;
-// elastic, no friction, random starting velocities. The engine runs at the
-// game's settings (150 solver iterations, scale 15 units per metre) in the
-// game's frame order: velocity pass, collision pass, contacts built from the
-// collision results, positional pass. Box2D steps with 150 velocity and 150
-// position iterations. Prints ms per step of both and their ratio (median of
-// the repetitions).
+// its peers on the same scene in the same program: N circles of radius 0.5 m
+// covering 10 % of a closed box whose walls are 100 static segments, with
+// free wall segments standing inside it (one per 50 circles, each one lattice
+// pitch long); elastic, no friction, random starting velocities. The engine
+// runs at the game's settings (150 solver iterations, scale 15 units per
+// metre) in the game's frame order: velocity pass, collision pass, contacts
+// built from the collision results, positional pass. The peers run at their
+// usual settings: Box2D with 8 velocity and 3 position iterations, Chipmunk 7
+// with its default 10; Box2D also runs at the game's 150 and 150.
+//
+// Every round steps each peer in turn on a fresh scene, so one round's
+// figures see the same machine load; the table gives the medians over the
+// rounds of each peer's thread CPU time per step and of the ratios taken
+// within each round.
 #include <benchmark/benchmark.h>
 
 #include <box2d/box2d.h>
+#include <chipmunk/chipmunk.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <map>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -38,6 +47,8 @@ const float kRadius = 0.5f;     // metres
 const float kSpeed = 5.0f;      // largest starting speed per axis, m/s
 const int kWallSegments = 100;  // 25 per side
 const int kIterations = 150;
+const int kCirclesPerFreeWall = 50;
+const int kRounds = 5;
 const int kWarmUpSteps = 30;
 
 struct Lcg {
@@ -55,6 +66,12 @@ float BoxSide(int n)
     return std::sqrt(float(n) * 3.14159265f * kRadius * kRadius / 0.1f);
 }
 
+// Circles per row of the starting lattice.
+int LatticeSide(int n)
+{
+    return int(std::ceil(std::sqrt(float(n))));
+}
+
 // Starting places on a jittered lattice (no two circles overlap) and
 // velocities; the same for both engines.
 struct Start {
@@ -62,7 +79,7 @@ struct Start {
     explicit Start(int n)
     {
         const float side = BoxSide(n);
-        const int perRow = int(std::ceil(std::sqrt(float(n))));
+        const int perRow = LatticeSide(n);
         const float pitch = side / float(perRow);
         const float slack = pitch - 2.0f * kRadius;
         Lcg random;
@@ -75,21 +92,41 @@ struct Start {
     }
 };
 
-// The four walls, each cut into 25 segments, corners listed anticlockwise.
-std::vector<std::pair<b2Vec2, b2Vec2>> Walls(float side)
-{
-    const b2Vec2 corner[5] = {b2Vec2(0, 0), b2Vec2(side, 0), b2Vec2(side, side), b2Vec2(0, side), b2Vec2(0, 0)};
-    const int perSide = kWallSegments / 4;
-    std::vector<std::pair<b2Vec2, b2Vec2>> walls;
-    for (int s = 0; s < 4; ++s) {
-        const b2Vec2 a = corner[s], b = corner[s + 1];
-        for (int k = 0; k < perSide; ++k) {
-            const float t0 = float(k) / float(perSide), t1 = float(k + 1) / float(perSide);
-            walls.push_back({a + t0 * (b - a), a + t1 * (b - a)});
+// The four walls, each cut into 25 segments, corners listed anticlockwise
+// (the engine's segments stop what moves against their left side), then the
+// free walls: each on an edge of the starting lattice, where no circle
+// starts, listed once; the engine takes each of them both ways round.
+struct Walls {
+    std::vector<std::pair<b2Vec2, b2Vec2>> box, inside;
+    explicit Walls(int n)
+    {
+        const float side = BoxSide(n);
+        const b2Vec2 corner[5] = {b2Vec2(0, 0), b2Vec2(side, 0), b2Vec2(side, side), b2Vec2(0, side),
+                                  b2Vec2(0, 0)};
+        const int perSide = kWallSegments / 4;
+        for (int s = 0; s < 4; ++s) {
+            const b2Vec2 a = corner[s], b = corner[s + 1];
+            for (int k = 0; k < perSide; ++k) {
+                const float t0 = float(k) / float(perSide), t1 = float(k + 1) / float(perSide);
+                box.push_back({a + t0 * (b - a), a + t1 * (b - a)});
+            }
+        }
+        const int perRow = LatticeSide(n);
+        const float pitch = side / float(perRow);
+        Lcg random;
+        random.state = 777u;
+        for (int k = 0; k < std::max(1, n / kCirclesPerFreeWall); ++k) {
+            // Inner lattice lines only, so no free wall lies on the box.
+            const int line = 1 + int(random.Next(0.0f, float(perRow - 1) - 0.001f));
+            const int cell = int(random.Next(0.0f, float(perRow) - 0.001f));
+            const bool vertical = random.Next(0.0f, 1.0f) < 0.5f;
+            const b2Vec2 a = vertical ? b2Vec2(pitch * float(line), pitch * float(cell))
+                                      : b2Vec2(pitch * float(cell), pitch * float(line));
+            const b2Vec2 b = vertical ? b2Vec2(a.x, a.y + pitch) : b2Vec2(a.x + pitch, a.y);
+            inside.push_back({a, b});
         }
     }
-    return walls;
-}
+};
 
 // ---- The engine: collision layer plus physics world -----------------------
 
@@ -127,11 +164,18 @@ struct EngineScene {
         collision.Clear();
         const uint8_t layer = uint8_t(collision.AddLayer());
         collision.SetLayerGrid(layer, Math::Point2D(-50, -50), int32_t(side) + 100, int32_t(side) + 100, 100);
-        for (const auto& w : Walls(side / kScale)) {
+        auto addWall = [&](b2Vec2 a, b2Vec2 b) {
             StaticCollisionLineSegment* s = new StaticCollisionLineSegment();
-            s->SetLineSegment(new Math::LineSegment2D(Math::Point2D(w.first.x * kScale, w.first.y * kScale),
-                                                      Math::Point2D(w.second.x * kScale, w.second.y * kScale)));
+            s->SetLineSegment(new Math::LineSegment2D(Math::Point2D(a.x * kScale, a.y * kScale),
+                                                      Math::Point2D(b.x * kScale, b.y * kScale)));
             collision.AddObject(s, layer, Math::Point2D(0, 0));
+        };
+        const Walls walls(n);
+        for (const auto& w : walls.box)
+            addWall(w.first, w.second);
+        for (const auto& w : walls.inside) {
+            addWall(w.first, w.second);
+            addWall(w.second, w.first);
         }
 
         const Start start(n);
@@ -246,6 +290,7 @@ struct EngineScene {
 
 // ---- Box2D on the same scene ----------------------------------------------
 
+template <int kVelocityIterations, int kPositionIterations>
 struct Box2DScene {
     b2World world{b2Vec2(0.0f, 0.0f)};
     std::vector<b2Body*> bodies;
@@ -254,11 +299,13 @@ struct Box2DScene {
     {
         b2BodyDef wallDef;
         b2Body* walls = world.CreateBody(&wallDef);
-        for (const auto& w : Walls(BoxSide(n))) {
-            b2EdgeShape edge;
-            edge.SetTwoSided(w.first, w.second);
-            walls->CreateFixture(&edge, 0.0f);
-        }
+        const Walls all(n);
+        for (const auto* list : {&all.box, &all.inside})
+            for (const auto& w : *list) {
+                b2EdgeShape edge;
+                edge.SetTwoSided(w.first, w.second);
+                walls->CreateFixture(&edge, 0.0f);
+            }
         const Start start(n);
         b2CircleShape circle;
         circle.m_radius = kRadius;
@@ -278,7 +325,7 @@ struct Box2DScene {
         }
     }
 
-    void Step() { world.Step(kStep, kIterations, kIterations); }
+    void Step() { world.Step(kStep, kVelocityIterations, kPositionIterations); }
 
     double ContactCount() const
     {
@@ -302,12 +349,110 @@ struct Box2DScene {
     }
 };
 
-// ms per step of every repetition, by (engine?, N).
-std::map<std::pair<bool, int>, std::vector<double>> g_runs;
-// Kinetic energy and contacts after the last repetition, by (engine?, N).
-std::map<std::pair<bool, int>, std::pair<double, double>> g_state;
+// ---- Chipmunk 7 on the same scene ----------------------------------------
 
-template <class Scene>
+struct ChipmunkScene {
+    cpSpace* space = cpSpaceNew();
+    std::vector<cpBody*> bodies;
+    std::vector<cpShape*> shapes;
+
+    explicit ChipmunkScene(int n)
+    {
+        // Gravity zero and 10 iterations are its defaults.
+        cpBody* ground = cpSpaceGetStaticBody(space);
+        const Walls all(n);
+        for (const auto* list : {&all.box, &all.inside})
+            for (const auto& w : *list) {
+                cpShape* s = cpSegmentShapeNew(ground, cpv(w.first.x, w.first.y), cpv(w.second.x, w.second.y), 0.0);
+                cpShapeSetElasticity(s, 1.0);
+                cpShapeSetFriction(s, 0.0);
+                shapes.push_back(cpSpaceAddShape(space, s));
+            }
+        const Start start(n);
+        for (int k = 0; k < n; ++k) {
+            cpBody* b = cpSpaceAddBody(space, cpBodyNew(1.0, cpMomentForCircle(1.0, 0.0, kRadius, cpvzero)));
+            cpBodySetPosition(b, cpv(start.position[size_t(k)].x, start.position[size_t(k)].y));
+            cpBodySetVelocity(b, cpv(start.velocity[size_t(k)].x, start.velocity[size_t(k)].y));
+            cpShape* s = cpCircleShapeNew(b, kRadius, cpvzero);
+            cpShapeSetElasticity(s, 1.0);
+            cpShapeSetFriction(s, 0.0);
+            shapes.push_back(cpSpaceAddShape(space, s));
+            bodies.push_back(b);
+        }
+    }
+    ~ChipmunkScene()
+    {
+        for (cpShape* s : shapes) {
+            cpSpaceRemoveShape(space, s);
+            cpShapeFree(s);
+        }
+        for (cpBody* b : bodies) {
+            cpSpaceRemoveBody(space, b);
+            cpBodyFree(b);
+        }
+        cpSpaceFree(space);
+    }
+    ChipmunkScene(const ChipmunkScene&) = delete;
+    ChipmunkScene& operator=(const ChipmunkScene&) = delete;
+
+    void Step() { cpSpaceStep(space, kStep); }
+
+    double ContactCount() const
+    {
+        // Each arbiter once, from its first body.
+        struct Count {
+            cpBody* body;
+            int points;
+        };
+        Count count{nullptr, 0};
+        for (cpBody* b : bodies) {
+            count.body = b;
+            cpBodyEachArbiter(
+                b,
+                [](cpBody*, cpArbiter* arbiter, void* data) {
+                    Count* c = static_cast<Count*>(data);
+                    cpBody *first, *second;
+                    cpArbiterGetBodies(arbiter, &first, &second);
+                    if (first == c->body || cpBodyGetType(second) == CP_BODY_TYPE_STATIC)
+                        c->points += cpArbiterGetCount(arbiter);
+                },
+                &count);
+        }
+        return count.points;
+    }
+
+    void Check(int& outside, double& energy)
+    {
+        outside = 0;
+        energy = 0.0;
+        const double side = BoxSide(int(bodies.size()));
+        for (cpBody* b : bodies) {
+            const cpVect p = cpBodyGetPosition(b);
+            if (p.x < 0 || p.y < 0 || p.x > side || p.y > side) ++outside;
+            const cpVect v = cpBodyGetVelocity(b);
+            energy += 0.5 * (v.x * v.x + v.y * v.y);
+        }
+    }
+};
+
+// ---- Rounds and the table ------------------------------------------------
+
+enum Peer { kEngine, kBox2DUsual, kChipmunk, kBox2DGame, kPeers };
+const char* const kPeerNames[kPeers] = {"Engine", "Box2D_8_3", "Chipmunk_10", "Box2D_150_150"};
+
+// Thread CPU ms per step, by (peer, N), one entry per round in round order.
+std::map<std::pair<int, int>, std::vector<double>> g_runs;
+// Kinetic energy and contacts after the last round, by (peer, N).
+std::map<std::pair<int, int>, std::pair<double, double>> g_state;
+
+double ThreadMs()
+{
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
+template <class Scene, int kPeer>
 void RunScene(benchmark::State& state)
 {
     const int n = int(state.range(0));
@@ -315,43 +460,22 @@ void RunScene(benchmark::State& state)
     for (int k = 0; k < kWarmUpSteps; ++k)
         scene.Step();
     int64_t steps = 0;
+    const double start = ThreadMs();
     for (auto _ : state) {
         scene.Step();
         ++steps;
     }
+    const double ms = ThreadMs() - start;
+    if (steps > 0)
+        g_runs[{kPeer, n}].push_back(ms / double(steps));
     int outside = 0;
     double energy = 0.0;
     scene.Check(outside, energy);
     state.counters["outside"] = outside;
     state.counters["energy_J"] = energy;
     state.counters["contacts"] = scene.ContactCount();
-    g_state[{std::is_same<Scene, EngineScene>::value, n}] = {energy, scene.ContactCount()};
-    (void)steps;
+    g_state[{kPeer, n}] = {energy, scene.ContactCount()};
 }
-
-void EngineStep(benchmark::State& state)
-{
-    RunScene<EngineScene>(state);
-}
-void Box2DStep(benchmark::State& state)
-{
-    RunScene<Box2DScene>(state);
-}
-
-// Records each repetition's ms per step for the ratio table.
-class Collector : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration || r.iterations == 0) continue;
-            const bool engine = r.run_name.function_name.rfind("EngineStep", 0) == 0;
-            const int n = std::stoi(r.run_name.args);
-            g_runs[{engine, n}].push_back(r.GetAdjustedCPUTime()); // in ms, the runs' unit
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 double Median(std::vector<double> v)
 {
@@ -360,33 +484,57 @@ double Median(std::vector<double> v)
     return v.size() % 2 ? v[m] : 0.5 * (v[m - 1] + v[m]);
 }
 
+// The median over the rounds of the engine's time over the peer's.
+double PairedRatio(int peer, int n)
+{
+    const std::vector<double>& e = g_runs[{kEngine, n}];
+    const std::vector<double>& p = g_runs[{peer, n}];
+    std::vector<double> ratios;
+    for (size_t r = 0; r < e.size() && r < p.size(); ++r)
+        ratios.push_back(e[r] / p[r]);
+    return ratios.empty() ? 0.0 : Median(ratios);
+}
+
 } // namespace
 
-// A fixed number of steps after a fixed warm-up, so that every repetition
-// (and every build) runs the same frames. Engine and Box2D alternate for
-// each N so both see the same machine load.
-#define SCENE_BENCH(n, steps)                                                                        \
-    BENCHMARK(EngineStep)->Arg(n)->Iterations(steps)->Repetitions(5)->Unit(benchmark::kMillisecond); \
-    BENCHMARK(Box2DStep)->Arg(n)->Iterations(steps)->Repetitions(5)->Unit(benchmark::kMillisecond)
-SCENE_BENCH(100, 2000);
-SCENE_BENCH(1000, 300);
-SCENE_BENCH(10000, 60);
-
+// A fixed number of steps after a fixed warm-up, so that every round (and
+// every build) runs the same frames.
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    Collector reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const std::pair<int, int> sizes[] = {{100, 2000}, {1000, 300}, {10000, 60}};
+    const benchmark::internal::Function* run[kPeers] = {
+        &RunScene<EngineScene, kEngine>, &RunScene<Box2DScene<8, 3>, kBox2DUsual>,
+        &RunScene<ChipmunkScene, kChipmunk>, &RunScene<Box2DScene<kIterations, kIterations>, kBox2DGame>};
+    for (int round = 1; round <= kRounds; ++round)
+        for (const auto& size : sizes)
+            for (int peer = 0; peer < kPeers; ++peer)
+                benchmark::RegisterBenchmark((std::string(kPeerNames[peer]) + "/round:" + std::to_string(round)).c_str(),
+                                             run[peer])
+                    ->Arg(size.first)
+                    ->Iterations(size.second)
+                    ->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("\nCircles  engine ms/step  Box2D ms/step  ratio (medians; goal <= 1)   engine energy J, contacts\n");
-    for (int n : {100, 1000, 10000}) {
-        const auto e = g_runs.find({true, n}), b = g_runs.find({false, n});
-        if (e == g_runs.end() || b == g_runs.end()) continue;
-        const double em = Median(e->second), bm = Median(b->second);
-        const auto st = g_state[{true, n}];
-        std::printf("%7d  %14.3f  %13.3f  %5.2f   %.9g, %.0f\n", n, em, bm, em / bm, st.first, st.second);
+    std::printf("\nThread CPU ms per step, medians of %d rounds; ratios are the engine's time over the peer's,\n"
+                "paired within each round (goals: <= 0.80 against Box2D 8+3 at 1,000 and 10,000)\n",
+                kRounds);
+    std::printf("Circles  engine  Box2D 8+3  Chipmunk 10  Box2D 150+150   /Box2D 8+3  /Chipmunk  /Box2D 150"
+                "   engine energy J, contacts\n");
+    for (const auto& size : sizes) {
+        const int n = size.first;
+        if (g_runs[{kEngine, n}].empty()) continue;
+        double ms[kPeers];
+        for (int peer = 0; peer < kPeers; ++peer) {
+            const std::vector<double>& runs = g_runs[{peer, n}];
+            ms[peer] = runs.empty() ? 0.0 : Median(runs);
+        }
+        const auto st = g_state[{kEngine, n}];
+        std::printf("%7d  %6.3f  %9.3f  %11.3f  %13.3f   %10.2f  %9.2f  %10.2f   %.9g, %.0f\n", n, ms[kEngine],
+                    ms[kBox2DUsual], ms[kChipmunk], ms[kBox2DGame], PairedRatio(kBox2DUsual, n),
+                    PairedRatio(kChipmunk, n), PairedRatio(kBox2DGame, n), st.first, st.second);
     }
     return 0;
 }

@@ -20,8 +20,10 @@ struct RegisterReadFactory {
 Math::Vector2D Turn(const Math::Vector2D& v, float degrees)
 {
     const float rad = degrees * 0.017453292f;
-    const float c = std::cos(rad);
-    const float s = std::sin(rad);
+    // Most shapes never turn: cos(+-0) is 1 and sin(+-0) the same zero.
+    const bool still = rad == 0.0f;
+    const float c = still ? 1.0f : std::cos(rad);
+    const float s = still ? rad : std::sin(rad);
     return Math::Vector2D(v.x * c - v.y * s, v.x * s + v.y * c);
 }
 

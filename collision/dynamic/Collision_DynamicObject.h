@@ -170,6 +170,12 @@ private:
     float StepCircle(size_t k, float i, float t0, float t1, Math::Point2D& start,
                      Math::Point2D& end);
     Math::LineSegment2D PlaceSegment(size_t k, float t) const;
+    // The steps of CheckStaticLineSegment: one sub-step of segment j, or of
+    // circle j, against the static segment.
+    struct StaticSegmentStep;
+    struct MovingSegment;
+    void SweepSegmentPastStatic(const StaticSegmentStep& step, size_t j);
+    void SweepCirclePastStatic(const StaticSegmentStep& step, size_t j);
 };
 
 } // namespace Collision2D
