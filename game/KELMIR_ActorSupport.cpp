@@ -3,14 +3,14 @@
 #include "framework/Quillworks_Text.h"
 #include "game/KELMIR_GameRecord.h"
 #include "game/level/KELMIR_Level0Class.h"
-#include "game/KELMIR_MyGame.h"
+#include "game/KELMIR_GameServices.h"
 #include "math/Math_Vector2D.h"
 
 namespace Actors {
 
 GameRecord& Record()
 {
-    if (MyGame* game = GetGame())
+    if (GameServices* game = GetGameServices())
         return *game;
     static GameRecord spare;
     return spare;

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "framework/Quillworks_Game.h"
-#include "game/KELMIR_GameRecord.h"
+#include "game/KELMIR_GameServices.h"
 
 #include <string>
 
 // The game's application object: the framework game plus the record that
 // outlives every level (GameRecord), the global keys and the contact filter.
-class MyGame : public Quillworks::Game, public GameRecord {
+class MyGame : public GameServices {
 public:
     MyGame(Quillworks::LevelFactory* factory, const Engine::ApplicationSettings& settings, int firstLevel);
     ~MyGame() override;
@@ -21,11 +20,9 @@ public:
                               float& friction) override;
 
     bool CanCollide(Quillworks::GameObject* a, Quillworks::GameObject* b) const;
-    void SaveGame();
-    // Writes only when the record differs from the last write (the lose
-    // screen asks every frame).
-    void SaveGameIfChanged();
-    void LoadGame();
+    void SaveGame() override;
+    void SaveGameIfChanged() override;
+    void LoadGame() override;
     void CheckCheatSequence();
 
     // Where the save file lives; tests point it elsewhere.

@@ -2,7 +2,7 @@
 
 #include "core/Core_ClassRegistry.h"
 #include "game/screens/KELMIR_MenuCursor.h"
-#include "game/KELMIR_MyGame.h"
+#include "game/KELMIR_GameServices.h"
 
 QUILL_REGISTER_CLASS(TutorialSquare1Class, "TutorialSquare1Class")
 KELMIR_REGISTER_SPRITE(TutorialSquare1Class);
@@ -10,7 +10,7 @@ KELMIR_REGISTER_SPRITE(TutorialSquare1Class);
 void TutorialSquare1Class::ScriptUpdate(float dt)
 {
     (void)dt;
-    MyGame* game = GetGame();
+    GameServices* game = GetGameServices();
     if (m_done || !game || game->GetCurrentLevelIndex() != 0 || game->paused)
         return;
     m_touched = MenuCursor::Touches(this, "dozero1");

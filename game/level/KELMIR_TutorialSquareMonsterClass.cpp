@@ -3,7 +3,7 @@
 #include "core/Core_ClassRegistry.h"
 #include "game/level/KELMIR_Level0Class.h"
 #include "game/screens/KELMIR_MenuCursor.h"
-#include "game/KELMIR_MyGame.h"
+#include "game/KELMIR_GameServices.h"
 
 QUILL_REGISTER_CLASS(TutorialSquareMonsterClass, "TutorialSquareMonsterClass")
 KELMIR_REGISTER_SPRITE(TutorialSquareMonsterClass);
@@ -16,7 +16,7 @@ void TutorialSquareMonsterClass::ScriptUpdate(float dt)
             m_cooling = false;
         return;
     }
-    MyGame* game = GetGame();
+    GameServices* game = GetGameServices();
     if (!game || game->GetCurrentLevelIndex() != 0 || game->paused)
         return;
     m_touched = MenuCursor::Touches(this, "dozero1") || MenuCursor::Touches(this, "dozero2");

@@ -3,7 +3,7 @@
 #include "core/Core_ClassRegistry.h"
 #include "game/KELMIR_Keys.h"
 #include "game/screens/KELMIR_MenuCursor.h"
-#include "game/KELMIR_MyGame.h"
+#include "game/KELMIR_GameServices.h"
 
 #include <initializer_list>
 
@@ -74,7 +74,7 @@ bool Step(Quillworks::GameObject* cursor, const char* name, int selectKey, int v
 
 void GoTo(const char* level)
 {
-    if (MyGame* game = GetGame())
+    if (GameServices* game = GetGameServices())
         game->GoToLevel(Core::String(level));
 }
 
@@ -84,7 +84,7 @@ void MenuMouseClass::ScriptUpdate(float dt)
 {
     (void)dt;
     FollowMouse(this, true);
-    MyGame* game = GetGame();
+    GameServices* game = GetGameServices();
     if (game && game->endScreen)
         UpdateEndMenu();
     else
@@ -94,7 +94,7 @@ void MenuMouseClass::ScriptUpdate(float dt)
 
 void MenuMouseClass::Continue()
 {
-    MyGame* game = GetGame();
+    GameServices* game = GetGameServices();
     if (!AllPauseItemsExist())
         return;
     for (const char* name : pauseItems)
@@ -117,7 +117,7 @@ void MenuMouseClass::ShowPauseItems()
 
 void MenuMouseClass::UpdatePauseMenu()
 {
-    MyGame* game = GetGame();
+    GameServices* game = GetGameServices();
     if (!game)
         return;
     if (Step(this, "resumebutton", 1, 2, {{Keys::Right, -171, -187}})) {
@@ -204,7 +204,7 @@ void MenuMouseClass::UpdatePauseMenu()
 
 void MenuMouseClass::UpdateEndMenu()
 {
-    MyGame* game = GetGame();
+    GameServices* game = GetGameServices();
     if (!game)
         return;
     const bool allConfirms = Exists("restartyesbutton") && Exists("restartnobutton") && Exists("returnyesbutton") &&
