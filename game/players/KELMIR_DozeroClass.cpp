@@ -73,8 +73,8 @@ void DozeroClass::ResetFields()
     firePressed = false;
     experience = 0;
     defence = 1.0f;
-    nextThreshold = 50.0f;
-    maxHealth = 100.0f;
+    nextThreshold = static_cast<float>(GameTables::NextThreshold(1));
+    maxHealth = static_cast<float>(GameTables::MaxHealth(1));
     pelletInFlight = false;
     healthFraction = 1.0f;
     experienceFraction = 0.0f;
@@ -170,8 +170,8 @@ void DozeroClass::InitCharacter()
         defence = stats.defence;
         displayName = stats.displayName;
     }
-    nextThreshold = 50.0f;
     level = 1;
+    nextThreshold = static_cast<float>(GameTables::NextThreshold(level));
     previousThreshold = 0;
     experience = 0;
     if ((one || two) && known)
@@ -393,15 +393,11 @@ void DozeroClass::CheckLevelUp()
         return;
     Say("Level up!", 180);
     level += 1;
-    const int L = level;
     previousThreshold = static_cast<int>(nextThreshold);
-    maxHealth = 100.0f;
-    for (int i = 0; i < L; ++i) {
-        nextThreshold += static_cast<float>(L * 50);
-        maxHealth += 10.0f;
-    }
+    nextThreshold = static_cast<float>(GameTables::NextThreshold(level));
+    maxHealth = static_cast<float>(GameTables::MaxHealth(level));
     Heal(maxHealth);
-    Actors::Record().CountLevel(IsPlayerOne() ? 0 : 1, L);
+    Actors::Record().CountLevel(IsPlayerOne() ? 0 : 1, level);
     UpdateBar("exp_bar", 0.0f);
     SetInfoText();
 }
