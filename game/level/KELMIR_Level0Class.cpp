@@ -9,6 +9,7 @@
 #include "game/KELMIR_Keys.h"
 #include "game/screens/KELMIR_MenuCursor.h"
 #include "game/KELMIR_GameServices.h"
+#include "game/KELMIR_GameTables.h"
 #include "game/players/KELMIR_PlayerHooks.h"
 #include "game/level/KELMIR_TutorialSquare1Class.h"
 #include "game/level/KELMIR_TutorialSquare2Class.h"
@@ -55,7 +56,6 @@ const SpeechLine part3[] = {
 
 const char* const choiceLines[3] = {"<- Ul-Dra ->\n Enter to confirm!", "<- Zub-Arkwel ->\n Enter to confirm!",
                                     "<- Tor-Vin ->\n Enter to confirm!"};
-const char* const portraitAnimations[3] = {"CS_DOZERO", "MATH_DOZERO", "ART_DOZERO"};
 
 // HUD kill numbers in the record's kind order (exyournot before and), not
 // the spawning order.
@@ -346,7 +346,7 @@ void Level0Class::ShowPlayer2Choice(int character, int frame)
     if (Quillworks::Text* filler = Quillworks::FindObject<Quillworks::Text>("fillertext"))
         filler->SetText(choiceLines[character]);
     if (Quillworks::Sprite* portrait = Quillworks::FindObject<Quillworks::Sprite>("hudsmiley2")) {
-        portrait->SetCurrentAnimationName(portraitAnimations[character], false);
+        portrait->SetCurrentAnimationName(GameTables::Character(character).animation, false);
         portrait->SetCurrentFrameIndex(frame, false);
     }
 }

@@ -263,7 +263,9 @@ void DozeroClass::HandleInput()
     KeepInArena(velocity);
     SetVelocity(velocity);
 
-    const bool art = character == GameRecord::CharacterArt;
+    // A character out of the table fires while the key is down.
+    const bool held = character < 0 || character >= GameRecord::CharacterCount ||
+                      GameTables::Character(character).fireHeld;
     if (one) {
         if (keyboard->IsPressed(Keys::J)) {
             aimAngle += 5.0f;
@@ -275,7 +277,7 @@ void DozeroClass::HandleInput()
                 aimAngle += 360.0f;
         }
         ApplyAim();
-        firePressed = art ? keyboard->IsTriggered(Keys::K) : keyboard->IsPressed(Keys::K);
+        firePressed = held ? keyboard->IsPressed(Keys::K) : keyboard->IsTriggered(Keys::K);
         bombPressed = keyboard->IsTriggered(Keys::N);
         return;
     }
@@ -283,7 +285,7 @@ void DozeroClass::HandleInput()
         aimAngle = Actors::AngleTowards(GetPosition(), cursor->GetPosition());
         ApplyAim();
     }
-    firePressed = mouse && (art ? mouse->IsTriggered(Buttons::Left) : mouse->IsPressed(Buttons::Left));
+    firePressed = mouse && (held ? mouse->IsPressed(Buttons::Left) : mouse->IsTriggered(Buttons::Left));
     bombPressed = mouse && mouse->IsTriggered(Buttons::Right);
 }
 
@@ -489,11 +491,11 @@ void DozeroClass::UpdateHudPortrait()
     Quillworks::Sprite* portrait = FindObject<Quillworks::Sprite>(IsPlayerOne() ? "hudsmiley1" : "hudsmiley2");
     if (!portrait)
         return;
-    const char* animation = "MATH_DOZERO";
-    if (Actors::Is(displayName, "Tor-Vin"))
-        animation = "ART_DOZERO";
-    else if (Actors::Is(displayName, "Ul-Dra"))
-        animation = "CS_DOZERO";
+    // The face of the character named on the info text; Zub-Arkwel's while none is.
+    const char* animation = GameTables::Character(GameRecord::CharacterMath).animation;
+    for (int c = 0; c < GameRecord::CharacterCount; ++c)
+        if (Actors::Is(displayName, GameTables::Character(c).displayName))
+            animation = GameTables::Character(c).animation;
     portrait->SetCurrentAnimationName(animation, true);
     portrait->SetCurrentFrameIndex(firePressed ? 4 : 3, false);
 }
