@@ -113,20 +113,14 @@ bool IsPlayerName(const Core::String& name)
 
 int MinionNameIndex(const Core::String& name)
 {
-    static const char* const names[] = {"geometrash", "quadripectoral", "exyour", "exyournot", "and", "andnot"};
-    for (int i = 0; i < 6; ++i)
-        if (Actors::Is(name, names[i]))
-            return i;
-    return -1;
+    const int kind = GameRecord::KindIndex(std::string_view(name));
+    return kind < GameRecord::MinionKindCount ? kind : -1;
 }
 
 int BossNameIndex(const Core::String& name)
 {
-    static const char* const names[] = {"boss", "boss2", "troll"};
-    for (int i = 0; i < 3; ++i)
-        if (Actors::Is(name, names[i]))
-            return i;
-    return -1;
+    const int kind = GameRecord::KindIndex(std::string_view(name));
+    return kind >= GameRecord::MinionKindCount ? kind - GameRecord::MinionKindCount : -1;
 }
 
 } // namespace Actors

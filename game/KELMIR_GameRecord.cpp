@@ -82,7 +82,7 @@ void GameRecord::SetExperience(int player, int character, int32_t value)
         experience[slot] = value;
 }
 
-int GameRecord::KindIndex(const std::string& name)
+int GameRecord::KindIndex(std::string_view name)
 {
     for (int i = 0; i < KindCount; ++i)
         if (name == kindNames[i])
