@@ -10,13 +10,19 @@ void TutorialSquareClass::ScriptUpdate(float dt)
     if (m_done || !game || game->GetCurrentLevelIndex() != 0 || game->paused)
         return;
     m_touched = MenuCursor::Touches(this, PlayerName());
-    SetCurrentFrameIndex(m_touched ? 1 : 0, false);
-    if (m_touched)
-        --m_countdown;
-    else
-        m_countdown = m_hold;
-    if (m_countdown <= 0) {
-        SetCurrentFrameIndex(2, false);
+    if (StepHeldPad(*this, m_touched, m_countdown, m_hold))
         m_done = true;
-    }
+}
+
+bool StepHeldPad(Quillworks::Sprite& pad, bool touched, int& countdown, int hold)
+{
+    pad.SetCurrentFrameIndex(touched ? 1 : 0, false);
+    if (touched)
+        --countdown;
+    else
+        countdown = hold;
+    if (countdown > 0)
+        return false;
+    pad.SetCurrentFrameIndex(2, false);
+    return true;
 }

@@ -3,6 +3,11 @@
 #include "framework/Quillworks_Sprite.h"
 #include "game/KELMIR_ContentClasses.h"
 
+// One frame of a pad that must be stood on for `hold` frames in a row: frame
+// 1 while touched, 0 while not (the count starts again), 2 once the count
+// runs out; true in that frame.
+bool StepHeldPad(Quillworks::Sprite& pad, bool touched, int& countdown, int hold);
+
 // A player's tutorial pad: done once that player has stood on it for 120
 // frames in a row.
 class TutorialSquareClass : public Quillworks::Sprite {

@@ -126,12 +126,17 @@ void MenuMouseClass::ClosePair(int pair, float x, float y)
     SetPosition(x, y);
 }
 
-void MenuMouseClass::CloseAll(std::initializer_list<int> menuPairs, float x, float y)
+void MenuMouseClass::RightOffButtons(std::initializer_list<const char*> buttons, std::initializer_list<int> menuPairs,
+                                     float x, float y)
 {
-    for (int pair : menuPairs) {
-        Opened(pair) = false;
+    for (int pair : menuPairs)
+        if (Opened(pair))
+            return;
+    for (const char* name : buttons)
+        if (Touches(this, name))
+            return;
+    for (int pair : menuPairs)
         ShowPair(pair, false);
-    }
     SetPosition(x, y);
 }
 
@@ -211,13 +216,9 @@ void MenuMouseClass::UpdatePauseMenu()
             Continue();
         }
     }
-    if (KeyTriggered(Keys::Right) && !returnOpen && !quitOpen) {
-        bool onButton = false;
-        for (const char* name : {"resumebutton", "savebutton", "returnbutton", "fullscreenbutton", "quitbutton"})
-            onButton = onButton || Touches(this, name);
-        if (!onButton)
-            CloseAll(pauseMenuPairs, -322, -188);
-    }
+    if (KeyTriggered(Keys::Right))
+        RightOffButtons({"resumebutton", "savebutton", "returnbutton", "fullscreenbutton", "quitbutton"},
+                        pauseMenuPairs, -322, -188);
 }
 
 void MenuMouseClass::UpdateEndMenu()
@@ -246,13 +247,8 @@ void MenuMouseClass::UpdateEndMenu()
         QuitGame(*game);
     if (Step(this, "quitnobutton", 2, 2, {{Keys::Left, 257, -257}}))
         ClosePair(Quit, 308, -188);
-    if (KeyTriggered(Keys::Right) && !restartOpen && !returnOpen && !quitOpen) {
-        bool onButton = false;
-        for (const char* name : {"restartbutton", "returnbutton", "quitbutton"})
-            onButton = onButton || Touches(this, name);
-        if (!onButton)
-            CloseAll(endMenuPairs, -278, -189);
-    }
+    if (KeyTriggered(Keys::Right))
+        RightOffButtons({"restartbutton", "returnbutton", "quitbutton"}, endMenuPairs, -278, -189);
     if (KeyTriggered(Keys::Escape)) {
         if (restartOpen) {
             PlayKeyed("mmenubacksound", 2);

@@ -37,5 +37,8 @@ private:
     // cursor at (x, y).
     void OpenPair(int pair, float x, float y, std::initializer_list<int> menuPairs);
     void ClosePair(int pair, float x, float y);
-    void CloseAll(std::initializer_list<int> menuPairs, float x, float y);
+    // Right pressed: with no pair open and the cursor off every button, the
+    // pairs hide and the cursor goes to (x, y).
+    void RightOffButtons(std::initializer_list<const char*> buttons, std::initializer_list<int> menuPairs, float x,
+                         float y);
 };
