@@ -7,10 +7,10 @@ cd "$(dirname "$0")"
 tools/install-deps.sh
 
 dir=build
-args=(-DCMAKE_BUILD_TYPE=Release -DQUILL_BUILD_TESTS=ON -DQUILL_BUILD_BENCH=ON)
+args=(-DCMAKE_BUILD_TYPE=Release -DQUILL_BUILD_TESTS=ON -DQUILL_BUILD_BENCH=ON -DQUILL_WERROR=ON)
 if [[ "${1:-}" == "--sanitize" ]]; then
   dir=build-asan
-  args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILL_SANITIZE=ON -DQUILL_BUILD_TESTS=ON -DQUILL_BUILD_BENCH=OFF)
+  args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILL_SANITIZE=ON -DQUILL_BUILD_TESTS=ON -DQUILL_BUILD_BENCH=OFF -DQUILL_WERROR=ON)
   # The runtime guesses where a library's dynamic thread-local block lies
   # from glibc's heap header; for the GL driver's threads the guess is now
   # and then garbage, and the leak scan at exit crashes reading it. Our own

@@ -6,6 +6,11 @@
 
 set(QUILL_COMPILE_FLAGS -ffp-contract=off)
 set(QUILL_WARNING_FLAGS -Wall -Wextra)
+# CI builds with warnings as errors; the libraries' headers come in through
+# imported targets or /usr/include, so only our own code is held to it.
+if(QUILL_WERROR)
+  list(APPEND QUILL_WARNING_FLAGS -Werror)
+endif()
 if(QUILL_SANITIZE)
   list(APPEND QUILL_COMPILE_FLAGS -fsanitize=address,undefined
        -fno-sanitize-recover=undefined -fno-omit-frame-pointer)

@@ -25,11 +25,14 @@ struct ForkHandlers {
 };
 ForkHandlers g_forkHandlers;
 
+thread_local std::uint64_t t_allocations = 0;
+
 // Heap allocation. `take` makes one attempt and returns null on failure;
 // then the new-handler (if any) runs and the attempt is repeated.
 template <class Take>
 void* HeapAllocateWith(Take take, bool nothrow)
 {
+    ++t_allocations;
     for (;;) {
         void* block = take();
         if (block)
@@ -81,6 +84,9 @@ void HeapFree(void* block) noexcept
 } // namespace
 
 namespace Core {
+
+std::uint64_t GetThreadAllocationCount() noexcept { return t_allocations; }
+void CountAllocation() noexcept { ++t_allocations; }
 
 void LockMemory() noexcept { pthread_mutex_lock(&g_memoryMutex); }
 void UnlockMemory() noexcept { pthread_mutex_unlock(&g_memoryMutex); }

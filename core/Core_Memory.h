@@ -2,6 +2,7 @@
 #define QUILL_CORE_MEMORY_H
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
 
 namespace Core {
@@ -18,6 +19,13 @@ public:
 // runs while it is held may allocate through the engine operators.
 void LockMemory() noexcept;
 void UnlockMemory() noexcept;
+
+// Blocks the calling thread has taken so far through the engine's operators
+// new, its pools and its container allocator, pooled or not: a frame loop
+// can check that it allocates nothing once warm.
+std::uint64_t GetThreadAllocationCount() noexcept;
+// Counts one block taken by the calling thread.
+void CountAllocation() noexcept;
 
 class MemoryLock {
 public:

@@ -275,6 +275,7 @@ ThreadCache* CreateThreadCache()
 
 void* PoolAllocator::Allocate(std::size_t size)
 {
+    CountAllocation();
 #ifdef QUILL_POOL_PASSTHROUGH
     return std::malloc(size ? size : 1);
 #else

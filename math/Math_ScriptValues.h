@@ -30,7 +30,9 @@
 #include "math/Math_Point2D.h"
 #include "math/Math_Vector2D.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <typeinfo>
 
 struct lua_State;
 
@@ -61,11 +63,28 @@ ScriptObjectHandle* ScriptHandleAt(lua_State* L, int index);
 // that is not an object handle, or an object that has been deleted).
 Core::Object* LuaToObject(lua_State* L, int index);
 
-// The live object at index when it is a T; null otherwise.
-template <class T>
+// The live object at index when it is a T; null otherwise. Every script
+// method call asks this: the cast found for the last class of object seen
+// is kept (per T and thread), so a run of calls on one kind of object
+// costs two reads of its virtual table instead of a walk of the class tree.
+template <class T, class Object = Core::Object>
 T* ScriptObjectAt(lua_State* L, int index)
 {
-    return dynamic_cast<T*>(LuaToObject(L, index));
+    Object* object = LuaToObject(L, index);
+    if (!object)
+        return nullptr;
+    thread_local const std::type_info* seenType = nullptr;
+    thread_local std::ptrdiff_t seenOffset = 0;
+    const std::type_info* type = &typeid(*object);
+    char* whole = static_cast<char*>(dynamic_cast<void*>(object));
+    if (type == seenType)
+        return reinterpret_cast<T*>(whole + seenOffset);
+    T* cast = dynamic_cast<T*>(object);
+    if (cast) {
+        seenType = type;
+        seenOffset = reinterpret_cast<char*>(cast) - whole;
+    }
+    return cast;
 }
 
 // Raises the script's argument error for index: "object expected", or

@@ -1,5 +1,6 @@
 #include "script/Lua_Binder.h"
 
+#include "core/Core_ScriptObjectRegistry.h"
 #include "math/Math_ScriptBridge.h"
 #include "math/Math_ScriptProperty.h"
 #include "math/Math_ScriptValues.h"
@@ -16,7 +17,8 @@ namespace {
 // upvalues: the method, the class name, the method name.
 int CallMethod(lua_State* L)
 {
-    if (ScriptHandleAt(L, 1) && !LuaToObject(L, 1))
+    const ScriptObjectHandle* handle = ScriptHandleAt(L, 1);
+    if (handle && !Core::ScriptObjectRegistry::IsAlive(handle->object, handle->serial))
         return luaL_error(L, "%s:%s called on an object that has been destroyed",
                           lua_tostring(L, lua_upvalueindex(2)), lua_tostring(L, lua_upvalueindex(3)));
     return lua_tocfunction(L, lua_upvalueindex(1))(L);

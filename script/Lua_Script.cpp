@@ -2,6 +2,7 @@
 
 #include "script/Lua_ScriptEngine.h"
 #include "script/Lua_ScriptFile.h"
+#include "script/Lua_ScriptLimits.h"
 
 #include <lua.hpp>
 
@@ -13,18 +14,8 @@ namespace {
 
 // Marks "no such hook" among a hook call's results.
 char g_missingHook;
-
-int DumpWriter(lua_State*, const void* bytes, size_t size, void* data)
-{
-    try {
-        const unsigned char* begin = static_cast<const unsigned char*>(bytes);
-        static_cast<std::vector<unsigned char>*>(data)->insert(static_cast<std::vector<unsigned char>*>(data)->end(),
-                                                               begin, begin + size);
-        return 0;
-    } catch (...) {
-        return 1;
-    }
-}
+// Yielded by the wait functions: a yield without it is a plain one.
+char g_waitYield;
 
 struct ChunkReader {
     const std::vector<unsigned char>* bytes;
@@ -176,8 +167,10 @@ bool LuaScript::LoadFile(const char* path)
         m_failed = true;
         return false;
     }
-    if (ScriptFile::IsBinaryChunk(bytes) && !ScriptEngine::IsTrustedPath(path)) {
-        std::string text = std::string(path) + ": compiled chunks are read only from the scripts folder";
+    // Lua 5.1 cannot verify a compiled chunk: only text is read from disk,
+    // and chunks live only in this process's cache.
+    if (ScriptFile::IsBinaryChunk(bytes)) {
+        std::string text = std::string(path) + ": compiled chunks are not read from files, only script text";
         ScriptEngine::ReportError(ScriptEngine::LoadError, text.c_str());
         m_failed = true;
         return false;
@@ -194,7 +187,7 @@ bool LuaScript::LoadFile(const char* path)
     }
     // The kept image is what later owners of the file and copies start from.
     std::shared_ptr<std::vector<unsigned char>> chunk = std::make_shared<std::vector<unsigned char>>();
-    if (lua_dump(m_coroutine, &DumpWriter, chunk.get()) != 0)
+    if (!ScriptFile::Dump(m_coroutine, *chunk))
         chunk.reset();
     m_chunk = chunk;
     return true;
@@ -231,13 +224,19 @@ void LuaScript::Resume()
     if (!start && !resume)
         return;
     ScriptEngine::RunningScope scope;
+    ScriptEngine::CallScope call(DisplayName());
+    if (!call.Entered()) {
+        m_failed = true;
+        return;
+    }
     m_pendingState = Running;
     ++m_busy;
     const int status = lua_resume(co, 0);
     --m_busy;
     if (status == LUA_YIELD) {
+        const bool waitYield = lua_gettop(co) == 1 && lua_touserdata(co, 1) == &g_waitYield;
         lua_settop(co, 0);
-        if (m_pendingState == Running) {
+        if (m_pendingState == Running || !waitYield) {
             // A bare coroutine.yield() of the body: it goes on next pass.
             m_pendingState = WaitingForFrames;
             m_pendingFrames = 1;
@@ -250,8 +249,12 @@ void LuaScript::Resume()
     } else if (status == 0) {
         lua_settop(co, 0);
     } else {
+        if (status == LUA_ERRMEM)
+            ScriptEngine::NoteMemoryFault(co, DisplayName());
+        // A limit's fault is reported once, by the outermost call.
         const char* message = lua_tostring(co, -1);
-        ScriptEngine::ReportError(ScriptEngine::RunError, message ? message : "error in a script");
+        if (!ScriptEngine::IsFaultPending())
+            ScriptEngine::ReportError(ScriptEngine::RunError, message ? message : "error in a script");
         m_failed = true;
         // The dead coroutine keeps the failed frames; hooks run in a fresh
         // one over the same globals, so what the body defined still serves.
@@ -289,6 +292,11 @@ bool LuaScript::CallHook(const char* name, int argumentCount, int resultCount)
         return false;
     }
     ScriptEngine::RunningScope scope;
+    ScriptEngine::CallScope call(DisplayName());
+    if (!call.Entered()) {
+        lua_pop(co, argumentCount);
+        return false;
+    }
     const int base = lua_gettop(co) - argumentCount;
     lua_pushcfunction(co, &CallHookProtected);
     lua_pushlightuserdata(co, const_cast<char*>(name));
@@ -303,12 +311,25 @@ bool LuaScript::CallHook(const char* name, int argumentCount, int resultCount)
     const int result = lua_pcall(co, argumentCount + 2, LUA_MULTRET, 0);
     --m_busy;
     m_pendingState = pending;
+    if (result == LUA_ERRMEM)
+        ScriptEngine::NoteMemoryFault(nullptr, DisplayName() + " (" + name + ")");
     const int got = lua_gettop(co) - base;
     if (result != 0 || (got == 1 && lua_touserdata(co, -1) == &g_missingHook) || got != resultCount) {
         lua_settop(co, base);
         return false;
     }
     return true;
+}
+
+std::string LuaScript::DisplayName() const
+{
+    return m_name.empty() ? std::string("a script started from a kept chunk") : m_name;
+}
+
+int LuaScript::YieldForWait(lua_State* L)
+{
+    lua_pushlightuserdata(L, &g_waitYield);
+    return lua_yield(L, 1);
 }
 
 void LuaScript::RequestFrameWait(double frames)

@@ -35,8 +35,8 @@ public:
     void SetScript(const char* path);
     // Compiles the file into the coroutine as its body and keeps the chunk.
     // A file that cannot be read or compiled is reported (file and line)
-    // and leaves no body; false then. Binary chunks are accepted only from
-    // the trusted scripts folder (ScriptEngine::IsTrustedPath).
+    // and leaves no body; false then. A compiled chunk is refused: only
+    // script text is read from disk.
     bool LoadFile(const char* path);
     // Starts the body from another script's kept chunk (no file read, no
     // compilation); false when the source has no chunk.
@@ -61,10 +61,14 @@ public:
     bool CallHook(const char* name, int argumentCount, int resultCount);
 
     // Wait requests of the table "Script", made from the body: they take
-    // effect only when the body then really yields (a hook cannot).
+    // effect only when the body then really yields through YieldForWait
+    // (a hook cannot; nor can a body under pcall, where the request is
+    // dropped and a later plain coroutine.yield() waits one pass).
     void RequestFrameWait(double frames);
     void RequestTimeWait(double time);
     void RequestSecondsWait(double seconds);
+    // The yield that ends a wait function of the table "Script".
+    static int YieldForWait(lua_State* L);
 
     int GetStatus() const { return m_state; }
     float GetElapsed() const { return m_elapsed; }
@@ -87,6 +91,8 @@ private:
     // Refuses while the script runs; gives a fresh coroutine when the
     // current one has been used.
     bool PrepareBody(const char* chunkName);
+    // The file for error reports.
+    std::string DisplayName() const;
 
     lua_State* m_coroutine;
     int m_coroutineRef;

@@ -2,12 +2,14 @@
 
 #include "core/Core_Object.h"
 #include "core/Core_Path.h"
+#include "framework/Quillworks_PeerDataScope.h"
 #include "math/Math_ScriptValues.h"
 #include "pal/PAL_Executable.h"
 #include "pal/PAL_MessageBox.h"
 #include "script/Lua_Binder.h"
 #include "script/Lua_Script.h"
 #include "script/Lua_ScriptFile.h"
+#include "script/Lua_ScriptLimits.h"
 #include "script/Lua_ScriptLibrary.h"
 
 #include <lua.hpp>
@@ -64,7 +66,7 @@ void Init()
     EngineState& engine = Engine();
     if (engine.shared)
         return;
-    lua_State* L = luaL_newstate();
+    lua_State* L = NewLimitedState();
     if (!L)
         return;
     luaL_openlibs(L);
@@ -200,29 +202,13 @@ std::size_t GetScriptCount()
     return Engine().scripts.size();
 }
 
-namespace {
-
-int DumpToVector(lua_State*, const void* bytes, size_t size, void* data)
-{
-    try {
-        std::string* out = static_cast<std::string*>(data);
-        out->append(static_cast<const char*>(bytes), size);
-        return 0;
-    } catch (...) {
-        return 1;
-    }
-}
-
-} // namespace
-
 bool CompileFile(const char* source, const char* target)
 {
     lua_State* L = GetLuaState();
     if (!L || !source || !target)
         return false;
     std::string bytes;
-    // Only text is compiled: a chunk from outside the scripts folder is not
-    // loaded at all.
+    // Only text is compiled: no compiled chunk is read from disk.
     if (!ScriptFile::Read(source, bytes) || ScriptFile::IsBinaryChunk(bytes))
         return false;
     const std::string chunkName = std::string("@") + source;
@@ -230,10 +216,10 @@ bool CompileFile(const char* source, const char* target)
         lua_pop(L, 1);
         return false;
     }
-    std::string chunk;
-    const int dumped = lua_dump(L, &DumpToVector, &chunk);
+    std::vector<unsigned char> chunk;
+    const bool dumped = ScriptFile::Dump(L, chunk);
     lua_pop(L, 1);
-    if (dumped != 0)
+    if (!dumped)
         return false;
     std::FILE* file = std::fopen(Core::ToNativePath(target).c_str(), "wb");
     if (!file)
@@ -249,10 +235,13 @@ bool RunFile(const char* name)
         return false;
     const std::string path = GetScriptsFolder() + name;
     std::string bytes;
-    if (!ScriptFile::Read(path, bytes))
+    if (!ScriptFile::Read(path, bytes) || ScriptFile::IsBinaryChunk(bytes))
         return false;
     const std::string chunkName = "@" + path;
     RunningScope scope;
+    CallScope call(path);
+    if (!call.Entered())
+        return false;
     const int top = lua_gettop(L);
     bool ran = luaL_loadbuffer(L, bytes.data(), bytes.size(), chunkName.c_str()) == 0 &&
                lua_pcall(L, 0, LUA_MULTRET, 0) == 0;
@@ -300,6 +289,11 @@ void SetErrorReporter(ErrorReporter reporter)
 
 void ReportError(ErrorKind kind, const char* text)
 {
+    // A fault caused by a peer's data must not stop the game with a box.
+    if (Quillworks::PeerDataScope::IsActive()) {
+        Quillworks::PeerDataScope::Report(text);
+        return;
+    }
     ErrorReporter reporter = Engine().reporter;
     (reporter ? reporter : &DefaultReporter)(kind, text ? text : "");
 }

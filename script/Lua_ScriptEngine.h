@@ -39,10 +39,12 @@ void DestroyAllScripts();
 std::size_t GetScriptCount();
 
 // Compiles source (a text script; a path of the working directory) and
-// writes its chunk to target. False, and no file, when the source cannot
+// writes its chunk to target (for tools: the engine reads no compiled
+// chunk from disk). False, and no file, when the source cannot
 // be read or compiled, is a binary chunk, or target cannot be written.
 bool CompileFile(const char* source, const char* target);
-// Runs a file of the scripts folder in the shared state; errors ignored.
+// Runs a text file of the scripts folder in the shared state; errors
+// ignored. A compiled chunk is refused (false).
 bool RunFile(const char* name);
 
 // The trusted scripts folder, ending in a separator; by default the
@@ -51,14 +53,16 @@ const std::string& GetScriptsFolder();
 void SetScriptsFolder(const std::string& folder);
 // A plain file name: not empty, no separator, not "." or "..".
 bool IsPlainScriptName(const std::string& name);
-// True for a plain name directly inside the scripts folder: the only place
-// from which compiled (binary) chunks are read.
+// True for a plain name directly inside the scripts folder. No file is
+// read as a compiled chunk, from there or anywhere.
 bool IsTrustedPath(const std::string& path);
 
 // Where script errors go: a file that cannot be loaded ("Load") and a body
 // that fails ("Run"). The text names the file and line. By default load
 // failures show the "Script Error" box and body errors go to stderr; the
-// program goes on either way.
+// program goes on either way. While a peer's data is read
+// (Quillworks::PeerDataScope) every error goes to stderr and the session's
+// log instead.
 enum ErrorKind { LoadError = 0, RunError = 1 };
 typedef void (*ErrorReporter)(ErrorKind kind, const char* text);
 void SetErrorReporter(ErrorReporter reporter);

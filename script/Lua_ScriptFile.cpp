@@ -2,10 +2,28 @@
 
 #include "core/Core_Path.h"
 
+#include <lua.hpp>
+
 #include <cstdio>
 #include <memory>
 
 namespace ScriptFile {
+
+namespace {
+
+int AppendChunk(lua_State*, const void* bytes, size_t size, void* data)
+{
+    try {
+        const unsigned char* begin = static_cast<const unsigned char*>(bytes);
+        std::vector<unsigned char>* chunk = static_cast<std::vector<unsigned char>*>(data);
+        chunk->insert(chunk->end(), begin, begin + size);
+        return 0;
+    } catch (...) {
+        return 1;
+    }
+}
+
+} // namespace
 
 bool Read(const std::string& path, std::string& bytes)
 {
@@ -25,6 +43,11 @@ bool IsBinaryChunk(const std::string& bytes)
 {
     // Lua's loader takes any chunk starting with ESC as bytecode.
     return !bytes.empty() && bytes[0] == '\033';
+}
+
+bool Dump(lua_State* L, std::vector<unsigned char>& chunk)
+{
+    return lua_dump(L, &AppendChunk, &chunk) == 0;
 }
 
 } // namespace ScriptFile

@@ -3,6 +3,7 @@
 #include "core/Core_Object.h"
 #include "math/Math_ScriptValues.h"
 #include "script/Lua_Script.h"
+#include "script/Lua_ScriptLimits.h"
 
 #include <lua.hpp>
 
@@ -132,6 +133,23 @@ int CopyValue(lua_State* source, lua_State* destination, int index, const char**
     }
 }
 
+// Source positions first through last, in order, onto the destination.
+int CopyPositions(lua_State* source, lua_State* destination, int first, int last, const char** error)
+{
+    if (!lua_checkstack(destination, last - first + 4) || !lua_checkstack(source, 4)) {
+        *error = "too many values to copy";
+        return -1;
+    }
+    const int base = lua_gettop(destination);
+    for (int index = first; index <= last; ++index) {
+        if (CopyValue(source, destination, index, error) < 0) {
+            lua_settop(destination, base);
+            return -1;
+        }
+    }
+    return lua_gettop(destination) - base;
+}
+
 } // namespace
 
 int CopyScriptValues(lua_State* source, lua_State* destination, int skip, int count, const char** error)
@@ -154,18 +172,7 @@ int CopyScriptValues(lua_State* source, lua_State* destination, int skip, int co
     }
     if (first > n)
         return 0;
-    if (!lua_checkstack(destination, n - first + 4) || !lua_checkstack(source, 4)) {
-        *error = "too many values to copy";
-        return -1;
-    }
-    const int base = lua_gettop(destination);
-    for (int index = first; index <= n; ++index) {
-        if (CopyValue(source, destination, index, error) < 0) {
-            lua_settop(destination, base);
-            return -1;
-        }
-    }
-    return lua_gettop(destination) - base;
+    return CopyPositions(source, destination, first, n, error);
 }
 
 int CopyScriptValueRange(lua_State* source, lua_State* destination, int first, int last, const char** error)
@@ -180,18 +187,7 @@ int CopyScriptValueRange(lua_State* source, lua_State* destination, int first, i
         last = n;
     if (first > last)
         return 0;
-    if (!lua_checkstack(destination, last - first + 4) || !lua_checkstack(source, 4)) {
-        *error = "too many values to copy";
-        return -1;
-    }
-    const int base = lua_gettop(destination);
-    for (int index = first; index <= last; ++index) {
-        if (CopyValue(source, destination, index, error) < 0) {
-            lua_settop(destination, base);
-            return -1;
-        }
-    }
-    const int pushed = lua_gettop(destination) - base;
+    const int pushed = CopyPositions(source, destination, first, last, error);
     if (source != destination && pushed > 0)
         lua_settop(source, 0);
     return pushed;
@@ -220,15 +216,19 @@ int ObjectFunctionMethod(lua_State* L)
             return luaL_error(L, "ObjectFunction: too many arguments");
         for (int index = 4; index <= top; ++index)
             lua_pushvalue(L, index);
-        return script->CallHook(name, top > 3 ? top - 3 : 0, resultCount) ? resultCount : 0;
+        if (script->CallHook(name, top > 3 ? top - 3 : 0, resultCount))
+            return resultCount;
+        return ScriptEngine::IsFaultPending() ? ScriptEngine::RaisePendingFault(L) : 0;
     }
 
     const int base = lua_gettop(target);
     const int arguments = CopyScriptValues(L, target, 2, 0, &error);
     if (arguments < 0)
         return luaL_error(L, "ObjectFunction: %s", error);
+    // A call that ran into a limit (nesting, instructions, memory) fails
+    // its callers too, up to the engine.
     if (!script->CallHook(name, arguments, resultCount))
-        return 0;
+        return ScriptEngine::IsFaultPending() ? ScriptEngine::RaisePendingFault(L) : 0;
     const int copied = CopyScriptValues(target, L, 0, resultCount, &error);
     lua_settop(target, base);
     if (copied < 0)

@@ -1,5 +1,6 @@
 // Cost of the script layer per frame and per call: resuming a thousand
-// waiting scripts, and a method call through the binder beside a plain Lua
+// waiting scripts, and a method call through the binder beside a textbook
+// checked C function (luaL_checkudata on a plain userdata) and a plain Lua
 // function call.
 #include "core/Core_Object.h"
 #include "math/Math_ScriptValues.h"
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -30,6 +32,30 @@ int GetValue(lua_State* L)
 }
 
 const luaL_Reg kMethods[] = {{"GetValue", GetValue}, {nullptr, nullptr}};
+
+// The peer: the usual hand-written binding of a C++ object.
+struct PeerThing {
+    int value = 3;
+};
+
+int PeerGetValue(lua_State* L)
+{
+    PeerThing* self = *static_cast<PeerThing**>(luaL_checkudata(L, 1, "PeerThing"));
+    lua_pushinteger(L, self->value);
+    return 1;
+}
+
+void PushPeer(lua_State* L, PeerThing* thing)
+{
+    *static_cast<PeerThing**>(lua_newuserdata(L, sizeof(PeerThing*))) = thing;
+    if (luaL_newmetatable(L, "PeerThing")) {
+        lua_newtable(L);
+        lua_pushcfunction(L, &PeerGetValue);
+        lua_setfield(L, -2, "GetValue");
+        lua_setfield(L, -2, "__index");
+    }
+    lua_setmetatable(L, -2);
+}
 
 std::string WriteScript(const char* text)
 {
@@ -64,19 +90,39 @@ BENCHMARK(ResumeWaitingScripts)->Arg(1000);
 
 // A loop of calls inside one chunk: obj:GetValue() through the binder, and
 // a Lua function for comparison.
-void CallLoop(benchmark::State& state, const char* loop)
+const int kCalls = 10000;
+const char kBinderLoop[] = "local n = ... local t = thing for i = 1, n do t:GetValue() end";
+const char kPeerLoop[] = "local n = ... local t = peer for i = 1, n do t:GetValue() end";
+
+// The started engine with the globals "thing" (through the binder), "peer"
+// (the checked C function) and "Plain"; the objects must outlive it.
+lua_State* StartCallScene(Thing& thing, PeerThing& peer)
 {
     ScriptEngine::Init();
     lua_State* L = ScriptEngine::GetLuaState();
     Lua::RegisterScriptClass(L, "BenchThing", kMethods);
-    Thing thing;
     thing.AddRef();
     thing.PushToScript(L);
     lua_setglobal(L, "thing");
+    PushPeer(L, &peer);
+    lua_setglobal(L, "peer");
     luaL_dostring(L, "function Plain(self) return 3 end");
-    const int calls = 10000;
+    return L;
+}
+
+int LoadLoop(lua_State* L, const char* loop)
+{
     luaL_loadstring(L, loop);
-    const int chunk = luaL_ref(L, LUA_REGISTRYINDEX);
+    return luaL_ref(L, LUA_REGISTRYINDEX);
+}
+
+void CallLoop(benchmark::State& state, const char* loop)
+{
+    Thing thing;
+    PeerThing peer;
+    lua_State* L = StartCallScene(thing, peer);
+    const int calls = kCalls;
+    const int chunk = LoadLoop(L, loop);
     for (auto _ : state) {
         lua_rawgeti(L, LUA_REGISTRYINDEX, chunk);
         lua_pushinteger(L, calls);
@@ -93,9 +139,54 @@ void CallLoop(benchmark::State& state, const char* loop)
 
 void MethodCallThroughBinder(benchmark::State& state)
 {
-    CallLoop(state, "local n = ... local t = thing for i = 1, n do t:GetValue() end");
+    CallLoop(state, kBinderLoop);
 }
 BENCHMARK(MethodCallThroughBinder);
+
+void PeerCheckedCFunction(benchmark::State& state)
+{
+    CallLoop(state, kPeerLoop);
+}
+BENCHMARK(PeerCheckedCFunction);
+
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The binder against the peer in the same round, each on this thread's CPU
+// clock, so a busy machine slows both alike: binder_over_peer is the ratio
+// of their times, ns_binder and ns_peer the cost of one call.
+void BinderOverPeer(benchmark::State& state)
+{
+    Thing thing;
+    PeerThing peer;
+    lua_State* L = StartCallScene(thing, peer);
+    const int calls = kCalls;
+    const int loops[2] = {LoadLoop(L, kBinderLoop), LoadLoop(L, kPeerLoop)};
+    double seconds[2] = {0.0, 0.0};
+    int round = 0;
+    for (auto _ : state) {
+        // Each goes first in every other round.
+        for (int step = 0; step < 2; ++step) {
+            const int k = (step + round) % 2;
+            const double start = ThreadSeconds();
+            lua_rawgeti(L, LUA_REGISTRYINDEX, loops[k]);
+            lua_pushinteger(L, calls);
+            lua_pcall(L, 1, 0, 0);
+            seconds[k] += ThreadSeconds() - start;
+        }
+        ++round;
+    }
+    const double perCall = 1e9 / (static_cast<double>(state.iterations()) * calls);
+    state.counters["ns_binder"] = seconds[0] * perCall;
+    state.counters["ns_peer"] = seconds[1] * perCall;
+    state.counters["binder_over_peer"] = seconds[1] > 0.0 ? seconds[0] / seconds[1] : 0.0;
+    ScriptEngine::Shutdown();
+}
+BENCHMARK(BinderOverPeer);
 
 void PlainLuaCall(benchmark::State& state)
 {

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 struct lua_State;
@@ -162,6 +163,10 @@ public:
     bool HostEventHandler(NetworkEvent* event);
     bool ClientEventHandler(NetworkEvent* event);
 
+    // Faults caused by peers' data this session (a replicated object naming
+    // a script this side lacks, ...), oldest first; the latest 256 are kept.
+    const std::vector<std::string>& GetSessionLog() const { return m_sessionLog; }
+
     // The started layer, or null.
     static QuillNet* GetCurrent();
     // Whether the layer exists (scripts hold layers uncounted).
@@ -218,6 +223,8 @@ private:
     // record could not be read; a record for a missing layer is read and
     // dropped.
     bool MakeReplica(GameObject* prototype, NetworkFile& file, std::uint32_t layerIndex);
+    // The sink of the scope held while a peer's object records are read.
+    static void LogPeerFault(void* layer, const char* text);
 
     Network::Quill_Network_Manager m_manager;
     Network::Quill_Session* m_session;
@@ -238,6 +245,7 @@ private:
     float m_broadcastInterval;
     std::uint32_t m_maxPlayers;
     int m_syncRate;
+    std::vector<std::string> m_sessionLog;
     float m_syncPeriod;
     float m_syncAccumulator;
     std::vector<std::uint8_t> m_sendBuffer;

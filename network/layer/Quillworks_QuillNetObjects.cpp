@@ -6,6 +6,7 @@
 #include "framework/Quillworks_GameObject.h"
 #include "framework/Quillworks_Layer.h"
 #include "framework/Quillworks_Level.h"
+#include "framework/Quillworks_PeerDataScope.h"
 #include "network/layer/Quillworks_NetworkFile.h"
 
 #include <algorithm>
@@ -195,6 +196,14 @@ void QuillNet::SendObjectSyncs()
 
 // ---- client ----
 
+void QuillNet::LogPeerFault(void* layer, const char* text)
+{
+    std::vector<std::string>& log = static_cast<QuillNet*>(layer)->m_sessionLog;
+    if (log.size() >= 256)
+        log.erase(log.begin());
+    log.push_back(text);
+}
+
 bool QuillNet::MakeReplica(GameObject* prototype, NetworkFile& file, std::uint32_t layerIndex)
 {
     Core::Pointer<GameObject> clone(static_cast<GameObject*>(prototype->Clone()));
@@ -224,6 +233,7 @@ bool QuillNet::MakeReplica(GameObject* prototype, NetworkFile& file, std::uint32
 
 void QuillNet::ClientCreateObject(const NetDecodedMessage& m)
 {
+    PeerDataScope peerData(&QuillNet::LogPeerFault, this);
     if (!m_localPlayer || !m_localPlayer->IsWorldReceived())
         return;
     NetworkFile file(m.bytes, m.size);
@@ -238,6 +248,7 @@ void QuillNet::ClientCreateObject(const NetDecodedMessage& m)
 
 void QuillNet::ClientSync(const NetDecodedMessage& m)
 {
+    PeerDataScope peerData(&QuillNet::LogPeerFault, this);
     if (!m_localPlayer || !m_localPlayer->IsWorldReceived())
         return;
     NetworkFile file(m.bytes, m.size);
@@ -258,6 +269,7 @@ void QuillNet::ClientSync(const NetDecodedMessage& m)
 
 void QuillNet::ClientSnapshot(const NetDecodedMessage& m)
 {
+    PeerDataScope peerData(&QuillNet::LogPeerFault, this);
     if (!m_localPlayer)
         return;
     m_netObjects.clear();

@@ -3,6 +3,7 @@
 // scene meeting that state for the first time would have them.
 #include "Engine_TestSupport.h"
 
+#include "core/Core_Memory.h"
 #include "engine/Engine_Sprite.h"
 #include "math/Math_PointTransform.h"
 
@@ -171,6 +172,48 @@ TEST_F(FrameToFrame, GroupBoxesTakeInTheirChildrenAsAFreshTreeDoes)
         EXPECT_TRUE(SameCorners(child->GetBoundingVolume().GetWorldBox(),
                                 freshChild->GetBoundingVolume().GetWorldBox()));
     }
+}
+
+TEST_F(FrameToFrame, WarmFramesAllocateNothingToDraw)
+{
+    std::vector<uint8_t> pixels(16 * 8 * 4, 255);
+    const Pointer<Renderer::ITexture> sheet =
+        Renderer::CreateTexture(EngineTest::WritePng("warm.png", 16, 8, pixels).c_str(), false);
+    const std::vector<Engine::SpriteFrame> frames = {{0, 0, 0.02f}, {1, 0, 0.02f}};
+    const Pointer<Engine::SpriteAnimation> walk(new Engine::SpriteAnimation(sheet, 8, 8, frames));
+
+    // Sprites that move every frame, in and out of the view, animated,
+    // tinted apart (a run with a colour per sprite), flipped, and one in
+    // screen space.
+    const int kSprites = 12;
+    std::vector<Pointer<Engine::TransformationGroup>> mounts;
+    for (int i = 0; i < kSprites; ++i) {
+        mounts.push_back(Mount(0.0f, 0.0f));
+        Pointer<Engine::Sprite> sprite(new Engine::Sprite({walk}));
+        sprite->Play(true);
+        sprite->SetModulationColor(Math::Color(1.0f, i % 2 ? 0.5f : 1.0f, 1.0f, 1.0f));
+        sprite->SetFlipHorizontal(i % 3 == 0);
+        sprite->SetHUDObject(i == kSprites - 1);
+        mounts.back()->AddChild(sprite);
+    }
+    auto frame = [&](int f) {
+        for (int i = 0; i < kSprites; ++i) {
+            const float x = static_cast<float>((f * 7 + i * 11) % 90 - 45);
+            const float y = static_cast<float>((f * 3 + i * 5) % 40 - 20);
+            mounts[static_cast<std::size_t>(i)]->SetLocalMatrix(Math::Matrix4::Translation(x, y, 0.0f));
+        }
+        scene->UpdateScene(1.0f / 60.0f);
+        scene->RenderView(camera, viewport);
+        R().Present();
+    };
+    // Every place and frame of the cycle is met once before counting.
+    const int kCycle = 90;
+    for (int f = 0; f < kCycle; ++f)
+        frame(f);
+    const std::uint64_t before = Core::GetThreadAllocationCount();
+    for (int f = 0; f < kCycle; ++f)
+        frame(f);
+    EXPECT_EQ(Core::GetThreadAllocationCount() - before, 0u);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "script/Lua_Script.h"
 #include "script/Lua_ScriptEngine.h"
+#include "framework/Quillworks_PeerDataScope.h"
 
 #include <lua.hpp>
 
@@ -79,25 +80,21 @@ TEST_F(ScriptEngineTest, RunDefinesSharedGlobalsForEveryScript)
     (void)runner;
 }
 
-TEST_F(ScriptEngineTest, CompileWritesAChunkThatRunExecutes)
+TEST_F(ScriptEngineTest, CompileWritesAChunkThatNoLoaderReads)
 {
-    const std::string source = WriteFile("source.lua", "compiled = 'yes'\nfunction Fails() error('here') end\n");
+    const std::string source = WriteFile("source.lua", "compiled = 'yes'\n");
     const std::string target = scripts + "compiled.luac";
     Do("Script.Compile('" + source + "', '" + target + "')");
     const std::string chunk = ReadFile(target);
     ASSERT_FALSE(chunk.empty());
     EXPECT_EQ(chunk[0], '\033');
+    // Not even from the scripts folder: Lua 5.1 cannot verify it.
     Do("Script.Run('compiled.luac')");
-    Do("assert(compiled == 'yes')");
-    // A compiled file in the scripts folder is an object's script as well,
-    // and keeps its line information.
     LuaScript* script = Start("owner.luac", chunk);
-    EXPECT_TRUE(errors.empty());
-    EXPECT_FALSE(script->HasFailed());
-    Do("ok, message = pcall(Fails)");
-    lua_getfield(Shared(), LUA_GLOBALSINDEX, "message");
-    EXPECT_NE(std::string(lua_tostring(Shared(), -1)).find("source.lua:2:"), std::string::npos);
-    lua_pop(Shared(), 1);
+    EXPECT_TRUE(script->HasFailed());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("compiled chunks"), std::string::npos);
+    Do("assert(compiled == nil)");
 }
 
 TEST_F(ScriptEngineTest, CompileEdgeCases)
@@ -182,6 +179,30 @@ TEST_F(ScriptEngineTest, ScriptNamesArePlainNamesInsideTheFolder)
         EXPECT_EQ(ScriptEngine::IsTrustedPath(scripts + c.name), c.plain) << c.name;
     }
     EXPECT_FALSE(ScriptEngine::IsTrustedPath(folder + "/ai.lua"));
+}
+
+void AppendTo(void* log, const char* text)
+{
+    static_cast<std::vector<std::string>*>(log)->push_back(text);
+}
+
+TEST_F(ScriptEngineTest, FaultsFromAPeersDataGoToTheSessionLogNotTheBox)
+{
+    std::vector<std::string> log;
+    {
+        Quillworks::PeerDataScope peerData(&AppendTo, &log);
+        LuaScript* missing = ScriptEngine::CreateScript();
+        missing->SetScript((scripts + "absent.lua").c_str());
+        Start("fails.lua", "error('from the peer')");
+    }
+    // The reporter (by default the box for load errors) heard nothing.
+    EXPECT_TRUE(errors.empty());
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_NE(log[0].find("absent.lua"), std::string::npos);
+    EXPECT_NE(log[1].find("fails.lua:1:"), std::string::npos);
+    ScriptEngine::ReportError(ScriptEngine::LoadError, "the game's own");
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(log.size(), 2u);
 }
 
 } // namespace

@@ -38,8 +38,12 @@ TEST_F(ScriptInstance, WaitsResumeAtTheirPass)
         {"Script.WaitFrame(2) Mark() Script.WaitTime(1.5)", 0.5f, {2, 3}},
         {"Script.WaitFrame(2) Mark() Script.WaitSeconds(1.5)", 0.5f, {2, 5}},
         {"Script.WaitFrame(1) Mark() Script.WaitFrame(1)", 0.5f, {1, 2}},
-        // A bare yield goes on at the next pass.
+        // A bare yield goes on at the next pass, also after a wait that
+        // pcall caught (it cannot yield there, so it asks for nothing).
         {"coroutine.yield()", 0.5f, {1}},
+        {"pcall(Script.WaitFrame, 4) coroutine.yield()", 0.5f, {1}},
+        {"pcall(Script.WaitTime, 2) coroutine.yield()", 0.5f, {1}},
+        {"pcall(Script.WaitFrame, 4) Script.WaitFrame(2)", 0.5f, {2}},
     };
     for (const WaitCase& c : cases) {
         passes = 0;

@@ -24,15 +24,7 @@ namespace {
 using ScriptTest::Engine;
 using ScriptValues = Engine;
 
-// An object that owns a script, as game objects do.
-class Owner : public Core::Object {
-public:
-    explicit Owner(int value_ = 0) : value(value_) {}
-    LuaScript* GetScript() override { return script; }
-    void PushToScript(lua_State* state) override { Core::Object::PushUserdata(state, this, "GameObject"); }
-    LuaScript* script = nullptr;
-    int value;
-};
+using ScriptTest::Owner;
 
 class Other : public Core::Object {};
 
@@ -348,6 +340,36 @@ TEST_F(ScriptValues, HandlesKnowWhenTheirObjectIsGone)
     PushScriptObject(L, nullptr, "GameObject");
     EXPECT_TRUE(lua_isnil(L, -1));
     lua_settop(L, 0);
+}
+
+// Owners whose Core::Object part sits at different offsets.
+struct Padding {
+    virtual ~Padding() = default;
+    double pad[3] = {};
+};
+class PaddedOwner : public Padding, public Owner {
+public:
+    explicit PaddedOwner(int value_) : Owner(value_) {}
+};
+
+TEST_F(ScriptValues, ObjectCastsHoldWhateverClassCameBefore)
+{
+    lua_State* L = Shared();
+    Owner plain(1);
+    PaddedOwner padded(2);
+    Other other;
+    for (Core::Object* object : {static_cast<Core::Object*>(&plain), static_cast<Core::Object*>(&padded),
+                                 static_cast<Core::Object*>(&other), static_cast<Core::Object*>(&padded),
+                                 static_cast<Core::Object*>(&plain), static_cast<Core::Object*>(&other)}) {
+        PushScriptObject(L, object, "GameObject");
+        Owner* owner = ScriptObjectAt<Owner>(L, -1);
+        if (object == &other)
+            EXPECT_EQ(owner, nullptr);
+        else
+            EXPECT_EQ(owner, dynamic_cast<Owner*>(object));
+        EXPECT_EQ(ScriptObjectAt<PaddedOwner>(L, -1), dynamic_cast<PaddedOwner*>(object));
+        lua_pop(L, 1);
+    }
 }
 
 TEST_F(ScriptValuesWithOwners, ObjectFunctionCallsIntoAnotherScript)

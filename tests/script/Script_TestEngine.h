@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Core_Object.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +11,17 @@ struct lua_State;
 class LuaScript;
 
 namespace ScriptTest {
+
+// An object that owns a script, as game objects do; it goes to scripts as
+// a "GameObject".
+class Owner : public Core::Object {
+public:
+    explicit Owner(int value_ = 0) : value(value_) {}
+    LuaScript* GetScript() override { return script; }
+    void PushToScript(lua_State* state) override { Core::Object::PushUserdata(state, this, "GameObject"); }
+    LuaScript* script = nullptr;
+    int value;
+};
 
 // Runs a chunk in L and gives its results space-separated ("error: ..."
 // when it fails); the stack is left as it was.

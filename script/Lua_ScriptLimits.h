@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+struct lua_State;
+
+// What one script may take from the game: nested engine-to-script calls
+// (a body resumed, a hook, a file run, also through other objects'
+// ObjectFunction), instructions per run and memory of the shared state.
+// Past any limit the script gets a script error naming the file and line,
+// reported once when the outermost call returns; the game goes on.
+namespace ScriptEngine {
+
+const int kMaxCallDepth = 200;
+const long long kDefaultInstructionBudget = 10000000;
+const std::size_t kDefaultMemoryCeiling = std::size_t(256) << 20;
+
+// Instructions one outermost script call (with all it calls) may run.
+void SetInstructionBudget(long long instructions);
+long long GetInstructionBudget();
+// Bytes the shared state may hold; allocations past it are refused.
+void SetMemoryCeiling(std::size_t bytes);
+std::size_t GetMemoryCeiling();
+std::size_t GetMemoryInUse();
+
+// A Lua state whose allocator keeps to the ceiling and whose threads
+// count their instructions.
+lua_State* NewLimitedState();
+
+// The fault that ends the current outermost call, if any: its text, with
+// the file and line where it happened.
+bool IsFaultPending();
+// Raises the pending fault as a script error in L.
+int RaisePendingFault(lua_State* L);
+
+// One engine-to-script call. The outermost one starts a fresh instruction
+// budget and, when it ends, reports a pending fault and lets every thread
+// run normally again. Past kMaxCallDepth the call is refused (Entered()
+// false) and a fault is pending.
+class CallScope {
+public:
+    // `what` names the call for a refusal (the script's file).
+    explicit CallScope(const std::string& what);
+    ~CallScope();
+    bool Entered() const { return m_entered; }
+    CallScope(const CallScope&) = delete;
+    CallScope& operator=(const CallScope&) = delete;
+
+private:
+    bool m_entered;
+};
+
+// Makes the fault of a call that failed for want of memory pending (once),
+// naming where: the file and line of the innermost script frame of L, or
+// `what` when L has none left.
+void NoteMemoryFault(lua_State* L, const std::string& what);
+
+} // namespace ScriptEngine
