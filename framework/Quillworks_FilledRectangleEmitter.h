@@ -1,28 +1,19 @@
 #pragma once
 
-#include "framework/Quillworks_ParticleEmitter.h"
+#include "framework/Quillworks_RectangleEmitter.h"
 
 namespace Quillworks {
 
 // Particles start anywhere inside a rectangle and leave along one of its four axis directions.
-class FilledRectangleEmitter : public ParticleEmitter {
+class FilledRectangleEmitter : public RectangleEmitter {
 public:
-    FilledRectangleEmitter();
-    FilledRectangleEmitter(float x, float y, float width, float height);
-    FilledRectangleEmitter(const FilledRectangleEmitter& other) = default;
+    using RectangleEmitter::RectangleEmitter;
 
     Core::Object* Clone() const override;
-    void Save(Core::File* file) override;
-    void Load(Core::File* file) override;
     const char* GetClassName() const override;
     int GetSize() const override { return static_cast<int>(sizeof(*this)); }
 
     void GetPositionAndDirection(float time, Math::Point2D& position, Math::Vector2D& direction) override;
-
-    const Math::Point2D& GetCorner(int i) const { return m_corners[i]; }
-
-private:
-    Math::Point2D m_corners[4];
 };
 
 } // namespace Quillworks

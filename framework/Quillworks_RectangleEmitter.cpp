@@ -10,16 +10,12 @@ namespace Quillworks {
 
 QUILL_REGISTER_CLASS(RectangleEmitter, "Quillworks::RectangleEmitter")
 
-namespace {
-
-// Outward normals of the bottom, right, top and left sides.
-Math::Vector2D SideDirection(int side)
+Math::Vector2D RectangleEmitter::SideDirection(int side)
 {
     static const Math::Vector2D directions[4] = {
         Math::Vector2D(0.0f, -1.0f), Math::Vector2D(1.0f, 0.0f), Math::Vector2D(0.0f, 1.0f), Math::Vector2D(-1.0f, 0.0f)};
     return directions[side < 0 ? 0 : (side > 3 ? 3 : side)];
 }
-} // namespace
 
 RectangleEmitter::RectangleEmitter() : RectangleEmitter(0.0f, 0.0f, 100.0f, 100.0f) {}
 

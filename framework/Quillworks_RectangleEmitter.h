@@ -21,6 +21,10 @@ public:
 
     const Math::Point2D& GetCorner(int i) const { return m_corners[i]; }
 
+protected:
+    // Outward normal of side 0..3: bottom, right, top, left.
+    static Math::Vector2D SideDirection(int side);
+
 private:
     Math::Point2D m_corners[4];
 };

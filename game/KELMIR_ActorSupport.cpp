@@ -3,14 +3,14 @@
 #include "framework/Quillworks_Text.h"
 #include "game/KELMIR_GameRecord.h"
 #include "game/level/KELMIR_Level0Class.h"
-#include "game/KELMIR_MyGame.h"
+#include "game/KELMIR_GameServices.h"
 #include "math/Math_Vector2D.h"
 
 namespace Actors {
 
 GameRecord& Record()
 {
-    if (MyGame* game = GetGame())
+    if (GameServices* game = GetGameServices())
         return *game;
     static GameRecord spare;
     return spare;
@@ -113,20 +113,14 @@ bool IsPlayerName(const Core::String& name)
 
 int MinionNameIndex(const Core::String& name)
 {
-    static const char* const names[] = {"geometrash", "quadripectoral", "exyour", "exyournot", "and", "andnot"};
-    for (int i = 0; i < 6; ++i)
-        if (Actors::Is(name, names[i]))
-            return i;
-    return -1;
+    const int kind = GameRecord::KindIndex(std::string_view(name));
+    return kind < GameRecord::MinionKindCount ? kind : -1;
 }
 
 int BossNameIndex(const Core::String& name)
 {
-    static const char* const names[] = {"boss", "boss2", "troll"};
-    for (int i = 0; i < 3; ++i)
-        if (Actors::Is(name, names[i]))
-            return i;
-    return -1;
+    const int kind = GameRecord::KindIndex(std::string_view(name));
+    return kind >= GameRecord::MinionKindCount ? kind - GameRecord::MinionKindCount : -1;
 }
 
 } // namespace Actors

@@ -9,25 +9,15 @@ const int slotOfCharacter[GameRecord::CharacterCount] = {0, 2, 1};
 
 void GameRecord::NewGame()
 {
+    ResetProgress();
     twoPlayers = false;
-    ResetDifficulty();
-    player1Character = CharacterArt;
-    player2Character = CharacterMath;
     paused = false;
     for (int32_t& v : cheatHistory)
         v = 0;
     ClearNoContactTable();
-    for (int32_t& v : experience)
-        v = 0;
     tutorial = false;
-    for (int i = 0; i < KindCount; ++i) {
-        kills[i] = 0;
-        killFlags[i] = 0;
-    }
     speechLimit = 3;
     speechCount = 0;
-    achievementTarget = 1200;
-    achievementRecord = 0;
     checkpoint = 0;
     endScreen = false;
     loadCount = 0;
@@ -83,7 +73,7 @@ void GameRecord::SetExperience(int player, int character, int32_t value)
         experience[slot] = value;
 }
 
-int GameRecord::KindIndex(const std::string& name)
+int GameRecord::KindIndex(std::string_view name)
 {
     for (int i = 0; i < KindCount; ++i)
         if (name == kindNames[i])

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // What must outlive a level: players' characters, flags, difficulty,
 // experience per player and character, kill statistics, achievement numbers,
@@ -29,8 +30,9 @@ public:
     int32_t GetExperience(int player, int character) const;
     void SetExperience(int player, int character, int32_t value);
 
-    // Kind index of an enemy name (0..8), or -1.
-    static int KindIndex(const std::string& name);
+    // Kind index of an enemy name (0..8), or -1: the six minions, then the
+    // three bosses, in the order of the saved kill counts.
+    static int KindIndex(std::string_view name);
     static const char* KindName(int kind);
     // Counts a minion kill; bosses and unknown names change nothing.
     void RecordKill(const std::string& name);

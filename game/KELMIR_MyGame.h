@@ -1,13 +1,12 @@
 #pragma once
 
-#include "framework/Quillworks_Game.h"
-#include "game/KELMIR_GameRecord.h"
+#include "game/KELMIR_GameServices.h"
 
 #include <string>
 
 // The game's application object: the framework game plus the record that
 // outlives every level (GameRecord), the global keys and the contact filter.
-class MyGame : public Quillworks::Game, public GameRecord {
+class MyGame : public GameServices {
 public:
     MyGame(Quillworks::LevelFactory* factory, const Engine::ApplicationSettings& settings, int firstLevel);
     ~MyGame() override;
@@ -21,16 +20,10 @@ public:
                               float& friction) override;
 
     bool CanCollide(Quillworks::GameObject* a, Quillworks::GameObject* b) const;
-    // A save that fails is told on screen and on stderr; the old file stays.
-    // True when the file holds the record.
-    bool SaveGame();
-    // Writes only when the record differs from the last write or the last
-    // failed one (the lose screen asks every frame).
-    void SaveGameIfChanged();
-    void LoadGame();
-    // Saves and ends the program; after a failed save the program stays for
-    // as long as the notice shows, so that it can be read.
-    void SaveAndQuit();
+    bool SaveGame() override;
+    void SaveGameIfChanged() override;
+    void LoadGame() override;
+    void SaveAndQuit() override;
     void CheckCheatSequence();
 
     // A short text in the current level's HUD for a few seconds; a newer

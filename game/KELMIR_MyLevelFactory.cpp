@@ -17,9 +17,9 @@
 #include "game/level/KELMIR_CameraFollowClass.h"
 #include "game/screens/KELMIR_CharSelectClass.h"
 #include "game/KELMIR_ContentClasses.h"
+#include "game/KELMIR_GameServices.h"
 #include "game/level/KELMIR_Level0Class.h"
 #include "game/screens/KELMIR_MainMenuClass.h"
-#include "game/KELMIR_MyGame.h"
 #include "game/screens/KELMIR_SplashScreenClass.h"
 #include "physics/Physics_MassProperties.h"
 
@@ -45,13 +45,13 @@ const float menuGray = 0.25098f;
 // network game runs or this side hosts it.
 bool GateOpen()
 {
-    MyGame* game = GetGame();
+    GameServices* game = GetGameServices();
     return !game || !game->IsNetworkGame() || game->IsServer();
 }
 
 Core::String Directory()
 {
-    MyGame* game = GetGame();
+    GameServices* game = GetGameServices();
     return game ? game->GetDirectory() : Core::String(".");
 }
 
@@ -112,7 +112,7 @@ Collision2D::CollisionActor* MyLevelFactory::GetCollisionActor(int index) const
 
 void MyLevelFactory::CreateCollisionActors()
 {
-    MyGame* game = GetGame();
+    GameServices* game = GetGameServices();
     for (int i = 0; i < CollisionActors::Count; ++i) {
         m_actors[i] = CollisionActors::Build(i);
         if (game)

@@ -39,16 +39,38 @@ int HexDigit(char c)
     return -1;
 }
 
-// Values a loaded record may hold; anything else means a damaged file.
-bool InRange(int position, uint32_t v)
+// Values a loaded field may hold; anything else means a damaged file.
+enum Range { Character, Flag, Positive, Count };
+
+bool InRange(Range range, uint32_t v)
 {
-    if (position < 2)
+    switch (range) {
+    case Character:
         return v < GameRecord::CharacterCount;
-    if (position >= 17 && position < 26)
+    case Flag:
         return v <= 1;
-    if (position == 26)
+    case Positive:
         return v >= 1;
-    return v <= INT32_MAX;
+    default:
+        return v <= INT32_MAX;
+    }
+}
+
+// The saved fields in file order, each with its range: the one list that
+// writing, reading and checking follow.
+template <class Record, class Visit>
+void ForEachField(Record& r, Visit visit)
+{
+    visit(r.player1Character, Character);
+    visit(r.player2Character, Character);
+    for (auto& v : r.experience)
+        visit(v, Count);
+    for (auto& v : r.kills)
+        visit(v, Count);
+    for (auto& v : r.killFlags)
+        visit(v, Flag);
+    visit(r.achievementTarget, Positive);
+    visit(r.achievementRecord, Count);
 }
 
 int32_t ClampToField(int position, int64_t v)
@@ -93,20 +115,11 @@ uint32_t SaveFile::Multiplier(int position)
 
 void SaveFile::Collect(const GameRecord& r, uint32_t values[FieldCount])
 {
-    int64_t plain[FieldCount];
     int n = 0;
-    plain[n++] = r.player1Character;
-    plain[n++] = r.player2Character;
-    for (int i = 0; i < 6; ++i)
-        plain[n++] = r.experience[i];
-    for (int i = 0; i < GameRecord::KindCount; ++i)
-        plain[n++] = r.kills[i];
-    for (int i = 0; i < GameRecord::KindCount; ++i)
-        plain[n++] = r.killFlags[i];
-    plain[n++] = r.achievementTarget;
-    plain[n++] = r.achievementRecord;
-    for (int i = 0; i < FieldCount; ++i)
-        values[i] = uint32_t(ClampToField(i, plain[i]));
+    ForEachField(r, [&](const int32_t& field, Range) {
+        values[n] = uint32_t(ClampToField(n, field));
+        ++n;
+    });
 }
 
 std::string SaveFile::Format(const GameRecord& record)
@@ -142,27 +155,23 @@ bool SaveFile::Parse(const std::string& text, GameRecord& record)
         ++at;
         if (stored < multipliers[i] || stored % multipliers[i] != 0)
             return false;
-        const uint32_t v = uint32_t(stored / multipliers[i] - 1);
-        if (!InRange(i, v))
-            return false;
-        values[i] = v;
+        values[i] = uint32_t(stored / multipliers[i] - 1);
     }
     while (at < text.size() && IsSpace(text[at]))
         ++at;
     if (at != text.size())
         return false;
 
+    GameRecord loaded = record;
+    bool valid = true;
     int n = 0;
-    record.player1Character = int32_t(values[n++]);
-    record.player2Character = int32_t(values[n++]);
-    for (int i = 0; i < 6; ++i)
-        record.experience[i] = int32_t(values[n++]);
-    for (int i = 0; i < GameRecord::KindCount; ++i)
-        record.kills[i] = int32_t(values[n++]);
-    for (int i = 0; i < GameRecord::KindCount; ++i)
-        record.killFlags[i] = int32_t(values[n++]);
-    record.achievementTarget = int32_t(values[n++]);
-    record.achievementRecord = int32_t(values[n++]);
+    ForEachField(loaded, [&](int32_t& field, Range range) {
+        valid = valid && InRange(range, values[n]);
+        field = int32_t(values[n++]);
+    });
+    if (!valid)
+        return false;
+    record = loaded;
     return true;
 }
 

@@ -8,18 +8,6 @@ class BotSight;
 class DozeroClass;
 class PlayInput;
 
-// The minion to take first from `at`: the nearest, the ones that shoot
-// first, one still walking in from outside the arena late; the last target
-// `keepId` a little ahead, so the aim does not flit. Minions for which
-// `passOver` says so come last and lose that lead. Also tells the boss seen.
-struct MinionPick {
-    const BotSeen* best = nullptr;
-    float score = 1e9f;
-    const BotSeen* boss = nullptr;
-};
-MinionPick PickMinion(const BotSight& sight, const Math::Point2D& at, int keepId,
-                      bool (*passOver)(const BotSeen&) = nullptr);
-
 // Whom a programmed player fights and where it points: the nearest minion
 // unless a boss is the better target, led by where the shot will meet it,
 // turned into keys or a cursor. Kept apart from where it walks.

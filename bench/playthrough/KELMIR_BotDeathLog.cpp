@@ -27,8 +27,6 @@ const Source kSources[] = {
     {"boss2", 160, false},      {"troll", 80, false},    {"quadripectoral", 60, false}, {"and", 60, false},
     {"andnot", 60, false},
 };
-const char* const kNearKinds[] = {"geometrash", "quadripectoral", "exyour", "exyournot", "and", "andnot"};
-
 } // namespace
 
 BotDeathLog::BotDeathLog(int player)
@@ -81,7 +79,8 @@ void BotDeathLog::Watch(const DozeroClass* me, int gameLevel)
     m_level = gameLevel;
     if (m_frame % 10 == 0) {
         m_near.clear();
-        for (const char* kind : kNearKinds) {
+        for (int k = 0; k < GameRecord::MinionKindCount; ++k) {
+            const char* kind = GameRecord::KindName(k);
             std::vector<Quillworks::GameObject*> found;
             Quillworks::GetGameObjectsByName(kind, found);
             int n = 0;

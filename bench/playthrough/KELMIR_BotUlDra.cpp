@@ -1,9 +1,9 @@
 #include "bench/playthrough/KELMIR_BotUlDra.h"
 
 #include "bench/playthrough/KELMIR_BossWatch.h"
-#include "bench/playthrough/KELMIR_BotAim.h"
 #include "bench/playthrough/KELMIR_BotGeometry.h"
 #include "bench/playthrough/KELMIR_BotSight.h"
+#include "bench/playthrough/KELMIR_MinionPick.h"
 
 #include "framework/Quillworks_FindObject.h"
 #include "framework/Quillworks_GameObject.h"

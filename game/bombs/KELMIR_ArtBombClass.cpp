@@ -1,6 +1,7 @@
 #include "game/bombs/KELMIR_ArtBombClass.h"
 
 #include "game/KELMIR_ContentClasses.h"
+#include "game/KELMIR_GameRecord.h"
 
 #include "core/Core_File.h"
 #include "game/bombs/KELMIR_HomingPaintRocketClass.h"
@@ -10,11 +11,6 @@
 
 KELMIR_DEFINE_GAME_CLASS(ArtBombClass)
 KELMIR_REGISTER_SPRITE(ArtBombClass);
-
-namespace {
-const char* const kTargetNames[] = {"geometrash", "quadripectoral", "exyour", "exyournot", "and",
-                                    "andnot",     "boss",           "boss2",  "troll"};
-} // namespace
 
 ArtBombClass::ArtBombClass() : ownerId(-1), machine(CreateStateMachine(this))
 {
@@ -67,10 +63,10 @@ void ArtBombClass::CollectTargets()
     const int left = static_cast<int>(GetPositionX() - 600.0f), right = static_cast<int>(GetPositionX() + 600.0f);
     const int bottom = static_cast<int>(GetPositionY() - 600.0f), top = static_cast<int>(GetPositionY() + 600.0f);
     std::vector<Quillworks::GameObject*> objects;
-    for (const char* name : kTargetNames) {
+    for (int kind = 0; kind < GameRecord::KindCount; ++kind) {
         if (slotsLeft == 0)
             return;
-        Quillworks::GetGameObjectsByName(name, objects);
+        Quillworks::GetGameObjectsByName(GameRecord::KindName(kind), objects);
         for (Quillworks::GameObject* object : objects) {
             if (slotsLeft == 0)
                 return;

@@ -68,10 +68,9 @@ void MathBombClass::BlockProjectiles()
 
 void MathBombClass::PushMinions()
 {
-    static const char* const names[] = {"geometrash", "quadripectoral", "exyour", "exyournot", "and", "andnot"};
     std::vector<Quillworks::GameObject*> objects;
-    for (const char* name : names) {
-        Quillworks::GetGameObjectsByName(name, objects);
+    for (int kind = 0; kind < GameRecord::MinionKindCount; ++kind) {
+        Quillworks::GetGameObjectsByName(GameRecord::KindName(kind), objects);
         for (Quillworks::GameObject* object : objects) {
             auto* minion = dynamic_cast<Minion*>(object);
             if (!minion)

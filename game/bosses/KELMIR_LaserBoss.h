@@ -2,6 +2,7 @@
 #include "core/Core_File.h"
 #include "framework/Quillworks_StateMachine.h"
 #include "game/bosses/KELMIR_Boss.h"
+#include "game/KELMIR_MachineKind.h"
 #include "game/KELMIR_Machines.h"
 
 // The first and second bosses: they chase and strike, and after 600 frames
@@ -88,35 +89,13 @@ void LaserBoss::RunBoss(const Kind& kind, Step step)
 
 // Machine "AI", saving and copying for one concrete laser boss.
 template <class Self>
-class LaserBossKind : public LaserBoss {
+class LaserBossKind : public MachineKind<Self, LaserBoss> {
 public:
-    typedef Quillworks::StateMachine<Self> Machine;
+    using MachineKind<Self, LaserBoss>::MachineKind;
 
-    LaserBossKind() : aiMachine(Self::CreateStateMachine(nullptr)) {}
-    explicit LaserBossKind(const Actors::AnimationList& animations)
-        : LaserBoss(animations), aiMachine(Self::CreateStateMachine(nullptr))
-    {
-    }
-    LaserBossKind(const LaserBossKind& other) : LaserBoss(other), aiMachine(CloneMachine(other.aiMachine))
-    {
-        SetName(Self::kind.activeName);
-    }
-
-    void Save(Core::File* file) override
-    {
-        Quillworks::Sprite::Save(file);
-        aiMachine->Save(file);
-    }
-    void Load(Core::File* file) override
-    {
-        Quillworks::Sprite::Load(file);
-        aiMachine->Load(file);
-    }
-    void OnStart() override { StartBoss(Self::kind); }
+    void OnStart() override { this->StartBoss(Self::kind); }
     void ScriptUpdate(float dt) override
     {
-        RunBoss(Self::kind, [this, dt] { aiMachine->Update(static_cast<Self*>(this), dt); });
+        this->RunBoss(Self::kind, [this, dt] { this->aiMachine->Update(static_cast<Self*>(this), dt); });
     }
-
-    Core::Pointer<Machine> aiMachine;
 };

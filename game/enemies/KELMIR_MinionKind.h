@@ -1,43 +1,23 @@
 #pragma once
-#include "core/Core_File.h"
+#include "game/KELMIR_MachineKind.h"
 #include "game/KELMIR_Machines.h"
 #include "game/enemies/KELMIR_Minion.h"
 
-// What every minion class adds to the shared base: its machine "AI" over
-// itself (built without an owner: the minion hands itself to every Update), saved after the sprite, copied with the minion, started in CHASE
-// the first time the copy acts. `Self` names the class and brings its Kind
-// record, its machine builder and an optional ExtraStep run after the
-// machine (the and-not's evasion, the exyournot's fade).
+// What every minion class adds to the shared base besides its machine
+// (MachineKind): started in CHASE the first time the copy acts. `Self` names
+// the class and brings its Kind record, its machine builder and an optional
+// ExtraStep run after the machine (the and-not's evasion, the exyournot's
+// fade).
 template <class Self>
-class MinionKind : public Minion {
+class MinionKind : public MachineKind<Self, Minion> {
 public:
-    typedef Quillworks::StateMachine<Self> Machine;
+    using MachineKind<Self, Minion>::MachineKind;
 
-    MinionKind() : aiMachine(Self::CreateStateMachine(nullptr)) {}
-    explicit MinionKind(const Actors::AnimationList& animations)
-        : Minion(animations), aiMachine(Self::CreateStateMachine(nullptr))
-    {
-    }
-    MinionKind(const MinionKind& other) : Minion(other), aiMachine(CloneMachine(other.aiMachine))
-    {
-        SetName(Self::kind.activeName);
-    }
-
-    void Save(Core::File* file) override
-    {
-        Quillworks::Sprite::Save(file);
-        aiMachine->Save(file);
-    }
-    void Load(Core::File* file) override
-    {
-        Quillworks::Sprite::Load(file);
-        aiMachine->Load(file);
-    }
-    void OnStart() override { StartMinion(Self::kind); }
+    void OnStart() override { this->StartMinion(Self::kind); }
     void ScriptUpdate(float dt) override
     {
-        RunFrame(Self::kind, [this, dt] {
-            aiMachine->Update(self(), dt);
+        this->RunFrame(Self::kind, [this, dt] {
+            this->aiMachine->Update(self(), dt);
             self()->ExtraStep();
         });
     }
@@ -47,17 +27,15 @@ public:
     bool IsEvading() const { return false; }
 
     // Callbacks of the three machine shapes.
-    void DoChase(float) { Chase(Self::kind, !knockedBack && !self()->IsEvading()); }
-    void DoStrike(float) { Strike(Self::kind); }
-    void DoShot(float) { Shoot(Self::kind); }
-    void DoHold(float) { Hold(!knockedBack && !self()->IsEvading()); }
-    bool MeleeShouldChase(float) { return TargetOutOfRange() || attackCooldown != 0; }
-    bool MeleeShouldAttack(float) { return TargetInRange() && attackCooldown == 0; }
-    bool RangedShouldChase(float) { return TargetOutOfRange() || !inArena; }
-    bool RangedShouldFire(float) { return attackCooldown == 0; }
-    bool RangedShouldAttack(float) { return TargetInRange() && inArena; }
-
-    Core::Pointer<Machine> aiMachine;
+    void DoChase(float) { this->Chase(Self::kind, !this->knockedBack && !self()->IsEvading()); }
+    void DoStrike(float) { this->Strike(Self::kind); }
+    void DoShot(float) { this->Shoot(Self::kind); }
+    void DoHold(float) { this->Hold(!this->knockedBack && !self()->IsEvading()); }
+    bool MeleeShouldChase(float) { return this->TargetOutOfRange() || this->attackCooldown != 0; }
+    bool MeleeShouldAttack(float) { return this->TargetInRange() && this->attackCooldown == 0; }
+    bool RangedShouldChase(float) { return this->TargetOutOfRange() || !this->inArena; }
+    bool RangedShouldFire(float) { return this->attackCooldown == 0; }
+    bool RangedShouldAttack(float) { return this->TargetInRange() && this->inArena; }
 
 protected:
     Self* self() { return static_cast<Self*>(this); }

@@ -5,7 +5,7 @@
 #include "framework/Quillworks_Text.h"
 #include "game/level/KELMIR_Level0Class.h"
 #include "game/screens/KELMIR_MenuCursor.h"
-#include "game/KELMIR_MyGame.h"
+#include "game/KELMIR_GameServices.h"
 #include "game/players/KELMIR_PlayerHooks.h"
 
 #include <string>
@@ -15,7 +15,7 @@ KELMIR_REGISTER_SPRITE(Achievement1Class);
 
 void Achievement1Class::UpdateTexts(bool record, bool target)
 {
-    MyGame* game = GetGame();
+    GameServices* game = GetGameServices();
     if (!game)
         return;
     if (record)
@@ -38,7 +38,7 @@ void Achievement1Class::OnStart()
 void Achievement1Class::ScriptUpdate(float dt)
 {
     (void)dt;
-    MyGame* game = GetGame();
+    GameServices* game = GetGameServices();
     if (!game || game->GetCurrentLevelIndex() != 0 || game->paused)
         return;
     bool inside = GetVisible() && (MenuCursor::Touches(this, "dozero1") || MenuCursor::Touches(this, "dozero2"));
@@ -50,7 +50,7 @@ void Achievement1Class::ScriptUpdate(float dt)
 
 void Achievement1Class::Count(bool inside)
 {
-    MyGame* game = GetGame();
+    GameServices* game = GetGameServices();
     if (!game)
         return;
     m_inside = inside;

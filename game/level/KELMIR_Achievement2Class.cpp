@@ -2,7 +2,7 @@
 
 #include "core/Core_ClassRegistry.h"
 #include "framework/Quillworks_FindObject.h"
-#include "game/KELMIR_MyGame.h"
+#include "game/KELMIR_GameServices.h"
 
 QUILL_REGISTER_CLASS(Achievement2Class, "Achievement2Class")
 KELMIR_REGISTER_SPRITE(Achievement2Class);
@@ -35,7 +35,7 @@ void Achievement2Class::OnStart()
 void Achievement2Class::ScriptUpdate(float dt)
 {
     (void)dt;
-    MyGame* game = GetGame();
+    GameServices* game = GetGameServices();
     if (!game || game->GetCurrentLevelIndex() != 0 || game->paused || GetName().compare("achievement2") != 0)
         return;
     if (m_growth < 15) {

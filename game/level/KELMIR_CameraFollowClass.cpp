@@ -3,7 +3,7 @@
 #include "core/Core_ClassRegistry.h"
 #include "framework/Quillworks_FindObject.h"
 #include "game/level/KELMIR_Level0Class.h"
-#include "game/KELMIR_MyGame.h"
+#include "game/KELMIR_GameServices.h"
 #include "math/Math_Vector2D.h"
 
 #include <cmath>
@@ -32,7 +32,7 @@ void CameraFollowClass::SetLimits(int left, int right, int top, int bottom)
 void CameraFollowClass::OnStart()
 {
     int left = -502, right = 503, top = 374, bottom = -373;
-    MyGame* game = GetGame();
+    GameServices* game = GetGameServices();
     if (Level0Class* level = game ? dynamic_cast<Level0Class*>(game->GetCurrentLevel()) : nullptr) {
         left = level->arenaLeft;
         right = level->arenaRight;
@@ -98,7 +98,7 @@ void CameraFollowClass::Follow(bool twoPlayers, const Math::Point2D* p1, const M
 void CameraFollowClass::ScriptUpdate(float dt)
 {
     (void)dt;
-    MyGame* game = GetGame();
+    GameServices* game = GetGameServices();
     Quillworks::GameObject* one = Quillworks::FindObject<Quillworks::GameObject>("dozero1");
     Quillworks::GameObject* two = Quillworks::FindObject<Quillworks::GameObject>("dozero2");
     const Math::Point2D a = one ? one->GetPosition() : Math::Point2D();

@@ -8,7 +8,8 @@
 #include "framework/Quillworks_Text.h"
 #include "game/KELMIR_Keys.h"
 #include "game/screens/KELMIR_MenuCursor.h"
-#include "game/KELMIR_MyGame.h"
+#include "game/KELMIR_GameServices.h"
+#include "game/KELMIR_GameTables.h"
 #include "game/players/KELMIR_PlayerHooks.h"
 #include "game/level/KELMIR_TutorialSquare1Class.h"
 #include "game/level/KELMIR_TutorialSquare2Class.h"
@@ -55,7 +56,6 @@ const SpeechLine part3[] = {
 
 const char* const choiceLines[3] = {"<- Ul-Dra ->\n Enter to confirm!", "<- Zub-Arkwel ->\n Enter to confirm!",
                                     "<- Tor-Vin ->\n Enter to confirm!"};
-const char* const portraitAnimations[3] = {"CS_DOZERO", "MATH_DOZERO", "ART_DOZERO"};
 
 // HUD kill numbers in the record's kind order (exyournot before and), not
 // the spawning order.
@@ -130,7 +130,7 @@ void Level0Class::Load(Core::File* file)
 
 void Level0Class::OnStart()
 {
-    MyGame* game = GetGame();
+    GameServices* game = GetGameServices();
     progress.Reset();
     for (int& n : live)
         n = 0;
@@ -172,7 +172,7 @@ void Level0Class::OnStart()
 void Level0Class::OnEnd()
 {
     // A game loaded during this level is what the next one starts from.
-    MyGame* game = GetGame();
+    GameServices* game = GetGameServices();
     if (game && game->loadCount != loadsAtStart)
         return;
     for (const char* name : {"dozero1", "dozero2"})
@@ -194,7 +194,7 @@ void Level0Class::SetBackgroundFrame(const char* name, int frame)
 
 void Level0Class::ScriptUpdate(float dt)
 {
-    MyGame* game = GetGame();
+    GameServices* game = GetGameServices();
     if (!game)
         return;
     if (game->GetCurrentLevelIndex() == 0 && !game->paused) {
@@ -285,7 +285,7 @@ void Level0Class::AdvanceLevel()
     if (!a.advanced)
         return;
     if (a.checkpoint >= 0)
-        if (MyGame* game = GetGame())
+        if (GameServices* game = GetGameServices())
             game->checkpoint = a.checkpoint;
     if (a.backgroundFrame >= 0)
         SetBackgroundFrame("background", a.backgroundFrame);
@@ -351,14 +351,14 @@ void Level0Class::ShowPlayer2Choice(int character, int frame)
     if (Quillworks::Text* filler = Quillworks::FindObject<Quillworks::Text>("fillertext"))
         filler->SetText(choiceLines[character]);
     if (Quillworks::Sprite* portrait = Quillworks::FindObject<Quillworks::Sprite>("hudsmiley2")) {
-        portrait->SetCurrentAnimationName(portraitAnimations[character], false);
+        portrait->SetCurrentAnimationName(GameTables::Character(character).animation, false);
         portrait->SetCurrentFrameIndex(frame, false);
     }
 }
 
 void Level0Class::ChoosePlayer2Character()
 {
-    MyGame* game = GetGame();
+    GameServices* game = GetGameServices();
     Quillworks::GameObject* portrait = Find("hudsmiley2");
     if (!game || !Find("fillertext") || !portrait || !Find("dozero1"))
         return;
@@ -509,7 +509,7 @@ bool Level0Class::SquaresDone() const
 
 void Level0Class::FinishPart(int part)
 {
-    MyGame* game = GetGame();
+    GameServices* game = GetGameServices();
     if (part == 3) {
         tutorial = false;
         // The game's flag too: a restart must not run the tutorial again.
@@ -590,7 +590,7 @@ void Level0Class::RunTutorialPart(int part)
 
 void Level0Class::CheckWin()
 {
-    MyGame* game = GetGame();
+    GameServices* game = GetGameServices();
     if (!game || progress.level < 16 || progress.liveTotal != 0)
         return;
     game->endScreen = true;
@@ -603,14 +603,14 @@ void Level0Class::CheckWin()
 // An ended game takes no second player, so its offer goes with it.
 void Level0Class::HideJoinOffer()
 {
-    MyGame* game = GetGame();
+    GameServices* game = GetGameServices();
     if (game && !game->twoPlayers && Find("fillertext"))
         Show("fillertext", false);
 }
 
 void Level0Class::CheckLose()
 {
-    MyGame* game = GetGame();
+    GameServices* game = GetGameServices();
     if (!game || Find("dozero1") || Find("dozero2"))
         return;
     game->endScreen = true;

@@ -1,12 +1,14 @@
 #include "game/level/KELMIR_LevelProgress.h"
 
+#include "game/KELMIR_GameRecord.h"
+
 #include <cmath>
+#include <string>
 
 namespace {
-const char* const liveNames[LevelProgress::KindCount] = {"geometrash", "quadripectoral", "exyour",
-                                                          "and",        "exyournot",      "andnot"};
-const char* const masterNames[LevelProgress::KindCount] = {"mgeometrash", "mquadripectoral", "mexyour",
-                                                            "mand",        "mexyournot",      "mandnot"};
+// The record's kind of each spawn kind: the spawn order puts "and" before
+// "exyournot", the saved kill counts do not.
+const int recordKinds[LevelProgress::KindCount] = {0, 1, 2, 4, 3, 5};
 
 struct Row {
     int quota[LevelProgress::KindCount]; // geometrash, quad, exyour, and, exyournot, andnot
@@ -27,12 +29,21 @@ const Row rows[17] = {
 
 const char* LevelProgress::LiveName(int kind)
 {
-    return kind >= 0 && kind < KindCount ? liveNames[kind] : "";
+    return kind >= 0 && kind < KindCount ? GameRecord::KindName(recordKinds[kind]) : "";
 }
 
+// A minion's master is its live name behind an "m".
 const char* LevelProgress::MasterName(int kind)
 {
-    return kind >= 0 && kind < KindCount ? masterNames[kind] : "";
+    static const struct Masters {
+        Masters()
+        {
+            for (int k = 0; k < KindCount; ++k)
+                names[k] = std::string("m") + LiveName(k);
+        }
+        std::string names[KindCount];
+    } masters;
+    return kind >= 0 && kind < KindCount ? masters.names[kind].c_str() : "";
 }
 
 void LevelProgress::Reset()

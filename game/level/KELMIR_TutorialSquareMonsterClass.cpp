@@ -2,8 +2,9 @@
 
 #include "core/Core_ClassRegistry.h"
 #include "game/level/KELMIR_Level0Class.h"
+#include "game/level/KELMIR_TutorialSquareClass.h"
 #include "game/screens/KELMIR_MenuCursor.h"
-#include "game/KELMIR_MyGame.h"
+#include "game/KELMIR_GameServices.h"
 
 QUILL_REGISTER_CLASS(TutorialSquareMonsterClass, "TutorialSquareMonsterClass")
 KELMIR_REGISTER_SPRITE(TutorialSquareMonsterClass);
@@ -16,17 +17,11 @@ void TutorialSquareMonsterClass::ScriptUpdate(float dt)
             m_cooling = false;
         return;
     }
-    MyGame* game = GetGame();
+    GameServices* game = GetGameServices();
     if (!game || game->GetCurrentLevelIndex() != 0 || game->paused)
         return;
     m_touched = MenuCursor::Touches(this, "dozero1") || MenuCursor::Touches(this, "dozero2");
-    SetCurrentFrameIndex(m_touched ? 1 : 0, false);
-    if (m_touched)
-        --m_countdown;
-    else
-        m_countdown = m_hold;
-    if (m_countdown <= 0) {
-        SetCurrentFrameIndex(2, false);
+    if (StepHeldPad(*this, m_touched, m_countdown, m_hold)) {
         m_cooling = true;
         if (Level0Class* level = dynamic_cast<Level0Class*>(game->GetCurrentLevel()))
             level->SpawnDummytrash(-12, -309);

@@ -73,8 +73,8 @@ void DozeroClass::ResetFields()
     firePressed = false;
     experience = 0;
     defence = 1.0f;
-    nextThreshold = 50.0f;
-    maxHealth = 100.0f;
+    nextThreshold = static_cast<float>(GameTables::NextThreshold(1));
+    maxHealth = static_cast<float>(GameTables::MaxHealth(1));
     pelletInFlight = false;
     healthFraction = 1.0f;
     experienceFraction = 0.0f;
@@ -173,8 +173,8 @@ void DozeroClass::InitCharacter()
         defence = stats.defence;
         displayName = stats.displayName;
     }
-    nextThreshold = 50.0f;
     level = 1;
+    nextThreshold = static_cast<float>(GameTables::NextThreshold(level));
     previousThreshold = 0;
     experience = 0;
     if ((one || two) && known)
@@ -266,7 +266,9 @@ void DozeroClass::HandleInput()
     KeepInArena(velocity);
     SetVelocity(velocity);
 
-    const bool art = character == GameRecord::CharacterArt;
+    // A character out of the table fires while the key is down.
+    const bool held = character < 0 || character >= GameRecord::CharacterCount ||
+                      GameTables::Character(character).fireHeld;
     if (one) {
         if (keyboard->IsPressed(Keys::J)) {
             aimAngle += 5.0f;
@@ -278,7 +280,7 @@ void DozeroClass::HandleInput()
                 aimAngle += 360.0f;
         }
         ApplyAim();
-        firePressed = art ? keyboard->IsTriggered(Keys::K) : keyboard->IsPressed(Keys::K);
+        firePressed = held ? keyboard->IsPressed(Keys::K) : keyboard->IsTriggered(Keys::K);
         bombPressed = keyboard->IsTriggered(Keys::N);
         return;
     }
@@ -286,7 +288,7 @@ void DozeroClass::HandleInput()
         aimAngle = Actors::AngleTowards(GetPosition(), cursor->GetPosition());
         ApplyAim();
     }
-    firePressed = mouse && (art ? mouse->IsTriggered(Buttons::Left) : mouse->IsPressed(Buttons::Left));
+    firePressed = mouse && (held ? mouse->IsPressed(Buttons::Left) : mouse->IsTriggered(Buttons::Left));
     bombPressed = mouse && mouse->IsTriggered(Buttons::Right);
 }
 
@@ -396,15 +398,11 @@ void DozeroClass::CheckLevelUp()
         return;
     Say("Level up!", 180);
     level += 1;
-    const int L = level;
     previousThreshold = static_cast<int>(nextThreshold);
-    maxHealth = 100.0f;
-    for (int i = 0; i < L; ++i) {
-        nextThreshold += static_cast<float>(L * 50);
-        maxHealth += 10.0f;
-    }
+    nextThreshold = static_cast<float>(GameTables::NextThreshold(level));
+    maxHealth = static_cast<float>(GameTables::MaxHealth(level));
     Heal(maxHealth);
-    Actors::Record().CountLevel(IsPlayerOne() ? 0 : 1, L);
+    Actors::Record().CountLevel(IsPlayerOne() ? 0 : 1, level);
     UpdateBar("exp_bar", 0.0f);
     SetInfoText();
 }
@@ -496,11 +494,11 @@ void DozeroClass::UpdateHudPortrait()
     Quillworks::Sprite* portrait = FindObject<Quillworks::Sprite>(IsPlayerOne() ? "hudsmiley1" : "hudsmiley2");
     if (!portrait)
         return;
-    const char* animation = "MATH_DOZERO";
-    if (Actors::Is(displayName, "Tor-Vin"))
-        animation = "ART_DOZERO";
-    else if (Actors::Is(displayName, "Ul-Dra"))
-        animation = "CS_DOZERO";
+    // The face of the character named on the info text; Zub-Arkwel's while none is.
+    const char* animation = GameTables::Character(GameRecord::CharacterMath).animation;
+    for (int c = 0; c < GameRecord::CharacterCount; ++c)
+        if (Actors::Is(displayName, GameTables::Character(c).displayName))
+            animation = GameTables::Character(c).animation;
     portrait->SetCurrentAnimationName(animation, true);
     portrait->SetCurrentFrameIndex(firePressed ? 4 : 3, false);
 }

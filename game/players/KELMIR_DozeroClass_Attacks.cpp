@@ -2,6 +2,8 @@
 #include "game/players/KELMIR_BinaryFlameClass.h"
 #include "game/bombs/KELMIR_CSBombClass.h"
 #include "game/players/KELMIR_DozeroClass.h"
+#include "game/KELMIR_GameRecord.h"
+#include "game/KELMIR_GameTables.h"
 #include "game/bombs/KELMIR_MathBombPartiClass.h"
 #include "game/bombs/KELMIR_MathBombClass.h"
 #include "game/players/KELMIR_PaintRocketClass.h"
@@ -50,17 +52,17 @@ void RestingPose(DozeroClass& player, const char* animation)
 
 void DozeroClass::EndCSAttack(float)
 {
-    RestingPose(*this, "CS_DOZERO");
+    RestingPose(*this, GameTables::Character(GameRecord::CharacterCS).animation);
 }
 
 void DozeroClass::EndMathAttack(float)
 {
-    RestingPose(*this, "MATH_DOZERO");
+    RestingPose(*this, GameTables::Character(GameRecord::CharacterMath).animation);
 }
 
 void DozeroClass::EndArtAttack(float)
 {
-    RestingPose(*this, "ART_DOZERO");
+    RestingPose(*this, GameTables::Character(GameRecord::CharacterArt).animation);
 }
 
 template <class P>

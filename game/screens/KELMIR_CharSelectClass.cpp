@@ -6,7 +6,7 @@
 #include "game/screens/KELMIR_CharSelectMouseClass.h"
 #include "game/KELMIR_Keys.h"
 #include "game/screens/KELMIR_MenuCursor.h"
-#include "game/KELMIR_MyGame.h"
+#include "game/KELMIR_GameServices.h"
 
 QUILL_REGISTER_CLASS(CharSelectClass, "CharSelectClass")
 
@@ -48,7 +48,7 @@ void CharSelectClass::OnStart()
     p2Cursor = 0;
     p1Choice = -1;
     p2Choice = -1;
-    MyGame* game = GetGame();
+    GameServices* game = GetGameServices();
     if (game && !game->twoPlayers) {
         Show("p2arrow", false);
         if (CharSelectMouseClass* cursor = Quillworks::FindObject<CharSelectMouseClass>("mousecursor"))
@@ -61,7 +61,7 @@ void CharSelectClass::ScriptUpdate(float dt)
 {
     (void)dt;
     if (KeyTriggered(Keys::Escape))
-        if (MyGame* game = GetGame())
+        if (GameServices* game = GetGameServices())
             game->GoToLevel(Core::String("Menu"));
     UpdatePlayerOne();
     UpdateFade();
@@ -87,7 +87,7 @@ void CharSelectClass::UpdatePlayerOne()
     if (KeyTriggered(Keys::K)) {
         PlayKeyed("mmenuvalidatesound", 13);
         if (p1Cursor != p2Choice) {
-            if (MyGame* game = GetGame())
+            if (GameServices* game = GetGameServices())
                 game->player1Character = p1Cursor;
             p1Choice = p1Cursor;
             if (Quillworks::Sprite* stamp = FindSprite("p1stamp")) {
@@ -100,7 +100,7 @@ void CharSelectClass::UpdatePlayerOne()
 
 void CharSelectClass::UpdateFade()
 {
-    MyGame* game = GetGame();
+    GameServices* game = GetGameServices();
     const bool two = game && game->twoPlayers;
     if (p1Choice == -1 || (two && p2Choice == -1))
         return;

@@ -4,7 +4,7 @@
 #include "game/screens/KELMIR_CharSelectClass.h"
 #include "game/KELMIR_Keys.h"
 #include "game/screens/KELMIR_MenuCursor.h"
-#include "game/KELMIR_MyGame.h"
+#include "game/KELMIR_GameServices.h"
 #include "input/Input_Mouse.h"
 
 QUILL_REGISTER_CLASS(CharSelectMouseClass, "CharSelectMouseClass")
@@ -17,7 +17,7 @@ void CharSelectMouseClass::ScriptUpdate(float dt)
     (void)dt;
     FollowMouse(this, false);
     PlayKeyed("mmenuselectsound", 1);
-    MyGame* game = GetGame();
+    GameServices* game = GetGameServices();
     CharSelectClass* level = game ? dynamic_cast<CharSelectClass*>(game->GetCurrentLevel()) : nullptr;
     if (!level || !game->twoPlayers || level->p2Choice != -1)
         return;

@@ -4,7 +4,7 @@
 #include "framework/Quillworks_FindObject.h"
 #include "framework/Quillworks_Random.h"
 #include "game/screens/KELMIR_MenuDozeroClass.h"
-#include "game/KELMIR_MyGame.h"
+#include "game/KELMIR_GameServices.h"
 
 QUILL_REGISTER_CLASS(MainMenuClass, "MainMenuClass")
 
@@ -13,7 +13,7 @@ void MainMenuClass::OnStart()
     spawnCooldown = 0;
     smileyCount = 0;
     idleWait = 3600;
-    if (MyGame* game = GetGame())
+    if (GameServices* game = GetGameServices())
         game->checkpoint = 0;
 }
 

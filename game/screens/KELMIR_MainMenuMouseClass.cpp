@@ -3,7 +3,7 @@
 #include "core/Core_ClassRegistry.h"
 #include "game/KELMIR_Keys.h"
 #include "game/screens/KELMIR_MenuCursor.h"
-#include "game/KELMIR_MyGame.h"
+#include "game/KELMIR_GameServices.h"
 
 QUILL_REGISTER_CLASS(MainMenuMouseClass, "MainMenuMouseClass")
 KELMIR_REGISTER_SPRITE(MainMenuMouseClass);
@@ -58,7 +58,7 @@ void ShowAll(std::initializer_list<const char*> names, bool visible)
 
 void GoTo(const char* level)
 {
-    if (MyGame* game = GetGame())
+    if (GameServices* game = GetGameServices())
         game->GoToLevel(Core::String(level));
 }
 
@@ -98,7 +98,7 @@ bool MainMenuMouseClass::StepRuns(int row) const
 
 void MainMenuMouseClass::Choose(int row)
 {
-    MyGame* game = GetGame();
+    GameServices* game = GetGameServices();
     SetFrame(FindSprite(rows[row].button), 2);
     switch (row) {
     case NewGame:

@@ -3,7 +3,7 @@
 #include "core/Core_ClassRegistry.h"
 #include "game/KELMIR_Keys.h"
 #include "game/screens/KELMIR_MenuCursor.h"
-#include "game/KELMIR_MyGame.h"
+#include "game/KELMIR_GameServices.h"
 
 #include <initializer_list>
 
@@ -31,16 +31,25 @@ bool AllPauseItemsExist()
     return Exists("mouse");
 }
 
-bool Both(const char* a, const char* b)
-{
-    return Exists(a) && Exists(b);
-}
+// The yes/no pairs that a menu button opens under it; a menu keeps at most
+// one open.
+struct ConfirmPair {
+    const char* button;
+    const char* yes;
+    const char* no;
+};
+const ConfirmPair confirmPairs[MenuMouseClass::PairCount] = {
+    {"restartbutton", "restartyesbutton", "restartnobutton"},
+    {"returnbutton", "returnyesbutton", "returnnobutton"},
+    {"quitbutton", "quityesbutton", "quitnobutton"},
+};
 
-void ShowPair(const char* a, const char* b, bool visible)
+void ShowPair(int pair, bool visible)
 {
-    if (Both(a, b)) {
-        Show(a, visible);
-        Show(b, visible);
+    const ConfirmPair& p = confirmPairs[pair];
+    if (Exists(p.yes) && Exists(p.no)) {
+        Show(p.yes, visible);
+        Show(p.no, visible);
     }
 }
 
@@ -72,19 +81,69 @@ bool Step(Quillworks::GameObject* cursor, const char* name, int selectKey, int v
     return true;
 }
 
-void GoTo(const char* level)
+void ReturnToMenu(GameServices& game)
 {
-    if (MyGame* game = GetGame())
-        game->GoToLevel(Core::String(level));
+    game.tutorial = false;
+    game.paused = false;
+    game.GoToLevel(Core::String("Menu"));
 }
 
+void QuitGame(GameServices& game)
+{
+    game.tutorial = false;
+    game.SaveAndQuit();
+}
+
+const std::initializer_list<int> pauseMenuPairs = {MenuMouseClass::Return, MenuMouseClass::Quit};
+const std::initializer_list<int> endMenuPairs = {MenuMouseClass::Restart, MenuMouseClass::Return,
+                                                 MenuMouseClass::Quit};
+
 } // namespace
+
+bool& MenuMouseClass::Opened(int pair)
+{
+    return pair == Restart ? restartOpen : pair == Return ? returnOpen : quitOpen;
+}
+
+void MenuMouseClass::OpenPair(int pair, float x, float y, std::initializer_list<int> menuPairs)
+{
+    SetFrame(FindSprite(confirmPairs[pair].button), 2);
+    SetPosition(x, y);
+    for (int other : menuPairs)
+        if (other != pair) {
+            Opened(other) = false;
+            ShowPair(other, false);
+        }
+    Opened(pair) = true;
+    ShowPair(pair, true);
+}
+
+void MenuMouseClass::ClosePair(int pair, float x, float y)
+{
+    Opened(pair) = false;
+    ShowPair(pair, false);
+    SetPosition(x, y);
+}
+
+void MenuMouseClass::RightOffButtons(std::initializer_list<const char*> buttons, std::initializer_list<int> menuPairs,
+                                     float x, float y)
+{
+    for (int pair : menuPairs)
+        if (Opened(pair))
+            return;
+    for (const char* name : buttons)
+        if (Touches(this, name))
+            return;
+    for (int pair : menuPairs)
+        ShowPair(pair, false);
+    SetPosition(x, y);
+}
 
 void MenuMouseClass::ScriptUpdate(float dt)
 {
     (void)dt;
     FollowMouse(this, true);
-    MyGame* game = GetGame();
+    GameServices* game = GetGameServices();
     if (game && game->endScreen)
         UpdateEndMenu();
     else
@@ -94,7 +153,7 @@ void MenuMouseClass::ScriptUpdate(float dt)
 
 void MenuMouseClass::Continue()
 {
-    MyGame* game = GetGame();
+    GameServices* game = GetGameServices();
     if (!AllPauseItemsExist())
         return;
     for (const char* name : pauseItems)
@@ -117,7 +176,7 @@ void MenuMouseClass::ShowPauseItems()
 
 void MenuMouseClass::UpdatePauseMenu()
 {
-    MyGame* game = GetGame();
+    GameServices* game = GetGameServices();
     if (!game)
         return;
     if (Step(this, "resumebutton", 1, 2, {{Keys::Right, -171, -187}})) {
@@ -127,179 +186,78 @@ void MenuMouseClass::UpdatePauseMenu()
     }
     if (Step(this, "savebutton", 3, 4, {{Keys::Right, -21, -181}, {Keys::Left, -322, -188}}))
         game->SaveGame();
-    if (!returnOpen && Step(this, "returnbutton", 5, 6, {{Keys::Right, 129, -191}, {Keys::Left, -171, -187}})) {
-        SetFrame(FindSprite("returnbutton"), 2);
-        returnOpen = true;
-        SetPosition(-61, -257);
-        quitOpen = false;
-        ShowPair("quityesbutton", "quitnobutton", false);
-        ShowPair("returnyesbutton", "returnnobutton", true);
-    }
-    if (Step(this, "returnyesbutton", 7, 8, {{Keys::Right, -1, -249}})) {
-        game->tutorial = false;
-        game->paused = false;
-        GoTo("Menu");
-    }
-    if (Step(this, "returnnobutton", 9, 10, {{Keys::Left, -61, -257}})) {
-        returnOpen = false;
-        Show("returnyesbutton", false);
-        Show("returnnobutton", false);
-        SetPosition(-21, -181);
-    }
+    if (!returnOpen && Step(this, "returnbutton", 5, 6, {{Keys::Right, 129, -191}, {Keys::Left, -171, -187}}))
+        OpenPair(Return, -61, -257, pauseMenuPairs);
+    if (Step(this, "returnyesbutton", 7, 8, {{Keys::Right, -1, -249}}))
+        ReturnToMenu(*game);
+    if (Step(this, "returnnobutton", 9, 10, {{Keys::Left, -61, -257}}))
+        ClosePair(Return, -21, -181);
     if (Step(this, "fullscreenbutton", 11, 12, {{Keys::Right, 308, -188}, {Keys::Left, -21, -181}}))
         game->ToggleFullScreen(!game->IsFullScreen());
-    if (!quitOpen && Step(this, "quitbutton", 13, 14, {{Keys::Left, 129, -191}})) {
-        SetFrame(FindSprite("quitbutton"), 2);
-        quitOpen = true;
-        SetPosition(257, -257);
-        returnOpen = false;
-        ShowPair("returnyesbutton", "returnnobutton", false);
-        ShowPair("quityesbutton", "quitnobutton", true);
-    }
-    if (Step(this, "quityesbutton", 15, 16, {{Keys::Right, 317, -249}})) {
-        game->tutorial = false;
-        game->SaveAndQuit();
-    }
-    if (Step(this, "quitnobutton", 17, 18, {{Keys::Left, 257, -257}})) {
-        quitOpen = false;
-        Show("quityesbutton", false);
-        Show("quitnobutton", false);
-        SetPosition(308, -188);
-    }
+    if (!quitOpen && Step(this, "quitbutton", 13, 14, {{Keys::Left, 129, -191}}))
+        OpenPair(Quit, 257, -257, pauseMenuPairs);
+    if (Step(this, "quityesbutton", 15, 16, {{Keys::Right, 317, -249}}))
+        QuitGame(*game);
+    if (Step(this, "quitnobutton", 17, 18, {{Keys::Left, 257, -257}}))
+        ClosePair(Quit, 308, -188);
     if (KeyTriggered(Keys::Escape)) {
         if (!game->paused) {
             game->paused = true;
             ShowPauseItems();
         } else if (returnOpen) {
             PlayKeyed("mmenubacksound", 19);
-            SetPosition(-21, -181);
-            returnOpen = false;
-            ShowPair("returnyesbutton", "returnnobutton", false);
+            ClosePair(Return, -21, -181);
         } else if (quitOpen) {
             PlayKeyed("mmenubacksound", 20);
-            SetPosition(308, -188);
-            quitOpen = false;
-            ShowPair("quityesbutton", "quitnobutton", false);
+            ClosePair(Quit, 308, -188);
         } else {
             game->paused = false;
             Continue();
         }
     }
-    if (KeyTriggered(Keys::Right) && !returnOpen && !quitOpen) {
-        bool onButton = false;
-        for (const char* name : {"resumebutton", "savebutton", "returnbutton", "fullscreenbutton", "quitbutton"})
-            onButton = onButton || Touches(this, name);
-        if (!onButton) {
-            returnOpen = quitOpen = false;
-            if (Exists("returnyesbutton") && Exists("returnnobutton") && Exists("quityesbutton") &&
-                Exists("quitnobutton")) {
-                ShowPair("returnyesbutton", "returnnobutton", false);
-                ShowPair("quityesbutton", "quitnobutton", false);
-            }
-            SetPosition(-322, -188);
-        }
-    }
+    if (KeyTriggered(Keys::Right))
+        RightOffButtons({"resumebutton", "savebutton", "returnbutton", "fullscreenbutton", "quitbutton"},
+                        pauseMenuPairs, -322, -188);
 }
 
 void MenuMouseClass::UpdateEndMenu()
 {
-    MyGame* game = GetGame();
+    GameServices* game = GetGameServices();
     if (!game)
         return;
-    const bool allConfirms = Exists("restartyesbutton") && Exists("restartnobutton") && Exists("returnyesbutton") &&
-                             Exists("returnnobutton") && Exists("quityesbutton") && Exists("quitnobutton");
-    if (!restartOpen && Step(this, "restartbutton", 2, 2, {{Keys::Right, -21, -181}})) {
-        SetFrame(FindSprite("restartbutton"), 2);
-        SetPosition(-316, -257);
-        restartOpen = true;
-        returnOpen = quitOpen = false;
-        ShowPair("restartyesbutton", "restartnobutton", true);
-        if (Both("returnyesbutton", "returnnobutton") && Both("quityesbutton", "quitnobutton")) {
-            ShowPair("returnyesbutton", "returnnobutton", false);
-            ShowPair("quityesbutton", "quitnobutton", false);
-        }
-    }
+    if (!restartOpen && Step(this, "restartbutton", 2, 2, {{Keys::Right, -21, -181}}))
+        OpenPair(Restart, -316, -257, endMenuPairs);
     if (Step(this, "restartyesbutton", 2, 2, {{Keys::Right, -251, -249}})) {
         game->paused = false;
         game->endScreen = false;
         game->RestartLevel();
     }
-    if (Step(this, "restartnobutton", 2, 2, {{Keys::Left, -316, -257}})) {
-        restartOpen = false;
-        Show("restartyesbutton", false);
-        Show("restartnobutton", false);
-        SetPosition(-278, -189);
-    }
-    if (!returnOpen && Step(this, "returnbutton", 2, 2, {{Keys::Right, 308, -190}, {Keys::Left, -278, -189}})) {
-        SetFrame(FindSprite("returnbutton"), 2);
-        returnOpen = true;
-        restartOpen = quitOpen = false;
-        SetPosition(-61, -257);
-        ShowPair("returnyesbutton", "returnnobutton", true);
-        if (Both("restartyesbutton", "restartnobutton") && Both("quityesbutton", "quitnobutton")) {
-            ShowPair("restartyesbutton", "restartnobutton", false);
-            ShowPair("quityesbutton", "quitnobutton", false);
-        }
-    }
-    if (Step(this, "returnyesbutton", 2, 2, {{Keys::Right, -1, -249}})) {
-        game->tutorial = false;
-        game->paused = false;
-        GoTo("Menu");
-    }
-    if (Step(this, "returnnobutton", 2, 2, {{Keys::Left, -61, -257}})) {
-        returnOpen = false;
-        ShowPair("returnyesbutton", "returnnobutton", false);
-        SetPosition(-21, -181);
-    }
-    if (!quitOpen && Step(this, "quitbutton", 2, 2, {{Keys::Left, -21, -181}})) {
-        SetFrame(FindSprite("quitbutton"), 2);
-        quitOpen = true;
-        restartOpen = returnOpen = false;
-        SetPosition(257, -257);
-        ShowPair("quityesbutton", "quitnobutton", true);
-        if (Both("restartyesbutton", "restartnobutton") && Both("returnyesbutton", "returnnobutton")) {
-            ShowPair("restartyesbutton", "restartnobutton", false);
-            ShowPair("returnyesbutton", "returnnobutton", false);
-        }
-    }
-    if (Step(this, "quityesbutton", 2, 2, {{Keys::Right, 317, -249}})) {
-        game->tutorial = false;
-        game->SaveAndQuit();
-    }
-    if (Step(this, "quitnobutton", 2, 2, {{Keys::Left, 257, -257}})) {
-        quitOpen = false;
-        ShowPair("quityesbutton", "quitnobutton", false);
-        SetPosition(308, -188);
-    }
-    if (KeyTriggered(Keys::Right) && !restartOpen && !returnOpen && !quitOpen) {
-        bool onButton = false;
-        for (const char* name : {"restartbutton", "returnbutton", "quitbutton"})
-            onButton = onButton || Touches(this, name);
-        if (!onButton) {
-            if (allConfirms) {
-                ShowPair("restartyesbutton", "restartnobutton", false);
-                ShowPair("returnyesbutton", "returnnobutton", false);
-                ShowPair("quityesbutton", "quitnobutton", false);
-            }
-            SetPosition(-278, -189);
-        }
-    }
+    if (Step(this, "restartnobutton", 2, 2, {{Keys::Left, -316, -257}}))
+        ClosePair(Restart, -278, -189);
+    if (!returnOpen && Step(this, "returnbutton", 2, 2, {{Keys::Right, 308, -190}, {Keys::Left, -278, -189}}))
+        OpenPair(Return, -61, -257, endMenuPairs);
+    if (Step(this, "returnyesbutton", 2, 2, {{Keys::Right, -1, -249}}))
+        ReturnToMenu(*game);
+    if (Step(this, "returnnobutton", 2, 2, {{Keys::Left, -61, -257}}))
+        ClosePair(Return, -21, -181);
+    if (!quitOpen && Step(this, "quitbutton", 2, 2, {{Keys::Left, -21, -181}}))
+        OpenPair(Quit, 257, -257, endMenuPairs);
+    if (Step(this, "quityesbutton", 2, 2, {{Keys::Right, 317, -249}}))
+        QuitGame(*game);
+    if (Step(this, "quitnobutton", 2, 2, {{Keys::Left, 257, -257}}))
+        ClosePair(Quit, 308, -188);
+    if (KeyTriggered(Keys::Right))
+        RightOffButtons({"restartbutton", "returnbutton", "quitbutton"}, endMenuPairs, -278, -189);
     if (KeyTriggered(Keys::Escape)) {
         if (restartOpen) {
-            restartOpen = false;
             PlayKeyed("mmenubacksound", 2);
-            ShowPair("restartyesbutton", "restartnobutton", false);
-            SetPosition(-278, -189);
+            ClosePair(Restart, -278, -189);
         } else if (returnOpen) {
-            returnOpen = false;
             PlayKeyed("mmenubacksound", 2);
-            ShowPair("returnyesbutton", "returnnobutton", false);
-            SetPosition(-21, -181);
+            ClosePair(Return, -21, -181);
         } else if (quitOpen) {
-            quitOpen = false;
             PlayKeyed("mmenubacksound", 2);
-            ShowPair("quityesbutton", "quitnobutton", false);
-            SetPosition(308, -190);
+            ClosePair(Quit, 308, -190);
         }
     }
 }

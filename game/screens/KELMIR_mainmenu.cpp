@@ -4,7 +4,7 @@
 #include "core/Core_ClassRegistry.h"
 #include "gui/Gui_HUD.h"
 #include "gui/Gui_Paths.h"
-#include "game/KELMIR_MyGame.h"
+#include "game/KELMIR_GameServices.h"
 
 QUILL_REGISTER_CLASS(mainmenu, "mainmenu")
 
@@ -28,7 +28,7 @@ const Math::Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
 
 void OpenCharacterSelection()
 {
-    if (MyGame* game = GetGame())
+    if (GameServices* game = GetGameServices())
         game->GoToLevel(Core::String("CharSelect"));
 }
 
@@ -157,7 +157,7 @@ void mainmenu::OnQuitClick(GUI::Control*) { Engine::Application::Exit(); }
 
 void mainmenu::OnOnePlayerClick(GUI::Control*)
 {
-    if (MyGame* game = GetGame())
+    if (GameServices* game = GetGameServices())
         game->twoPlayers = false;
     Enable(OnePlayer, false);
     Enable(TwoPlayers, true);
@@ -167,7 +167,7 @@ void mainmenu::OnOnePlayerClick(GUI::Control*)
 
 void mainmenu::OnTwoPlayersClick(GUI::Control*)
 {
-    if (MyGame* game = GetGame())
+    if (GameServices* game = GetGameServices())
         game->twoPlayers = true;
     Enable(TwoPlayers, false);
     Enable(OnePlayer, true);
@@ -177,7 +177,7 @@ void mainmenu::OnTwoPlayersClick(GUI::Control*)
 
 void mainmenu::OnTutorialClick(GUI::Control*)
 {
-    if (MyGame* game = GetGame())
+    if (GameServices* game = GetGameServices())
         game->tutorial = true;
     Enable(Tutorial, false);
     Enable(NoTutorial, true);
@@ -186,7 +186,7 @@ void mainmenu::OnTutorialClick(GUI::Control*)
 
 void mainmenu::OnNoTutorialClick(GUI::Control*)
 {
-    if (MyGame* game = GetGame())
+    if (GameServices* game = GetGameServices())
         game->tutorial = false;
     Enable(Tutorial, true);
     Enable(NoTutorial, false);

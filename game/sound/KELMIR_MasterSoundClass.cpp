@@ -3,7 +3,7 @@
 #include "core/Core_ClassRegistry.h"
 #include "framework/Quillworks_FindObject.h"
 #include "game/KELMIR_ContentClasses.h"
-#include "game/KELMIR_MyGame.h"
+#include "game/KELMIR_GameServices.h"
 
 QUILL_REGISTER_CLASS(MasterSoundClass, "MasterSoundClass")
 KELMIR_REGISTER_SOUND(MasterSoundClass);
@@ -62,7 +62,7 @@ Quillworks::GameObject* MasterSoundClass::FindRequester(int id) const
 
 void MasterSoundClass::FollowRequester()
 {
-    MyGame* game = GetGame();
+    GameServices* game = GetGameServices();
     if (!game || game->GetCurrentLevelIndex() != 0 || game->paused) {
         m_playing = false;
         Pause();

@@ -2,7 +2,7 @@
 
 #include "core/Core_ClassRegistry.h"
 #include "game/KELMIR_ContentClasses.h"
-#include "game/KELMIR_MyGame.h"
+#include "game/KELMIR_GameServices.h"
 
 QUILL_REGISTER_CLASS(WarningSoundClass, "WarningSoundClass")
 KELMIR_REGISTER_SOUND(WarningSoundClass);
@@ -27,7 +27,7 @@ void WarningSoundClass::PlayWarning(bool restart, int hold)
 void WarningSoundClass::ScriptUpdate(float dt)
 {
     (void)dt;
-    MyGame* game = GetGame();
+    GameServices* game = GetGameServices();
     if (!game || game->GetCurrentLevelIndex() != 0 || game->paused) {
         if (m_state == 1)
             m_state = 2;

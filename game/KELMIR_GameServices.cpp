@@ -1,0 +1,6 @@
+#include "game/KELMIR_GameServices.h"
+
+GameServices* GetGameServices()
+{
+    return dynamic_cast<GameServices*>(Quillworks::Game::GetInstance());
+}
