@@ -356,12 +356,15 @@ TEST_F(SpriteObjects, TextsUseCachedFontsAndSaveTheFontName)
     ASSERT_TRUE(fresh.GetEngineText()->GetFont());
     EXPECT_NE(a->GetEngineText()->GetFont().Get(), fresh.GetEngineText()->GetFont().Get());
 
-    // A saved font name is one folder inside the fonts folder.
+    // A saved font name is one folder inside the fonts folder: a name that
+    // leaves it fails the load and the text keeps its font.
     Core::MemoryFile escape;
     Core::Pointer<Quillworks::GameObject> plain(new Quillworks::GameObject());
     plain->Save(&escape);
     escape << Core::String("x") << Core::String("..\\..\\LEVEL_FONT") << false;
     Quillworks::Text probe;
     probe.Load(&escape);
-    EXPECT_EQ(a->GetEngineText()->GetFont().Get(), probe.GetEngineText()->GetFont().Get());
+    EXPECT_TRUE(escape.Failed());
+    EXPECT_EQ(fresh.GetEngineText()->GetFont().Get(), probe.GetEngineText()->GetFont().Get());
+    EXPECT_NE(a->GetEngineText()->GetFont().Get(), probe.GetEngineText()->GetFont().Get());
 }
