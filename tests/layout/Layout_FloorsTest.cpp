@@ -8,7 +8,6 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -77,10 +76,29 @@ struct Source {
     std::vector<std::string> systemIncludes;  // <...>
 };
 
+// The name in `#include "name"` or `#include <name>` and its opening mark;
+// false for any other line.
+bool ParseInclude(const std::string& line, char& mark, std::string& name)
+{
+    std::size_t i = line.find_first_not_of(" \t");
+    if (i == std::string::npos || line[i] != '#')
+        return false;
+    i = line.find_first_not_of(" \t", i + 1);
+    if (i == std::string::npos || line.compare(i, 7, "include") != 0)
+        return false;
+    i = line.find_first_not_of(" \t", i + 7);
+    if (i == std::string::npos || (line[i] != '"' && line[i] != '<'))
+        return false;
+    mark = line[i];
+    const std::size_t end = line.find(mark == '"' ? '"' : '>', i + 1);
+    if (end == std::string::npos)
+        return false;
+    name = line.substr(i + 1, end - i - 1);
+    return true;
+}
+
 std::vector<Source> ReadSources()
 {
-    static const std::regex quoted(R"(^\s*#\s*include\s+\"([^\"]+)\")");
-    static const std::regex angled(R"(^\s*#\s*include\s+<([^>]+)>)");
     std::vector<Source> sources;
     for (const auto& [component, unused] : Allowed()) {
         (void)unused;
@@ -94,12 +112,15 @@ std::vector<Source> ReadSources()
             source.path = fs::relative(entry.path(), kRoot).generic_string();
             std::ifstream in(entry.path());
             std::string line;
-            std::smatch match;
+            char mark = 0;
+            std::string name;
             while (std::getline(in, line)) {
-                if (std::regex_search(line, match, quoted) && match[1].str().find('/') != std::string::npos)
-                    source.includes.push_back(match[1]);
-                else if (std::regex_search(line, match, angled))
-                    source.systemIncludes.push_back(match[1]);
+                if (!ParseInclude(line, mark, name))
+                    continue;
+                if (mark == '<')
+                    source.systemIncludes.push_back(name);
+                else if (name.find('/') != std::string::npos)
+                    source.includes.push_back(name);
             }
             sources.push_back(source);
         }
