@@ -21,10 +21,12 @@ public:
     static T* Last() { return List().empty() ? nullptr : List().back(); }
 
 private:
+    // Never destroyed: an instance that outlives static destruction (one
+    // kept for a whole run) still finds its list, and stays reachable.
     static std::vector<T*>& List()
     {
-        static std::vector<T*> list;
-        return list;
+        static std::vector<T*>* const list = new std::vector<T*>();
+        return *list;
     }
 };
 
