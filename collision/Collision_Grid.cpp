@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "collision/Collision_FileIO.h"
 #include "collision/Collision_Utilities.h"
@@ -12,6 +13,19 @@ namespace Collision2D {
 namespace {
 
 constexpr uint32_t kMaxCells = 1u << 22;
+
+bool SamePoints(const Math::LineSegment2D& a, const Math::LineSegment2D& b)
+{
+    const float pa[4] = {a.A.x, a.A.y, a.B.x, a.B.y}, pb[4] = {b.A.x, b.A.y, b.B.x, b.B.y};
+    return std::memcmp(pa, pb, sizeof pa) == 0;
+}
+
+// Bit for bit, so a grid read and written again gives the same bytes.
+bool SameEdges(const CellEdges& a, const CellEdges& b)
+{
+    return SamePoints(a.topEdge, b.topEdge) && SamePoints(a.leftEdge, b.leftEdge) &&
+           SamePoints(a.rightEdge, b.rightEdge) && SamePoints(a.bottomEdge, b.bottomEdge);
+}
 
 } // namespace
 
@@ -33,15 +47,20 @@ void CollisionGrid::Init(const Math::Point2D& o, int32_t w, int32_t h, int32_t r
     columns = c;
     cellSize = float(size);
     cells.resize(size_t(c) * size_t(r));
-    for (int32_t i = 0; i < c; ++i)
-        for (int32_t j = 0; j < r; ++j)
-            Cell(i, j).SetEdges(i, j, cellSize);
 }
 
 void CollisionGrid::FreeCells()
 {
     std::vector<GridCell>().swap(cells);
     dynamicCells.clear();
+    std::vector<CellEdges>().swap(readEdges);
+}
+
+CellEdges CollisionGrid::Edges(int32_t column, int32_t row) const
+{
+    if (!readEdges.empty())
+        return readEdges[size_t(column) * size_t(rows) + size_t(row)];
+    return CellEdges(column, row, cellSize);
 }
 
 void CollisionGrid::WorldToCell(float x, float y, int32_t& column, int32_t& row) const
@@ -110,8 +129,15 @@ void CollisionGrid::Write(Core::File& file) const
     FileIO::PutU32(file, uint32_t(rows));
     FileIO::PutU32(file, uint32_t(columns));
     FileIO::PutF32(file, cellSize);
-    for (const GridCell& cell : cells)
-        cell.Write(file);
+    for (int32_t c = 0; c < columns; ++c)
+        for (int32_t r = 0; r < rows; ++r) {
+            Cell(c, r).WriteLists(file);
+            const CellEdges edges = Edges(c, r);
+            FileIO::PutSegment(file, edges.topEdge);
+            FileIO::PutSegment(file, edges.leftEdge);
+            FileIO::PutSegment(file, edges.rightEdge);
+            FileIO::PutSegment(file, edges.bottomEdge);
+        }
 }
 
 bool CollisionGrid::Read(Core::File& file)
@@ -130,9 +156,17 @@ bool CollisionGrid::Read(Core::File& file)
     if (uint64_t(r) * uint64_t(c) > file.GetRemaining() / GridCell::kMinFileBytes)
         return false;
     std::vector<GridCell> read(size_t(r) * size_t(c));
-    for (GridCell& cell : read)
-        if (!cell.Read(file))
+    std::vector<CellEdges> edges(read.size());
+    bool computed = true;
+    for (size_t i = 0; i < read.size(); ++i) {
+        CellEdges& e = edges[i];
+        if (!read[i].ReadLists(file) || !FileIO::GetSegment(file, e.topEdge) ||
+            !FileIO::GetSegment(file, e.leftEdge) || !FileIO::GetSegment(file, e.rightEdge) ||
+            !FileIO::GetSegment(file, e.bottomEdge))
             return false;
+        if (computed && !SameEdges(e, CellEdges(int32_t(i / r), int32_t(i % r), size)))
+            computed = false;
+    }
     origin = o;
     width = int32_t(w);
     height = int32_t(h);
@@ -140,6 +174,10 @@ bool CollisionGrid::Read(Core::File& file)
     columns = int32_t(c);
     cellSize = size;
     cells.swap(read);
+    if (computed)
+        std::vector<CellEdges>().swap(readEdges);
+    else
+        readEdges.swap(edges);
     dynamicCells.clear();
     for (size_t i = 0; i < cells.size(); ++i)
         if (cells[i].dynamicObjects.Count() > 0)

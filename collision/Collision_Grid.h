@@ -43,6 +43,9 @@ public:
     // that may list dynamic objects: a pass walks these instead of the grid.
     const std::vector<int32_t>& DynamicCells();
     const GridCell& CellAt(int32_t index) const { return cells[size_t(index)]; }
+    // The cell's edges in grid-local coordinates: those a file gave, else
+    // the ones its place and the cell size make.
+    CellEdges Edges(int32_t column, int32_t row) const;
     // Clamped into the grid; a slot already listed in the cell is not added again.
     void AddStaticCircle(int32_t column, int32_t row, int32_t slot);
     void AddStaticLineSegment(int32_t column, int32_t row, int32_t slot);
@@ -73,6 +76,9 @@ private:
     // possibly repeated until DynamicCells tidies them. A large grid with few
     // objects then costs per object, not per cell.
     std::vector<int32_t> dynamicCells;
+    // Every cell's edges as read, column-major, kept only when a file gave
+    // edges other than the computed ones; empty otherwise.
+    std::vector<CellEdges> readEdges;
 };
 
 } // namespace Collision2D

@@ -1,37 +1,72 @@
 #include "collision/Collision_GridCell.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "collision/Collision_FileIO.h"
 #include "core/Core_File.h"
 
 namespace Collision2D {
 
+SlotList::SlotList(const SlotList& other)
+{
+    *this = other;
+}
+
+SlotList& SlotList::operator=(const SlotList& other)
+{
+    if (this == &other)
+        return *this;
+    if (!other.block) {
+        block.reset();
+        return *this;
+    }
+    const int32_t count = other.Count();
+    Make(other.Capacity(), count, count);
+    std::copy(other.block.get() + kHeader, other.block.get() + kHeader + count, block.get() + kHeader);
+    return *this;
+}
+
+void SlotList::Make(int32_t capacity, int32_t count, int32_t room)
+{
+    block.reset(new int32_t[kHeader + size_t(room)]);
+    block[kCapacity] = capacity;
+    block[kCount] = count;
+    block[kRoom] = room;
+}
+
 void SlotList::Append(int32_t slot)
 {
-    if (Count() >= capacity)
-        capacity += 10;
-    items.push_back(slot);
+    const int32_t count = Count();
+    if (!block)
+        Make(0, 0, 4);
+    if (count >= block[kCapacity])
+        block[kCapacity] += 10;
+    if (count == block[kRoom]) {
+        std::unique_ptr<int32_t[]> old(std::move(block));
+        Make(old[kCapacity], count, std::max(4, 2 * count));
+        std::copy(old.get() + kHeader, old.get() + kHeader + count, block.get() + kHeader);
+    }
+    block[kHeader + size_t(count)] = slot;
+    block[kCount] = count + 1;
 }
 
 bool SlotList::Contains(int32_t slot) const
 {
-    for (int32_t s : items)
-        if (s == slot)
+    const int32_t count = Count();
+    for (int32_t i = 0; i < count; ++i)
+        if (block[kHeader + size_t(i)] == slot)
             return true;
     return false;
 }
 
-void SlotList::Free()
-{
-    std::vector<int32_t>().swap(items);
-    capacity = 0;
-}
-
 void SlotList::Write(Core::File& file) const
 {
-    FileIO::PutU32(file, uint32_t(capacity));
-    FileIO::PutU32(file, uint32_t(items.size()));
-    for (int32_t s : items)
-        FileIO::PutU32(file, uint32_t(s));
+    const int32_t count = Count();
+    FileIO::PutU32(file, uint32_t(Capacity()));
+    FileIO::PutU32(file, uint32_t(count));
+    for (int32_t i = 0; i < count; ++i)
+        FileIO::PutU32(file, uint32_t(block[kHeader + size_t(i)]));
 }
 
 bool SlotList::Read(Core::File& file)
@@ -48,12 +83,17 @@ bool SlotList::Read(Core::File& file)
             return false;
         read[i] = int32_t(v);
     }
-    items.swap(read);
-    capacity = int32_t(cap);
+    // A list that never held a slot stays without a block.
+    if (cap == 0) {
+        block.reset();
+        return true;
+    }
+    Make(int32_t(cap), int32_t(n), int32_t(n));
+    std::copy(read.begin(), read.end(), block.get() + kHeader);
     return true;
 }
 
-void GridCell::SetEdges(int32_t column, int32_t row, float s)
+CellEdges::CellEdges(int32_t column, int32_t row, float s)
 {
     const float x0 = float(column) * s, x1 = float(column + 1) * s;
     const float y0 = float(row) * s, y1 = float(row + 1) * s;
@@ -70,23 +110,16 @@ void GridCell::FreeLists()
     staticLineSegments.Free();
 }
 
-void GridCell::Write(Core::File& file) const
+void GridCell::WriteLists(Core::File& file) const
 {
     dynamicObjects.Write(file);
     staticCircles.Write(file);
     staticLineSegments.Write(file);
-    FileIO::PutSegment(file, topEdge);
-    FileIO::PutSegment(file, leftEdge);
-    FileIO::PutSegment(file, rightEdge);
-    FileIO::PutSegment(file, bottomEdge);
 }
 
-bool GridCell::Read(Core::File& file)
+bool GridCell::ReadLists(Core::File& file)
 {
-    return dynamicObjects.Read(file) && staticCircles.Read(file) &&
-           staticLineSegments.Read(file) && FileIO::GetSegment(file, topEdge) &&
-           FileIO::GetSegment(file, leftEdge) && FileIO::GetSegment(file, rightEdge) &&
-           FileIO::GetSegment(file, bottomEdge);
+    return dynamicObjects.Read(file) && staticCircles.Read(file) && staticLineSegments.Read(file);
 }
 
 } // namespace Collision2D

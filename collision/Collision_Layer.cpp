@@ -382,14 +382,15 @@ void CollisionLayer::InsertStaticLineSegment(StaticCollisionLineSegment* segment
         const Math::Classification k = Math::ClassifySegments(local, edge);
         return k == Math::INTERSECTING || k == Math::OVERLAPPING;
     };
+    auto crossesCell = [&](const CellEdges& e) {
+        return crosses(e.topEdge) || crosses(e.leftEdge) || crosses(e.rightEdge) || crosses(e.bottomEdge);
+    };
     for (int32_t c = c1; c <= c2; ++c)
         for (int32_t r = r1; r <= r2; ++r) {
             const float left = float(c) * s, right = float(c + 1) * s;
             const float bottom = float(r) * s, top = float(r + 1) * s;
-            const GridCell& cell = grid.Cell(c, r);
             if (inCell(p1, left, right, bottom, top) || inCell(p2, left, right, bottom, top) ||
-                crosses(cell.topEdge) || crosses(cell.leftEdge) || crosses(cell.rightEdge) ||
-                crosses(cell.bottomEdge))
+                crossesCell(grid.Edges(c, r)))
                 grid.AddStaticLineSegment(c, r, slot);
         }
 }

@@ -3,6 +3,8 @@
 #include "collision/Collision_Grid.h"
 #include "core/Core_MemoryFile.h"
 
+#include <cstring>
+
 using namespace Collision2D;
 
 namespace {
@@ -100,8 +102,8 @@ TEST(CollisionGrid, FileFormRoundTrips)
                 EXPECT_EQ(a.staticLineSegments[k], b.staticLineSegments[k]);
             EXPECT_EQ(a.staticCircles.Count(), b.staticCircles.Count());
             EXPECT_EQ(a.dynamicObjects.Count(), b.dynamicObjects.Count());
-            EXPECT_EQ(a.rightEdge.A.x, b.rightEdge.A.x);
-            EXPECT_EQ(a.rightEdge.B.y, b.rightEdge.B.y);
+            EXPECT_EQ(g.Edges(c, r).rightEdge.A.x, back.Edges(c, r).rightEdge.A.x);
+            EXPECT_EQ(g.Edges(c, r).rightEdge.B.y, back.Edges(c, r).rightEdge.B.y);
         }
     EXPECT_EQ(back.Cell(3, 0).staticLineSegments.Capacity(), 20);
 }
@@ -123,4 +125,55 @@ TEST(CollisionGrid, ReadRejectsDamagedForms)
     source.Write(full);
     Core::MemoryFile cut(full.GetBuffer().GetData(), full.GetBuffer().GetSize() - 3);
     EXPECT_FALSE(g.Read(cut));
+}
+
+TEST(CollisionGrid, EdgesFollowTheCellUnlessAFileGaveOthers)
+{
+    const CollisionGrid g = DefaultGrid();
+    const CellEdges e = g.Edges(1, 2);
+    EXPECT_EQ(e.topEdge.A.y, 300.0f);
+    EXPECT_EQ(e.leftEdge.A.x, 100.0f);
+    EXPECT_EQ(e.rightEdge.A.x, 200.0f);
+    EXPECT_EQ(e.rightEdge.B.y, 200.0f);
+    EXPECT_EQ(e.bottomEdge.B.x, 100.0f);
+
+    // One cell whose top edge is not on the cell's border.
+    Core::MemoryFile odd;
+    odd << 0.0f << 0.0f << 100u << 100u << 1u << 1u << 100.0f;
+    for (int list = 0; list < 3; ++list)
+        odd << 0u << 0u;
+    const float edges[16] = {0, 50, 100, 50, 0, 0, 0, 100, 100, 100, 100, 0, 100, 0, 0, 0};
+    for (float f : edges)
+        odd << f;
+    const Core::MemoryFile copy(odd.GetBuffer().GetData(), odd.GetBuffer().GetSize());
+    CollisionGrid read;
+    ASSERT_TRUE(read.Read(odd));
+    EXPECT_EQ(read.Edges(0, 0).topEdge.A.y, 50.0f);
+    EXPECT_EQ(read.Edges(0, 0).leftEdge.B.y, 100.0f);
+    Core::MemoryFile again;
+    read.Write(again);
+    ASSERT_EQ(again.GetBuffer().GetSize(), copy.GetBuffer().GetSize());
+    EXPECT_EQ(std::memcmp(again.GetBuffer().GetData(), copy.GetBuffer().GetData(), copy.GetBuffer().GetSize()), 0);
+
+    // A new size forgets the file's edges.
+    read.Init(Math::Point2D(0, 0), 100, 100, 1, 1, 100);
+    EXPECT_EQ(read.Edges(0, 0).topEdge.A.y, 100.0f);
+}
+
+TEST(CollisionGrid, CopiedListsAreIndependent)
+{
+    CollisionGrid g = DefaultGrid();
+    for (int i = 1; i <= 11; ++i)
+        g.AddStaticCircle(1, 1, i);
+    SlotList copy = g.Cell(1, 1).staticCircles;
+    g.ClearStaticCircles(1, 1);
+    g.AddStaticCircle(1, 1, 99);
+    ASSERT_EQ(copy.Count(), 11);
+    EXPECT_EQ(copy.Capacity(), 20);
+    EXPECT_EQ(copy[10], 11);
+    EXPECT_EQ(g.Cell(1, 1).staticCircles[0], 99);
+    SlotList empty;
+    copy = empty;
+    EXPECT_EQ(copy.Count(), 0);
+    EXPECT_EQ(copy.Capacity(), 0);
 }
