@@ -226,6 +226,10 @@ class OGLRenderer : public IRenderer {
   bool m_swapControl = false;
   bool m_pixelFormatRefused = false;
   Core::Pointer<ITexture> m_boundTextures[kTextureUnits];
+  // Changes of the bound texture (unbinding aside), for SetTexture's flush.
+  static constexpr unsigned kTextureChangesPerFlush = 16;
+  unsigned m_lastTextureHandle = 0;
+  unsigned m_textureChanges = 0;
   Math::Matrix4 m_worldMatrix;
   Math::Matrix4 m_viewMatrix;
   Math::Matrix4 m_modelViewMatrix;

@@ -279,6 +279,13 @@ void OGLRenderer::SetTexture(int unit, const Core::Pointer<ITexture>& texture) {
   m_boundTextures[unit] = texture;
   ITexture* bound = m_boundTextures[unit].Get();
   if (bound != nullptr) {
+    // A software device keeps a copy of the fragment state (tens of KB) for
+    // every texture change until its commands run; handing them over every
+    // so many changes bounds that memory without changing a pixel.
+    if (bound->GetHandle() != m_lastTextureHandle) {
+      m_lastTextureHandle = bound->GetHandle();
+      if (++m_textureChanges % kTextureChangesPerFlush == 0) glFlush();
+    }
     glBindTexture(bound->GetTextureKind() == 1 ? GL_TEXTURE_2D : GL_TEXTURE_1D, bound->GetHandle());
   } else {
     glBindTexture(GL_TEXTURE_1D, 0);
