@@ -250,8 +250,11 @@ void MyLevelFactory::AddSprite(Quillworks::Layer* layer, const Content::SpriteSp
     for (int a = 0; a < spec.animationCount; ++a) {
         const Content::AnimationSpec& anim = spec.animations[a];
         std::vector<float> delays(static_cast<std::size_t>(anim.frames), 1.0f);
+        // A sprite that starts hidden may never be shown (the tutorial's
+        // floor without the tutorial): its pictures wait for the first draw.
         Quillworks::SpriteAnimation* animation = new Quillworks::SpriteAnimation(
-            Directory() + "\\Resources\\Animations\\" + anim.image + ".png", anim.columns, anim.rows, delays);
+            Directory() + "\\Resources\\Animations\\" + anim.image + ".png", anim.columns, anim.rows, delays,
+            !spec.visible);
         animation->SetName(anim.image);
         animations.push_back(Core::Pointer<Quillworks::SpriteAnimation>(animation));
     }

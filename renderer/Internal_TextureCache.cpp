@@ -45,7 +45,9 @@ void TextureCache::Remove(TextureOGL* texture, const char* fileName) {
   if (it != m_byName.end() && it->second == texture) m_byName.erase(it);
 }
 
-Core::Pointer<ITexture> CreateTexture(const char* fileName, bool mipmaps) {
+namespace {
+
+Core::Pointer<ITexture> CreateCached(const char* fileName, bool mipmaps, bool onFirstUse) {
   if (fileName == nullptr) fileName = "";
   // Every GL call below needs a context; without one there is no texture.
   if (!RenderingContext::IsAnyCurrent()) return Core::Pointer<ITexture>();
@@ -53,9 +55,19 @@ Core::Pointer<ITexture> CreateTexture(const char* fileName, bool mipmaps) {
   if (cache != nullptr) {
     if (TextureOGL* found = cache->Find(fileName)) return Core::Pointer<ITexture>(found);
   }
-  TextureOGL* texture = new TextureOGL(fileName, mipmaps);
+  TextureOGL* texture = new TextureOGL(fileName, mipmaps, onFirstUse);
   if (cache != nullptr) cache->Insert(fileName, texture);
   return Core::Pointer<ITexture>(texture);
+}
+
+}  // namespace
+
+Core::Pointer<ITexture> CreateTexture(const char* fileName, bool mipmaps) {
+  return CreateCached(fileName, mipmaps, false);
+}
+
+Core::Pointer<ITexture> CreateTextureOnFirstUse(const char* fileName, bool mipmaps) {
+  return CreateCached(fileName, mipmaps, true);
 }
 
 std::vector<Core::Pointer<ITexture>> HoldLoadedTextures() {

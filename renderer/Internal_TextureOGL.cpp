@@ -58,9 +58,26 @@ LevelSize SurfaceUploadSize(int width, int height, bool nonPowerOfTwo, int maxSi
   return LevelSize{std::min(Nearest(width), maxSize), std::min(Nearest(height), maxSize)};
 }
 
-TextureOGL::TextureOGL(const char* fileName, bool mipmaps) : m_fileName(fileName != nullptr ? fileName : "") {
-  Load(m_fileName.c_str(), mipmaps);
+TextureOGL::TextureOGL(const char* fileName, bool mipmaps, bool onFirstUse)
+    : m_fileName(fileName != nullptr ? fileName : "") {
+  if (onFirstUse && ProbeImageFile(m_fileName.c_str(), m_width, m_height)) {
+    m_mipmapsRequested = mipmaps;
+    m_mipmapped = mipmaps;
+    m_pending = true;
+  } else {
+    Load(m_fileName.c_str(), mipmaps);
+  }
   if (TextureCache* cache = TextureCache::Get()) cache->Add(this);
+}
+
+void TextureOGL::LoadPending() {
+  m_pending = false;
+  // Asked for in the middle of drawing: whatever texture the active unit
+  // holds is bound again afterwards.
+  GLint bound = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  Load(m_fileName.c_str(), m_mipmapsRequested);
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
 }
 
 TextureOGL::~TextureOGL() {
@@ -69,6 +86,8 @@ TextureOGL::~TextureOGL() {
 }
 
 void TextureOGL::Restore() {
+  // A deferred picture is loaded when first used, on the device of then.
+  if (m_pending) return;
   // A texture that still holds its name would otherwise leak it.
   ReleaseHandle();
   Load(m_fileName.c_str(), m_mipmapsRequested);

@@ -32,26 +32,47 @@ LevelSize SurfaceUploadSize(int width, int height, bool nonPowerOfTwo, int maxSi
 // through the texture cache.
 class TextureOGL : public ITexture {
  public:
-  TextureOGL(const char* fileName, bool mipmaps);
+  // On first use, only the picture's header is read now; the picture is
+  // decoded and sent to the device when the handle (or an uploaded size) is
+  // first asked for. A header that cannot be read loads at once.
+  TextureOGL(const char* fileName, bool mipmaps, bool onFirstUse = false);
   ~TextureOGL() override;
 
   int GetWidth() const override { return m_width; }
   int GetHeight() const override { return m_height; }
   int GetFormat() const override { return m_format; }
   int GetTextureKind() const override { return 1; }
-  unsigned int GetHandle() const override { return m_name; }
+  unsigned int GetHandle() const override {
+    LoadIfPending();
+    return m_name;
+  }
   void Restore() override;
   void ReleaseHandle() override;
   bool HasMipmaps() const override { return m_mipmapped; }
   const Core::String& GetName() const override { return m_fileName; }
 
   // Size of the level-0 image actually sent to the device.
-  int GetUploadedWidth() const { return m_uploadedWidth; }
-  int GetUploadedHeight() const { return m_uploadedHeight; }
-  int GetLevelCount() const { return m_levels; }
+  int GetUploadedWidth() const {
+    LoadIfPending();
+    return m_uploadedWidth;
+  }
+  int GetUploadedHeight() const {
+    LoadIfPending();
+    return m_uploadedHeight;
+  }
+  int GetLevelCount() const {
+    LoadIfPending();
+    return m_levels;
+  }
+  // True until a deferred picture has been sent to the device.
+  bool IsPending() const { return m_pending; }
 
  private:
   void Load(const char* fileName, bool mipmaps);
+  void LoadIfPending() const {
+    if (m_pending) const_cast<TextureOGL*>(this)->LoadPending();
+  }
+  void LoadPending();
   bool LoadWithGdiPlus(const char* fileName, bool mipmaps, bool nonPowerOfTwo, int maxSize);
   void UploadLevels(const DecodedImage& source, const std::vector<std::pair<int, int>>& sizes);
   void UploadSurface(const Surface& surface, bool mipmaps, bool nonPowerOfTwo, int maxSize);
@@ -66,6 +87,7 @@ class TextureOGL : public ITexture {
   int m_uploadedWidth = 0;
   int m_uploadedHeight = 0;
   int m_levels = 0;
+  bool m_pending = false;
 };
 
 }  // namespace Renderer

@@ -804,6 +804,41 @@ TEST_F(Textures, HeldTexturesOutliveTheirUsersUntilTheHoldIsDropped) {
   EXPECT_EQ(glIsTexture(kept->GetHandle()), GL_TRUE);
 }
 
+// A picture that may never be shown reads only its size until first bound;
+// sent then, in the middle of drawing, it leaves the unit's texture bound as
+// it was and holds the same levels an eager load gives. A missing file has
+// no size to read and becomes the pattern at once.
+TEST_F(Textures, OnFirstUseTexturesLoadWhenFirstBound) {
+  const std::string path = RendererTest::WritePng("later.png", 12, 6, RendererTest::Solid(12, 6, 40, 50, 60, 255));
+  const std::string otherPath = RendererTest::WritePng("bound.png", 2, 2, RendererTest::Solid(2, 2, 1, 1, 1, 255));
+  Core::Pointer<Renderer::ITexture> other = Renderer::CreateTexture(otherPath.c_str(), false);
+  Core::Pointer<Renderer::ITexture> later = Renderer::CreateTextureOnFirstUse(path.c_str(), true);
+  auto* gl = static_cast<Renderer::TextureOGL*>(later.Get());
+  EXPECT_EQ(later->GetWidth(), 12);
+  EXPECT_EQ(later->GetHeight(), 6);
+  EXPECT_TRUE(later->HasMipmaps());
+  EXPECT_TRUE(gl->IsPending());
+  EXPECT_EQ(Renderer::CreateTexture(path.c_str(), false).Get(), later.Get());
+  EXPECT_TRUE(gl->IsPending());
+
+  glBindTexture(GL_TEXTURE_2D, other->GetHandle());
+  const unsigned int name = later->GetHandle();
+  EXPECT_FALSE(gl->IsPending());
+  EXPECT_NE(name, 0u);
+  GLint bound = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  EXPECT_EQ(static_cast<unsigned int>(bound), other->GetHandle());
+  const bool npot = R().IsExtensionSupported("GL_ARB_texture_non_power_of_two");
+  EXPECT_EQ(gl->GetLevelCount(), npot ? 4 : 5);
+  EXPECT_EQ(gl->GetUploadedWidth(), npot ? 12 : 16);
+  EXPECT_EQ(later->GetHandle(), name);
+  glBindTexture(GL_TEXTURE_2D, 0);
+
+  Core::Pointer<Renderer::ITexture> missing = Renderer::CreateTextureOnFirstUse("\\Resources\\not there.png", false);
+  EXPECT_FALSE(static_cast<Renderer::TextureOGL*>(missing.Get())->IsPending());
+  EXPECT_EQ(missing->GetWidth(), 256);
+}
+
 TEST_F(Textures, MissingFileBecomesThePattern) {
   Core::Pointer<Renderer::ITexture> t = Renderer::CreateTexture("\\Resources\\nothing here.png", false);
   EXPECT_EQ(t->GetWidth(), 256);
