@@ -339,10 +339,17 @@ bool Quill_Session::RequestClose(const SocketRef& record, bool connection, bool 
     m_threads->UnlockRWLock(m_listLock);
     Wake();
     if (wait) {
+        // A handler on the I/O thread closes by itself what it waits for.
+        const bool self = IsIoThread();
+        if (self)
+            IoCloseNow();
         Core::Stopwatch waited;
         waited.Start();
-        while (!done->load() && m_running.load() && ElapsedMs(waited) < m_settings.closeWaitMs)
+        while (!done->load() && m_running.load() && ElapsedMs(waited) < m_settings.closeWaitMs) {
             PAL::SleepThread(1, nullptr);
+            if (self)
+                IoCloseNow();
+        }
     }
     return true;
 }

@@ -164,6 +164,11 @@ private:
     static bool AddOptions(const SocketRef& record, int bits);
 
     bool RequestClose(const SocketRef& record, bool connection, bool wait, double flushUntilMs = 0.0);
+    // The caller is this session's I/O thread (a handler it runs).
+    bool IsIoThread() const;
+    // On the I/O thread: works off the close requests now instead of
+    // waiting for the next pass, which this thread would have to run.
+    void IoCloseNow();
     // Rouses the I/O thread from its wait: there is new work for it.
     void Wake();
     NetworkEvent MakeEvent(int kind, int id, const SocketRef& record, const NetworkAddress& address,
