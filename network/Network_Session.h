@@ -124,6 +124,9 @@ private:
 
     // Largest datagram payload of IPv4 plus its header, and a bit to spare.
     static constexpr std::size_t kDatagramScratch = 65536;
+    // Datagrams read per readiness of one socket in one pass, so one busy
+    // socket cannot starve the others.
+    static constexpr int kDatagramsPerPass = 64;
 
     struct CloseRequest {
         SocketRef record;
@@ -206,8 +209,10 @@ private:
     // when the total is over its bound. Under the record's receiveMutex.
     bool CountBuffered(NetworkSocket& record);
     void IoReadStream(const SocketRef& record, std::vector<NetworkEvent>& out);
-    void IoReadDatagrams(const SocketRef& record, std::vector<NetworkEvent>& out, std::uint8_t* scratch,
-                         std::size_t scratchSize);
+    // Reads at most `most` datagrams; false once the socket had no more.
+    bool IoReadDatagrams(const SocketRef& record, std::vector<NetworkEvent>& out, std::uint8_t* scratch,
+                         std::size_t scratchSize, int most = kDatagramsPerPass);
+    void IoServeDatagrams(const SocketRef& record, PAL::Thread* thread, struct IoState& state);
     void IoFinishConnect(const SocketRef& record, std::vector<NetworkEvent>& out);
     void IoSend(const SocketRef& record, std::vector<NetworkEvent>& out);
     void PushAll(std::vector<NetworkEvent>& events, PAL::Thread* thread);

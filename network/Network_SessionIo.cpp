@@ -308,13 +308,16 @@ void Quill_Session::IoServeReady(PAL::Thread* thread, IoState& state)
             continue;
         const IoState::Entry& e = state.entries[i - 1];
         const SocketRef& r = e.record;
+        // A handler run in this pass closed it.
+        if (r->GetHandle() < 0)
+            continue;
         if (e.read && (revents & (POLLIN | POLLHUP | POLLERR))) {
             if (r->type == kSocketStream && r->listening.load())
                 IoAccept(r, thread, state.out);
             else if (r->type == kSocketStream && r->connected.load())
                 IoReadStream(r, state.out);
             else if (r->type == kSocketDatagram)
-                IoReadDatagrams(r, state.out, state.scratch.data(), state.scratch.size());
+                IoServeDatagrams(r, thread, state);
         }
         if (e.write && (revents & (POLLOUT | POLLERR | POLLHUP))) {
             if (r->connecting.load()) {
@@ -325,6 +328,22 @@ void Quill_Session::IoServeReady(PAL::Thread* thread, IoState& state)
                 IoSend(r, state.out);
             }
         }
+    }
+}
+
+void Quill_Session::IoServeDatagrams(const SocketRef& record, PAL::Thread* thread, IoState& state)
+{
+    if (m_events.GetMode() != 1) {
+        IoReadDatagrams(record, state.out, state.scratch.data(), state.scratch.size());
+        return;
+    }
+    // The handler gets each datagram as soon as it is read, as a plain
+    // reader would: the first of a burst does not wait for the others.
+    for (int i = 0; i < kDatagramsPerPass; ++i) {
+        const bool more = IoReadDatagrams(record, state.out, state.scratch.data(), state.scratch.size(), 1);
+        PushAll(state.out, thread);
+        if (!more || record->GetHandle() < 0)
+            return;
     }
 }
 

@@ -140,13 +140,18 @@ TEST_F(DeliveryTest, HandlersMayCloseTheirSocketAndWaitForIt)
         RawSocket raw(Network::kSocketDatagram);
         const auto f = Frame(1, "close me");
         ASSERT_TRUE(raw.SendTo(f.data(), f.size(), at));
-        ASSERT_TRUE(Await(s, m, host, [&] { return host.Count(Network::kEventSocketClosed) == 1; }));
+        ASSERT_TRUE(Await(s, m, host, [&] {
+            return host.Count(Network::kEventMessageReceived) == 1 && host.Count(Network::kEventSocketClosed) == 1;
+        }));
         EXPECT_EQ(closedOnReturn.load(), 1) << "closed when the wait returned";
-        const auto events = host.Events();
-        const auto kindAt = [&](int kind) {
-            return std::find_if(events.begin(), events.end(), [&](const Seen& e) { return e.kind == kind; });
-        };
-        EXPECT_LT(kindAt(Network::kEventMessageReceived), kindAt(Network::kEventSocketClosed));
+        // Threads of their own deliver in any order.
+        if (m.maxThreads == 0) {
+            const auto events = host.Events();
+            const auto kindAt = [&](int kind) {
+                return std::find_if(events.begin(), events.end(), [&](const Seen& e) { return e.kind == kind; });
+            };
+            EXPECT_LT(kindAt(Network::kEventMessageReceived), kindAt(Network::kEventSocketClosed));
+        }
         EXPECT_FALSE(s->HasSocket(4));
         host.onEvent = nullptr;
         ASSERT_TRUE(manager.DestroySession(s));
