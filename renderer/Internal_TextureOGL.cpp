@@ -9,6 +9,7 @@
 #include "renderer/Internal_OGLRenderer.h"
 #include "renderer/Internal_TextureCache.h"
 #include "renderer/Renderer_ImageDecoding.h"
+#include "renderer/Renderer_PicturePrefetch.h"
 #include "renderer/Renderer_PowerOfTwo.h"
 
 namespace Renderer {
@@ -95,7 +96,7 @@ bool TextureOGL::LoadWithGdiPlus(const char* fileName, bool mipmaps, bool nonPow
   m_height = 0;
   m_format = 0;
   DecodedImage source;
-  if (!DecodeImageFile(fileName, source)) return false;
+  if (!PicturePrefetch::Take(fileName, source) && !DecodeImageFile(fileName, source)) return false;
   m_width = source.width;
   m_height = source.height;
 
