@@ -23,6 +23,7 @@
 #include "game/screens/KELMIR_SplashScreenClass.h"
 #include "physics/Physics_MassProperties.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 
@@ -75,6 +76,22 @@ const MyLevelFactory::LevelSetup setups[MyLevelFactory::LevelCount] = {
 const char* MyLevelFactory::MusicFile(int level)
 {
     return level >= 0 && level < LevelCount ? setups[level].music : nullptr;
+}
+
+std::vector<std::string> MyLevelFactory::SpritePictures(int level)
+{
+    std::vector<std::string> files;
+    for (int index = 0; level >= 0 && level < LevelCount && index < 3; ++index) {
+        const Content::LayerSpec layer = Content::Layer(level, index);
+        for (int i = 0; i < layer.spriteCount; ++i)
+            for (int a = 0; a < layer.sprites[i].animationCount; ++a) {
+                const std::string file =
+                    std::string("\\Resources\\Animations\\") + layer.sprites[i].animations[a].image + ".png";
+                if (std::find(files.begin(), files.end(), file) == files.end())
+                    files.push_back(file);
+            }
+    }
+    return files;
 }
 
 MyLevelFactory::MyLevelFactory() : m_camera(nullptr), m_viewport(nullptr)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "core/Core_Pointer.h"
 #include "framework/Quillworks_LevelFactory.h"
 #include "game/content/KELMIR_CollisionActors.h"
@@ -38,6 +41,9 @@ public:
     // The engine path, below the game's folder, of a level's music; null
     // for a level without music or an unknown index.
     static const char* MusicFile(int level);
+    // The engine paths, below the game's folder, of the pictures a level's
+    // sprites are drawn from, in the order the level loads them.
+    static std::vector<std::string> SpritePictures(int level);
 
     void CreateCollisionActors();
     void ResetObjectPointers();
