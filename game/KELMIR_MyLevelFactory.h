@@ -66,7 +66,9 @@ private:
     Quillworks::Level* BuildLevel(Quillworks::Level* level, const LevelSetup& setup);
     void AddText(Quillworks::Layer* layer, const Content::TextSpec& spec, bool hud);
     void AddSound(Quillworks::Layer* layer, const Content::SoundSpec& spec);
-    void AddSprite(Quillworks::Layer* layer, const Content::SpriteSpec& spec, bool hud);
+    // mipmaps: false for pictures always drawn one texel to one pixel, which
+    // never sample a smaller level.
+    void AddSprite(Quillworks::Layer* layer, const Content::SpriteSpec& spec, bool hud, bool mipmaps);
     void AddParticleSystem(Quillworks::Layer* layer, const Content::ParticleSpec& spec);
 
     Collision2D::CollisionActor* m_actors[CollisionActors::Count];
