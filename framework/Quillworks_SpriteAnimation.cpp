@@ -16,13 +16,11 @@ std::vector<float> SameDelays(int frameCount, float delay)
 SpriteAnimation::SpriteAnimation() : m_frameWidth(0), m_frameHeight(0), m_loopStart(0), m_loopEnd(0) {}
 
 SpriteAnimation::SpriteAnimation(const Core::String& texturePath, int columns, int rows,
-                                 const std::vector<float>& delays, bool textureOnFirstUse)
+                                 const std::vector<float>& delays)
     : SpriteAnimation()
 {
     if (columns >= 1 && rows >= 1)
-        Build(textureOnFirstUse ? Renderer::CreateTextureOnFirstUse(texturePath.c_str(), true)
-                                : Renderer::CreateTexture(texturePath.c_str(), true),
-              columns, rows, delays);
+        Build(Renderer::CreateTexture(texturePath.c_str(), true), columns, rows, delays);
 }
 
 SpriteAnimation::SpriteAnimation(const Core::String& texturePath, int columns, int rows, int frameCount,

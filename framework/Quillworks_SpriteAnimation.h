@@ -20,10 +20,8 @@ public:
     // No texture, no frames, no engine animation.
     SpriteAnimation();
     // One frame per delay; the texture comes from the cache (loaded once per
-    // path, with mipmaps). On first use, a texture not loaded yet reads its
-    // picture only when first drawn.
-    SpriteAnimation(const Core::String& texturePath, int columns, int rows, const std::vector<float>& delays,
-                    bool textureOnFirstUse = false);
+    // path, with mipmaps).
+    SpriteAnimation(const Core::String& texturePath, int columns, int rows, const std::vector<float>& delays);
     // `frameCount` frames of the same delay.
     SpriteAnimation(const Core::String& texturePath, int columns, int rows, int frameCount, float delay);
     SpriteAnimation(Core::Pointer<Renderer::ITexture> texture, int columns, int rows, int frameCount, float delay);
