@@ -68,11 +68,22 @@ void NetworkAddress::UpdateText()
 
 Core::String NetworkAddress::DottedText(std::uint32_t ip)
 {
-    in_addr a{};
-    a.s_addr = ip;
-    char text[INET_ADDRSTRLEN] = {};
-    inet_ntop(AF_INET, &a, text, sizeof(text));
-    return Core::String(text);
+    // By hand: every datagram read names its sender, and the system's
+    // formatter goes through printf.
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&ip);
+    char text[INET_ADDRSTRLEN];
+    char* at = text;
+    for (int i = 0; i < 4; ++i) {
+        const unsigned value = bytes[i];
+        if (value >= 100)
+            *at++ = static_cast<char>('0' + value / 100);
+        if (value >= 10)
+            *at++ = static_cast<char>('0' + value / 10 % 10);
+        *at++ = static_cast<char>('0' + value % 10);
+        if (i < 3)
+            *at++ = '.';
+    }
+    return Core::String(text, static_cast<std::size_t>(at - text));
 }
 
 Core::String NetworkAddress::ToString() const

@@ -119,6 +119,40 @@ bool NetworkEventQueue::PushAllFromThread(std::vector<NetworkEvent>& events, PAL
     return queued;
 }
 
+bool NetworkEventQueue::DeliverAllFromThread(std::vector<NetworkEvent>& events, PAL::Thread* thread)
+{
+    if (m_mode != 1)
+        return PushAllFromThread(events, thread);
+    if (m_stopping.load() || !m_queueMutex || !thread || !PAL::Thread::IsRunning(thread))
+        return false;
+    if (!m_threads.LockMutex(m_queueMutex))
+        return false;
+    if (m_stopping.load() || !PAL::Thread::IsRunning(thread)) {
+        m_threads.UnlockMutex(m_queueMutex);
+        return false;
+    }
+    // Behind a running handler or waiting events: queued, as always.
+    if (m_delivering || !m_events.empty()) {
+        for (NetworkEvent& e : events)
+            m_events.push_back(std::move(e));
+        m_threads.UnlockMutex(m_queueMutex);
+        m_threads.SignalCondition(m_readyCondition, true);
+        return true;
+    }
+    m_delivering = true;
+    m_threads.UnlockMutex(m_queueMutex);
+    for (NetworkEvent& e : events)
+        m_dispatch(&e);
+    m_threads.LockMutex(m_queueMutex);
+    m_delivering = false;
+    // What the handlers or other threads queued meanwhile is the dispatcher's.
+    const bool more = !m_events.empty();
+    m_threads.UnlockMutex(m_queueMutex);
+    if (more)
+        m_threads.SignalCondition(m_readyCondition, true);
+    return true;
+}
+
 bool NetworkEventQueue::PopFront(NetworkEvent& out)
 {
     if (!m_queueMutex || !m_threads.LockMutex(m_queueMutex))
@@ -205,23 +239,26 @@ void NetworkEventQueue::SignalStopped()
 void NetworkEventQueue::DispatcherThread(PAL::Thread* thread)
 {
     NetworkEventQueue* queue = static_cast<NetworkEventQueue*>(thread->GetData());
-    for (;;) {
-        if (!queue->m_threads.LockMutex(queue->m_queueMutex))
-            continue;
-        if (!PAL::Thread::IsRunning(thread)) {
-            queue->m_threads.UnlockMutex(queue->m_queueMutex);
-            break;
-        }
-        if (!queue->m_events.empty()) {
+    PAL::ThreadManager& threads = queue->m_threads;
+    if (!threads.LockMutex(queue->m_queueMutex)) {
+        queue->SignalStopped();
+        return;
+    }
+    while (PAL::Thread::IsRunning(thread)) {
+        // A producer delivering its own events goes first; theirs are older.
+        if (!queue->m_events.empty() && !queue->m_delivering) {
             NetworkEvent event = std::move(queue->m_events.front());
             queue->m_events.pop_front();
-            queue->m_threads.UnlockMutex(queue->m_queueMutex);
+            queue->m_delivering = true;
+            threads.UnlockMutex(queue->m_queueMutex);
             queue->m_dispatch(&event);
+            threads.LockMutex(queue->m_queueMutex);
+            queue->m_delivering = false;
         } else {
             queue->WaitReady(-1.0);
-            queue->m_threads.UnlockMutex(queue->m_queueMutex);
         }
     }
+    threads.UnlockMutex(queue->m_queueMutex);
     queue->SignalStopped();
 }
 

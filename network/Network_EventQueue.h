@@ -15,7 +15,9 @@ namespace Network {
 // 0 polled (the user calls ProcessEvents), 1 one dispatcher thread, 2 one
 // thread per event up to a maximum. Handlers run without the queue's mutex
 // held, so they may call back into the session. Whoever waits for events
-// sleeps on a condition that every push signals. The queue also holds the
+// sleeps on a condition that every push signals. With one dispatcher thread,
+// handlers run one at a time and in order, on the dispatcher or on the
+// producer that delivered its events itself. The queue also holds the
 // session's thread manager.
 class NetworkEventQueue {
 public:
@@ -40,6 +42,11 @@ public:
     // Queues every event (moved out) for a producer thread with one lock and
     // one signal; false, and nothing queued, as PushFromThread refuses.
     bool PushAllFromThread(std::vector<NetworkEvent>& events, PAL::Thread* thread);
+    // As PushAllFromThread, but with one dispatcher thread, nothing waiting
+    // and no handler running, the events are handed to the handler on the
+    // calling thread at once: the hop to the dispatcher is what a message
+    // waits for most. A handler running meanwhile queues what it produces.
+    bool DeliverAllFromThread(std::vector<NetworkEvent>& events, PAL::Thread* thread);
     // Removes the oldest event into out; false when none waits.
     bool PopFront(NetworkEvent& out);
 
@@ -83,6 +90,9 @@ private:
     PAL::ConditionHandle m_readyCondition = nullptr;
     PAL::Thread* m_dispatcher = nullptr;
     bool m_dispatcherDone = false;
+    // One dispatcher thread: a handler runs, on it or on a producer; the
+    // other waits. Under m_queueMutex.
+    bool m_delivering = false;
     DispatchFunction m_dispatch = nullptr;
     int m_running = 0;
     int m_maxThreads = 0;

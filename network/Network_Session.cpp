@@ -19,10 +19,6 @@ namespace Network {
 
 namespace {
 
-// Datagrams read per readiness of one socket in one pass, so one busy
-// socket cannot starve the others.
-constexpr int kDatagramsPerPass = 64;
-
 double ElapsedMs(const Core::Stopwatch& watch)
 {
     return watch.GetElapsedMs();
@@ -339,10 +335,17 @@ bool Quill_Session::RequestClose(const SocketRef& record, bool connection, bool 
     m_threads->UnlockRWLock(m_listLock);
     Wake();
     if (wait) {
+        // A handler on the I/O thread closes by itself what it waits for.
+        const bool self = IsIoThread();
+        if (self)
+            IoCloseNow();
         Core::Stopwatch waited;
         waited.Start();
-        while (!done->load() && m_running.load() && ElapsedMs(waited) < m_settings.closeWaitMs)
+        while (!done->load() && m_running.load() && ElapsedMs(waited) < m_settings.closeWaitMs) {
             PAL::SleepThread(1, nullptr);
+            if (self)
+                IoCloseNow();
+        }
     }
     return true;
 }
@@ -1032,10 +1035,10 @@ StreamReceiveBuffer::Status Quill_Session::ReadStream(const SocketRef& record, s
     return status;
 }
 
-void Quill_Session::IoReadDatagrams(const SocketRef& record, std::vector<NetworkEvent>& out, std::uint8_t* scratch,
-                                    std::size_t scratchSize)
+bool Quill_Session::IoReadDatagrams(const SocketRef& record, std::vector<NetworkEvent>& out, std::uint8_t* scratch,
+                                    std::size_t scratchSize, int most)
 {
-    for (int i = 0; i < kDatagramsPerPass; ++i) {
+    for (int i = 0; i < most; ++i) {
         sockaddr_in from{};
         socklen_t length = sizeof(from);
         const ssize_t r = recvfrom(record->GetHandle(), scratch, scratchSize, MSG_DONTWAIT,
@@ -1044,7 +1047,7 @@ void Quill_Session::IoReadDatagrams(const SocketRef& record, std::vector<Network
             if (errno == EINTR)
                 continue;
             // Nothing more, or an error: a datagram socket stays open.
-            return;
+            return false;
         }
         // Empty, short, truncated or lying datagrams are dropped; the socket
         // stays open for the honest ones.
@@ -1061,6 +1064,7 @@ void Quill_Session::IoReadDatagrams(const SocketRef& record, std::vector<Network
         e.SetMessage(message);
         out.push_back(std::move(e));
     }
+    return true;
 }
 
 } // namespace Network

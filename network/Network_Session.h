@@ -24,7 +24,9 @@ class Quill_Broadcast_Data;
 // that reads, accepts, connects, sends queued messages and closes sockets,
 // an event queue through which everything is reported to one handler, and
 // optionally a broadcaster that advertises the session. Made and destroyed
-// by Quill_Network_Manager.
+// by Quill_Network_Manager. With one dispatcher thread, the I/O thread hands
+// what it reads to the handler itself while no other handler runs or waits,
+// so a handler that blocks holds up the session's reading meanwhile.
 class Quill_Session : public Core::Object {
 public:
     Quill_Session();
@@ -124,6 +126,9 @@ private:
 
     // Largest datagram payload of IPv4 plus its header, and a bit to spare.
     static constexpr std::size_t kDatagramScratch = 65536;
+    // Datagrams read per readiness of one socket in one pass, so one busy
+    // socket cannot starve the others.
+    static constexpr int kDatagramsPerPass = 64;
 
     struct CloseRequest {
         SocketRef record;
@@ -164,6 +169,11 @@ private:
     static bool AddOptions(const SocketRef& record, int bits);
 
     bool RequestClose(const SocketRef& record, bool connection, bool wait, double flushUntilMs = 0.0);
+    // The caller is this session's I/O thread (a handler it runs).
+    bool IsIoThread() const;
+    // On the I/O thread: works off the close requests now instead of
+    // waiting for the next pass, which this thread would have to run.
+    void IoCloseNow();
     // Rouses the I/O thread from its wait: there is new work for it.
     void Wake();
     NetworkEvent MakeEvent(int kind, int id, const SocketRef& record, const NetworkAddress& address,
@@ -201,8 +211,10 @@ private:
     // when the total is over its bound. Under the record's receiveMutex.
     bool CountBuffered(NetworkSocket& record);
     void IoReadStream(const SocketRef& record, std::vector<NetworkEvent>& out);
-    void IoReadDatagrams(const SocketRef& record, std::vector<NetworkEvent>& out, std::uint8_t* scratch,
-                         std::size_t scratchSize);
+    // Reads at most `most` datagrams; false once the socket had no more.
+    bool IoReadDatagrams(const SocketRef& record, std::vector<NetworkEvent>& out, std::uint8_t* scratch,
+                         std::size_t scratchSize, int most = kDatagramsPerPass);
+    void IoServeDatagrams(const SocketRef& record, PAL::Thread* thread, struct IoState& state);
     void IoFinishConnect(const SocketRef& record, std::vector<NetworkEvent>& out);
     void IoSend(const SocketRef& record, std::vector<NetworkEvent>& out);
     void PushAll(std::vector<NetworkEvent>& events, PAL::Thread* thread);

@@ -22,6 +22,11 @@ constexpr int kAcceptsPerPass = 16;
 // Retry time of a close that waits for a caller to let go of its socket.
 constexpr double kBusyRetryMs = 1.0;
 
+// The session whose I/O thread this is, and its record: a handler it runs
+// must not wait for it.
+thread_local const Quill_Session* t_ioSession = nullptr;
+thread_local PAL::Thread* t_ioThread = nullptr;
+
 } // namespace
 
 // Working state of the I/O thread.
@@ -59,7 +64,7 @@ void Quill_Session::PushAll(std::vector<NetworkEvent>& events, PAL::Thread* thre
 {
     if (events.empty())
         return;
-    if (!m_events.PushAllFromThread(events, thread)) {
+    if (!m_events.DeliverAllFromThread(events, thread)) {
         for (NetworkEvent& e : events)
             e.FreeMessage();
     }
@@ -71,8 +76,12 @@ void Quill_Session::IoThread(PAL::Thread* thread)
     Quill_Session* session = static_cast<Quill_Session*>(thread->GetData());
     IoState state;
     state.scratch.resize(kDatagramScratch);
+    t_ioSession = session;
+    t_ioThread = thread;
     while (PAL::Thread::IsRunning(thread))
         session->IoPass(thread, state);
+    t_ioSession = nullptr;
+    t_ioThread = nullptr;
     PAL::ThreadManager* threads = session->m_threads;
     threads->LockMutex(session->m_stopMutex);
     session->m_ioDone = true;
@@ -161,6 +170,21 @@ void Quill_Session::IoRunCloseRequests(IoState& state)
             MakeEvent(it->connection ? kEventConnectionClosed : kEventSocketClosed, it->id, nullptr, it->peer));
         it = m_closeRequests.erase(it);
     }
+}
+
+bool Quill_Session::IsIoThread() const
+{
+    return t_ioSession == this;
+}
+
+void Quill_Session::IoCloseNow()
+{
+    IoState state;
+    if (!m_threads->WriteLock(m_listLock))
+        return;
+    IoRunCloseRequests(state);
+    m_threads->UnlockRWLock(m_listLock);
+    PushAll(state.out, t_ioThread);
 }
 
 void Quill_Session::IoStartConnects(IoState& state)
@@ -284,13 +308,16 @@ void Quill_Session::IoServeReady(PAL::Thread* thread, IoState& state)
             continue;
         const IoState::Entry& e = state.entries[i - 1];
         const SocketRef& r = e.record;
+        // A handler run in this pass closed it.
+        if (r->GetHandle() < 0)
+            continue;
         if (e.read && (revents & (POLLIN | POLLHUP | POLLERR))) {
             if (r->type == kSocketStream && r->listening.load())
                 IoAccept(r, thread, state.out);
             else if (r->type == kSocketStream && r->connected.load())
                 IoReadStream(r, state.out);
             else if (r->type == kSocketDatagram)
-                IoReadDatagrams(r, state.out, state.scratch.data(), state.scratch.size());
+                IoServeDatagrams(r, thread, state);
         }
         if (e.write && (revents & (POLLOUT | POLLERR | POLLHUP))) {
             if (r->connecting.load()) {
@@ -301,6 +328,22 @@ void Quill_Session::IoServeReady(PAL::Thread* thread, IoState& state)
                 IoSend(r, state.out);
             }
         }
+    }
+}
+
+void Quill_Session::IoServeDatagrams(const SocketRef& record, PAL::Thread* thread, IoState& state)
+{
+    if (m_events.GetMode() != 1) {
+        IoReadDatagrams(record, state.out, state.scratch.data(), state.scratch.size());
+        return;
+    }
+    // The handler gets each datagram as soon as it is read, as a plain
+    // reader would: the first of a burst does not wait for the others.
+    for (int i = 0; i < kDatagramsPerPass; ++i) {
+        const bool more = IoReadDatagrams(record, state.out, state.scratch.data(), state.scratch.size(), 1);
+        PushAll(state.out, thread);
+        if (!more || record->GetHandle() < 0)
+            return;
     }
 }
 

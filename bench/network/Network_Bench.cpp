@@ -194,8 +194,9 @@ void BM_Sync100ObjectsAt60Hz(benchmark::State& state)
 }
 
 // The engine's side of the comparison with plain sockets: one session sends
-// datagrams from the caller's thread, another's I/O thread reads them and
-// its dispatcher thread hands them to the handler.
+// datagrams from the caller's thread, another (one dispatcher thread) reads
+// them on its I/O thread, which hands them to the handler itself while no
+// other handler runs, as the plain peer's reader does.
 struct EnginePeer {
     Network::Quill_Network_Manager manager;
     Network::Quill_Session* sender = nullptr;
@@ -258,9 +259,16 @@ void BM_DatagramVersusPlainSockets(benchmark::State& state)
     }
     double plainMs = 0.0, engineMs = 0.0;
     long plainExpected = 0, engineExpected = 0;
+    // Each goes first every other round, so that neither always finds the
+    // caches and the scheduler as the other left them.
+    bool plainFirst = true;
     for (auto _ : state) {
-        plainMs += Round(plain, plainTally, burst, plainExpected);
+        if (plainFirst)
+            plainMs += Round(plain, plainTally, burst, plainExpected);
         engineMs += Round(engine, engineTally, burst, engineExpected);
+        if (!plainFirst)
+            plainMs += Round(plain, plainTally, burst, plainExpected);
+        plainFirst = !plainFirst;
     }
     const double plainRate = plainMs > 0 ? plainTally.Count() * 1000.0 / plainMs : 0.0;
     const double engineRate = engineMs > 0 ? engineTally.Count() * 1000.0 / engineMs : 0.0;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 struct ResolveCase {
@@ -35,6 +37,29 @@ TEST(NetworkAddress, ResolvesNamesAndPorts)
         EXPECT_EQ(NetworkAddress::DottedText(a.GetIp()), c.dotted);
         EXPECT_EQ(a.GetText(), c.text);
         EXPECT_EQ(a.GetSockAddr().sin_family, AF_INET);
+    }
+}
+
+TEST(NetworkAddress, DottedTextOfOneTwoAndThreeDigitBytes)
+{
+    const struct {
+        unsigned char bytes[4];
+        const char* dotted;
+    } cases[] = {
+        {{0, 0, 0, 0}, "0.0.0.0"},
+        {{255, 255, 255, 255}, "255.255.255.255"},
+        {{9, 10, 99, 100}, "9.10.99.100"},
+        {{101, 110, 200, 7}, "101.110.200.7"},
+        {{127, 0, 0, 1}, "127.0.0.1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dotted);
+        std::uint32_t ip = 0;
+        std::memcpy(&ip, c.bytes, sizeof ip);
+        EXPECT_EQ(NetworkAddress::DottedText(ip), c.dotted);
+        sockaddr_in system{};
+        system.sin_addr.s_addr = ip;
+        EXPECT_EQ(NetworkAddress(system).GetText(), c.dotted);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <set>
@@ -118,6 +119,105 @@ TEST_F(DeliveryTest, EveryModeDeliversMessagesAndHandlersMayCallTheSession)
         host.onEvent = nullptr;
         ASSERT_TRUE(manager.DestroySession(s));
     }
+}
+
+TEST_F(DeliveryTest, HandlersMayCloseTheirSocketAndWaitForIt)
+{
+    // With one dispatcher the I/O thread may run the handler itself, and the
+    // I/O thread is what closes: the wait must not be for itself.
+    manager.GetSettings().closeWaitMs = 500;
+    for (const Mode& m : kModes) {
+        SCOPED_TRACE(m.name);
+        host.Clear();
+        Quill_Session* s = Make(host, m.threaded, m.maxThreads, 1);
+        const NetworkAddress at = OpenDatagram(s, 4);
+        std::atomic<int> closedOnReturn{-1};
+        host.onEvent = [&](NetworkEvent* e) {
+            if (e->kind == Network::kEventMessageReceived)
+                closedOnReturn = s->CloseSocket(e->socketId, true) && e->socket->GetHandle() < 0 ? 1 : 0;
+            return true;
+        };
+        RawSocket raw(Network::kSocketDatagram);
+        const auto f = Frame(1, "close me");
+        ASSERT_TRUE(raw.SendTo(f.data(), f.size(), at));
+        ASSERT_TRUE(Await(s, m, host, [&] {
+            return host.Count(Network::kEventMessageReceived) == 1 && host.Count(Network::kEventSocketClosed) == 1;
+        }));
+        EXPECT_EQ(closedOnReturn.load(), 1) << "closed when the wait returned";
+        // Threads of their own deliver in any order.
+        if (m.maxThreads == 0) {
+            const auto events = host.Events();
+            const auto kindAt = [&](int kind) {
+                return std::find_if(events.begin(), events.end(), [&](const Seen& e) { return e.kind == kind; });
+            };
+            EXPECT_LT(kindAt(Network::kEventMessageReceived), kindAt(Network::kEventSocketClosed));
+        }
+        EXPECT_FALSE(s->HasSocket(4));
+        host.onEvent = nullptr;
+        ASSERT_TRUE(manager.DestroySession(s));
+    }
+}
+
+TEST_F(DeliveryTest, OneDispatcherRunsHandlersOneAtATimeAndInOrder)
+{
+    // Messages may reach the handler on the I/O thread, posted events on the
+    // dispatcher thread: the two never overlap and messages keep their order.
+    std::atomic<int> inside{0}, most{0};
+    host.onEvent = [&](NetworkEvent* e) {
+        const int now = ++inside;
+        int seen = most.load();
+        while (now > seen && !most.compare_exchange_weak(seen, now)) {
+        }
+        // A posted event's handler lingers, so that messages come meanwhile.
+        if (e->kind == Network::kEventSendFinished) {
+            for (int i = 0; i < 200; ++i)
+                std::this_thread::yield();
+        }
+        --inside;
+        return true;
+    };
+    Quill_Session* s = Make(host, 1, 0, 1);
+    const NetworkAddress at = OpenDatagram(s, 4);
+    constexpr int kRounds = 20, kPerRound = 10, kPosts = 200;
+    struct Poster {
+        Quill_Session* session;
+        NetworkEventHandler handler;
+        std::atomic<int> posted{0};
+    } poster{s, host.Handler()};
+    PAL::ThreadManager threads;
+    ASSERT_NE(threads.CreateThread(
+                  [](PAL::Thread* t) {
+                      Poster* p = static_cast<Poster*>(t->GetData());
+                      for (int i = 0; i < kPosts && PAL::Thread::IsRunning(t); ++i) {
+                          NetworkEvent e;
+                          e.handler = p->handler;
+                          e.kind = Network::kEventSendFinished;
+                          e.session = p->session;
+                          if (p->session->PostEvent(e, t))
+                              ++p->posted;
+                          std::this_thread::yield();
+                      }
+                  },
+                  nullptr, &poster, 0, true),
+              nullptr);
+    // Ten at a time, so that the socket never drops one.
+    RawSocket raw(Network::kSocketDatagram);
+    for (int round = 0; round < kRounds; ++round) {
+        for (int i = 0; i < kPerRound; ++i) {
+            const auto f = Frame(round * kPerRound + i, "n");
+            ASSERT_TRUE(raw.SendTo(f.data(), f.size(), at));
+        }
+        ASSERT_TRUE(host.WaitFor(
+            [&] { return host.Count(Network::kEventMessageReceived) == static_cast<std::size_t>((round + 1) * kPerRound); }));
+    }
+    ASSERT_TRUE(host.WaitFor([&] { return host.Count(Network::kEventSendFinished) == kPosts; }));
+    EXPECT_EQ(poster.posted.load(), kPosts);
+    EXPECT_EQ(most.load(), 1) << "two handlers ran at once";
+    const auto got = host.OfKind(Network::kEventMessageReceived);
+    for (int i = 0; i < kRounds * kPerRound; ++i)
+        ASSERT_EQ(got[static_cast<std::size_t>(i)].messageType, i) << "in order";
+    ASSERT_TRUE(manager.DestroySession(s));
+    host.onEvent = nullptr;
 }
 
 TEST_F(DeliveryTest, PolledDeliveryOnAnEmptyQueueReturnsAtOnce)
