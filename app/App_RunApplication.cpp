@@ -4,6 +4,7 @@
 #include "app/App_CreateGame.h"
 #include "core/Core_Startup.h"
 #include "math/Math_BoundingBox.h"
+#include "pal/PAL_Memory.h"
 #include "pal/PAL_MessagePump.h"
 #include "pal/PAL_Video.h"
 
@@ -74,6 +75,9 @@ private:
 
 int RunApplication(const char* commandLine)
 {
+    // Before the first picture is decoded: every level load frees large
+    // blocks that should not stay in the heap.
+    PAL::KeepLargeBlocksOutOfHeap();
     RunGuard guard;
     Math::CreateScratchBoxes();
 

@@ -20,22 +20,6 @@ bool QuillRect::Read(Core::File& file)
            FileIO::GetF32(file, right) && FileIO::GetF32(file, bottom);
 }
 
-namespace {
-
-bool RangesOverlap(float lo1, float hi1, float lo2, float hi2)
-{
-    return (hi2 >= lo1 && hi2 <= hi1) || (lo2 >= lo1 && lo2 <= hi1) ||
-           (lo1 >= lo2 && hi1 <= hi2);
-}
-
-} // namespace
-
-bool RectsOverlap(const QuillRect& a, const QuillRect& b)
-{
-    return RangesOverlap(a.left, a.right, b.left, b.right) &&
-           RangesOverlap(a.bottom, a.top, b.bottom, b.top);
-}
-
 bool IntersectRects(const QuillRect& a, const QuillRect& b, QuillRect& out)
 {
     out.right = a.right < b.right ? a.right : b.right;

@@ -23,7 +23,17 @@ public:
 };
 
 // Ranges overlap with inclusive bounds: touching edges or corners overlap.
-bool RectsOverlap(const QuillRect& a, const QuillRect& b);
+// Inline: the broad phase calls it for every pair sharing a cell.
+inline bool RangesOverlap(float lo1, float hi1, float lo2, float hi2)
+{
+    return (hi2 >= lo1 && hi2 <= hi1) || (lo2 >= lo1 && lo2 <= hi1) ||
+           (lo1 >= lo2 && hi1 <= hi2);
+}
+inline bool RectsOverlap(const QuillRect& a, const QuillRect& b)
+{
+    return RangesOverlap(a.left, a.right, b.left, b.right) &&
+           RangesOverlap(a.bottom, a.top, b.bottom, b.top);
+}
 // Writes the overlap; true only when it is at least one whole unit each way.
 bool IntersectRects(const QuillRect& a, const QuillRect& b, QuillRect& out);
 void UniteRects(const QuillRect& a, const QuillRect& b, QuillRect& out);

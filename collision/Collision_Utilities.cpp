@@ -66,15 +66,6 @@ int ClipLineSegmentToRectangle(float x1, float y1, float x2, float y2, float xA,
     return n;
 }
 
-int32_t TruncToInt(float v)
-{
-    if (!(v > -2.0e9f))
-        return v != v ? 0 : -2000000000;
-    if (v > 2.0e9f)
-        return 2000000000;
-    return int32_t(v);
-}
-
 float DirectionAngle(float x, float y)
 {
     const double pi = 3.141592653589793;

@@ -18,7 +18,14 @@ int ClipLineSegmentToRectangle(float x1, float y1, float x2, float y2, float xA,
 
 // Truncation toward zero held inside the int range (NaN gives 0), so that
 // far-away coordinates still give a cell index to clamp.
-int32_t TruncToInt(float v);
+inline int32_t TruncToInt(float v)
+{
+    if (!(v > -2.0e9f))
+        return v != v ? 0 : -2000000000;
+    if (v > 2.0e9f)
+        return 2000000000;
+    return int32_t(v);
+}
 
 // Angle in radians, counter-clockwise from +x, of a unit vector; in [-pi/2, 3pi/2).
 float DirectionAngle(float x, float y);

@@ -17,6 +17,7 @@
 #include "input/Input_Mouse.h"
 #include "pal/PAL_Executable.h"
 #include "physics/Physics_PhysicsEngine.h"
+#include "renderer/Renderer_PicturePrefetch.h"
 
 #include <cstdio>
 
@@ -241,10 +242,18 @@ Core::Pointer<Engine::Application> CreateGame(const char* commandLine)
     settings.samples = 0;
     settings.fullScreen = 1;
     settings.verticalSync = 1;
-    if (!ResourceCheck::Report(ResourceCheck::Run(PAL::GetExecutableDirectory())))
+    const std::string directory = PAL::GetExecutableDirectory();
+    if (!ResourceCheck::Report(ResourceCheck::Run(directory)))
         return Core::Pointer<Engine::Application>();
+    // The first level's pictures decode while the window opens and the
+    // driver and the sound start.
+    const int firstLevel = MyLevelFactory::Splash;
+    std::vector<std::string> pictures = MyLevelFactory::SpritePictures(firstLevel);
+    for (std::string& file : pictures)
+        file = directory + file;
+    Renderer::PicturePrefetch::Start(pictures);
     MyLevelFactory* factory = new MyLevelFactory();
-    return Core::Pointer<Engine::Application>(new MyGame(factory, settings, 3));
+    return Core::Pointer<Engine::Application>(new MyGame(factory, settings, firstLevel));
 }
 
 const char* MyGame::GetClassName() const

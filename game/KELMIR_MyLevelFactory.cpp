@@ -22,7 +22,9 @@
 #include "game/screens/KELMIR_MainMenuClass.h"
 #include "game/screens/KELMIR_SplashScreenClass.h"
 #include "physics/Physics_MassProperties.h"
+#include "renderer/Renderer_ITexture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 
@@ -75,6 +77,22 @@ const MyLevelFactory::LevelSetup setups[MyLevelFactory::LevelCount] = {
 const char* MyLevelFactory::MusicFile(int level)
 {
     return level >= 0 && level < LevelCount ? setups[level].music : nullptr;
+}
+
+std::vector<std::string> MyLevelFactory::SpritePictures(int level)
+{
+    std::vector<std::string> files;
+    for (int index = 0; level >= 0 && level < LevelCount && index < 3; ++index) {
+        const Content::LayerSpec layer = Content::Layer(level, index);
+        for (int i = 0; i < layer.spriteCount; ++i)
+            for (int a = 0; a < layer.sprites[i].animationCount; ++a) {
+                const std::string file =
+                    std::string("\\Resources\\Animations\\") + layer.sprites[i].animations[a].image + ".png";
+                if (std::find(files.begin(), files.end(), file) == files.end())
+                    files.push_back(file);
+            }
+    }
+    return files;
 }
 
 MyLevelFactory::MyLevelFactory() : m_camera(nullptr), m_viewport(nullptr)
@@ -204,8 +222,12 @@ void MyLevelFactory::BuildLayer(int level, int layerIndex)
         AddText(layer, spec.texts[i], spec.hud);
     for (int i = 0; i < spec.soundCount; ++i)
         AddSound(layer, spec.sounds[i]);
+    // The splash's full-screen pictures lie at the depth where a texel is a
+    // pixel: a mip chain would cost a third more memory and upload for
+    // levels nothing samples.
+    const bool mipmaps = level != Splash;
     for (int i = 0; i < spec.spriteCount; ++i)
-        AddSprite(layer, spec.sprites[i], spec.hud);
+        AddSprite(layer, spec.sprites[i], spec.hud, mipmaps);
     for (int i = 0; i < spec.particleCount; ++i)
         AddParticleSystem(layer, spec.particles[i]);
     layer->ReadInformation_StaticCollision(Directory() + "\\Resources\\Layers Collisions\\level" +
@@ -244,14 +266,16 @@ void MyLevelFactory::AddSound(Quillworks::Layer* layer, const Content::SoundSpec
     layer->AddGameObject(sound);
 }
 
-void MyLevelFactory::AddSprite(Quillworks::Layer* layer, const Content::SpriteSpec& spec, bool hud)
+void MyLevelFactory::AddSprite(Quillworks::Layer* layer, const Content::SpriteSpec& spec, bool hud, bool mipmaps)
 {
     AnimationList animations;
     for (int a = 0; a < spec.animationCount; ++a) {
         const Content::AnimationSpec& anim = spec.animations[a];
-        std::vector<float> delays(static_cast<std::size_t>(anim.frames), 1.0f);
-        Quillworks::SpriteAnimation* animation = new Quillworks::SpriteAnimation(
-            Directory() + "\\Resources\\Animations\\" + anim.image + ".png", anim.columns, anim.rows, delays);
+        const Core::String path = Directory() + "\\Resources\\Animations\\" + anim.image + ".png";
+        Quillworks::SpriteAnimation* animation =
+            mipmaps ? new Quillworks::SpriteAnimation(path, anim.columns, anim.rows, anim.frames, 1.0f)
+                    : new Quillworks::SpriteAnimation(Renderer::CreateTexture(path.c_str(), false), anim.columns,
+                                                      anim.rows, anim.frames, 1.0f);
         animation->SetName(anim.image);
         animations.push_back(Core::Pointer<Quillworks::SpriteAnimation>(animation));
     }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "core/Core_Pointer.h"
 #include "framework/Quillworks_LevelFactory.h"
 #include "game/content/KELMIR_CollisionActors.h"
@@ -38,6 +41,9 @@ public:
     // The engine path, below the game's folder, of a level's music; null
     // for a level without music or an unknown index.
     static const char* MusicFile(int level);
+    // The engine paths, below the game's folder, of the pictures a level's
+    // sprites are drawn from, in the order the level loads them.
+    static std::vector<std::string> SpritePictures(int level);
 
     void CreateCollisionActors();
     void ResetObjectPointers();
@@ -60,7 +66,9 @@ private:
     Quillworks::Level* BuildLevel(Quillworks::Level* level, const LevelSetup& setup);
     void AddText(Quillworks::Layer* layer, const Content::TextSpec& spec, bool hud);
     void AddSound(Quillworks::Layer* layer, const Content::SoundSpec& spec);
-    void AddSprite(Quillworks::Layer* layer, const Content::SpriteSpec& spec, bool hud);
+    // mipmaps: false for pictures always drawn one texel to one pixel, which
+    // never sample a smaller level.
+    void AddSprite(Quillworks::Layer* layer, const Content::SpriteSpec& spec, bool hud, bool mipmaps);
     void AddParticleSystem(Quillworks::Layer* layer, const Content::ParticleSpec& spec);
 
     Collision2D::CollisionActor* m_actors[CollisionActors::Count];

@@ -40,16 +40,14 @@ std::set<Resource> GameResources()
             }
             for (int i = 0; i < layer.soundCount; ++i)
                 all.insert({std::string("\\Resources\\Sounds\\") + layer.sounds[i].file, Sound});
-            for (int i = 0; i < layer.spriteCount; ++i)
-                for (int a = 0; a < layer.sprites[i].animationCount; ++a)
-                    all.insert({std::string("\\Resources\\Animations\\") + layer.sprites[i].animations[a].image + ".png",
-                                Picture});
             for (int i = 0; i < layer.particleCount; ++i)
                 all.insert({std::string("\\Resources\\ParticleSystems\\") + layer.particles[i].texture, Picture});
             all.insert({"\\Resources\\Layers Collisions\\level" + std::to_string(level) + "_layer" +
                             std::to_string(index) + ".txt",
                         CollisionText});
         }
+        for (const std::string& picture : MyLevelFactory::SpritePictures(level))
+            all.insert({picture, Picture});
         if (const char* music = MyLevelFactory::MusicFile(level))
             all.insert({music, Sound});
     }

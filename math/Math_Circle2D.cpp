@@ -9,14 +9,6 @@
 
 namespace Math {
 
-Circle2D& Circle2D::operator=(const Circle2D& o) {
-    if (this != &o) {
-        center = o.center;
-        radius = o.radius;
-    }
-    return *this;
-}
-
 void Circle2D::Save(Core::File* file) const { *file << center.x << center.y << radius; }
 
 void Circle2D::Load(Core::File* file) { *file >> center.x >> center.y >> radius; }

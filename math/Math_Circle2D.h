@@ -22,7 +22,11 @@ public:
     Circle2D() : radius(1.0f) {}
     Circle2D(const Point2D& c, float r) : center(c), radius(r) {}
     Circle2D(const Circle2D& o) : center(o.center), radius(o.radius) {}
-    Circle2D& operator=(const Circle2D& o);
+    Circle2D& operator=(const Circle2D& o) {
+        center = o.center;
+        radius = o.radius;
+        return *this;
+    }
     virtual ~Circle2D() {}
 
     virtual LuaScript* GetScript() { return nullptr; }

@@ -55,12 +55,6 @@ bool Crossing(const LineSegment2D& self, const LineSegment2D& other, float c, fl
 
 } // namespace
 
-LineSegment2D& LineSegment2D::operator=(const LineSegment2D& o) {
-    A = o.A;
-    B = o.B;
-    return *this;
-}
-
 void LineSegment2D::Save(Core::File* file) const { *file << A.x << A.y << B.x << B.y; }
 
 void LineSegment2D::Load(Core::File* file) { *file >> A.x >> A.y >> B.x >> B.y; }

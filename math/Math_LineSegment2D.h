@@ -25,7 +25,11 @@ public:
     LineSegment2D() {}
     LineSegment2D(const Point2D& a, const Point2D& b) : A(a), B(b) {}
     LineSegment2D(const LineSegment2D& o) : A(o.A), B(o.B) {}
-    LineSegment2D& operator=(const LineSegment2D& o);
+    LineSegment2D& operator=(const LineSegment2D& o) {
+        A = o.A;
+        B = o.B;
+        return *this;
+    }
     virtual ~LineSegment2D() {}
 
     virtual LuaScript* GetScript() { return nullptr; }

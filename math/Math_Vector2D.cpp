@@ -20,53 +20,6 @@ float SnapToZero(float c) {
 }
 } // namespace
 
-Vector2D& Vector2D::operator+=(const Vector2D& o) {
-    x += o.x;
-    y += o.y;
-    return *this;
-}
-
-Vector2D& Vector2D::operator-=(const Vector2D& o) {
-    x -= o.x;
-    y -= o.y;
-    return *this;
-}
-
-float Vector2D::Length() const {
-    const float sum = x * x + y * y;
-    return std::sqrt(sum);
-}
-
-void Vector2D::Normalize() {
-    const float length = Length();
-    if (length <= -kEpsilon || length >= kEpsilon) {
-        x /= length;
-        y /= length;
-    }
-}
-
-Vector2D operator*(float s, const Vector2D& v) { return Vector2D(v.x * s, v.y * s); }
-
-Vector2D operator/(const Vector2D& v, float s) { return Vector2D(v.x / s, v.y / s); }
-
-Vector2D Normalized(const Vector2D& v) {
-    Vector2D result;
-    const float length = v.Length();
-    if (length != 0.0f) {
-        result.x = v.x / length;
-        result.y = v.y / length;
-    }
-    return result;
-}
-
-float Dot(const Vector2D& a, const Vector2D& b) { return a.x * b.x + a.y * b.y; }
-
-bool IsNear(float value, float target, float tolerance) {
-    return target - tolerance <= value && value <= target + tolerance;
-}
-
-float Max(float a, float b) { return a > b ? a : b; }
-
 float ArcSine(float x) { return static_cast<float>(std::asin(static_cast<double>(x))); }
 
 float VectorToAngle(const Vector2D& v) {
@@ -107,9 +60,5 @@ Vector2D Rotate(const Vector2D& v, float degrees) {
 }
 
 float Atan2(float y, float x) { return std::atan2(y, x); }
-
-float RadToDeg(float radians) { return radians * 57.29578f; }
-
-float DegToRad(float degrees) { return degrees * 0.017453292f; }
 
 } // namespace Math

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cmath>
+
+#include "math/Math_Classification.h"
+
 namespace Core {
 class File;
 }
@@ -18,30 +22,59 @@ public:
     Vector2D operator-() const { return Vector2D(-x, -y); }
     Vector2D operator+(const Vector2D& o) const { return Vector2D(x + o.x, y + o.y); }
     Vector2D operator-(const Vector2D& o) const { return Vector2D(x - o.x, y - o.y); }
-    Vector2D& operator+=(const Vector2D& o);
-    Vector2D& operator-=(const Vector2D& o);
+    Vector2D& operator+=(const Vector2D& o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vector2D& operator-=(const Vector2D& o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
     Vector2D operator*(float s) const { return Vector2D(x * s, y * s); }
 
     bool operator==(const Vector2D& o) const { return x == o.x && y == o.y; }
     bool operator!=(const Vector2D& o) const { return x != o.x || y != o.y; }
 
-    float Length() const;
+    float Length() const {
+        const float sum = x * x + y * y;
+        return std::sqrt(sum);
+    }
     // Scales to unit length unless the length is below the near-zero tolerance.
-    void Normalize();
+    void Normalize() {
+        const float length = Length();
+        if (length <= -kEpsilon || length >= kEpsilon) {
+            x /= length;
+            y /= length;
+        }
+    }
     float Dot(const Vector2D& o) const { return x * o.x + y * o.y; }
 };
 
-Vector2D operator*(float s, const Vector2D& v);
-Vector2D operator/(const Vector2D& v, float s);
+// The small operations are defined here so that callers in other files
+// inline them; the arithmetic is the same either way.
+inline Vector2D operator*(float s, const Vector2D& v) { return Vector2D(v.x * s, v.y * s); }
+inline Vector2D operator/(const Vector2D& v, float s) { return Vector2D(v.x / s, v.y / s); }
 
 // Unit copy of v; only an exactly zero vector stays (0, 0).
-Vector2D Normalized(const Vector2D& v);
-float Dot(const Vector2D& a, const Vector2D& b);
+inline Vector2D Normalized(const Vector2D& v) {
+    Vector2D result;
+    const float length = v.Length();
+    if (length != 0.0f) {
+        result.x = v.x / length;
+        result.y = v.y / length;
+    }
+    return result;
+}
+inline float Dot(const Vector2D& a, const Vector2D& b) { return a.x * b.x + a.y * b.y; }
 
 // True when target - tolerance <= value <= target + tolerance.
-bool IsNear(float value, float target, float tolerance);
+inline bool IsNear(float value, float target, float tolerance) {
+    return target - tolerance <= value && value <= target + tolerance;
+}
 // The larger of a and b; b when they are equal.
-float Max(float a, float b);
+inline float Max(float a, float b) { return a > b ? a : b; }
 // asin in radians.
 float ArcSine(float x);
 // Angle in degrees in [0, 360) of a unit vector.
@@ -57,7 +90,7 @@ Core::File& operator>>(Core::File& file, Vector2D& v);
 Vector2D Rotate(const Vector2D& v, float degrees);
 
 float Atan2(float y, float x);
-float RadToDeg(float radians);
-float DegToRad(float degrees);
+inline float RadToDeg(float radians) { return radians * 57.29578f; }
+inline float DegToRad(float degrees) { return degrees * 0.017453292f; }
 
 } // namespace Math

@@ -125,6 +125,9 @@ private:
     std::vector<Core::Pointer<Joint>> activeConstraints;
     std::vector<RigidBody*> islandBodies;
     std::vector<Core::Pointer<Contact>> carriedContacts;
+    // Per previous contact, the next one with the same first body, then the
+    // next one with the same second body.
+    std::vector<int32_t> carryNext;
     ConstraintSolver solver;
     int32_t maxCarriedContacts;
     int32_t maxCarriedPerContact;

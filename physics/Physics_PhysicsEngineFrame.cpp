@@ -1,5 +1,7 @@
 #include "physics/Physics_PhysicsEngine.h"
 
+#include <algorithm>
+
 namespace Physics2D {
 
 namespace {
@@ -150,17 +152,43 @@ void PhysicsEngine::Update(float step) {
 void PhysicsEngine::CarryOverContacts() {
     carriedContacts.clear();
     RigidBody* stat = staticBody.Get();
+    // Last frame's contacts listed under their first and under their second
+    // body, in list order: a new contact walks only those it matches, and
+    // takes them in the order a scan of the whole list would.
+    const uint32_t mark = NextMark();
+    carryNext.assign(2 * previousContacts.size(), -1);
+    for (size_t i = previousContacts.size(); i-- > 0;) {
+        const Contact* o = previousContacts[i].Get();
+        if (!o) continue;
+        RigidBody* ends[2] = {o->GetBody1(), o->GetBody2()};
+        for (int side = 0; side < 2; ++side) {
+            RigidBody* b = ends[side];
+            if (!b) continue;
+            if (b->passMark != mark) {
+                b->passMark = mark;
+                b->carryHead[0] = b->carryHead[1] = -1;
+            }
+            carryNext[2 * i + size_t(side)] = b->carryHead[side];
+            b->carryHead[side] = static_cast<int32_t>(i);
+        }
+    }
+    auto head = [&](RigidBody* b, int side) {
+        return b && b != stat && b->passMark == mark ? b->carryHead[side] : -1;
+    };
+
     int32_t total = 0;
     for (const Core::Pointer<Contact>& c : contacts) {
         if (total >= maxCarriedContacts) break;
         int32_t perContact = 0;
-        RigidBody* c1 = c->GetBody1();
-        RigidBody* c2 = c->GetBody2();
-        for (Core::Pointer<Contact>& o : previousContacts) {
+        int32_t first = head(c->GetBody1(), 0);
+        int32_t second = head(c->GetBody2(), 1);
+        while (first >= 0 || second >= 0) {
             if (perContact >= maxCarriedPerContact) break;
+            const int32_t i = first < 0 ? second : second < 0 ? first : std::min(first, second);
+            if (first == i) first = carryNext[2 * size_t(i)];
+            if (second == i) second = carryNext[2 * size_t(i) + 1];
+            Core::Pointer<Contact>& o = previousContacts[size_t(i)];
             if (!o.Get()) continue; // already carried
-            const bool match = (o->GetBody1() == c1 && c1 != stat) || (o->GetBody2() == c2 && c2 != stat);
-            if (!match) continue;
             o->Prepare();
             carriedContacts.push_back(o);
             o.Reset();

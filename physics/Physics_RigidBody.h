@@ -104,6 +104,9 @@ public:
 
     // Per-pass mark used by the world to test membership in O(1).
     uint32_t passMark;
+    // Valid while passMark holds the carry-over's mark: the first of last
+    // frame's contacts with this body first, and with it second.
+    int32_t carryHead[2] = {-1, -1};
 
 private:
     void CreateIntegrators();

@@ -4,6 +4,7 @@
 
 #include "core/Core_Pointer.h"
 #include "renderer/Internal_TextureOGL.h"
+#include "renderer/Renderer_PicturePrefetch.h"
 #include "renderer/Renderer_RenderingContext.h"
 
 namespace Renderer {
@@ -17,6 +18,8 @@ void TextureCache::Create() {
 }
 
 void TextureCache::Destroy() {
+  // Pictures decoded for textures that were never made go with the cache.
+  PicturePrefetch::Drop();
   delete g_cache;
   g_cache = nullptr;
 }

@@ -9,6 +9,7 @@
 #include "renderer/Internal_OGLRenderer.h"
 #include "renderer/Internal_TextureCache.h"
 #include "renderer/Renderer_ImageDecoding.h"
+#include "renderer/Renderer_PicturePrefetch.h"
 #include "renderer/Renderer_PowerOfTwo.h"
 
 namespace Renderer {
@@ -95,7 +96,7 @@ bool TextureOGL::LoadWithGdiPlus(const char* fileName, bool mipmaps, bool nonPow
   m_height = 0;
   m_format = 0;
   DecodedImage source;
-  if (!DecodeImageFile(fileName, source)) return false;
+  if (!PicturePrefetch::Take(fileName, source) && !DecodeImageFile(fileName, source)) return false;
   m_width = source.width;
   m_height = source.height;
 
@@ -108,7 +109,7 @@ bool TextureOGL::LoadWithGdiPlus(const char* fileName, bool mipmaps, bool nonPow
   return true;
 }
 
-void TextureOGL::UploadLevels(const DecodedImage& source, const std::vector<std::pair<int, int>>& sizes) {
+void TextureOGL::UploadLevels(DecodedImage& source, const std::vector<std::pair<int, int>>& sizes) {
   GLint alignment = 4;
   glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -118,15 +119,22 @@ void TextureOGL::UploadLevels(const DecodedImage& source, const std::vector<std:
   // guessing from level 0 it may store that level alone and then copy it
   // into a second, whole chain when level 1 arrives.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(sizes.size()) - 1);
-  // Each level is made, converted and sent before the next, through one
-  // buffer the size of level 0 (the largest), left uninitialised because
-  // every level overwrites what it sends.
-  std::unique_ptr<uint8_t[]> surface(new uint8_t[static_cast<size_t>(sizes[0].first) * sizes[0].second * 4]);
-  ForEachLevel(source, sizes, [&surface](size_t i, const DecodedImage& level) {
-    ConvertToSurfacePixels(level, surface.get());
-    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), GL_RGBA, level.width, level.height, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, surface.get());
-  });
+  if (sizes.size() == 1 && sizes[0].first == source.width && sizes[0].second == source.height) {
+    // The picture is the only level: no second buffer the size of it.
+    ConvertToSurfacePixelsInPlace(source);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, source.width, source.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 source.pixels.data());
+  } else {
+    // Each level is made, converted and sent before the next, through one
+    // buffer the size of level 0 (the largest), left uninitialised because
+    // every level overwrites what it sends.
+    std::unique_ptr<uint8_t[]> surface(new uint8_t[static_cast<size_t>(sizes[0].first) * sizes[0].second * 4]);
+    ForEachLevel(source, sizes, [&surface](size_t i, const DecodedImage& level) {
+      ConvertToSurfacePixels(level, surface.get());
+      glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), GL_RGBA, level.width, level.height, 0, GL_RGBA,
+                   GL_UNSIGNED_BYTE, surface.get());
+    });
+  }
   m_levels = static_cast<int>(sizes.size());
   m_uploadedWidth = sizes[0].first;
   m_uploadedHeight = sizes[0].second;

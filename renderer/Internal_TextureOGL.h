@@ -53,7 +53,9 @@ class TextureOGL : public ITexture {
  private:
   void Load(const char* fileName, bool mipmaps);
   bool LoadWithGdiPlus(const char* fileName, bool mipmaps, bool nonPowerOfTwo, int maxSize);
-  void UploadLevels(const DecodedImage& source, const std::vector<std::pair<int, int>>& sizes);
+  // A single level the size of the source is converted in the source's own
+  // memory, which is left in surface layout.
+  void UploadLevels(DecodedImage& source, const std::vector<std::pair<int, int>>& sizes);
   void UploadSurface(const Surface& surface, bool mipmaps, bool nonPowerOfTwo, int maxSize);
 
   int m_width = 0;

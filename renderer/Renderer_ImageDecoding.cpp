@@ -94,6 +94,21 @@ void ConvertToSurfacePixels(const DecodedImage& image, uint8_t* out) {
   }
 }
 
+void ConvertToSurfacePixelsInPlace(DecodedImage& image) {
+  // Only transparent pixels change and their colour comes from visible
+  // neighbours only, so no pixel read has been written: the bleed needs no
+  // copy of the source.
+  uint8_t* pixels = image.pixels.data();
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      uint8_t* p = pixels + (static_cast<size_t>(y) * image.width + x) * 4;
+      if (p[3] == 0) BleedTransparentPixel(image, x, y, p);
+    }
+  const size_t row = static_cast<size_t>(image.width) * 4;
+  for (int top = 0, bottom = image.height - 1; top < bottom; ++top, --bottom)
+    std::swap_ranges(pixels + top * row, pixels + (top + 1) * row, pixels + bottom * row);
+}
+
 void ConvertToSurfacePixels(const DecodedImage& image, std::vector<uint8_t>& out) {
   out.resize(static_cast<size_t>(image.width) * 4 * image.height);
   ConvertToSurfacePixels(image, out.data());

@@ -44,6 +44,8 @@ bool ProbeImageFile(const char* fileName, int& width, int& height);
 void ConvertToSurfacePixels(const DecodedImage& image, std::vector<uint8_t>& out);
 // The same into width x height x 4 bytes of caller memory.
 void ConvertToSurfacePixels(const DecodedImage& image, uint8_t* out);
+// The same bytes in the image's own memory, which then holds the surface.
+void ConvertToSurfacePixelsInPlace(DecodedImage& image);
 
 // Scales the whole source picture into the destination size by averaging
 // the source area each destination pixel covers.

@@ -1,5 +1,7 @@
 #include "sound/Sound_Engine.h"
 
+#include <AL/efx.h>
+
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -121,7 +123,9 @@ bool SoundEngine::Initialize(int deviceIndex, int periodMs)
     bool ok = device != nullptr;
     if (ok)
     {
-        context = alcCreateContext(device, nullptr);
+        // No voice feeds an effect slot: without sends each voice is smaller.
+        const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+        context = alcCreateContext(device, attributes);
         ok = context != nullptr && alcMakeContextCurrent(context) == ALC_TRUE;
     }
 

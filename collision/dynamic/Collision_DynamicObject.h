@@ -176,6 +176,11 @@ private:
     struct MovingSegment;
     void SweepSegmentPastStatic(const StaticSegmentStep& step, size_t j);
     void SweepCirclePastStatic(const StaticSegmentStep& step, size_t j);
+    // True when no shape of an object that moves without turning can come
+    // near the static segment this frame: the sweep would find nothing.
+    bool OutOfReach(const Math::LineSegment2D& S) const;
+    // The poses a sweep of N sub-steps that finds nothing leaves behind.
+    void PlaceAtLastSubStep(int32_t N, float h);
 };
 
 } // namespace Collision2D

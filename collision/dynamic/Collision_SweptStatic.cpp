@@ -288,6 +288,54 @@ void DynamicObject::SweepCirclePastStatic(const StaticSegmentStep& step, size_t 
     }
 }
 
+bool DynamicObject::OutOfReach(const Math::LineSegment2D& S) const
+{
+    if (orientationDelta != 0.0f)
+        return false;
+    // Without turning, every shape point moves on the straight line from its
+    // old place to its current one. Contacts lie on those paths, within the
+    // thickness of them, or within one sub-step's motion of them; the extra
+    // unit and the relative term cover rounding.
+    float left = INFINITY, right = -INFINITY, bottom = INFINITY, top = -INFINITY;
+    bool finite = true;
+    auto take = [&](const Math::Point2D& p, float r) {
+        finite = finite && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(r);
+        left = std::fmin(left, p.x - r);
+        right = std::fmax(right, p.x + r);
+        bottom = std::fmin(bottom, p.y - r);
+        top = std::fmax(top, p.y + r);
+    };
+    for (size_t k = 0; k < lineSegmentCount; ++k) {
+        take(oldLineSegments[k]->A, 0.0f);
+        take(oldLineSegments[k]->B, 0.0f);
+        take(currentLineSegments[k]->A, 0.0f);
+        take(currentLineSegments[k]->B, 0.0f);
+    }
+    for (size_t k = 0; k < circleCount; ++k) {
+        take(oldCircles[k]->center, oldCircles[k]->radius);
+        take(currentCircles[k]->center, currentCircles[k]->radius);
+    }
+    finite = finite && std::isfinite(S.A.x + S.A.y + S.B.x + S.B.y);
+    const float thickness = collisionThickness > 0.0f ? collisionThickness : 0.0f;
+    const float margin = thickness + std::fabs(positionDelta.x) + std::fabs(positionDelta.y) + 1.0f +
+                         1e-4f * (std::fabs(position.x) + std::fabs(position.y));
+    // Written so that anything not a number keeps the full test.
+    return finite && (std::fmax(S.A.x, S.B.x) < left - margin || std::fmin(S.A.x, S.B.x) > right + margin ||
+           std::fmax(S.A.y, S.B.y) < bottom - margin || std::fmin(S.A.y, S.B.y) > top + margin);
+}
+
+void DynamicObject::PlaceAtLastSubStep(int32_t N, float h)
+{
+    const float t1 = float(N) * h;
+    stepPosition = PositionAt(t1);
+    for (size_t j = 0; j < lineSegmentCount; ++j)
+        *stepLineSegments[j] = PlaceSegment(j, t1);
+    for (size_t j = 0; j < circleCount; ++j) {
+        Math::Point2D start, end;
+        StepCircle(j, float(N), float(N - 1) * h, t1, start, end);
+    }
+}
+
 void DynamicObject::CheckStaticLineSegment(StaticCollisionLineSegment& segment, uint8_t layerId)
 {
     if (!currentCollisionFrame || !segment.GetLineSegment())
@@ -300,6 +348,10 @@ void DynamicObject::CheckStaticLineSegment(StaticCollisionLineSegment& segment, 
     float bound = collisionThickness;
 
     StaticRecorder rec(results.staticLineSegmentResults[size_t(results.currentLNS_CNumber)]);
+    if (OutOfReach(S)) {
+        PlaceAtLastSubStep(N, h);
+        return;
+    }
     int32_t k = 1;
     for (; k <= N; ++k) {
         const float t0 = float(k - 1) * h;

@@ -21,7 +21,9 @@
 #include "game/level/KELMIR_LevelProgress.h"
 #include "game/screens/KELMIR_MainMenuClass.h"
 #include "game/KELMIR_MyGame.h"
+#include "game/KELMIR_MyLevelFactory.h"
 #include "game/KELMIR_SaveFile.h"
+#include "renderer/Renderer_ITexture.h"
 
 #include <cmath>
 #include <fstream>
@@ -47,15 +49,16 @@ TEST_F(GameFlow, EveryLevelIsBuiltWithItsLayersCameraAndActors)
         bool followCamera;
         float musicVolume; // < 0: no juke box
         float grids[3][5];  // origin x, origin y, width, height, cell size
+        bool pictureMipmaps; // the splash's pictures are drawn a texel to a pixel
     } cases[] = {
         {0, "level0", "level0_HUD", 68, 77, false, 1.0f, 724.264f, true, 0.2f,
-         {{-3670, -3451, 4170, 3826, 100}, {-6699, -6700, 7700, 77699, 100}, {-1000, -1001, 11000, 2001, 100}}},
+         {{-3670, -3451, 4170, 3826, 100}, {-6699, -6700, 7700, 77699, 100}, {-1000, -1001, 11000, 2001, 100}}, true},
         {1, "Menu", "Menu_HUD", 19, 7, false, gray, 724.264f, false, 1.0f,
-         {{-915, -448, 1506, 748, 100}, {-629, -442, 1349, 826, 100}, {-400, -300, 800, 600, 100}}},
+         {{-915, -448, 1506, 748, 100}, {-629, -442, 1349, 826, 100}, {-400, -300, 800, 600, 100}}, true},
         {2, "CharSelect", "CharSelect_HUD", 42, 1, false, gray, 772.548f, false, 1.0f,
-         {{-512, -356, 1070, 676, 100}, {-512, -384, 1024, 768, 100}, {-512, -320, 1024, 640, 100}}},
+         {{-512, -356, 1070, 676, 100}, {-512, -384, 1024, 768, 100}, {-512, -320, 1024, 640, 100}}, true},
         {3, "Splash", "Splash_HUD", 4, 0, true, 1.0f, 927.058f, false, -1.0f,
-         {{-512, -384, 1024, 768, 100}, {-512, -384, 1024, 768, 100}, {-512, -384, 1024, 768, 100}}}};
+         {{-512, -384, 1024, 768, 100}, {-512, -384, 1024, 768, 100}, {-512, -384, 1024, 768, 100}}, false}};
     for (const auto& c : cases) {
         // The play layer counted as the level content built it: once started,
         // the masters add their health bars, speech bubbles and effects with
@@ -90,6 +93,13 @@ TEST_F(GameFlow, EveryLevelIsBuiltWithItsLayersCameraAndActors)
             EXPECT_FLOAT_EQ(camera->GetEngineCamera()->GetFieldOfView(), 45.0f);
             EXPECT_FLOAT_EQ(camera->GetPositionX(), 0.0f);
             EXPECT_FLOAT_EQ(camera->GetPositionY(), 0.0f);
+            // The cache hands back the texture the level loaded, as it was loaded.
+            for (const std::string& file : MyLevelFactory::SpritePictures(c.index)) {
+                Core::Pointer<Renderer::ITexture> texture =
+                    Renderer::CreateTexture((game->GetDirectory() + file.c_str()).c_str(), true);
+                ASSERT_TRUE(texture) << file;
+                EXPECT_EQ(texture->HasMipmaps(), c.pictureMipmaps) << file;
+            }
             const float depths[3] = {0.0f, 0.0f, c.layer2Depth};
             const char* names[3] = {c.hud, "layer1", "layer2"};
             for (int i = 0; i < 3; ++i) {

@@ -59,6 +59,33 @@ TEST(SurfaceConversion, RowsAreStoredBottomFirst) {
   EXPECT_EQ(At(*surface, 0, 1), (std::vector<int>{10, 20, 30, 255}));
 }
 
+// Converting in the picture's own memory (a texture's only level) must give
+// the bytes of converting into another buffer: transparent pixels next to
+// transparent ones, at the edges, odd and even row counts.
+TEST(SurfaceConversion, InPlaceGivesTheSameBytes) {
+  const struct {
+    int w, h;
+    unsigned transparentInEight;  // transparent pixels per eight, about
+  } cases[] = {{1, 1, 8}, {4, 1, 4}, {1, 4, 4}, {3, 3, 3}, {5, 4, 5}, {7, 5, 2}, {16, 9, 4}, {6, 6, 0}, {5, 3, 8}};
+  uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+    std::vector<uint8_t> px(static_cast<size_t>(c.w) * c.h * 4);
+    for (size_t i = 0; i < px.size(); i += 4) {
+      for (int k = 0; k < 3; ++k) px[i + k] = static_cast<uint8_t>(next() >> 24);
+      px[i + 3] = (next() >> 29) < c.transparentInEight ? 0 : static_cast<uint8_t>(1 + (next() >> 25));
+    }
+    Renderer::DecodedImage image = Image(c.w, c.h, px);
+    std::vector<uint8_t> expected;
+    Renderer::ConvertToSurfacePixels(image, expected);
+    Renderer::ConvertToSurfacePixelsInPlace(image);
+    EXPECT_EQ(image.width, c.w);
+    EXPECT_EQ(image.height, c.h);
+    EXPECT_EQ(image.pixels, expected);
+  }
+}
+
 TEST(Surface, MissingOrEmptyNameGivesTheFallbackPattern) {
   for (const char* name : {"", "/nonexistent/folder/picture.png", "/nonexistent/raw.surface"}) {
     Renderer::Surface surface(name);

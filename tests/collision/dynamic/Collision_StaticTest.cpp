@@ -145,6 +145,37 @@ TEST(StaticSegmentSweep, ShapesThatNeverReachLeaveTheResultsAlone)
     EXPECT_EQ(SegmentRecord(*o).numberOfIntersectedPoints, 0u);
 }
 
+// A wall the object never comes near is not swept sub-step by sub-step, yet
+// the working shapes must end where a sweep that found nothing leaves them.
+TEST(StaticSegmentSweep, AWallOutOfReachLeavesTheWorkingShapesAtTheEnd)
+{
+    struct Case {
+        float turnTo;   // degrees; a turning object is always swept
+        float wallX;
+        bool contact;
+    } cases[] = {{0.0f, 200.0f, false}, {90.0f, 200.0f, false}, {0.0f, -40.5f, true}};
+    for (const Case& k : cases) {
+        Actor actor;
+        actor.Frame().Segment(0, 1, 0, -1).Circle(0, 5, 1);
+        auto o = MakeObject(actor);
+        Move(*o, -50, 0, -40, 0, 0.0f, k.turnTo);
+        // Poses from an earlier test that the walk must overwrite.
+        o->stepPosition = Math::Point2D(7, 7);
+        o->stepCircles[0]->center = Math::Point2D(7, 7);
+        *o->stepLineSegments[0] = Math::LineSegment2D(Math::Point2D(7, 7), Math::Point2D(8, 8));
+        StaticSegment wall(k.wallX, -10, k.wallX, 10);   // faces -x
+        o->CheckStaticLineSegment(wall.shape, 0);
+        ASSERT_EQ(o->results.currentLNS_CNumber, k.contact ? 1 : 0) << k.turnTo << " " << k.wallX;
+        if (k.contact)
+            continue;
+        ExpectPoint(o->stepPosition, -40, 0);
+        ExpectPoint(o->stepCircles[0]->center, o->currentCircles[0]->center.x, o->currentCircles[0]->center.y);
+        EXPECT_EQ(o->stepCircles[0]->radius, 1.0f);
+        ExpectPoint(o->stepLineSegments[0]->A, o->currentLineSegments[0]->A.x, o->currentLineSegments[0]->A.y);
+        ExpectPoint(o->stepLineSegments[0]->B, o->currentLineSegments[0]->B.x, o->currentLineSegments[0]->B.y);
+    }
+}
+
 // ---- swept against a static circle ----
 
 TEST(StaticCircleSweep, SegmentMiddleEntersTheCircle)
