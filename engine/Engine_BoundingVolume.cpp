@@ -55,6 +55,7 @@ Math::BoundingBox BoundingVolume::MakeBox(float minX, float minY, float minZ, fl
 BoundingVolume::BoundingVolume()
     : m_transformed(false),
       m_enclosed(false),
+      m_moving(false),
       m_classification(Math::INSIDE),
       m_classifiedStamp(0),
       m_boxes(nullptr)
@@ -83,6 +84,7 @@ BoundingVolume::BoundingVolume()
 BoundingVolume::BoundingVolume(const BoundingVolume& other)
     : m_transformed(other.m_transformed),
       m_enclosed(other.m_enclosed),
+      m_moving(other.m_moving),
       m_classification(other.m_classification),
       m_classifiedStamp(other.m_classifiedStamp),
       m_transformMatrix(other.m_transformMatrix),
@@ -111,6 +113,7 @@ BoundingVolume& BoundingVolume::operator=(const BoundingVolume& other)
             m_high[axis] = other.m_high[axis];
         }
         m_enclosed = other.m_enclosed;
+        m_moving = other.m_moving;
         m_transformed = other.m_transformed;
         m_classification = other.m_classification;
         m_classifiedStamp = other.m_classifiedStamp;
@@ -164,8 +167,11 @@ void BoundingVolume::SetLocalBox(const Math::BoundingBox& box)
 void BoundingVolume::Transform(const Math::Matrix4& matrix)
 {
     // Most nodes keep their matrix from frame to frame.
-    if (m_transformed && SameBits(matrix, m_transformMatrix))
+    if (m_transformed && SameBits(matrix, m_transformMatrix)) {
+        m_moving = false;
         return;
+    }
+    m_moving = true;
     Math::TransformPoints(matrix, m_boxes->local.corners, m_boxes->world.corners, Math::BoundingBox::CORNER_COUNT);
     FindExtremes();
     m_enclosed = false;

@@ -48,6 +48,16 @@ public:
     const Math::BoundingBox& GetLocalBox() const { return m_boxes->local; }
     // Where the state every frame reads lies, for prefetching.
     const void* KeptState() const { return &m_transformed; }
+    // When the last Transform had a new matrix (a node that moves tends to
+    // move again), asks the cache for both boxes' corners, which the next
+    // one then reads and writes. Changes nothing but what the cache holds.
+    inline __attribute__((always_inline)) void PrefetchCornersIfMoving() const
+    {
+        if (!m_moving)
+            return;
+        PrefetchRange(m_boxes->world.corners, sizeof(m_boxes->world.corners));
+        PrefetchRange(m_boxes->local.corners, sizeof(m_boxes->local.corners));
+    }
     Core::Pointer<Mesh> GetDebugMesh() const;
 
     // Nothing of a volume is stored.
@@ -69,6 +79,14 @@ private:
         Mesh* debugMesh;
     };
 
+    static inline __attribute__((always_inline)) void PrefetchRange(const void* at, unsigned long size)
+    {
+        const char* base = static_cast<const char*>(at);
+        for (unsigned long k = 0; k < size; k += 64)
+            __builtin_prefetch(base + k, 1);
+        __builtin_prefetch(base + size - 1, 1);
+    }
+
     // The world box has changed: nothing kept about it still holds.
     void WorldBoxChanged()
     {
@@ -83,6 +101,8 @@ private:
     // The world box is the union box a Merge built (axis-aligned, planes
     // set), so a box inside it cannot change it.
     bool m_enclosed;
+    // The last Transform had a new matrix.
+    bool m_moving;
     Math::Classification m_classification;
     // The frustum stamp m_classification was found for; 0 when none.
     unsigned long long m_classifiedStamp;

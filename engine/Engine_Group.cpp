@@ -120,6 +120,7 @@ void Group::UpdateBoxAndChildren(float dt)
     // Index loop: an update hook may add children while we walk.
     for (std::size_t i = 0; i < m_children.size(); ++i) {
         NodePrefetch::Ahead(m_children, i);
+        NodePrefetch::CornersAhead(m_children, i);
         m_children[i]->Update(dt);
     }
     if (m_mergeIntoParent && m_parent)
@@ -147,6 +148,7 @@ void Group::RenderChildren()
     Draw();
     for (std::size_t i = 0; i < m_children.size(); ++i) {
         NodePrefetch::Ahead(m_children, i);
+        NodePrefetch::CornersAhead(m_children, i);
         m_children[i]->RenderChildren();
     }
 }

@@ -86,6 +86,7 @@ void SceneGraph::Update(float dt)
     m_boundingVolume.Transform(m_worldMatrix);
     for (std::size_t i = 0; i < m_children.size(); ++i) {
         NodePrefetch::Ahead(m_children, i);
+        NodePrefetch::CornersAhead(m_children, i);
         m_children[i]->Update(dt);
     }
 }

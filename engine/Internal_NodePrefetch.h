@@ -43,5 +43,22 @@ inline __attribute__((always_inline)) void Ahead(const std::vector<Core::Pointer
     }
 }
 
+// As Ahead, for nodes that move: the box corners of a child and of the
+// first entries of its child list, whose fields Ahead asked for two and
+// one children earlier. A moved node's box is transformed from its corners,
+// which lie in a block of their own; a still node's are not read.
+inline __attribute__((always_inline)) void CornersAhead(const std::vector<Core::Pointer<Node>>& children,
+                                                         std::size_t i)
+{
+    const std::size_t count = children.size();
+    if (i + 4 < count)
+        children[i + 4]->GetBoundingVolume().PrefetchCornersIfMoving();
+    if (i + 1 < count && children[i + 1]->IsGroupNode()) {
+        const std::vector<Core::Pointer<Node>>& below = static_cast<const Group*>(children[i + 1].Get())->GetChildren();
+        for (std::size_t k = 0; k < below.size() && k < 2; ++k)
+            below[k]->GetBoundingVolume().PrefetchCornersIfMoving();
+    }
+}
+
 } // namespace NodePrefetch
 } // namespace Engine
