@@ -51,6 +51,12 @@ bool GateOpen()
     return !game || !game->IsNetworkGame() || game->IsServer();
 }
 
+// The engine path, below the game's folder, of an animation's picture.
+std::string AnimationPicture(const char* image)
+{
+    return std::string("\\Resources\\Animations\\") + image + ".png";
+}
+
 Core::String Directory()
 {
     GameServices* game = GetGameServices();
@@ -86,8 +92,7 @@ std::vector<std::string> MyLevelFactory::SpritePictures(int level)
         const Content::LayerSpec layer = Content::Layer(level, index);
         for (int i = 0; i < layer.spriteCount; ++i)
             for (int a = 0; a < layer.sprites[i].animationCount; ++a) {
-                const std::string file =
-                    std::string("\\Resources\\Animations\\") + layer.sprites[i].animations[a].image + ".png";
+                const std::string file = AnimationPicture(layer.sprites[i].animations[a].image);
                 if (std::find(files.begin(), files.end(), file) == files.end())
                     files.push_back(file);
             }
@@ -271,7 +276,7 @@ void MyLevelFactory::AddSprite(Quillworks::Layer* layer, const Content::SpriteSp
     AnimationList animations;
     for (int a = 0; a < spec.animationCount; ++a) {
         const Content::AnimationSpec& anim = spec.animations[a];
-        const Core::String path = Directory() + "\\Resources\\Animations\\" + anim.image + ".png";
+        const Core::String path = Directory() + AnimationPicture(anim.image).c_str();
         // A sprite that starts hidden may never be shown (the tutorial's
         // floor without the tutorial): its pictures wait for the first draw.
         const Core::Pointer<Renderer::ITexture> texture =
