@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs; does nothing when all are present.
+#   tools/install-deps.sh          what building and playing the game needs
+#   tools/install-deps.sh --tests  that, and the test, benchmark and headless packages
 set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config
   libsdl2-dev libgl-dev libglu1-mesa-dev libx11-dev libgl1-mesa-dri libstb-dev
   libopenal-dev libvorbis-dev libogg-dev liblua5.1-0-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libbox2d-dev libchipmunk-dev
   libcairo2-dev fonts-dejavu-core fonts-dejavu-extra
-  xvfb xauth
 )
+if [[ "${1:-}" == "--tests" ]]; then
+  packages+=(
+    libgtest-dev libgmock-dev libbenchmark-dev libbox2d-dev libchipmunk-dev
+    xvfb xauth
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do
