@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/renderer/Renderer_GLWindow.h"
+#include "harness/Harness_GLWindow.h"
 
 namespace Fuzz {
 
@@ -11,7 +11,7 @@ inline bool OpenGLWindowOnce()
 {
     static PAL::Window* window = nullptr;
     static Core::Pointer<Renderer::OGLRenderer>* renderer = nullptr;
-    static const bool opened = (RendererTest::OpenGLWindow(64, 64, window, renderer), renderer != nullptr);
+    static const bool opened = (Harness::OpenGLWindow(64, 64, window, renderer), renderer != nullptr);
     return opened;
 }
 

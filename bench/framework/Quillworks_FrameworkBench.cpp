@@ -5,7 +5,7 @@
 #include "framework/Quillworks_PointEmitter.h"
 #include "framework/Quillworks_Random.h"
 #include "pal/PAL_Executable.h"
-#include "renderer/Renderer_GLWindow.h"
+#include "harness/Harness_GLWindow.h"
 
 #include <benchmark/benchmark.h>
 
@@ -81,7 +81,7 @@ int main(int argc, char** argv)
 {
     PAL::Window* window = nullptr;
     Core::Pointer<Renderer::OGLRenderer>* renderer = nullptr;
-    RendererTest::OpenGLWindow(64, 64, window, renderer);
+    Harness::OpenGLWindow(64, 64, window, renderer);
     if (!renderer) {
         std::fprintf(stderr, "framework_objects_bench needs a display (run it under xvfb-run)\n");
         return 1;
@@ -89,6 +89,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    RendererTest::CloseGLWindow(window, renderer);
+    Harness::CloseGLWindow(window, renderer);
     return 0;
 }

@@ -22,7 +22,7 @@
 #include "pal/PAL_Video.h"
 #include "pal/PAL_Window.h"
 #include "renderer/Internal_OGLRenderer.h"
-#include "renderer/Renderer_GLWindow.h"
+#include "harness/Harness_GLWindow.h"
 #include "renderer/Renderer_TestImages.h"
 
 namespace EngineTest {
@@ -118,8 +118,8 @@ class GLScene : public ::testing::Test {
 public:
     static constexpr int kSize = 64;
 
-    static void SetUpTestSuite() { RendererTest::OpenGLWindow(kSize, kSize, s_window, s_renderer); }
-    static void TearDownTestSuite() { RendererTest::CloseGLWindow(s_window, s_renderer); }
+    static void SetUpTestSuite() { Harness::OpenGLWindow(kSize, kSize, s_window, s_renderer); }
+    static void TearDownTestSuite() { Harness::CloseGLWindow(s_window, s_renderer); }
 
 protected:
     void SetUp() override

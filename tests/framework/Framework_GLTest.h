@@ -3,14 +3,14 @@
 // textures or fonts. Tests skip when there is no display.
 #include <gtest/gtest.h>
 
-#include "renderer/Renderer_GLWindow.h"
+#include "harness/Harness_GLWindow.h"
 
 namespace FrameworkTest {
 
 class GLTest : public ::testing::Test {
 public:
-    static void SetUpTestSuite() { RendererTest::OpenGLWindow(64, 64, s_window, s_renderer); }
-    static void TearDownTestSuite() { RendererTest::CloseGLWindow(s_window, s_renderer); }
+    static void SetUpTestSuite() { Harness::OpenGLWindow(64, 64, s_window, s_renderer); }
+    static void TearDownTestSuite() { Harness::CloseGLWindow(s_window, s_renderer); }
 
 protected:
     void SetUp() override

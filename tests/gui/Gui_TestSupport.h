@@ -16,7 +16,7 @@
 #include "input/FakeSources.h"
 #include "input/Input_Keyboard.h"
 #include "input/Input_Mouse.h"
-#include "renderer/Renderer_GLWindow.h"
+#include "harness/Harness_GLWindow.h"
 #include "renderer/Renderer_TestImages.h"
 
 namespace GuiTest {
@@ -56,8 +56,8 @@ public:
     static constexpr int kWidth = 320;
     static constexpr int kHeight = 240;
 
-    static void SetUpTestSuite() { RendererTest::OpenGLWindow(kWidth, kHeight, s_window, s_renderer); }
-    static void TearDownTestSuite() { RendererTest::CloseGLWindow(s_window, s_renderer); }
+    static void SetUpTestSuite() { Harness::OpenGLWindow(kWidth, kHeight, s_window, s_renderer); }
+    static void TearDownTestSuite() { Harness::CloseGLWindow(s_window, s_renderer); }
 
 protected:
     void SetUp() override

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "Renderer_GLWindow.h"
+#include "harness/Harness_GLWindow.h"
 
 namespace RendererTest {
 
@@ -16,8 +16,8 @@ class GLTest : public ::testing::Test {
   static constexpr int kWidth = 62;
   static constexpr int kHeight = 40;
 
-  static void SetUpTestSuite() { OpenGLWindow(kWidth, kHeight, s_window, s_renderer); }
-  static void TearDownTestSuite() { CloseGLWindow(s_window, s_renderer); }
+  static void SetUpTestSuite() { Harness::OpenGLWindow(kWidth, kHeight, s_window, s_renderer); }
+  static void TearDownTestSuite() { Harness::CloseGLWindow(s_window, s_renderer); }
 
  protected:
   void SetUp() override {

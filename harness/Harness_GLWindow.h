@@ -1,13 +1,14 @@
 #pragma once
 // Opens and closes the hidden window with the OpenGL renderer on it that GL
-// test suites share. Both stay null where there is no display to open.
+// tests, benchmarks and fuzz replays share. Both stay null where there is no
+// display to open.
 #include <cstdlib>
 
 #include "pal/PAL_Video.h"
 #include "pal/PAL_Window.h"
 #include "renderer/Internal_OGLRenderer.h"
 
-namespace RendererTest {
+namespace Harness {
 
 inline void OpenGLWindow(int width, int height, PAL::Window*& window,
                          Core::Pointer<Renderer::OGLRenderer>*& renderer) {
@@ -27,4 +28,4 @@ inline void CloseGLWindow(PAL::Window*& window, Core::Pointer<Renderer::OGLRende
   window = nullptr;
 }
 
-}  // namespace RendererTest
+}  // namespace Harness
