@@ -35,7 +35,7 @@ const std::map<std::string, std::set<std::string>>& Allowed()
         floor6 = floor5;
         floor6.insert("framework");
         floor7 = floor6;
-        floor7.insert({"network/layer", "script"});
+        floor7.insert({"netlayer", "script"});
         allowed = {
             {"core", {}},
             {"math", {"core"}},
@@ -51,7 +51,7 @@ const std::map<std::string, std::set<std::string>>& Allowed()
             {"app", floor4},
             {"network", floor2},
             {"framework", floor5},
-            {"network/layer", floor6},
+            {"netlayer", floor6},
             {"script", floor6},
             {"game", floor7},
         };
@@ -64,7 +64,7 @@ const std::map<std::string, std::set<std::string>>& Allowed()
 std::string ComponentOf(const std::string& path)
 {
     const std::string first = path.substr(0, path.find('/'));
-    for (const char* nested : {"collision/dynamic/", "network/layer/"})
+    for (const char* nested : {"collision/dynamic/"})
         if (path.rfind(nested, 0) == 0)
             return std::string(nested, std::char_traits<char>::length(nested) - 1);
     return Allowed().count(first) ? first : std::string();

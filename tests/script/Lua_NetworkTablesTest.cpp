@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "network/layer/Quillworks_RawPeer.h"
-#include "network/layer/Quillworks_NetMessage.h"
-#include "network/layer/Quillworks_NetworkProtocol.h"
-#include "network/layer/Quillworks_QuillNet.h"
+#include "netlayer/Quillworks_RawPeer.h"
+#include "netlayer/Quillworks_NetMessage.h"
+#include "netlayer/Quillworks_NetworkProtocol.h"
+#include "netlayer/Quillworks_QuillNet.h"
 #include "script/Lua_ScriptEngine.h"
 
 #include <lua.hpp>

@@ -22,9 +22,9 @@
 #include "input/Input_Keyboard.h"
 #include "input/Input_Mouse.h"
 #include "input/Input_MouseRecords.h"
-#include "network/layer/Quillworks_NetMessage.h"
-#include "network/layer/Quillworks_NetworkProtocol.h"
-#include "network/layer/Quillworks_QuillNet.h"
+#include "netlayer/Quillworks_NetMessage.h"
+#include "netlayer/Quillworks_NetworkProtocol.h"
+#include "netlayer/Quillworks_QuillNet.h"
 
 using namespace Quillworks;
 using NetTest::Frame;

@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "Quillworks_RawPeer.h"
-#include "network/layer/Quillworks_NetMessage.h"
-#include "network/layer/Quillworks_NetworkProtocol.h"
+#include "netlayer/Quillworks_NetMessage.h"
+#include "netlayer/Quillworks_NetworkProtocol.h"
 #include "input/Input_Mouse.h"
-#include "network/layer/Quillworks_QuillNet.h"
+#include "netlayer/Quillworks_QuillNet.h"
 
 using namespace Quillworks;
 using NetTest::Frame;

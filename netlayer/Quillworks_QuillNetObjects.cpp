@@ -1,13 +1,13 @@
 // Replicated objects: prototypes, creation, sync, destruction and the world
 // snapshot, on the host and on the clients.
-#include "network/layer/Quillworks_QuillNet.h"
+#include "netlayer/Quillworks_QuillNet.h"
 
 #include "framework/Quillworks_Game.h"
 #include "framework/Quillworks_GameObject.h"
 #include "framework/Quillworks_Layer.h"
 #include "framework/Quillworks_Level.h"
 #include "framework/Quillworks_PeerDataScope.h"
-#include "network/layer/Quillworks_NetworkFile.h"
+#include "netlayer/Quillworks_NetworkFile.h"
 
 #include <algorithm>
 

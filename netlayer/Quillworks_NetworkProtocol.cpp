@@ -1,4 +1,4 @@
-#include "network/layer/Quillworks_NetworkProtocol.h"
+#include "netlayer/Quillworks_NetworkProtocol.h"
 
 #include <cstring>
 

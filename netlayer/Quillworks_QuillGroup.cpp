@@ -1,4 +1,4 @@
-#include "network/layer/Quillworks_QuillGroup.h"
+#include "netlayer/Quillworks_QuillGroup.h"
 
 #include <algorithm>
 

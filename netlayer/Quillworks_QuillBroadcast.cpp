@@ -1,6 +1,6 @@
-#include "network/layer/Quillworks_QuillBroadcast.h"
+#include "netlayer/Quillworks_QuillBroadcast.h"
 
-#include "network/layer/Quillworks_NetworkProtocol.h"
+#include "netlayer/Quillworks_NetworkProtocol.h"
 
 #include <cstring>
 

@@ -8,11 +8,11 @@
 #include "network/Network_Event.h"
 #include "network/Network_Manager.h"
 #include "network/Network_Settings.h"
-#include "network/layer/Quillworks_NetLimits.h"
-#include "network/layer/Quillworks_NetworkProtocol.h"
-#include "network/layer/Quillworks_QuillBroadcast.h"
-#include "network/layer/Quillworks_QuillGroup.h"
-#include "network/layer/Quillworks_QuillPlayer.h"
+#include "netlayer/Quillworks_NetLimits.h"
+#include "netlayer/Quillworks_NetworkProtocol.h"
+#include "netlayer/Quillworks_QuillBroadcast.h"
+#include "netlayer/Quillworks_QuillGroup.h"
+#include "netlayer/Quillworks_QuillPlayer.h"
 
 #include <cstddef>
 #include <cstdint>

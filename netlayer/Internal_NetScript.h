@@ -3,7 +3,7 @@
 // Shared by the network layer's script tables. Include only from a script
 // interface file.
 
-#include "network/layer/Quillworks_QuillPlayer.h"
+#include "netlayer/Quillworks_QuillPlayer.h"
 
 #include "math/Math_ScriptValues.h"
 

@@ -1,6 +1,6 @@
-#include "network/layer/Internal_NetScript.h"
-#include "network/layer/Quillworks_NetScriptMethods.h"
-#include "network/layer/Quillworks_QuillGroup.h"
+#include "netlayer/Internal_NetScript.h"
+#include "netlayer/Quillworks_NetScriptMethods.h"
+#include "netlayer/Quillworks_QuillGroup.h"
 
 #include "math/Math_ScriptRows.h"
 

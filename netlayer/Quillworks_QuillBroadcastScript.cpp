@@ -1,5 +1,5 @@
-#include "network/layer/Quillworks_NetScriptMethods.h"
-#include "network/layer/Quillworks_QuillBroadcast.h"
+#include "netlayer/Quillworks_NetScriptMethods.h"
+#include "netlayer/Quillworks_QuillBroadcast.h"
 
 #include "math/Math_ScriptBridge.h"
 

@@ -1,6 +1,6 @@
-#include "network/layer/Internal_NetScript.h"
-#include "network/layer/Quillworks_NetScriptMethods.h"
-#include "network/layer/Quillworks_QuillNet.h"
+#include "netlayer/Internal_NetScript.h"
+#include "netlayer/Quillworks_NetScriptMethods.h"
+#include "netlayer/Quillworks_QuillNet.h"
 
 #include "framework/Quillworks_GameObject.h"
 #include "math/Math_ScriptBridge.h"

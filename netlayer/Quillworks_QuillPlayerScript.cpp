@@ -1,5 +1,5 @@
-#include "network/layer/Quillworks_NetScriptMethods.h"
-#include "network/layer/Quillworks_QuillPlayer.h"
+#include "netlayer/Quillworks_NetScriptMethods.h"
+#include "netlayer/Quillworks_QuillPlayer.h"
 
 #include "math/Math_ScriptRows.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "network/layer/Quillworks_NetworkProtocol.h"
+#include "netlayer/Quillworks_NetworkProtocol.h"
 
 using namespace Quillworks;
 
