@@ -6,10 +6,10 @@
 
 #include "framework/Quillworks_GameObject.h"
 #include "fuzz/Fuzz_Support.h"
-#include "netlayer/Quillworks_NetworkFile.h"
-#include "netlayer/Quillworks_NetworkProtocol.h"
-#include "netlayer/Quillworks_QuillBroadcast.h"
-#include "netlayer/Quillworks_QuillPlayer.h"
+#include "netlayer/NetLayer_NetworkFile.h"
+#include "netlayer/NetLayer_NetworkProtocol.h"
+#include "netlayer/NetLayer_QuillBroadcast.h"
+#include "netlayer/NetLayer_QuillPlayer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -3,7 +3,7 @@
 // Shared by the network layer's script tables. Include only from a script
 // interface file.
 
-#include "netlayer/Quillworks_QuillPlayer.h"
+#include "netlayer/NetLayer_QuillPlayer.h"
 
 #include "math/Math_ScriptValues.h"
 

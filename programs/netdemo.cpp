@@ -14,7 +14,7 @@
 #include "framework/Quillworks_LevelFactory.h"
 #include "framework/Quillworks_Viewport.h"
 #include "input/Input_Keyboard.h"
-#include "netlayer/Quillworks_QuillNet.h"
+#include "netlayer/NetLayer_QuillNet.h"
 
 #include <cstdio>
 #include <cstring>

@@ -12,7 +12,7 @@
 #include "framework/Quillworks_RectangleEmitter.h"
 #include "framework/Quillworks_SpriteAnimation.h"
 #include "framework/Quillworks_Viewport.h"
-#include "netlayer/Quillworks_QuillNet.h"
+#include "netlayer/NetLayer_QuillNet.h"
 #include "pal/PAL_Executable.h"
 #include "pal/PAL_MessagePump.h"
 #include "script/Lua_Binder.h"

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "netlayer/Quillworks_RawPeer.h"
-#include "netlayer/Quillworks_NetMessage.h"
-#include "netlayer/Quillworks_NetworkProtocol.h"
-#include "netlayer/Quillworks_QuillNet.h"
+#include "netlayer/NetLayer_RawPeer.h"
+#include "netlayer/NetLayer_NetMessage.h"
+#include "netlayer/NetLayer_NetworkProtocol.h"
+#include "netlayer/NetLayer_QuillNet.h"
 #include "script/Lua_ScriptEngine.h"
 
 #include <lua.hpp>

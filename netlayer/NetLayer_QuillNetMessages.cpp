@@ -1,11 +1,11 @@
 // Text and data messages between players, and the keyboard and mouse that
 // clients send to the host.
-#include "netlayer/Quillworks_QuillNet.h"
+#include "netlayer/NetLayer_QuillNet.h"
 
 #include "framework/Quillworks_Game.h"
 #include "input/Input_Keyboard.h"
 #include "input/Input_Mouse.h"
-#include "netlayer/Quillworks_NetMessage.h"
+#include "netlayer/NetLayer_NetMessage.h"
 
 namespace Quillworks {
 

@@ -1,6 +1,6 @@
 #include "netlayer/Internal_NetScript.h"
-#include "netlayer/Quillworks_NetScriptMethods.h"
-#include "netlayer/Quillworks_QuillNet.h"
+#include "netlayer/NetLayer_NetScriptMethods.h"
+#include "netlayer/NetLayer_QuillNet.h"
 
 #include "framework/Quillworks_GameObject.h"
 #include "math/Math_ScriptBridge.h"

@@ -1,7 +1,7 @@
 // Sessions as the game's script methods see them: a script holds its own
 // copy of a listed advertisement (a "QuillBroadcast" object) and joins the
 // host it names.
-#include "netlayer/Quillworks_QuillNet.h"
+#include "netlayer/NetLayer_QuillNet.h"
 
 #include "math/Math_ScriptBridge.h"
 

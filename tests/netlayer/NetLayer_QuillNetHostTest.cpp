@@ -15,16 +15,16 @@
 #include <string>
 #include <vector>
 
-#include "Quillworks_RawPeer.h"
+#include "NetLayer_RawPeer.h"
 #include "framework/Quillworks_GameObject.h"
 #include "input/Input_KeyRecord.h"
 #include "input/Input_KeyTable.h"
 #include "input/Input_Keyboard.h"
 #include "input/Input_Mouse.h"
 #include "input/Input_MouseRecords.h"
-#include "netlayer/Quillworks_NetMessage.h"
-#include "netlayer/Quillworks_NetworkProtocol.h"
-#include "netlayer/Quillworks_QuillNet.h"
+#include "netlayer/NetLayer_NetMessage.h"
+#include "netlayer/NetLayer_NetworkProtocol.h"
+#include "netlayer/NetLayer_QuillNet.h"
 
 using namespace Quillworks;
 using NetTest::Frame;

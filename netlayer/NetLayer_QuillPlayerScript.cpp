@@ -1,5 +1,5 @@
-#include "netlayer/Quillworks_NetScriptMethods.h"
-#include "netlayer/Quillworks_QuillPlayer.h"
+#include "netlayer/NetLayer_NetScriptMethods.h"
+#include "netlayer/NetLayer_QuillPlayer.h"
 
 #include "math/Math_ScriptRows.h"
 

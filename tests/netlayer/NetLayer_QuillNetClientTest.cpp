@@ -15,11 +15,11 @@
 #include <thread>
 #include <vector>
 
-#include "Quillworks_RawPeer.h"
-#include "netlayer/Quillworks_NetMessage.h"
-#include "netlayer/Quillworks_NetworkProtocol.h"
+#include "NetLayer_RawPeer.h"
+#include "netlayer/NetLayer_NetMessage.h"
+#include "netlayer/NetLayer_NetworkProtocol.h"
 #include "input/Input_Mouse.h"
-#include "netlayer/Quillworks_QuillNet.h"
+#include "netlayer/NetLayer_QuillNet.h"
 
 using namespace Quillworks;
 using NetTest::Frame;

@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "Quillworks_RawPeer.h"
-#include "netlayer/Quillworks_NetMessage.h"
-#include "netlayer/Quillworks_NetworkProtocol.h"
-#include "netlayer/Quillworks_QuillNet.h"
+#include "NetLayer_RawPeer.h"
+#include "netlayer/NetLayer_NetMessage.h"
+#include "netlayer/NetLayer_NetworkProtocol.h"
+#include "netlayer/NetLayer_QuillNet.h"
 
 using namespace Quillworks;
 using NetTest::Frame;

@@ -1,4 +1,4 @@
-#include "netlayer/Quillworks_QuillGroup.h"
+#include "netlayer/NetLayer_QuillGroup.h"
 
 #include <algorithm>
 

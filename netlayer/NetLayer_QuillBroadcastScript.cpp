@@ -1,5 +1,5 @@
-#include "netlayer/Quillworks_NetScriptMethods.h"
-#include "netlayer/Quillworks_QuillBroadcast.h"
+#include "netlayer/NetLayer_NetScriptMethods.h"
+#include "netlayer/NetLayer_QuillBroadcast.h"
 
 #include "math/Math_ScriptBridge.h"
 

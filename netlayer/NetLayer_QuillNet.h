@@ -8,11 +8,11 @@
 #include "network/Network_Event.h"
 #include "network/Network_Manager.h"
 #include "network/Network_Settings.h"
-#include "netlayer/Quillworks_NetLimits.h"
-#include "netlayer/Quillworks_NetworkProtocol.h"
-#include "netlayer/Quillworks_QuillBroadcast.h"
-#include "netlayer/Quillworks_QuillGroup.h"
-#include "netlayer/Quillworks_QuillPlayer.h"
+#include "netlayer/NetLayer_NetLimits.h"
+#include "netlayer/NetLayer_NetworkProtocol.h"
+#include "netlayer/NetLayer_QuillBroadcast.h"
+#include "netlayer/NetLayer_QuillGroup.h"
+#include "netlayer/NetLayer_QuillPlayer.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // The network layer's life cycle, sending, players and groups.
-#include "netlayer/Quillworks_QuillNet.h"
+#include "netlayer/NetLayer_QuillNet.h"
 
 #include "core/Core_Clock.h"
 #include "framework/Quillworks_Game.h"
@@ -8,7 +8,7 @@
 #include "input/Input_Mouse.h"
 #include "network/Network_Session.h"
 #include "network/Network_Socket.h"
-#include "netlayer/Quillworks_NetMessage.h"
+#include "netlayer/NetLayer_NetMessage.h"
 
 #include <algorithm>
 #include <climits>

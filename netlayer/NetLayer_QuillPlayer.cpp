@@ -1,9 +1,9 @@
-#include "netlayer/Quillworks_QuillPlayer.h"
+#include "netlayer/NetLayer_QuillPlayer.h"
 
 #include "framework/Quillworks_Game.h"
 #include "input/Input_Keyboard.h"
 #include "input/Input_Mouse.h"
-#include "netlayer/Quillworks_NetworkProtocol.h"
+#include "netlayer/NetLayer_NetworkProtocol.h"
 
 #include <cstring>
 

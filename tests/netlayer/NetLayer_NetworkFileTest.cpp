@@ -7,7 +7,7 @@
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_Pointer.h"
 #include "framework/Quillworks_GameObject.h"
-#include "netlayer/Quillworks_NetworkFile.h"
+#include "netlayer/NetLayer_NetworkFile.h"
 
 namespace NetFileTest {
 

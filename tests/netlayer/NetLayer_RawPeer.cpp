@@ -1,4 +1,4 @@
-#include "Quillworks_RawPeer.h"
+#include "NetLayer_RawPeer.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>

@@ -1,6 +1,6 @@
 #include "netlayer/Internal_NetScript.h"
-#include "netlayer/Quillworks_NetScriptMethods.h"
-#include "netlayer/Quillworks_QuillGroup.h"
+#include "netlayer/NetLayer_NetScriptMethods.h"
+#include "netlayer/NetLayer_QuillGroup.h"
 
 #include "math/Math_ScriptRows.h"
 

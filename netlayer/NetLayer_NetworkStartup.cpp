@@ -1,7 +1,7 @@
 // Installs the network layer in the framework's slot before the game is
 // built: every game linked with this component gets one.
 #include "framework/Quillworks_NetworkLayer.h"
-#include "netlayer/Quillworks_QuillNet.h"
+#include "netlayer/NetLayer_QuillNet.h"
 
 namespace {
 

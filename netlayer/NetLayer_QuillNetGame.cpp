@@ -1,10 +1,10 @@
 // What the game does through the network layer: start listening, host,
 // join and stop, the list of sessions it may join, and the dispatcher that
 // turns session events into the game's network hooks.
-#include "netlayer/Quillworks_QuillNet.h"
+#include "netlayer/NetLayer_QuillNet.h"
 
 #include "framework/Quillworks_Game.h"
-#include "netlayer/Quillworks_NetMessage.h"
+#include "netlayer/NetLayer_NetMessage.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "netlayer/Quillworks_NetworkProtocol.h"
+#include "netlayer/NetLayer_NetworkProtocol.h"
 
 #include <cstring>
 

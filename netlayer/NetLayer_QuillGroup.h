@@ -3,7 +3,7 @@
 #include "core/Core_Pointer.h"
 #include "core/Core_String.h"
 #include "network/Network_Address.h"
-#include "netlayer/Quillworks_QuillPlayer.h"
+#include "netlayer/NetLayer_QuillPlayer.h"
 
 #include <cstdint>
 #include <vector>

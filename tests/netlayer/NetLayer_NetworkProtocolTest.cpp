@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "netlayer/Quillworks_NetworkProtocol.h"
+#include "netlayer/NetLayer_NetworkProtocol.h"
 
 using namespace Quillworks;
 

@@ -1,6 +1,6 @@
-#include "netlayer/Quillworks_QuillBroadcast.h"
+#include "netlayer/NetLayer_QuillBroadcast.h"
 
-#include "netlayer/Quillworks_NetworkProtocol.h"
+#include "netlayer/NetLayer_NetworkProtocol.h"
 
 #include <cstring>
 

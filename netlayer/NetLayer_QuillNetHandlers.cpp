@@ -1,7 +1,7 @@
 // The host's and the client's event handlers: every message is decoded and
 // checked before anything acts on it, and the sender is the player the
 // connection or datagram address belongs to.
-#include "netlayer/Quillworks_QuillNet.h"
+#include "netlayer/NetLayer_QuillNet.h"
 
 #include "core/Core_Clock.h"
 #include "framework/Quillworks_Game.h"
@@ -10,7 +10,7 @@
 #include "input/Input_Mouse.h"
 #include "network/Network_Session.h"
 #include "network/Network_Socket.h"
-#include "netlayer/Quillworks_NetMessage.h"
+#include "netlayer/NetLayer_NetMessage.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,13 +1,13 @@
 // Replicated objects: prototypes, creation, sync, destruction and the world
 // snapshot, on the host and on the clients.
-#include "netlayer/Quillworks_QuillNet.h"
+#include "netlayer/NetLayer_QuillNet.h"
 
 #include "framework/Quillworks_Game.h"
 #include "framework/Quillworks_GameObject.h"
 #include "framework/Quillworks_Layer.h"
 #include "framework/Quillworks_Level.h"
 #include "framework/Quillworks_PeerDataScope.h"
-#include "netlayer/Quillworks_NetworkFile.h"
+#include "netlayer/NetLayer_NetworkFile.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "netlayer/Quillworks_NetworkFile.h"
+#include "netlayer/NetLayer_NetworkFile.h"
 
 #include "core/Core_ClassRegistry.h"
 #include "framework/Quillworks_GameObject.h"

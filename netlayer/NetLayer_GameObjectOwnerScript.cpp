@@ -6,7 +6,7 @@
 #include "framework/Quillworks_GameObject.h"
 #include "math/Math_ScriptClassTables.h"
 #include "math/Math_ScriptValues.h"
-#include "netlayer/Quillworks_QuillPlayer.h"
+#include "netlayer/NetLayer_QuillPlayer.h"
 
 #include <lua.hpp>
 

@@ -21,8 +21,8 @@
 #include "framework/Framework_TestGame.h"
 #include "framework/Quillworks_GameObject.h"
 #include "input/Input_KeyTable.h"
-#include "netlayer/Quillworks_NetMessage.h"
-#include "netlayer/Quillworks_QuillNet.h"
+#include "netlayer/NetLayer_NetMessage.h"
+#include "netlayer/NetLayer_QuillNet.h"
 #include "pal/PAL_Video.h"
 
 using namespace Quillworks;
