@@ -1,7 +1,6 @@
 #include "app/App_RunApplication.h"
 
 #include "app/App_Application.h"
-#include "app/App_CreateGame.h"
 #include "core/Core_Startup.h"
 #include "math/Math_BoundingBox.h"
 #include "pal/PAL_Memory.h"
@@ -19,7 +18,7 @@ namespace {
 // Frames to run before quitting on our own; 0 runs until the window closes.
 long FramesBeforeExit()
 {
-    const char* text = std::getenv("KELMIR_EXIT_AFTER_FRAMES");
+    const char* text = std::getenv("QUILL_EXIT_AFTER_FRAMES");
     if (!text || !*text)
         return 0;
     char* end = nullptr;
@@ -32,7 +31,7 @@ long FramesBeforeExit()
 // every process shares.
 void ReportFirstPresent()
 {
-    const char* text = std::getenv("KELMIR_REPORT_FIRST_PRESENT");
+    const char* text = std::getenv("QUILL_REPORT_FIRST_PRESENT");
     if (!text || !*text)
         return;
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
@@ -73,7 +72,7 @@ private:
 
 } // namespace
 
-int RunApplication(const char* commandLine)
+int RunApplication(const char* commandLine, const char* gameName, GameFactory createGame)
 {
     // Before the first picture is decoded: every level load frees large
     // blocks that should not stay in the heap.
@@ -83,15 +82,15 @@ int RunApplication(const char* commandLine)
 
     if (!HasDisplay() || !PAL::InitVideo()) {
         const char* why = PAL::GetVideoError();
-        std::fprintf(stderr, "KELMIR: no display could be opened%s%s; set DISPLAY or run under a desktop session.\n",
-                     *why ? ": " : "", why);
+        std::fprintf(stderr, "%s: no display could be opened%s%s; set DISPLAY or run under a desktop session.\n",
+                     gameName, *why ? ": " : "", why);
         return 1;
     }
 
-    guard.Held() = CreateGame(commandLine);
+    guard.Held() = createGame(commandLine);
     Application* application = guard.Held().Get();
     if (!application) {
-        std::fprintf(stderr, "KELMIR: the game could not be created.\n");
+        std::fprintf(stderr, "%s: the game could not be created.\n", gameName);
         return 1;
     }
 

@@ -95,6 +95,8 @@ function(quill_test name)
   if(Q_SERIAL)
     list(APPEND properties RUN_SERIAL TRUE)
   endif()
+  # No test waits for a user: message boxes go to stderr.
+  list(APPEND properties ENVIRONMENT QUILL_HEADLESS=1)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES ${properties})
 endfunction()

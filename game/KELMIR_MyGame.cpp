@@ -1,7 +1,6 @@
 #include "game/KELMIR_MyGame.h"
 
 #include "app/App_ApplicationSettings.h"
-#include "app/App_CreateGame.h"
 #include "framework/Quillworks_FindObject.h"
 #include "framework/Quillworks_Layer.h"
 #include "framework/Quillworks_Level.h"
@@ -234,7 +233,7 @@ void MyGame::CheckCheatSequence()
         v = 0;
 }
 
-Core::Pointer<Engine::Application> CreateGame(const char* commandLine)
+Core::Pointer<Engine::Application> CreateKelmirGame(const char* commandLine)
 {
     (void)commandLine;
     Engine::ApplicationSettings settings(1024, 768);

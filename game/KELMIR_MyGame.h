@@ -52,3 +52,6 @@ private:
 
 // The running game as the game's own class; null before it exists.
 MyGame* GetGame();
+
+// The game's factory, named by the program that runs it.
+Core::Pointer<Engine::Application> CreateKelmirGame(const char* commandLine);

@@ -11,7 +11,7 @@
 #include "pal/PAL_Directory.h"
 #include "pal/PAL_MessageBox.h"
 #include "renderer/Renderer_ImageDecoding.h"
-#include "sound/Sound_File.h"
+#include "sound/Sound_FileCheck.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -82,7 +82,7 @@ std::vector<int> GetMessageBoxButtons(int buttonSet)
 
 bool IsHeadless()
 {
-    const char* headless = std::getenv("KELMIR_HEADLESS");
+    const char* headless = std::getenv("QUILL_HEADLESS");
     if (headless && std::strcmp(headless, "1") == 0)
         return true;
     const char* x11 = std::getenv("DISPLAY");

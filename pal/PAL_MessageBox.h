@@ -33,7 +33,7 @@ std::vector<int> GetMessageBoxButtons(int buttonSet);
 // closed, OK for anything the set does not name.
 int GetMessageBoxResult(int buttonSet, int pressed);
 
-// True when message boxes must not wait for a user: KELMIR_HEADLESS=1 or
+// True when message boxes must not wait for a user: QUILL_HEADLESS=1 or
 // no display.
 bool IsHeadless();
 

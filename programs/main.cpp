@@ -1,4 +1,6 @@
 #include "app/App_RunApplication.h"
+#include "game/KELMIR_MyGame.h"
+#include "game/KELMIR_Switches.h"
 #include "script/Lua_ScriptHost.h"
 
 #include <cstdio>
@@ -14,10 +16,11 @@ int main(int argc, char** argv)
         commandLine += argv[i];
     }
     // Objects can carry scripts; the script engine starts with the first one.
+    PassOnKelmirSwitches();
     LuaScriptHost::Install();
     int result = 1;
     try {
-        result = Engine::RunApplication(commandLine.c_str());
+        result = Engine::RunApplication(commandLine.c_str(), "KELMIR", &CreateKelmirGame);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "KELMIR: %s\n", error.what());
     }

@@ -4,7 +4,6 @@
 // The host moves the red ball with the arrow keys; the joined player moves
 // the green one with its own arrow keys, which travel to the host. Both
 // windows show both balls. Escape quits.
-#include "app/App_CreateGame.h"
 #include "app/App_RunApplication.h"
 #include "framework/Quillworks_Camera.h"
 #include "framework/Quillworks_Circle.h"
@@ -174,15 +173,15 @@ private:
     bool m_started = false;
 };
 
-} // namespace
-
-Core::Pointer<Engine::Application> CreateGame(const char* commandLine)
+Core::Pointer<Engine::Application> CreateDemoGame(const char* commandLine)
 {
     g_host = commandLine && std::strcmp(commandLine, "host") == 0;
     Engine::ApplicationSettings settings(640, 480);
     settings.fullScreen = 0;
     return Core::Pointer<Engine::Application>(new DemoGame(settings));
 }
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -191,7 +190,7 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        return Engine::RunApplication(argv[1]);
+        return Engine::RunApplication(argv[1], "netdemo", &CreateDemoGame);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "netdemo: %s\n", error.what());
         return 1;

@@ -6,7 +6,3 @@
 
 // Opens a sound file given by its engine path (backslashes allowed).
 FILE* OpenSoundFile(const Core::String& name, const char* mode);
-
-// Whether a WAV or Ogg Vorbis file opens with a header the sound engine can
-// read: what a sound or a stream needs before it plays. Reads no samples.
-bool CanOpenSoundFile(const Core::String& name);

@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "app/App_CreateGame.h"
 #include "app/App_RenderingApplication.h"
 #include "app/App_RunApplication.h"
 #include "core/Core_Startup.h"
@@ -28,6 +27,8 @@ namespace {
 
 std::vector<std::string> g_calls;
 int g_destroyed = 0;
+
+Core::Pointer<Engine::Application> CreateCountingGame(const char* commandLine);
 // When set, the second frame closes the window instead of the third
 // frame calling Exit.
 bool g_closeWindow = false;
@@ -122,7 +123,7 @@ protected:
     {
         if (!HaveDisplay())
             GTEST_SKIP() << "no display";
-        setenv("KELMIR_HEADLESS", "1", 1);
+        setenv("QUILL_HEADLESS", "1", 1);
         g_calls.clear();
         g_destroyed = 0;
     }
@@ -134,7 +135,7 @@ const std::vector<std::string> kThreePasses = {"begin", "frame", "end", "begin",
 
 TEST_F(RunApplication, RunsFramesInOrderUntilQuitThenShutsDownOnce)
 {
-    EXPECT_EQ(Engine::RunApplication(""), 0);
+    EXPECT_EQ(Engine::RunApplication("", "counting game", &CreateCountingGame), 0);
     EXPECT_EQ(g_calls, kThreePasses);
     EXPECT_EQ(g_destroyed, 1) << "the last reference is released";
     EXPECT_EQ(Engine::Application::GetInstance(), nullptr);
@@ -153,15 +154,15 @@ TEST_F(RunApplication, ReportsTheFirstPresentOnceWhenAsked)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.asked);
         if (c.asked)
-            setenv("KELMIR_REPORT_FIRST_PRESENT", "1", 1);
+            setenv("QUILL_REPORT_FIRST_PRESENT", "1", 1);
         g_calls.clear();
         const long long before = std::chrono::duration_cast<std::chrono::nanoseconds>(
                                      std::chrono::steady_clock::now().time_since_epoch())
                                      .count();
         testing::internal::CaptureStdout();
-        EXPECT_EQ(Engine::RunApplication(""), 0);
+        EXPECT_EQ(Engine::RunApplication("", "counting game", &CreateCountingGame), 0);
         const std::string out = testing::internal::GetCapturedStdout();
-        unsetenv("KELMIR_REPORT_FIRST_PRESENT");
+        unsetenv("QUILL_REPORT_FIRST_PRESENT");
         EXPECT_EQ(g_calls, kThreePasses);
         std::vector<long long> stamps;
         for (size_t at = out.find("first present "); at != std::string::npos;
@@ -177,7 +178,7 @@ TEST_F(RunApplication, ReportsTheFirstPresentOnceWhenAsked)
 TEST_F(RunApplication, ClosingTheWindowEndsTheLoopAfterThatPassAndStillShutsDown)
 {
     g_closeWindow = true;
-    EXPECT_EQ(Engine::RunApplication(""), 0);
+    EXPECT_EQ(Engine::RunApplication("", "counting game", &CreateCountingGame), 0);
     g_closeWindow = false;
     // The close is handled by the pump that opens the third pass; that pass
     // runs to its end and the loop stops before a fourth.
@@ -191,7 +192,7 @@ TEST_F(RunApplication, ClosingTheWindowEndsTheLoopAfterThatPassAndStillShutsDown
 TEST_F(RunApplication, AnExceptionFromAFrameStillReleasesTheGameAndShutsTheCoreDown)
 {
     g_throw = true;
-    EXPECT_THROW(Engine::RunApplication(""), std::runtime_error);
+    EXPECT_THROW(Engine::RunApplication("", "counting game", &CreateCountingGame), std::runtime_error);
     g_throw = false;
     EXPECT_EQ(g_destroyed, 1);
     EXPECT_EQ(Math::GetScratchBoxes(), nullptr);
@@ -327,10 +328,7 @@ TEST(GameExecutable, WithoutADisplayExitsWithAnError)
     EXPECT_NE(code, -1) << "a clear exit, not a crash";
 }
 
-} // namespace
-
-// This program's game factory replaces the default one.
-Core::Pointer<Engine::Application> CreateGame(const char* commandLine)
+Core::Pointer<Engine::Application> CreateCountingGame(const char* commandLine)
 {
     (void)commandLine;
     Engine::ApplicationSettings settings(64, 48);
@@ -338,3 +336,5 @@ Core::Pointer<Engine::Application> CreateGame(const char* commandLine)
     settings.verticalSync = 0;
     return Core::Pointer<Engine::Application>(new CountingGame(settings));
 }
+
+} // namespace

@@ -1,6 +1,7 @@
 // The house's floors (docs/architecture.md): a component includes only the
-// components below it, the platform libraries stay behind their layers, and
-// no header reaches itself again through the headers it includes.
+// components below it, the platform libraries stay behind their layers, no
+// header reaches itself again through the headers it includes, and no two
+// source files depend on each other, directly or round a loop.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -97,6 +99,25 @@ bool ParseInclude(const std::string& line, char& mark, std::string& name)
     return true;
 }
 
+// One file's includes, read from its text.
+Source ParseSource(const std::string& path, std::istream& in)
+{
+    Source source;
+    source.path = path;
+    std::string line;
+    char mark = 0;
+    std::string name;
+    while (std::getline(in, line)) {
+        if (!ParseInclude(line, mark, name))
+            continue;
+        if (mark == '<')
+            source.systemIncludes.push_back(name);
+        else if (name.find('/') != std::string::npos)
+            source.includes.push_back(name);
+    }
+    return source;
+}
+
 std::vector<Source> ReadSources()
 {
     std::vector<Source> sources;
@@ -108,21 +129,8 @@ std::vector<Source> ReadSources()
             const std::string ext = entry.path().extension().string();
             if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h"))
                 continue;
-            Source source;
-            source.path = fs::relative(entry.path(), kRoot).generic_string();
             std::ifstream in(entry.path());
-            std::string line;
-            char mark = 0;
-            std::string name;
-            while (std::getline(in, line)) {
-                if (!ParseInclude(line, mark, name))
-                    continue;
-                if (mark == '<')
-                    source.systemIncludes.push_back(name);
-                else if (name.find('/') != std::string::npos)
-                    source.includes.push_back(name);
-            }
-            sources.push_back(source);
+            sources.push_back(ParseSource(fs::relative(entry.path(), kRoot).generic_string(), in));
         }
     }
     return sources;
@@ -134,18 +142,227 @@ const std::vector<Source>& Sources()
     return sources;
 }
 
-TEST(Floors, EveryIncludeRunsDown)
+// Each include that runs up a floor, as "file (component) includes header
+// (component)".
+std::vector<std::string> UpwardIncludes(const std::vector<Source>& sources)
 {
-    ASSERT_GT(Sources().size(), 100u) << "source tree not found at " << kRoot;
-    for (const Source& source : Sources()) {
+    std::vector<std::string> found;
+    for (const Source& source : sources) {
         const std::string from = ComponentOf(source.path);
         for (const std::string& header : source.includes) {
             const std::string to = ComponentOf(header);
-            if (to.empty() || to == from)
+            if (to.empty() || to == from || Allowed().at(from).count(to))
                 continue;
-            EXPECT_TRUE(Allowed().at(from).count(to))
-                << source.path << " (" << from << ") includes " << header << " (" << to << ")";
+            found.push_back(source.path + " (" + from + ") includes " + header + " (" + to + ")");
         }
+    }
+    return found;
+}
+
+// A unit is a header and its same-named .cpp; a unit depends on every unit
+// whose header one of its files includes. Returns each group of units that
+// depend on each other in a loop (strongly connected), names sorted.
+std::vector<std::vector<std::string>> UnitLoops(const std::vector<Source>& sources)
+{
+    const auto unitOf = [](const std::string& path) { return path.substr(0, path.rfind('.')); };
+    std::map<std::string, std::set<std::string>> edges;
+    for (const Source& source : sources)
+        edges[unitOf(source.path)];
+    for (const Source& source : sources)
+        for (const std::string& header : source.includes) {
+            const std::string from = unitOf(source.path);
+            const std::string to = unitOf(header);
+            if (to != from && edges.count(to))
+                edges[from].insert(to);
+        }
+
+    // Tarjan's strongly connected components.
+    std::map<std::string, int> index;
+    std::map<std::string, int> low;
+    std::set<std::string> onStack;
+    std::vector<std::string> stack;
+    std::vector<std::vector<std::string>> loops;
+    int next = 0;
+    std::function<void(const std::string&)> visit = [&](const std::string& unit) {
+        index[unit] = low[unit] = next++;
+        stack.push_back(unit);
+        onStack.insert(unit);
+        for (const std::string& to : edges[unit]) {
+            if (!index.count(to)) {
+                visit(to);
+                low[unit] = std::min(low[unit], low[to]);
+            } else if (onStack.count(to)) {
+                low[unit] = std::min(low[unit], index[to]);
+            }
+        }
+        if (low[unit] != index[unit])
+            return;
+        std::vector<std::string> group;
+        std::string member;
+        do {
+            member = stack.back();
+            stack.pop_back();
+            onStack.erase(member);
+            group.push_back(member);
+        } while (member != unit);
+        if (group.size() > 1) {
+            std::sort(group.begin(), group.end());
+            loops.push_back(group);
+        }
+    };
+    for (const auto& [unit, unused] : edges) {
+        (void)unused;
+        if (!index.count(unit))
+            visit(unit);
+    }
+    std::sort(loops.begin(), loops.end());
+    return loops;
+}
+
+std::string Joined(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (const std::string& name : names)
+        text += (text.empty() ? "" : " <-> ") + name;
+    return text;
+}
+
+// Loops that stand in the tree today, each exactly as found: a loop that
+// grows, shrinks or splits fails the test until its entry here is updated.
+// Both lists are to be emptied, one loop at a time.
+const std::set<std::vector<std::string>>& KnownLoops()
+{
+    static const std::set<std::vector<std::string>> loops = {
+        // The game's kind folders, being put in order as floors.
+        {
+            "game/bombs/KELMIR_ArtBombClass", "game/bombs/KELMIR_CSBombClass", "game/bombs/KELMIR_CSBombPartiClass",
+            "game/bombs/KELMIR_HomingPaintRocketClass", "game/bombs/KELMIR_HomingPaintRocketPartiClass",
+            "game/bombs/KELMIR_MathBombClass", "game/bosses/KELMIR_Boss", "game/enemies/KELMIR_Enemy",
+            "game/enemies/KELMIR_Minion", "game/level/KELMIR_BombPackClass", "game/level/KELMIR_HealthPackClass",
+            "game/players/KELMIR_BinaryFlameClass", "game/players/KELMIR_BinaryFlamePartiDotClass",
+            "game/players/KELMIR_DozeroClass", "game/players/KELMIR_PaintRocketClass", "game/players/KELMIR_Projectile",
+            "game/players/KELMIR_VectorArrowClass", "game/shots/KELMIR_EnemyProjectile",
+            "game/sound/KELMIR_ArtBombSoundClass", "game/sound/KELMIR_DozeroSoundClass",
+            "game/sound/KELMIR_EnemySoundClass", "game/sound/KELMIR_PaintRocketHitSoundClass",
+            "game/sound/KELMIR_VectorArrowHitSoundClass"
+        },
+        {
+            "game/bosses/KELMIR_TrollClass", "game/bosses/KELMIR_TrollEvadeParti1Class",
+            "game/bosses/KELMIR_TrollEvadeParti2Class", "game/sound/KELMIR_TrollSoundClass"
+        },
+        {"game/content/KELMIR_CollisionActors", "game/content/KELMIR_CollisionActorsRows"},
+        {"game/content/KELMIR_ContentRows", "game/content/KELMIR_ContentSpecs"},
+        {
+            "game/enemies/KELMIR_AndNotClass", "game/enemies/KELMIR_AndNotEvadeParti1Class",
+            "game/enemies/KELMIR_AndNotEvadeParti2Class"
+        },
+        {"game/screens/KELMIR_CharSelectClass", "game/screens/KELMIR_CharSelectMouseClass"},
+        {"game/screens/KELMIR_MainMenuClass", "game/screens/KELMIR_MenuDozeroClass"},
+        // The engine's classes that reach each other both ways.
+        {"core/Core_ClassRegistry", "core/Core_Object"},
+        {
+            "engine/Engine_Camera", "engine/Engine_Group", "engine/Engine_Node", "engine/Engine_SceneGraph",
+            "engine/Engine_Viewport", "engine/Internal_NodePrefetch", "engine/Internal_RenderQueue"
+        },
+        {
+            "framework/Quillworks_Camera", "framework/Quillworks_Circle", "framework/Quillworks_CollisionResultsHandle",
+            "framework/Quillworks_EngineAccess", "framework/Quillworks_Game", "framework/Quillworks_GameObject",
+            "framework/Quillworks_JukeBox", "framework/Quillworks_Layer", "framework/Quillworks_Level",
+            "framework/Quillworks_Line", "framework/Quillworks_Playlist", "framework/Quillworks_SoundEngineAccess",
+            "framework/Quillworks_Sprite", "framework/Quillworks_Viewport"
+        },
+        {"gui/Gui_Button", "gui/Gui_Control", "gui/Gui_Form", "gui/Gui_HUD", "gui/Gui_RadioButton"},
+        {"math/Internal_PlaneSide", "math/Math_Plane", "math/Math_Vector3D"},
+        {
+            "math/Math_Circle2D", "math/Math_Geometry2D", "math/Math_Line2D", "math/Math_LineSegment2D",
+            "math/Math_Point2D", "math/Math_Ray2D", "math/Math_ScriptBridge", "math/Math_ScriptValues"
+        },
+        {"pal/PAL_MessagePump", "pal/PAL_Window"},
+        {
+            "physics/Physics_ConstraintSolver", "physics/Physics_Contact", "physics/Physics_Force",
+            "physics/Physics_Forces", "physics/Physics_Joint", "physics/Physics_PhysicsEngine",
+            "physics/Physics_RigidBody"
+        },
+        {"renderer/Internal_OGLRenderer", "renderer/Internal_TextureCache", "renderer/Internal_TextureOGL"},
+        {"renderer/Renderer_Effect", "renderer/Renderer_ParticleEffect"},
+        {
+            "script/Lua_Script", "script/Lua_ScriptEngine", "script/Lua_ScriptLibrary", "script/Lua_ScriptLimits",
+            "script/Lua_ScriptLoaders"
+        },
+    };
+    return loops;
+}
+
+TEST(Floors, EveryIncludeRunsDown)
+{
+    ASSERT_GT(Sources().size(), 100u) << "source tree not found at " << kRoot;
+    for (const std::string& include : UpwardIncludes(Sources()))
+        ADD_FAILURE() << include;
+}
+
+TEST(Floors, NoUnitsDependOnEachOtherInALoop)
+{
+    std::set<std::vector<std::string>> found;
+    for (const std::vector<std::string>& loop : UnitLoops(Sources())) {
+        found.insert(loop);
+        if (!KnownLoops().count(loop))
+            ADD_FAILURE() << "units in a loop: " << Joined(loop);
+    }
+    for (const std::vector<std::string>& loop : KnownLoops())
+        EXPECT_TRUE(found.count(loop)) << "no longer a loop as listed, update the list: " << Joined(loop);
+}
+
+// The checks themselves, on small planted trees.
+TEST(Floors, ChecksCatchPlantedFaults)
+{
+    struct File {
+        const char* path;
+        const char* text;
+    };
+    struct Case {
+        const char* name;
+        std::vector<File> files;
+        std::vector<std::string> upward;
+        std::vector<std::vector<std::string>> loops;
+    };
+    const Case cases[] = {
+        {"clean",
+         {{"core/Core_A.h", ""},
+          {"core/Core_A.cpp", "#include \"core/Core_A.h\"\n"},
+          {"engine/Engine_B.h", "#include \"core/Core_A.h\"\n"},
+          {"engine/Engine_B.cpp", "#include \"engine/Engine_B.h\"\n#include <vector>\n"}},
+         {},
+         {}},
+        {"file loop through the .cpp files only",
+         {{"sound/Sound_Data.h", ""},
+          {"sound/Sound_Data.cpp", "#include \"sound/Sound_Data.h\"\n#include \"sound/Sound_File.h\"\n"},
+          {"sound/Sound_File.h", ""},
+          {"sound/Sound_File.cpp", "  #  include \"sound/Sound_Data.h\"\n"}},
+         {},
+         {{"sound/Sound_Data", "sound/Sound_File"}}},
+        {"loop of three across folders",
+         {{"game/KELMIR_A.h", "#include \"game/bombs/KELMIR_B.h\"\n"},
+          {"game/bombs/KELMIR_B.h", ""},
+          {"game/bombs/KELMIR_B.cpp", "#include \"game/shots/KELMIR_C.h\"\n"},
+          {"game/shots/KELMIR_C.h", ""},
+          {"game/shots/KELMIR_C.cpp", "#include \"game/KELMIR_A.h\"\n"}},
+         {},
+         {{"game/KELMIR_A", "game/bombs/KELMIR_B", "game/shots/KELMIR_C"}}},
+        {"upward include",
+         {{"core/Core_A.h", ""},
+          {"core/Core_A.cpp", "#include \"core/Core_A.h\"\n#include \"engine/Engine_B.h\"\n"},
+          {"engine/Engine_B.h", ""}},
+         {"core/Core_A.cpp (core) includes engine/Engine_B.h (engine)"},
+         {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<Source> tree;
+        for (const File& file : c.files) {
+            std::istringstream in(file.text);
+            tree.push_back(ParseSource(file.path, in));
+        }
+        EXPECT_EQ(UpwardIncludes(tree), c.upward) << c.name;
+        EXPECT_EQ(UnitLoops(tree), c.loops) << c.name;
     }
 }
 

@@ -12,7 +12,7 @@ namespace {
 
 // Message boxes must never wait for a user in tests.
 struct Headless : ::testing::Test {
-    void SetUp() override { setenv("KELMIR_HEADLESS", "1", 1); }
+    void SetUp() override { setenv("QUILL_HEADLESS", "1", 1); }
 };
 
 TEST(MessageBoxButtons, SetsAndTheirButtons)

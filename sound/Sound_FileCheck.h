@@ -1,0 +1,7 @@
+#pragma once
+
+#include "core/Core_String.h"
+
+// Whether a WAV or Ogg Vorbis file opens with a header the sound engine can
+// read: what a sound or a stream needs before it plays. Reads no samples.
+bool CanOpenSoundFile(const Core::String& name);
