@@ -11,7 +11,7 @@ KELMIR_DEFINE_GAME_CLASS(AndNotClass)
 KELMIR_REGISTER_SPRITE(AndNotClass);
 
 const Minion::Kind AndNotClass::kind = {
-    "andnot", GameTables::AndNot, "", "", "", 10, "mcurrentsound", "All your base\nare belong to\nus.", "mcurrent"};
+    MinionKinds::AndNot, "", "", "", 10, "mcurrentsound", "All your base\nare belong to\nus.", "mcurrent"};
 
 // A spawned and-not brings its two after-image systems: the first follows
 // it, the second follows the first.

@@ -5,6 +5,7 @@
 #include "game/players/KELMIR_DozeroClass.h"
 #include "game/players/KELMIR_BinaryFlamePartiDotClass.h"
 #include "game/KELMIR_GameRecord.h"
+#include "game/KELMIR_MinionKinds.h"
 #include "game/level/KELMIR_BombPackClass.h"
 #include "game/level/KELMIR_HealthPackClass.h"
 
@@ -16,25 +17,28 @@ KELMIR_DEFINE_GAME_CLASS(Enemy)
 namespace {
 
 struct KindLines {
-    const char* name;
+    MinionKinds::Id kind;
     const char* hurt;
     const char* death;
-    const char* killText;
 };
 
+// Said by every minion living under the kind's name.
 const KindLines kLines[] = {
-    {"geometrash", "Ahhhh", "I'm dying~", "trashcount"},
-    {"quadripectoral", "My pectorals\n are too thick!", "My pectorals\n are not thick\n enough...", "quadcount"},
-    {"exyour", "youryour\n youryouryour", "ruoy ruoy\n ruoy ruoy ruoy", "exyourcount"},
-    {"exyournot", "not not\n not mine!", "gg no re", "exyournotcount"},
-    {"and", "AND THEN?!", "Orh okay\n loh...", "andcount"},
-    {"andnot", "Owww!", "T_T", "andnotcount"},
+    {MinionKinds::Geometrash, "Ahhhh", "I'm dying~"},
+    {MinionKinds::Quadripectoral, "My pectorals\n are too thick!", "My pectorals\n are not thick\n enough..."},
+    {MinionKinds::ExYour, "youryour\n youryouryour", "ruoy ruoy\n ruoy ruoy ruoy"},
+    {MinionKinds::ExYourNot, "not not\n not mine!", "gg no re"},
+    {MinionKinds::And, "AND THEN?!", "Orh okay\n loh..."},
+    {MinionKinds::AndNot, "Owww!", "T_T"},
 };
 
 const KindLines* LinesOf(const Core::String& name)
 {
-    const int i = Actors::MinionNameIndex(name);
-    return i >= 0 ? &kLines[i] : nullptr;
+    const int slot = Actors::MinionNameIndex(name);
+    for (const KindLines& lines : kLines)
+        if (MinionKinds::Of(lines.kind).recordSlot == slot)
+            return &lines;
+    return nullptr;
 }
 
 } // namespace
@@ -330,9 +334,9 @@ void Enemy::UpdateDeath()
     if (!Actors::InTutorial())
         record.RecordKill(GetName().ToStdString());
     if (lines) {
-        const int kind = GameRecord::KindIndex(GetName().ToStdString());
-        if (Quillworks::Text* text = FindObject<Quillworks::Text>(lines->killText))
-            text->SetText(IntToString(record.kills[kind]) + " killed");
+        const MinionKinds::Row& row = MinionKinds::Of(lines->kind);
+        if (Quillworks::Text* text = FindObject<Quillworks::Text>(row.killText))
+            text->SetText(IntToString(record.kills[row.recordSlot]) + " killed");
     }
 
     SetCurrentAnimationName(deathAnimation, true);

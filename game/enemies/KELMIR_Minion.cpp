@@ -47,7 +47,7 @@ void Minion::UpdateHealthBar()
 
 void Minion::SetStats(const Kind& kind, int difficulty)
 {
-    const GameTables::EnemyStats stats = GameTables::MinionStats(kind.table, difficulty);
+    const GameTables::EnemyStats stats = GameTables::MinionStats(kind.id, difficulty);
     health = maxHealth = static_cast<float>(stats.health);
     baseSpeed = stats.baseSpeed;
     attackInterval = stats.attackInterval;

@@ -42,16 +42,16 @@ public:
     void UpdateWarning();
 
     // Each clones its kind's master at (x, y) into layer 1.
-    void SpawnGeometrash(int x, int y) { SpawnMaster("mgeometrash", x, y); }
-    void SpawnQuadripectoral(int x, int y) { SpawnMaster("mquadripectoral", x, y); }
-    void SpawnExYour(int x, int y) { SpawnMaster("mexyour", x, y); }
-    void SpawnAnd(int x, int y) { SpawnMaster("mand", x, y); }
-    void SpawnExYourNot(int x, int y) { SpawnMaster("mexyournot", x, y); }
-    void SpawnAndNot(int x, int y) { SpawnMaster("mandnot", x, y); }
+    void SpawnGeometrash(int x, int y) { SpawnMaster(MinionKinds::Master(MinionKinds::Geometrash), x, y); }
+    void SpawnQuadripectoral(int x, int y) { SpawnMaster(MinionKinds::Master(MinionKinds::Quadripectoral), x, y); }
+    void SpawnExYour(int x, int y) { SpawnMaster(MinionKinds::Master(MinionKinds::ExYour), x, y); }
+    void SpawnAnd(int x, int y) { SpawnMaster(MinionKinds::Master(MinionKinds::And), x, y); }
+    void SpawnExYourNot(int x, int y) { SpawnMaster(MinionKinds::Master(MinionKinds::ExYourNot), x, y); }
+    void SpawnAndNot(int x, int y) { SpawnMaster(MinionKinds::Master(MinionKinds::AndNot), x, y); }
     void SpawnBoss(int x, int y) { SpawnMaster("mboss", x, y); }
     void SpawnBoss2(int x, int y) { SpawnMaster("mboss2", x, y); }
     void SpawnTroll(int x, int y) { SpawnMaster("mtroll", x, y); }
-    void SpawnDummytrash(int x, int y) { SpawnMaster("mdummytrash", x, y); }
+    void SpawnDummytrash(int x, int y) { SpawnMaster(MinionKinds::Master(MinionKinds::Dummytrash), x, y); }
 
     void ChoosePlayer2Character();
     void SetupPlayer2Hud();
