@@ -4,7 +4,7 @@
 
 #include "game/enemies/KELMIR_AndNotEvadeParti1Class.h"
 #include "game/enemies/KELMIR_AndNotEvadeParti2Class.h"
-#include "game/players/KELMIR_DozeroClass.h"
+#include "game/KELMIR_PlayerTarget.h"
 #include "game/KELMIR_GameRecord.h"
 
 KELMIR_DEFINE_GAME_CLASS(AndNotClass)
@@ -54,9 +54,9 @@ void AndNotClass::ExtraStep()
     }
     const Math::Point2D target(targetX, targetY);
     const Math::Point2D self = GetPosition();
-    DozeroClass* player = Quillworks::FindObjectById<DozeroClass>(targetId);
-    if (player && target.Distance(self) < 450.0f && player->firePressed) {
-        const Math::Vector2D aim = Math::AngleToVector(player->aimAngle);
+    PlayerTarget* player = Quillworks::FindObjectById<PlayerTarget>(targetId);
+    if (player && target.Distance(self) < 450.0f && player->FirePressed()) {
+        const Math::Vector2D aim = Math::AngleToVector(player->AimAngle());
         Math::Vector2D v(self.x - target.x, self.y - target.y);
         const float along = v.Dot(aim);
         Math::Vector2D unit = v;

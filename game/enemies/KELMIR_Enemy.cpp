@@ -2,12 +2,10 @@
 
 #include "framework/Quillworks_Random.h"
 #include "framework/Quillworks_Text.h"
-#include "game/players/KELMIR_DozeroClass.h"
-#include "game/players/KELMIR_BinaryFlamePartiDotClass.h"
+#include "game/KELMIR_PlayerTarget.h"
+#include "game/enemies/KELMIR_BinaryFlamePartiDotClass.h"
 #include "game/KELMIR_GameRecord.h"
 #include "game/KELMIR_MinionKinds.h"
-#include "game/level/KELMIR_BombPackClass.h"
-#include "game/level/KELMIR_HealthPackClass.h"
 
 using Quillworks::FindObject;
 using Quillworks::FindObjectById;
@@ -39,6 +37,13 @@ const KindLines* LinesOf(const Core::String& name)
         if (MinionKinds::Of(lines.kind).recordSlot == slot)
             return &lines;
     return nullptr;
+}
+
+// The pickups stand above the enemies: found by their class's name.
+Quillworks::Sprite* ClonePack(const char* master, const char* className)
+{
+    auto* pack = Actors::FindOfClass<Quillworks::Sprite>(master, className);
+    return pack ? static_cast<Quillworks::Sprite*>(pack->Clone()) : nullptr;
 }
 
 } // namespace
@@ -238,16 +243,16 @@ void Enemy::UpdateStatus()
 
 void Enemy::ChooseTarget()
 {
-    DozeroClass* one = FindObject<DozeroClass>("dozero1");
-    DozeroClass* two = FindObject<DozeroClass>("dozero2");
-    DozeroClass* target = one ? one : two;
+    PlayerTarget* one = FindObject<PlayerTarget>("dozero1");
+    PlayerTarget* two = FindObject<PlayerTarget>("dozero2");
+    PlayerTarget* target = one ? one : two;
     if (one && two) {
         const int d1 = static_cast<int>(GetPosition().Distance(one->GetPosition()));
         const int d2 = static_cast<int>(GetPosition().Distance(two->GetPosition()));
         if (d1 != d2)
             target = d1 < d2 ? one : two;
         else
-            target = two->health > one->health ? one : two;
+            target = two->Health() > one->Health() ? one : two;
     }
     if (!target) {
         targetId = -1;
@@ -311,7 +316,7 @@ void Enemy::UpdateDeath()
 
     GameRecord& record = Actors::Record();
     for (const char* name : {"dozero1", "dozero2"})
-        if (DozeroClass* player = FindObject<DozeroClass>(name))
+        if (PlayerTarget* player = FindObject<PlayerTarget>(name))
             player->AddExperience(record.difficulty * experience);
 
     // The two draws in a fixed order: operands of == are not sequenced.
@@ -320,9 +325,9 @@ void Enemy::UpdateDeath()
     if (dropA == dropB) {
         Quillworks::Sprite* pack = nullptr;
         if (Quillworks::RandomInt(0, 5) < 1)
-            pack = Actors::CloneMaster<BombPackClass>("mbombpack");
+            pack = ClonePack("mbombpack", "BombPackClass");
         else
-            pack = Actors::CloneMaster<HealthPackClass>("mhealthpack");
+            pack = ClonePack("mhealthpack", "HealthPackClass");
         if (pack) {
             pack->SetPosition(GetPosition());
             Actors::AddToPlayLayer(pack);

@@ -3,6 +3,7 @@
 #include "core/Core_Pointer.h"
 #include "framework/Quillworks_Level.h"
 #include "framework/Quillworks_StateMachine.h"
+#include "game/KELMIR_MainLevel.h"
 #include "game/level/KELMIR_LevelProgress.h"
 
 namespace Quillworks {
@@ -12,7 +13,7 @@ class GameObject;
 // The main level "level0": enemy waves on a ring around the arena, the level
 // counter and its clock, the bosses, the checkpoints, the second player, the
 // tutorial and the win and lose screens.
-class Level0Class : public Quillworks::Level {
+class Level0Class : public Quillworks::Level, public MainLevel {
 public:
     // The tutorial's step flags, in record order.
     enum TutorialFlag {
@@ -55,7 +56,8 @@ public:
 
     void ChoosePlayer2Character();
     void SetupPlayer2Hud();
-    void RespawnMissingPlayer();
+    void RespawnMissingPlayer() override;
+    bool InTutorial() const override { return tutorial; }
     void RunTutorial();
     void RunTutorialPart(int part);
     void CheckWin();
