@@ -2,7 +2,7 @@
 
 #include "framework/Quillworks_Text.h"
 #include "game/KELMIR_GameRecord.h"
-#include "game/level/KELMIR_Level0Class.h"
+#include "game/KELMIR_MainLevel.h"
 #include "game/KELMIR_GameServices.h"
 #include "math/Math_Vector2D.h"
 
@@ -27,6 +27,12 @@ bool IsPaused()
     return Record().paused;
 }
 
+bool MainLevelRunning()
+{
+    const GameServices* game = GetGameServices();
+    return game && game->GetCurrentLevelIndex() == 0 && !game->paused;
+}
+
 bool IsActive(const Quillworks::GameObject& object, const char* activeName)
 {
     return InMainLevel() && !IsPaused() && Actors::Is(object.GetName(), activeName);
@@ -34,9 +40,14 @@ bool IsActive(const Quillworks::GameObject& object, const char* activeName)
 
 bool InTutorial()
 {
+    const MainLevel* level = CurrentMainLevel();
+    return level && level->InTutorial();
+}
+
+MainLevel* CurrentMainLevel()
+{
     Quillworks::Game* game = Quillworks::Game::GetInstance();
-    auto* level = game ? dynamic_cast<Level0Class*>(game->GetCurrentLevel()) : nullptr;
-    return level && level->tutorial;
+    return game ? dynamic_cast<MainLevel*>(game->GetCurrentLevel()) : nullptr;
 }
 
 void AddToPlayLayer(Quillworks::GameObject* object)

@@ -12,7 +12,10 @@
 #include <string_view>
 #include <vector>
 
+#include <cstring>
+
 class GameRecord;
+class MainLevel;
 
 // What the actors ask of the running game and its current level, in one
 // place: the progress record, the activity rule, lookups in the current
@@ -38,10 +41,15 @@ constexpr float ArenaBottom = -373.0f;
 GameRecord& Record();
 bool InMainLevel();
 bool IsPaused();
+// The game runs its main level, unpaused; false while no game of ours runs
+// (a bare framework game included).
+bool MainLevelRunning();
 // Main level, not paused, and the object carries its kind's active name.
 bool IsActive(const Quillworks::GameObject& object, const char* activeName);
 // The main level's tutorial flag (false elsewhere).
 bool InTutorial();
+// The current level when it is the main level, else null.
+MainLevel* CurrentMainLevel();
 
 // Adds a clone to the layer at index 1 of the current level; a clone that
 // finds no such layer is deleted again.
@@ -53,6 +61,21 @@ T* CloneMaster(const char* masterName)
 {
     T* master = Quillworks::FindObject<T>(masterName);
     return master ? static_cast<T*>(master->Clone()) : nullptr;
+}
+
+// The first object of that name whose class is registered under that
+// class name, as T; null when there is none. A lower floor finds a higher
+// floor's objects by their class's name without knowing the class.
+template <class T>
+T* FindOfClass(const char* name, const char* className)
+{
+    std::vector<Quillworks::GameObject*> found;
+    Quillworks::GetGameObjectsByName(name, found);
+    for (Quillworks::GameObject* object : found)
+        if (std::strcmp(object->GetClassName(), className) == 0)
+            if (T* typed = dynamic_cast<T*>(object))
+                return typed;
+    return nullptr;
 }
 
 // Angle in degrees [0, 360) of the direction from `from` to `to`; 90 when

@@ -1,8 +1,7 @@
 #include "game/KELMIR_GameRecord.h"
 
 namespace {
-const char* const kindNames[GameRecord::KindCount] = {
-    "geometrash", "quadripectoral", "exyour", "exyournot", "and", "andnot", "boss", "boss2", "troll"};
+const char* const bossNames[GameRecord::BossKindCount] = {"boss", "boss2", "troll"};
 // Experience slots per player in the order CS, Art, Math; indexed by character.
 const int slotOfCharacter[GameRecord::CharacterCount] = {0, 2, 1};
 } // namespace
@@ -76,14 +75,18 @@ void GameRecord::SetExperience(int player, int character, int32_t value)
 int GameRecord::KindIndex(std::string_view name)
 {
     for (int i = 0; i < KindCount; ++i)
-        if (name == kindNames[i])
+        if (name == KindName(i))
             return i;
     return -1;
 }
 
 const char* GameRecord::KindName(int kind)
 {
-    return kind >= 0 && kind < KindCount ? kindNames[kind] : "";
+    if (kind < 0 || kind >= KindCount)
+        return "";
+    if (kind >= MinionKindCount)
+        return bossNames[kind - MinionKindCount];
+    return MinionKinds::Name(MinionKinds::ByRecordSlot(kind));
 }
 
 void GameRecord::RecordKill(const std::string& name)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/KELMIR_MinionKinds.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,7 +14,9 @@ class GameRecord {
 public:
     // Characters everywhere: 0 CS (Ul-Dra), 1 Math (Zub-Arkwel), 2 Art (Tor-Vin).
     enum { CharacterCS = 0, CharacterMath = 1, CharacterArt = 2, CharacterCount = 3 };
-    enum { KindCount = 9, MinionKindCount = 6, NoContactSize = 40, CheatLength = 9 };
+    // Kill counts: the minions in their record slots, then the three bosses.
+    enum { MinionKindCount = MinionKinds::RecordCount, BossKindCount = 3 };
+    enum { KindCount = MinionKindCount + BossKindCount, NoContactSize = 40, CheatLength = 9 };
 
     GameRecord() { NewGame(); }
 
@@ -30,8 +34,8 @@ public:
     int32_t GetExperience(int player, int character) const;
     void SetExperience(int player, int character, int32_t value);
 
-    // Kind index of an enemy name (0..8), or -1: the six minions, then the
-    // three bosses, in the order of the saved kill counts.
+    // Kind index of an enemy name (0..8), or -1: the minions' record slots,
+    // then the three bosses, in the order of the saved kill counts.
     static int KindIndex(std::string_view name);
     static const char* KindName(int kind);
     // Counts a minion kill; bosses and unknown names change nothing.

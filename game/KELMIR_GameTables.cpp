@@ -15,21 +15,31 @@ const CharacterStats characters[3] = {
 // Speeds are kept in tenths while they grow: adding 0.1 in floats drifts
 // below the cap and would allow one step too many.
 struct Growth {
+    MinionKind kind;
     int32_t health;
     int speedTenths, speedCapTenths;
     int32_t interval, intervalFloor;
     int32_t range, damage, damageStep, experience;
 };
 
-const Growth minions[MinionKindCount] = {
-    {100, 5, 10, 35, 20, 60, 4, 4, 5},   // geometrash
-    {100, 5, 10, 35, 20, 60, 0, 0, 0},   // tutorial dummy
-    {100, 3, 8, 65, 35, 250, 0, 0, 7},   // quadripectoral
-    {100, 5, 10, 35, 20, 50, 4, 4, 9},   // exyour
-    {100, 5, 10, 35, 20, 50, 4, 4, 14},  // exyournot
-    {100, 3, 8, 80, 45, 180, 0, 0, 10},  // and
-    {100, 3, 8, 80, 45, 180, 0, 0, 15},  // andnot
+constexpr Growth minions[MinionKinds::Count] = {
+    {MinionKinds::Geometrash, 100, 5, 10, 35, 20, 60, 4, 4, 5},
+    {MinionKinds::Dummytrash, 100, 5, 10, 35, 20, 60, 0, 0, 0},
+    {MinionKinds::Quadripectoral, 100, 3, 8, 65, 35, 250, 0, 0, 7},
+    {MinionKinds::ExYour, 100, 5, 10, 35, 20, 50, 4, 4, 9},
+    {MinionKinds::ExYourNot, 100, 5, 10, 35, 20, 50, 4, 4, 14},
+    {MinionKinds::And, 100, 3, 8, 80, 45, 180, 0, 0, 10},
+    {MinionKinds::AndNot, 100, 3, 8, 80, 45, 180, 0, 0, 15},
 };
+
+constexpr bool GrowthInKindOrder()
+{
+    for (int k = 0; k < MinionKinds::Count; ++k)
+        if (minions[k].kind != k)
+            return false;
+    return true;
+}
+static_assert(GrowthInKindOrder(), "a stats row stands at its kind's row");
 
 EnemyStats Finish(int32_t health, int tenths, int32_t interval, int32_t range, int32_t damage,
                   int32_t experience)
@@ -46,7 +56,7 @@ const CharacterStats& Character(int character)
 
 EnemyStats MinionStats(MinionKind kind, int d)
 {
-    const Growth& g = minions[kind >= 0 && kind < MinionKindCount ? kind : 0];
+    const Growth& g = minions[kind >= 0 && kind < MinionKinds::Count ? kind : 0];
     int32_t health = g.health, interval = g.interval, damage = g.damage;
     int tenths = g.speedTenths;
     for (int k = 1; k < d; ++k) {

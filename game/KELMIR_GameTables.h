@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/KELMIR_MinionKinds.h"
+
 #include <cstdint>
 
 // Fixed numbers of the game: the characters, enemy stats as they grow with
@@ -19,9 +21,8 @@ struct CharacterStats {
 // Character 0 CS, 1 Math, 2 Art; a bad index gives the Art character.
 const CharacterStats& Character(int character);
 
-enum MinionKind {
-    Geometrash, Dummytrash, Quadripectoral, ExYour, ExYourNot, And, AndNot, MinionKindCount
-};
+// Minion stats come in the kinds table's rows.
+using MinionKind = MinionKinds::Id;
 
 struct EnemyStats {
     int32_t health;         // health and maximum health

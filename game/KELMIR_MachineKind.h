@@ -22,7 +22,7 @@ public:
     }
     MachineKind(const MachineKind& other) : Base(other), aiMachine(CloneMachine(other.aiMachine))
     {
-        this->SetName(Self::kind.activeName);
+        this->SetName(Base::ActiveName(Self::kind));
     }
 
     void Save(Core::File* file) override

@@ -56,6 +56,8 @@ bool InRange(Range range, uint32_t v)
     }
 }
 
+static_assert(GameRecord::KindCount == 9, "the file holds nine kill counts and flags");
+
 // The saved fields in file order, each with its range: the one list that
 // writing, reading and checking follow.
 template <class Record, class Visit>

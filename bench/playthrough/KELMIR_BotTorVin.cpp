@@ -8,7 +8,7 @@
 #include "framework/Quillworks_Sprite.h"
 #include "game/KELMIR_ActorSupport.h"
 #include "game/players/KELMIR_DozeroClass.h"
-#include "game/players/KELMIR_Projectile.h"
+#include "game/bombs/KELMIR_DozeroProjectile.h"
 
 #include <algorithm>
 #include <cmath>

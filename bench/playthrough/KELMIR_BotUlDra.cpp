@@ -12,8 +12,8 @@
 #include "game/enemies/KELMIR_Enemy.h"
 #include "game/KELMIR_GameRecord.h"
 #include "game/level/KELMIR_Level0Class.h"
-#include "game/KELMIR_MyGame.h"
-#include "game/players/KELMIR_Projectile.h"
+#include "game/content/KELMIR_MyGame.h"
+#include "game/bombs/KELMIR_DozeroProjectile.h"
 
 #include <algorithm>
 #include <cmath>

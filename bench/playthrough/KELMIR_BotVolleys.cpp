@@ -4,7 +4,7 @@
 #include "bench/playthrough/KELMIR_BotSeen.h"
 #include "bench/playthrough/KELMIR_BotSight.h"
 
-#include "game/players/KELMIR_Projectile.h"
+#include "game/bombs/KELMIR_DozeroProjectile.h"
 
 #include <cmath>
 

@@ -3,8 +3,8 @@
 #include "app/App_ApplicationSettings.h"
 #include "framework/Quillworks_Camera.h"
 #include "framework/Quillworks_GameObject.h"
-#include "game/KELMIR_MyGame.h"
-#include "game/KELMIR_MyLevelFactory.h"
+#include "game/content/KELMIR_MyGame.h"
+#include "game/content/KELMIR_MyLevelFactory.h"
 
 MyGame* NewPlayedGame(int levelIndex, const std::string& saveDir)
 {

@@ -24,8 +24,8 @@
 #include "game/KELMIR_Keys.h"
 #include "game/level/KELMIR_Level0Class.h"
 #include "game/bosses/KELMIR_TrollClass.h"
-#include "game/KELMIR_MyGame.h"
-#include "game/KELMIR_MyLevelFactory.h"
+#include "game/content/KELMIR_MyGame.h"
+#include "game/content/KELMIR_MyLevelFactory.h"
 #include "pal/PAL_Video.h"
 #include "renderer/Renderer_IRenderer.h"
 

@@ -6,7 +6,7 @@
 #include "game/enemies/KELMIR_Enemy.h"
 #include "game/level/KELMIR_Level0Class.h"
 #include "game/level/KELMIR_LevelProgress.h"
-#include "game/KELMIR_MyGame.h"
+#include "game/content/KELMIR_MyGame.h"
 
 #include <vector>
 

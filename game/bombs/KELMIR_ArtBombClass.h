@@ -3,11 +3,12 @@
 #include "framework/Quillworks_Sprite.h"
 #include "game/KELMIR_ActorSupport.h"
 #include "game/KELMIR_GameClass.h"
+#include "game/sound/KELMIR_ArtBombSoundClass.h"
 
 // The Art character's bomb: an invisible launcher that lists every enemy
 // within 600 units three times (80 entries at most) and fires one homing
 // paint rocket per entry, every second frame.
-class ArtBombClass : public Quillworks::Sprite {
+class ArtBombClass : public Quillworks::Sprite, public ArtBombSoundClass::Requester {
     KELMIR_GAME_CLASS()
 public:
     typedef Quillworks::StateMachine<ArtBombClass> Machine;

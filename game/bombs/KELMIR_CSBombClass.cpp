@@ -3,7 +3,7 @@
 #include "game/KELMIR_ContentClasses.h"
 
 #include "core/Core_File.h"
-#include "game/players/KELMIR_DozeroClass.h"
+#include "game/KELMIR_PlayerTarget.h"
 #include "game/KELMIR_GameTables.h"
 #include "game/KELMIR_Machines.h"
 
@@ -56,12 +56,12 @@ void CSBombClass::ScriptUpdate(float dt)
 
 // A field that has just destroyed itself still holds for the rest of its
 // last frame; its removal by the layer gives the values back for good.
-bool CSBombClass::Holds(const DozeroClass& player) const
+bool CSBombClass::Holds(const PlayerTarget& player) const
 {
     return GetCollisionResults().IsCollidedWithSprite(player.GetName(), false);
 }
 
-bool CSBombClass::AnyFieldHolds(const DozeroClass& player, const CSBombClass* except)
+bool CSBombClass::AnyFieldHolds(const PlayerTarget& player, const CSBombClass* except)
 {
     std::vector<Quillworks::GameObject*> fields;
     Quillworks::GetGameObjectsByName("csbomb", fields);
@@ -74,11 +74,10 @@ bool CSBombClass::AnyFieldHolds(const DozeroClass& player, const CSBombClass* ex
 }
 
 namespace {
-void Restore(DozeroClass& player)
+void Restore(PlayerTarget& player)
 {
-    const GameTables::CharacterStats& stats = GameTables::Character(player.character);
-    player.speed = stats.speed;
-    player.defence = stats.defence;
+    const GameTables::CharacterStats& stats = GameTables::Character(player.Character());
+    player.SetSpeedAndDefence(stats.speed, stats.defence);
 }
 } // namespace
 
@@ -88,12 +87,11 @@ void Restore(DozeroClass& player)
 void CSBombClass::ApplyBoost()
 {
     for (const char* name : {"dozero1", "dozero2"}) {
-        DozeroClass* player = FindObject<DozeroClass>(name);
+        PlayerTarget* player = FindObject<PlayerTarget>(name);
         if (!player)
             continue;
         if (Holds(*player)) {
-            player->speed = 2.0f;
-            player->defence = 2.5f;
+            player->SetSpeedAndDefence(2.0f, 2.5f);
         } else if (!AnyFieldHolds(*player, this)) {
             Restore(*player);
         }
@@ -103,7 +101,7 @@ void CSBombClass::ApplyBoost()
 void CSBombClass::RestorePlayers()
 {
     for (const char* name : {"dozero1", "dozero2"})
-        if (DozeroClass* player = FindObject<DozeroClass>(name))
+        if (PlayerTarget* player = FindObject<PlayerTarget>(name))
             if (!AnyFieldHolds(*player, this))
                 Restore(*player);
 }

@@ -4,7 +4,7 @@
 #include "game/KELMIR_ActorSupport.h"
 #include "game/KELMIR_GameClass.h"
 
-class DozeroClass;
+class PlayerTarget;
 
 // The CS character's bomb: a field on the floor for 600 frames; a player on
 // it moves at speed 2.0 with defence 2.5, and gets his character's own
@@ -33,14 +33,14 @@ public:
 
     static Core::Pointer<Machine> CreateStateMachine(CSBombClass* owner);
     // Whether any working field other than `except` has the player on it.
-    static bool AnyFieldHolds(const DozeroClass& player, const CSBombClass* except);
+    static bool AnyFieldHolds(const PlayerTarget& player, const CSBombClass* except);
 
     int ownerId;
     float fadeCounter;
     Core::Pointer<Machine> machine;
 
 private:
-    bool Holds(const DozeroClass& player) const;
+    bool Holds(const PlayerTarget& player) const;
     void ApplyBoost();
     // Gives both players their character's speed and defence back, unless
     // another field still holds them.

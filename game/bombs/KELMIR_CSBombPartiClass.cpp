@@ -2,7 +2,7 @@
 
 #include "game/KELMIR_ContentClasses.h"
 
-#include "game/players/KELMIR_DozeroClass.h"
+#include "game/KELMIR_PlayerTarget.h"
 
 KELMIR_DEFINE_GAME_CLASS(CSBombPartiClass)
 KELMIR_REGISTER_PARTICLES(CSBombPartiClass);
@@ -19,16 +19,16 @@ bool CSBombPartiClass::IsWorkingName() const
 
 void CSBombPartiClass::Step()
 {
-    DozeroClass* player = Quillworks::FindObjectById<DozeroClass>(ownerId);
+    PlayerTarget* player = Quillworks::FindObjectById<PlayerTarget>(ownerId);
     if (!player) {
         Destroy();
         return;
     }
     rateMin = rateMax = 0.0f;
-    if (player->speed > 1.9f) {
+    if (player->Speed() > 1.9f) {
         rateMin = 10.0f;
         rateMax = 20.0f;
-        SetRotationAngle(player->aimAngle);
+        SetRotationAngle(player->AimAngle());
         SetPosition(player->GetPosition());
     }
     SetEmissionRate(rateMin, rateMax);

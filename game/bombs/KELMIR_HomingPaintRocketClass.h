@@ -1,11 +1,12 @@
 #pragma once
 #include "framework/Quillworks_StateMachine.h"
-#include "game/players/KELMIR_Projectile.h"
+#include "game/bombs/KELMIR_DozeroProjectile.h"
+#include "game/sound/KELMIR_PaintRocketHitSoundClass.h"
 
 // A rocket of the Art bomb: spins out for 10 frames, flies straight for 30,
 // then homes on its enemy; it bursts like the paint pellet after eleven
 // frames of touching its enemy, or as soon as the enemy is gone.
-class HomingPaintRocketClass : public DozeroProjectile {
+class HomingPaintRocketClass : public DozeroProjectile, public PaintRocketHitSoundClass::Requester {
     KELMIR_GAME_CLASS()
 public:
     typedef Quillworks::StateMachine<HomingPaintRocketClass> Machine;

@@ -1,9 +1,7 @@
 #include "game/bosses/KELMIR_Boss.h"
 
-#include "game/level/KELMIR_BombPackClass.h"
 #include "game/KELMIR_GameRecord.h"
-#include "game/level/KELMIR_HealthPackClass.h"
-#include "game/level/KELMIR_Level0Class.h"
+#include "game/KELMIR_MainLevel.h"
 
 using Quillworks::FindObject;
 using Quillworks::FindObjectById;
@@ -69,9 +67,9 @@ void Boss::Destroy()
         return;
     Enemy::Destroy();
     DestroyBar(healthBarId, barId);
-    HealthPackClass* health = FindObject<HealthPackClass>("mhealthpack");
-    BombPackClass* bombs = FindObject<BombPackClass>("mbombpack");
-    for (Quillworks::Sprite* master : {static_cast<Quillworks::Sprite*>(health), static_cast<Quillworks::Sprite*>(bombs)}) {
+    Quillworks::Sprite* health = Actors::FindOfClass<Quillworks::Sprite>("mhealthpack", "HealthPackClass");
+    Quillworks::Sprite* bombs = Actors::FindOfClass<Quillworks::Sprite>("mbombpack", "BombPackClass");
+    for (Quillworks::Sprite* master : {health, bombs}) {
         if (!master)
             continue;
         for (int i = 0; i < 10; ++i) {
@@ -80,9 +78,7 @@ void Boss::Destroy()
             Actors::AddToPlayLayer(pack);
         }
     }
-    if (Actors::Record().twoPlayers) {
-        Quillworks::Game* game = Quillworks::Game::GetInstance();
-        if (auto* level = game ? dynamic_cast<Level0Class*>(game->GetCurrentLevel()) : nullptr)
+    if (Actors::Record().twoPlayers)
+        if (MainLevel* level = Actors::CurrentMainLevel())
             level->RespawnMissingPlayer();
-    }
 }

@@ -1,7 +1,7 @@
 #include "game/bosses/KELMIR_LaserBoss.h"
 
 #include "game/shots/KELMIR_BossLaserClass.h"
-#include "game/players/KELMIR_DozeroClass.h"
+#include "game/KELMIR_PlayerTarget.h"
 #include "game/KELMIR_GameRecord.h"
 #include "game/KELMIR_Machines.h"
 #include "game/sound/KELMIR_EnemySoundClass.h"
@@ -65,7 +65,7 @@ void LaserBoss::ChaseUpdate(float)
 
 void LaserBoss::AttackUpdate(float)
 {
-    DozeroClass* player = Quillworks::FindObjectById<DozeroClass>(targetId);
+    PlayerTarget* player = Quillworks::FindObjectById<PlayerTarget>(targetId);
     if (!player)
         return;
     player->TakeDamage(damage);

@@ -20,6 +20,7 @@ public:
         const char* specialAnimation;
         bool spiral;
     };
+    static const char* ActiveName(const Kind& kind) { return kind.activeName; }
 
     LaserBoss();
     explicit LaserBoss(const Actors::AnimationList& animations);

@@ -4,16 +4,15 @@
 
 #include "framework/Quillworks_Random.h"
 #include "game/shots/KELMIR_CurrentZapperClass.h"
-#include "game/players/KELMIR_DozeroClass.h"
+#include "game/KELMIR_PlayerTarget.h"
 #include "game/KELMIR_GameRecord.h"
 #include "game/KELMIR_Machines.h"
-#include "game/players/KELMIR_PaintRocketClass.h"
 #include "game/sound/KELMIR_EnemySoundClass.h"
 #include "game/sound/KELMIR_TrollSoundClass.h"
 #include "game/bosses/KELMIR_TrollEvadeParti1Class.h"
 #include "game/bosses/KELMIR_TrollEvadeParti2Class.h"
 #include "game/shots/KELMIR_TrollLaserClass.h"
-#include "game/players/KELMIR_VectorArrowClass.h"
+#include "game/shots/KELMIR_Projectile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -143,7 +142,7 @@ void TrollClass::ChaseUpdate(float)
 
 void TrollClass::FireZapper(float)
 {
-    if (attackCooldown != 0 || !FindObjectById<DozeroClass>(targetId))
+    if (attackCooldown != 0 || !FindObjectById<PlayerTarget>(targetId))
         return;
     if (auto* zap = Actors::CloneMaster<CurrentZapperClass>("mcurrent")) {
         const Math::Vector2D u = TowardTarget();
@@ -220,7 +219,7 @@ void TrollClass::VolleyUpdate(float)
         b.Normalize();
         Math::Vector2D aim(d.x + 80.0f * b.x, d.y + 80.0f * b.y);
         aim.Normalize();
-        if (FindObjectById<DozeroClass>(targetId)) {
+        if (FindObjectById<PlayerTarget>(targetId)) {
             if (auto* laser = Actors::CloneMaster<TrollLaserClass>("mtrolllaser")) {
                 laser->SetPosition(GetPositionX() + aim.x * 5.0f, GetPositionY() + aim.y * 5.0f);
                 laser->SetAngle(Math::VectorToAngle(aim));
@@ -304,13 +303,10 @@ bool TrollClass::TryEvade(Quillworks::GameObject* projectile, int kind)
     evadeSide = 0;
     if (!projectile)
         return false;
-    if (kind == 1) {
-        auto* arrow = dynamic_cast<VectorArrowClass*>(projectile);
-        if (!arrow || arrow->stopped)
-            return false;
-    } else if (kind == 2) {
-        auto* pellet = dynamic_cast<PaintRocketClass*>(projectile);
-        if (!pellet || pellet->hitDone)
+    // Arrows and pellets are dodged only while they fly.
+    if (kind != 0) {
+        auto* shot = dynamic_cast<Projectile*>(projectile);
+        if (!shot || !shot->IsDodgeable())
             return false;
     }
     const Math::Point2D p = projectile->GetPosition();

@@ -2,14 +2,17 @@
 #include "core/Core_File.h"
 #include "framework/Quillworks_StateMachine.h"
 #include "game/bosses/KELMIR_Boss.h"
+#include "game/enemies/KELMIR_EvadeParticles.h"
+#include "game/sound/KELMIR_TrollSoundClass.h"
 
 // The final boss: 600 frames of chasing and zapping, a 120-frame vanish,
 // then 300 frames of teleports with 13-laser volleys; it dodges the
 // players' shots sideways all along, turned back at the edges of a box
 // 100 units inside the arena.
-class TrollClass : public Boss {
+class TrollClass : public Boss, public TrollSoundClass::Requester, public DodgingFigure {
     KELMIR_GAME_CLASS()
 public:
+    bool IsDodging() const override { return evadeTimer > 0 && attackPhaseTimer > 0; }
     typedef Quillworks::StateMachine<TrollClass> Machine;
     // The states of its machine "AI", in the machine's order.
     enum State { Vanishing = 0, Chasing = 1, Teleporting = 2, Attacking = 3 };

@@ -5,11 +5,6 @@
 KELMIR_DEFINE_GAME_CLASS(TrollEvadeParti1Class)
 KELMIR_REGISTER_PARTICLES(TrollEvadeParti1Class);
 
-bool IsTrollDodging(const TrollClass& figure)
-{
-    return figure.evadeTimer > 0 && figure.attackPhaseTimer > 0;
-}
-
 TrollEvadeParti1Class::TrollEvadeParti1Class(const TrollEvadeParti1Class& other) : EvadeParti1(other)
 {
     SetName("trollevadeparti1");

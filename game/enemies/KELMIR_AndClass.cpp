@@ -5,4 +5,4 @@
 KELMIR_DEFINE_GAME_CLASS(AndClass)
 KELMIR_REGISTER_SPRITE(AndClass);
 
-const Minion::Kind AndClass::kind = {"and", GameTables::And, "", "", "", 10, "mcurrentsound", "DIE. NOW.", "mcurrent"};
+const Minion::Kind AndClass::kind = {MinionKinds::And, "", "", "", 10, "mcurrentsound", "DIE. NOW.", "mcurrent"};

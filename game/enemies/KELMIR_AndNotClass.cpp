@@ -4,14 +4,14 @@
 
 #include "game/enemies/KELMIR_AndNotEvadeParti1Class.h"
 #include "game/enemies/KELMIR_AndNotEvadeParti2Class.h"
-#include "game/players/KELMIR_DozeroClass.h"
+#include "game/KELMIR_PlayerTarget.h"
 #include "game/KELMIR_GameRecord.h"
 
 KELMIR_DEFINE_GAME_CLASS(AndNotClass)
 KELMIR_REGISTER_SPRITE(AndNotClass);
 
 const Minion::Kind AndNotClass::kind = {
-    "andnot", GameTables::AndNot, "", "", "", 10, "mcurrentsound", "All your base\nare belong to\nus.", "mcurrent"};
+    MinionKinds::AndNot, "", "", "", 10, "mcurrentsound", "All your base\nare belong to\nus.", "mcurrent"};
 
 // A spawned and-not brings its two after-image systems: the first follows
 // it, the second follows the first.
@@ -54,9 +54,9 @@ void AndNotClass::ExtraStep()
     }
     const Math::Point2D target(targetX, targetY);
     const Math::Point2D self = GetPosition();
-    DozeroClass* player = Quillworks::FindObjectById<DozeroClass>(targetId);
-    if (player && target.Distance(self) < 450.0f && player->firePressed) {
-        const Math::Vector2D aim = Math::AngleToVector(player->aimAngle);
+    PlayerTarget* player = Quillworks::FindObjectById<PlayerTarget>(targetId);
+    if (player && target.Distance(self) < 450.0f && player->FirePressed()) {
+        const Math::Vector2D aim = Math::AngleToVector(player->AimAngle());
         Math::Vector2D v(self.x - target.x, self.y - target.y);
         const float along = v.Dot(aim);
         Math::Vector2D unit = v;

@@ -5,11 +5,6 @@
 KELMIR_DEFINE_GAME_CLASS(AndNotEvadeParti1Class)
 KELMIR_REGISTER_PARTICLES(AndNotEvadeParti1Class);
 
-bool IsAndNotDodging(const AndNotClass& figure)
-{
-    return figure.evadeTimer > 0;
-}
-
 AndNotEvadeParti1Class::AndNotEvadeParti1Class(const AndNotEvadeParti1Class& other) : EvadeParti1(other)
 {
     SetName("andnotevadeparti1");

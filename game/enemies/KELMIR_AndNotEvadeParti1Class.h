@@ -1,11 +1,8 @@
 #pragma once
-#include "game/enemies/KELMIR_AndNotClass.h"
 #include "game/enemies/KELMIR_EvadeParticles.h"
 
-bool IsAndNotDodging(const AndNotClass& figure);
-
 // The right-facing after-images of a dodging and-not.
-class AndNotEvadeParti1Class : public EvadeParti1<AndNotClass, &IsAndNotDodging> {
+class AndNotEvadeParti1Class : public EvadeParti1 {
     KELMIR_GAME_CLASS()
 public:
     using EvadeParti1::EvadeParti1;

@@ -6,4 +6,4 @@ KELMIR_DEFINE_GAME_CLASS(DummytrashClass)
 KELMIR_REGISTER_SPRITE(DummytrashClass);
 
 const Minion::Kind DummytrashClass::kind = {
-    "geometrash", GameTables::Dummytrash, "GEO_DEAD", "GEO_ATTACK", "GEO_DEFAULT", 20, nullptr, "I'm dumb!", nullptr};
+    MinionKinds::Dummytrash, "GEO_DEAD", "GEO_ATTACK", "GEO_DEFAULT", 20, nullptr, "I'm dumb!", nullptr};

@@ -2,11 +2,10 @@
 
 #include "framework/Quillworks_Random.h"
 #include "framework/Quillworks_Text.h"
-#include "game/players/KELMIR_DozeroClass.h"
-#include "game/players/KELMIR_BinaryFlamePartiDotClass.h"
+#include "game/KELMIR_PlayerTarget.h"
+#include "game/enemies/KELMIR_BinaryFlamePartiDotClass.h"
 #include "game/KELMIR_GameRecord.h"
-#include "game/level/KELMIR_BombPackClass.h"
-#include "game/level/KELMIR_HealthPackClass.h"
+#include "game/KELMIR_MinionKinds.h"
 
 using Quillworks::FindObject;
 using Quillworks::FindObjectById;
@@ -16,25 +15,35 @@ KELMIR_DEFINE_GAME_CLASS(Enemy)
 namespace {
 
 struct KindLines {
-    const char* name;
+    MinionKinds::Id kind;
     const char* hurt;
     const char* death;
-    const char* killText;
 };
 
+// Said by every minion living under the kind's name.
 const KindLines kLines[] = {
-    {"geometrash", "Ahhhh", "I'm dying~", "trashcount"},
-    {"quadripectoral", "My pectorals\n are too thick!", "My pectorals\n are not thick\n enough...", "quadcount"},
-    {"exyour", "youryour\n youryouryour", "ruoy ruoy\n ruoy ruoy ruoy", "exyourcount"},
-    {"exyournot", "not not\n not mine!", "gg no re", "exyournotcount"},
-    {"and", "AND THEN?!", "Orh okay\n loh...", "andcount"},
-    {"andnot", "Owww!", "T_T", "andnotcount"},
+    {MinionKinds::Geometrash, "Ahhhh", "I'm dying~"},
+    {MinionKinds::Quadripectoral, "My pectorals\n are too thick!", "My pectorals\n are not thick\n enough..."},
+    {MinionKinds::ExYour, "youryour\n youryouryour", "ruoy ruoy\n ruoy ruoy ruoy"},
+    {MinionKinds::ExYourNot, "not not\n not mine!", "gg no re"},
+    {MinionKinds::And, "AND THEN?!", "Orh okay\n loh..."},
+    {MinionKinds::AndNot, "Owww!", "T_T"},
 };
 
 const KindLines* LinesOf(const Core::String& name)
 {
-    const int i = Actors::MinionNameIndex(name);
-    return i >= 0 ? &kLines[i] : nullptr;
+    const int slot = Actors::MinionNameIndex(name);
+    for (const KindLines& lines : kLines)
+        if (MinionKinds::Of(lines.kind).recordSlot == slot)
+            return &lines;
+    return nullptr;
+}
+
+// The pickups stand above the enemies: found by their class's name.
+Quillworks::Sprite* ClonePack(const char* master, const char* className)
+{
+    auto* pack = Actors::FindOfClass<Quillworks::Sprite>(master, className);
+    return pack ? static_cast<Quillworks::Sprite*>(pack->Clone()) : nullptr;
 }
 
 } // namespace
@@ -234,16 +243,16 @@ void Enemy::UpdateStatus()
 
 void Enemy::ChooseTarget()
 {
-    DozeroClass* one = FindObject<DozeroClass>("dozero1");
-    DozeroClass* two = FindObject<DozeroClass>("dozero2");
-    DozeroClass* target = one ? one : two;
+    PlayerTarget* one = FindObject<PlayerTarget>("dozero1");
+    PlayerTarget* two = FindObject<PlayerTarget>("dozero2");
+    PlayerTarget* target = one ? one : two;
     if (one && two) {
         const int d1 = static_cast<int>(GetPosition().Distance(one->GetPosition()));
         const int d2 = static_cast<int>(GetPosition().Distance(two->GetPosition()));
         if (d1 != d2)
             target = d1 < d2 ? one : two;
         else
-            target = two->health > one->health ? one : two;
+            target = two->Health() > one->Health() ? one : two;
     }
     if (!target) {
         targetId = -1;
@@ -307,7 +316,7 @@ void Enemy::UpdateDeath()
 
     GameRecord& record = Actors::Record();
     for (const char* name : {"dozero1", "dozero2"})
-        if (DozeroClass* player = FindObject<DozeroClass>(name))
+        if (PlayerTarget* player = FindObject<PlayerTarget>(name))
             player->AddExperience(record.difficulty * experience);
 
     // The two draws in a fixed order: operands of == are not sequenced.
@@ -316,9 +325,9 @@ void Enemy::UpdateDeath()
     if (dropA == dropB) {
         Quillworks::Sprite* pack = nullptr;
         if (Quillworks::RandomInt(0, 5) < 1)
-            pack = Actors::CloneMaster<BombPackClass>("mbombpack");
+            pack = ClonePack("mbombpack", "BombPackClass");
         else
-            pack = Actors::CloneMaster<HealthPackClass>("mhealthpack");
+            pack = ClonePack("mhealthpack", "HealthPackClass");
         if (pack) {
             pack->SetPosition(GetPosition());
             Actors::AddToPlayLayer(pack);
@@ -330,9 +339,9 @@ void Enemy::UpdateDeath()
     if (!Actors::InTutorial())
         record.RecordKill(GetName().ToStdString());
     if (lines) {
-        const int kind = GameRecord::KindIndex(GetName().ToStdString());
-        if (Quillworks::Text* text = FindObject<Quillworks::Text>(lines->killText))
-            text->SetText(IntToString(record.kills[kind]) + " killed");
+        const MinionKinds::Row& row = MinionKinds::Of(lines->kind);
+        if (Quillworks::Text* text = FindObject<Quillworks::Text>(row.killText))
+            text->SetText(IntToString(record.kills[row.recordSlot]) + " killed");
     }
 
     SetCurrentAnimationName(deathAnimation, true);

@@ -2,11 +2,13 @@
 #include "framework/Quillworks_Sprite.h"
 #include "game/KELMIR_ActorSupport.h"
 #include "game/KELMIR_GameClass.h"
+#include "game/enemies/KELMIR_BinaryFlamePartiDotClass.h"
+#include "game/sound/KELMIR_EnemySoundClass.h"
 
 // What every minion and boss shares: health, speed with slow-downs, burning,
 // knock-back, the target player, the attack animation, the death sequence
 // and a speech bubble. Subclasses run the building blocks in their own order.
-class Enemy : public Quillworks::Sprite {
+class Enemy : public Quillworks::Sprite, public EnemySoundClass::Requester, public BurningTarget {
     KELMIR_GAME_CLASS()
 public:
     Enemy();
@@ -24,6 +26,7 @@ public:
     void Slow(float factor, int frames);
     void KnockBack(Math::Vector2D direction, float strength, int frames);
     void AddBurn(float increment, int frames, float cap);
+    float BurnDamage() const override { return burnDamage; }
 
     // Per-frame building blocks.
     void UpdateStatus();

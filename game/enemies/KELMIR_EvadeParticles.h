@@ -1,11 +1,19 @@
 #pragma once
 #include "game/KELMIR_GameParticleSystem.h"
 
+// What the after-images ask of the figure they follow (the and-not, the
+// troll): the figure derives from it, so they need not know its class.
+class DodgingFigure {
+public:
+    virtual bool IsDodging() const = 0;
+
+protected:
+    ~DodgingFigure() = default;
+};
+
 // The after-images of a dodging figure come in pairs: the first system shows
 // it facing right and follows the figure; the second shows it facing left
-// (a mirrored texture) and follows the first. `Figure` is the and-not or the
-// troll, `Dodging` tells whether it dodges now.
-template <class Figure, bool (*Dodging)(const Figure&)>
+// (a mirrored texture) and follows the first.
 class EvadeParti1 : public GameParticleSystem {
 public:
     using GameParticleSystem::GameParticleSystem;
@@ -23,12 +31,13 @@ public:
 protected:
     void Step() override
     {
-        Figure* figure = Quillworks::FindObjectById<Figure>(followedId);
-        if (!figure) {
+        Quillworks::GameObject* figure = Quillworks::FindObjectById<Quillworks::GameObject>(followedId);
+        const auto* dodging = dynamic_cast<const DodgingFigure*>(figure);
+        if (!dodging) {
             Destroy();
             return;
         }
-        if (Actors::Is(figure->GetName(), "dead") || !Dodging(*figure)) {
+        if (Actors::Is(figure->GetName(), "dead") || !dodging->IsDodging()) {
             leftSide = false;
             SetEmissionRate(0.0f, 0.0f);
             return;

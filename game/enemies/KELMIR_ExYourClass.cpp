@@ -6,4 +6,4 @@ KELMIR_DEFINE_GAME_CLASS(ExYourClass)
 KELMIR_REGISTER_SPRITE(ExYourClass);
 
 const Minion::Kind ExYourClass::kind = {
-    "exyour", GameTables::ExYour, "", "EXYOUR_ATTACK", "EXYOUR_DEFAULT", 10, "mexyourattacksound", nullptr, nullptr};
+    MinionKinds::ExYour, "", "EXYOUR_ATTACK", "EXYOUR_DEFAULT", 10, "mexyourattacksound", nullptr, nullptr};

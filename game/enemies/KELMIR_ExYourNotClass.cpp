@@ -5,7 +5,7 @@
 KELMIR_DEFINE_GAME_CLASS(ExYourNotClass)
 KELMIR_REGISTER_SPRITE(ExYourNotClass);
 
-const Minion::Kind ExYourNotClass::kind = {"exyournot", GameTables::ExYourNot, "", "EXYOURNOT_ATTACK",
+const Minion::Kind ExYourNotClass::kind = {MinionKinds::ExYourNot, "", "EXYOURNOT_ATTACK",
                                            "EXYOURNOT_DEFAULT", 10, "mexyourattacksound",
                                            "I AM COMING\nFOR YOU.", nullptr};
 

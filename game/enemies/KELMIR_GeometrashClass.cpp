@@ -6,4 +6,4 @@ KELMIR_DEFINE_GAME_CLASS(GeometrashClass)
 KELMIR_REGISTER_SPRITE(GeometrashClass);
 
 const Minion::Kind GeometrashClass::kind = {
-    "geometrash", GameTables::Geometrash, "GEO_DEAD", "GEO_ATTACK", "GEO_DEFAULT", 20, "mgeometrashdrillsound", "Chase you~", nullptr};
+    MinionKinds::Geometrash, "GEO_DEAD", "GEO_ATTACK", "GEO_DEFAULT", 20, "mgeometrashdrillsound", "Chase you~", nullptr};

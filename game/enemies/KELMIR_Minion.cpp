@@ -1,6 +1,6 @@
 #include "game/enemies/KELMIR_Minion.h"
 
-#include "game/players/KELMIR_DozeroClass.h"
+#include "game/KELMIR_PlayerTarget.h"
 #include "game/shots/KELMIR_EnemyProjectile.h"
 #include "game/KELMIR_GameRecord.h"
 #include "game/sound/KELMIR_EnemySoundClass.h"
@@ -47,7 +47,7 @@ void Minion::UpdateHealthBar()
 
 void Minion::SetStats(const Kind& kind, int difficulty)
 {
-    const GameTables::EnemyStats stats = GameTables::MinionStats(kind.table, difficulty);
+    const GameTables::EnemyStats stats = GameTables::MinionStats(kind.id, difficulty);
     health = maxHealth = static_cast<float>(stats.health);
     baseSpeed = stats.baseSpeed;
     attackInterval = stats.attackInterval;
@@ -85,7 +85,7 @@ void Minion::Chase(const Kind& kind, bool moving)
 
 void Minion::Strike(const Kind& kind)
 {
-    DozeroClass* player = FindObjectById<DozeroClass>(targetId);
+    PlayerTarget* player = FindObjectById<PlayerTarget>(targetId);
     if (!player)
         return;
     player->TakeDamage(damage);
@@ -97,7 +97,7 @@ void Minion::Strike(const Kind& kind)
 
 void Minion::Shoot(const Kind& kind)
 {
-    if (attackCooldown != 0 || !FindObjectById<DozeroClass>(targetId))
+    if (attackCooldown != 0 || !FindObjectById<PlayerTarget>(targetId))
         return;
     if (auto* shot = Actors::CloneMaster<EnemyProjectile>(kind.shotMaster)) {
         const Math::Vector2D u = TowardTarget();

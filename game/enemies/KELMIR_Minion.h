@@ -12,8 +12,7 @@ class Minion : public Enemy {
 public:
     // What one kind of minion brings to the shared steps.
     struct Kind {
-        const char* activeName;
-        GameTables::MinionKind table;
+        MinionKinds::Id id;       // its row: live name and stats
         const char* deathAnimation;
         const char* attackAnimation;
         const char* defaultAnimation;
@@ -22,6 +21,7 @@ public:
         const char* taunt;        // said while chasing; null for none
         const char* shotMaster;   // ranged kinds: the projectile master
     };
+    static const char* ActiveName(const Kind& kind) { return MinionKinds::Name(kind.id); }
 
     Minion();
     explicit Minion(const Actors::AnimationList& animations);
@@ -60,7 +60,7 @@ template <class Step>
 void Minion::RunFrame(const Kind& kind, Step machineStep)
 {
     const bool main = Actors::InMainLevel() && !Actors::IsPaused();
-    if (main && Actors::Is(GetName(), kind.activeName)) {
+    if (main && Actors::Is(GetName(), ActiveName(kind))) {
         UpdateStatusThen([&] {
             ChooseTarget();
             machineStep();

@@ -2,7 +2,7 @@
 
 #include "core/Core_ClassRegistry.h"
 #include "framework/Quillworks_FindObject.h"
-#include "game/KELMIR_GameServices.h"
+#include "game/KELMIR_ActorSupport.h"
 
 QUILL_REGISTER_CLASS(Achievement2Class, "Achievement2Class")
 KELMIR_REGISTER_SPRITE(Achievement2Class);
@@ -35,8 +35,7 @@ void Achievement2Class::OnStart()
 void Achievement2Class::ScriptUpdate(float dt)
 {
     (void)dt;
-    GameServices* game = GetGameServices();
-    if (!game || game->GetCurrentLevelIndex() != 0 || game->paused || GetName().compare("achievement2") != 0)
+    if (!Actors::MainLevelRunning() || GetName().compare("achievement2") != 0)
         return;
     if (m_growth < 15) {
         SetRotationAngle(0);

@@ -57,11 +57,6 @@ const SpeechLine part3[] = {
 const char* const choiceLines[3] = {"<- Ul-Dra ->\n Enter to confirm!", "<- Zub-Arkwel ->\n Enter to confirm!",
                                     "<- Tor-Vin ->\n Enter to confirm!"};
 
-// HUD kill numbers in the record's kind order (exyournot before and), not
-// the spawning order.
-const char* const killTexts[GameRecord::MinionKindCount] = {"trashcount",     "quadcount", "exyourcount",
-                                                            "exyournotcount", "andcount",  "andnotcount"};
-
 PlayerHooks* Hooks(Quillworks::GameObject* object)
 {
     return dynamic_cast<PlayerHooks*>(object);
@@ -166,7 +161,7 @@ void Level0Class::OnStart()
         Show("mouse", true);
     }
     for (int k = 0; k < GameRecord::MinionKindCount; ++k)
-        SetHudText(killTexts[k], Core::String(std::to_string(game ? game->kills[k] : 0) + " killed"));
+        SetHudText(MinionKinds::Of(MinionKinds::ByRecordSlot(k)).killText, Core::String(std::to_string(game ? game->kills[k] : 0) + " killed"));
 }
 
 void Level0Class::OnEnd()

@@ -3,6 +3,7 @@
 #include "core/Core_Pointer.h"
 #include "framework/Quillworks_Level.h"
 #include "framework/Quillworks_StateMachine.h"
+#include "game/KELMIR_MainLevel.h"
 #include "game/level/KELMIR_LevelProgress.h"
 
 namespace Quillworks {
@@ -12,7 +13,7 @@ class GameObject;
 // The main level "level0": enemy waves on a ring around the arena, the level
 // counter and its clock, the bosses, the checkpoints, the second player, the
 // tutorial and the win and lose screens.
-class Level0Class : public Quillworks::Level {
+class Level0Class : public Quillworks::Level, public MainLevel {
 public:
     // The tutorial's step flags, in record order.
     enum TutorialFlag {
@@ -42,20 +43,21 @@ public:
     void UpdateWarning();
 
     // Each clones its kind's master at (x, y) into layer 1.
-    void SpawnGeometrash(int x, int y) { SpawnMaster("mgeometrash", x, y); }
-    void SpawnQuadripectoral(int x, int y) { SpawnMaster("mquadripectoral", x, y); }
-    void SpawnExYour(int x, int y) { SpawnMaster("mexyour", x, y); }
-    void SpawnAnd(int x, int y) { SpawnMaster("mand", x, y); }
-    void SpawnExYourNot(int x, int y) { SpawnMaster("mexyournot", x, y); }
-    void SpawnAndNot(int x, int y) { SpawnMaster("mandnot", x, y); }
+    void SpawnGeometrash(int x, int y) { SpawnMaster(MinionKinds::Master(MinionKinds::Geometrash), x, y); }
+    void SpawnQuadripectoral(int x, int y) { SpawnMaster(MinionKinds::Master(MinionKinds::Quadripectoral), x, y); }
+    void SpawnExYour(int x, int y) { SpawnMaster(MinionKinds::Master(MinionKinds::ExYour), x, y); }
+    void SpawnAnd(int x, int y) { SpawnMaster(MinionKinds::Master(MinionKinds::And), x, y); }
+    void SpawnExYourNot(int x, int y) { SpawnMaster(MinionKinds::Master(MinionKinds::ExYourNot), x, y); }
+    void SpawnAndNot(int x, int y) { SpawnMaster(MinionKinds::Master(MinionKinds::AndNot), x, y); }
     void SpawnBoss(int x, int y) { SpawnMaster("mboss", x, y); }
     void SpawnBoss2(int x, int y) { SpawnMaster("mboss2", x, y); }
     void SpawnTroll(int x, int y) { SpawnMaster("mtroll", x, y); }
-    void SpawnDummytrash(int x, int y) { SpawnMaster("mdummytrash", x, y); }
+    void SpawnDummytrash(int x, int y) { SpawnMaster(MinionKinds::Master(MinionKinds::Dummytrash), x, y); }
 
     void ChoosePlayer2Character();
     void SetupPlayer2Hud();
-    void RespawnMissingPlayer();
+    void RespawnMissingPlayer() override;
+    bool InTutorial() const override { return tutorial; }
     void RunTutorial();
     void RunTutorialPart(int part);
     void CheckWin();

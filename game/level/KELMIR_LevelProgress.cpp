@@ -1,17 +1,10 @@
 #include "game/level/KELMIR_LevelProgress.h"
 
-#include "game/KELMIR_GameRecord.h"
-
 #include <cmath>
-#include <string>
 
 namespace {
-// The record's kind of each spawn kind: the spawn order puts "and" before
-// "exyournot", the saved kill counts do not.
-const int recordKinds[LevelProgress::KindCount] = {0, 1, 2, 4, 3, 5};
-
 struct Row {
-    int quota[LevelProgress::KindCount]; // geometrash, quad, exyour, and, exyournot, andnot
+    int quota[LevelProgress::KindCount]; // in the kinds' spawn order
     int checkpoint;
     int backgroundFrame;
 };
@@ -29,21 +22,12 @@ const Row rows[17] = {
 
 const char* LevelProgress::LiveName(int kind)
 {
-    return kind >= 0 && kind < KindCount ? GameRecord::KindName(recordKinds[kind]) : "";
+    return kind >= 0 && kind < KindCount ? MinionKinds::Name(KindOf(kind)) : "";
 }
 
-// A minion's master is its live name behind an "m".
 const char* LevelProgress::MasterName(int kind)
 {
-    static const struct Masters {
-        Masters()
-        {
-            for (int k = 0; k < KindCount; ++k)
-                names[k] = std::string("m") + LiveName(k);
-        }
-        std::string names[KindCount];
-    } masters;
-    return kind >= 0 && kind < KindCount ? masters.names[kind].c_str() : "";
+    return kind >= 0 && kind < KindCount ? MinionKinds::Master(KindOf(kind)) : "";
 }
 
 void LevelProgress::Reset()
@@ -70,7 +54,7 @@ void LevelProgress::StartLevelOne()
 {
     level = 1;
     endTime = 1200;
-    quota[Geometrash] = 10;
+    quota[MinionKinds::Of(MinionKinds::Geometrash).spawnRank] = 10;
 }
 
 LevelProgress::Advance LevelProgress::TryAdvance()

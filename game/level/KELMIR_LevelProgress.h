@@ -1,14 +1,17 @@
 #pragma once
 
+#include "game/KELMIR_MinionKinds.h"
+
 // The main level's progression as plain state: the level counter, its clock
 // and end time, the quota of each minion kind, the wave interval and the
 // checkpoints. The level class feeds it censuses and acts on what it answers.
 class LevelProgress {
 public:
-    // Spawn order of the minion kinds.
-    enum Kind { Geometrash, Quadripectoral, ExYour, And, ExYourNot, AndNot, KindCount };
+    // Kinds are counted here in the table's spawn order.
+    enum { KindCount = MinionKinds::SpawnCount };
     enum { SpawnPoints = 12, LastLevel = 15 };
 
+    static MinionKinds::Id KindOf(int kind) { return MinionKinds::BySpawnRank(kind); }
     static const char* LiveName(int kind);
     static const char* MasterName(int kind);
 

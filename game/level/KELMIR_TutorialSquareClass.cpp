@@ -1,13 +1,12 @@
 #include "game/level/KELMIR_TutorialSquareClass.h"
 
-#include "game/KELMIR_GameServices.h"
+#include "game/KELMIR_ActorSupport.h"
 #include "game/screens/KELMIR_MenuCursor.h"
 
 void TutorialSquareClass::ScriptUpdate(float dt)
 {
     (void)dt;
-    GameServices* game = GetGameServices();
-    if (m_done || !game || game->GetCurrentLevelIndex() != 0 || game->paused)
+    if (m_done || !Actors::MainLevelRunning())
         return;
     m_touched = MenuCursor::Touches(this, PlayerName());
     if (StepHeldPad(*this, m_touched, m_countdown, m_hold))

@@ -4,7 +4,7 @@
 
 #include "framework/Quillworks_Random.h"
 #include "game/bosses/KELMIR_Boss.h"
-#include "game/players/KELMIR_DozeroClass.h"
+#include "game/KELMIR_PlayerTarget.h"
 #include "game/players/KELMIR_BinaryFlamePartiHitClass.h"
 #include "game/enemies/KELMIR_Minion.h"
 
@@ -105,7 +105,7 @@ void BinaryFlameClass::HitTest()
             }
         }
         if (Actors::IsPlayerName(other.GetName()) && other.GetID() != ownerId) {
-            if (DozeroClass* player = FindObjectById<DozeroClass>(other.GetID())) {
+            if (PlayerTarget* player = FindObjectById<PlayerTarget>(other.GetID())) {
                 player->SlowDown(0.5f, 60);
                 SpawnHitParticles(player->GetPosition(), player->GetID());
             }

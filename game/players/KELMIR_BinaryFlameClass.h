@@ -1,5 +1,5 @@
 #pragma once
-#include "game/players/KELMIR_Projectile.h"
+#include "game/bombs/KELMIR_DozeroProjectile.h"
 
 // The CS character's flame: one per frame while fire is held; every frame
 // of overlap hurts minions and bosses a little and sets them burning, and

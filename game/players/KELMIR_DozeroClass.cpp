@@ -14,7 +14,6 @@
 #include "game/KELMIR_Keys.h"
 #include "game/bombs/KELMIR_MathBombClass.h"
 #include "game/screens/KELMIR_MouseClass.h"
-#include "game/KELMIR_MyGame.h"
 #include "game/players/KELMIR_PaintRocketClass.h"
 
 #include "game/players/KELMIR_VectorArrowClass.h"
@@ -39,14 +38,14 @@ DozeroClass::DozeroClass()
     BuildMachines();
 }
 
-DozeroClass::DozeroClass(const Actors::AnimationList& animations) : Quillworks::Sprite(animations)
+DozeroClass::DozeroClass(const Actors::AnimationList& animations) : PlayerTarget(animations)
 {
     ResetFields();
     BuildMachines();
 }
 
 // Only the sprite part and the machines are copied; OnStart sets the rest.
-DozeroClass::DozeroClass(const DozeroClass& other) : Quillworks::Sprite(other)
+DozeroClass::DozeroClass(const DozeroClass& other) : PlayerTarget(other)
 {
     ResetFields();
     attackCS = CloneMachine(other.attackCS);

@@ -4,11 +4,13 @@
 #include "game/KELMIR_ActorSupport.h"
 #include "game/KELMIR_GameClass.h"
 #include "game/players/KELMIR_PlayerHooks.h"
+#include "game/sound/KELMIR_DozeroSoundClass.h"
+#include "game/KELMIR_PlayerTarget.h"
 
 // The player character: moved and aimed by a player's keys (player 1) or
 // arrows and mouse (player 2), fires its character's weapon and sets off its
 // bomb through one attack and one bomb machine per character.
-class DozeroClass : public Quillworks::Sprite, public PlayerHooks {
+class DozeroClass : public PlayerTarget, public PlayerHooks, public DozeroSoundClass::Requester {
     KELMIR_GAME_CLASS()
 public:
     typedef Quillworks::StateMachine<DozeroClass> Machine;
@@ -29,15 +31,26 @@ public:
     bool IsPlayerOne() const { return Actors::Is(GetName(), "dozero1"); }
 
     // Status (health, experience, bombs, slow-down, speech).
-    void TakeDamage(float damage);
+    void TakeDamage(float damage) override;
     void Heal(float amount);
     void AddExperience(int amount) override;
     void CheckLevelUp();
     void StoreExperience() override;
     void AddBombs(int amount, bool special) override;
-    void SlowDown(float factor, int frames);
+    void SlowDown(float factor, int frames) override;
+    void SetSpeedAndDefence(float newSpeed, float newDefence) override
+    {
+        speed = newSpeed;
+        defence = newDefence;
+    }
+    float Health() const override { return health; }
+    float Speed() const override { return speed; }
+    int Character() const override { return character; }
+    float AimAngle() const override { return aimAngle; }
+    bool FirePressed() const override { return firePressed; }
+    bool PartnerNear() const override { return partnerNear; }
     void Say(const char* line, int frames) override;
-    void ClearPelletInFlight() { pelletInFlight = false; }
+    void ClearPelletInFlight() override { pelletInFlight = false; }
 
     // Machine callbacks.
     void FireBinaryFlame(float dt);

@@ -4,7 +4,7 @@
 
 #include "core/Core_File.h"
 #include "game/bosses/KELMIR_Boss.h"
-#include "game/players/KELMIR_DozeroClass.h"
+#include "game/KELMIR_PlayerTarget.h"
 #include "game/KELMIR_Machines.h"
 #include "game/enemies/KELMIR_Minion.h"
 #include "game/sound/KELMIR_PaintRocketHitSoundClass.h"
@@ -88,8 +88,8 @@ bool PaintRocketClass::IsCounterDone(float)
 
 bool PaintRocketClass::IsOwnerFiring(float)
 {
-    DozeroClass* owner = FindObjectById<DozeroClass>(ownerId);
-    return owner && owner->firePressed;
+    PlayerTarget* owner = FindObjectById<PlayerTarget>(ownerId);
+    return owner && owner->FirePressed();
 }
 
 void PaintRocketClass::Activate(float)
@@ -110,7 +110,7 @@ void PaintRocketClass::Explode(float)
     const float scale = static_cast<float>(sizeLevel + 1) / 3.0f;
     SetScale(scale, scale);
     SetZOrder(-0.4f);
-    if (DozeroClass* owner = FindObjectById<DozeroClass>(ownerId))
+    if (PlayerTarget* owner = FindObjectById<PlayerTarget>(ownerId))
         owner->ClearPelletInFlight();
     SetVelocity(Math::Vector2D(0.0f, 0.0f));
     frameCounter = 240;
@@ -133,7 +133,7 @@ void PaintRocketClass::HitTest()
                 if (Boss* boss = FindObjectById<Boss>(other.GetID()))
                     boss->TakeDamage(damage);
             if (Actors::IsPlayerName(other.GetName()) && other.GetID() != ownerId)
-                if (DozeroClass* player = FindObjectById<DozeroClass>(other.GetID()))
+                if (PlayerTarget* player = FindObjectById<PlayerTarget>(other.GetID()))
                     player->SlowDown(0.5f, 60);
         });
         hitDone = true;

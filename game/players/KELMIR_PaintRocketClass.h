@@ -1,13 +1,15 @@
 #pragma once
 #include "framework/Quillworks_StateMachine.h"
-#include "game/players/KELMIR_Projectile.h"
+#include "game/bombs/KELMIR_DozeroProjectile.h"
+#include "game/sound/KELMIR_PaintRocketHitSoundClass.h"
 
 // The Art character's paint pellet: flies 50 frames (or until its owner
 // fires again), bursts on the enemies under it and leaves a slowing splat
 // that fades out.
-class PaintRocketClass : public DozeroProjectile {
+class PaintRocketClass : public DozeroProjectile, public PaintRocketHitSoundClass::Requester {
     KELMIR_GAME_CLASS()
 public:
+    bool IsDodgeable() const override { return !hitDone; }
     typedef Quillworks::StateMachine<PaintRocketClass> Machine;
 
     PaintRocketClass();

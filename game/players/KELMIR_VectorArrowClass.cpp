@@ -3,7 +3,7 @@
 #include "game/KELMIR_ContentClasses.h"
 
 #include "game/bosses/KELMIR_Boss.h"
-#include "game/players/KELMIR_DozeroClass.h"
+#include "game/KELMIR_PlayerTarget.h"
 #include "game/enemies/KELMIR_Minion.h"
 #include "game/sound/KELMIR_VectorArrowHitSoundClass.h"
 
@@ -86,10 +86,10 @@ void VectorArrowClass::HitTest()
             }
         }
         if (Actors::IsPlayerName(other.GetName()) && other.GetID() != ownerId) {
-            if (DozeroClass* player = FindObjectById<DozeroClass>(other.GetID())) {
+            if (PlayerTarget* player = FindObjectById<PlayerTarget>(other.GetID())) {
                 player->SlowDown(0.5f, 60);
                 PlayHitSound();
-                if (!player->partnerNear)
+                if (!player->PartnerNear())
                     Destroy();
             }
         }

@@ -3,7 +3,7 @@
 #include "core/Core_ClassRegistry.h"
 #include "framework/Quillworks_FindObject.h"
 #include "framework/Quillworks_Sprite.h"
-#include "game/screens/KELMIR_CharSelectMouseClass.h"
+#include "game/KELMIR_ActorSupport.h"
 #include "game/KELMIR_Keys.h"
 #include "game/screens/KELMIR_MenuCursor.h"
 #include "game/KELMIR_GameServices.h"
@@ -51,7 +51,8 @@ void CharSelectClass::OnStart()
     GameServices* game = GetGameServices();
     if (game && !game->twoPlayers) {
         Show("p2arrow", false);
-        if (CharSelectMouseClass* cursor = Quillworks::FindObject<CharSelectMouseClass>("mousecursor"))
+        // Player 2's cursor, by its class's name: the cursor knows this screen.
+        if (auto* cursor = Actors::FindOfClass<Quillworks::GameObject>("mousecursor", "CharSelectMouseClass"))
             cursor->SetVisible(false);
     }
     fadeTimer = 60;

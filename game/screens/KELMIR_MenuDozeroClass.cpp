@@ -3,7 +3,6 @@
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
 #include "framework/Quillworks_Game.h"
-#include "game/screens/KELMIR_MainMenuClass.h"
 
 QUILL_REGISTER_CLASS(MenuDozeroClass, "MenuDozeroClass")
 KELMIR_REGISTER_SPRITE(MenuDozeroClass);
@@ -14,10 +13,10 @@ const char* const curveFiles[MenuDozeroClass::FollowerCount] = {
     "\\Resources\\Paths\\MenuDozeroClass_eye2", "\\Resources\\Paths\\MenuDozeroClass_smile"};
 const float pathSpeeds[MenuDozeroClass::FollowerCount] = {500, 200, 200, 400};
 
-MainMenuClass* CurrentMenu()
+SmileyMenu* CurrentMenu()
 {
     Quillworks::Game* game = Quillworks::Game::GetInstance();
-    return game ? dynamic_cast<MainMenuClass*>(game->GetCurrentLevel()) : nullptr;
+    return game ? dynamic_cast<SmileyMenu*>(game->GetCurrentLevel()) : nullptr;
 }
 } // namespace
 
@@ -69,8 +68,8 @@ void MenuDozeroClass::Destroy()
     const bool first = !IsDestroyRequested();
     Quillworks::Sprite::Destroy();
     if (first)
-        if (MainMenuClass* menu = CurrentMenu())
-            --menu->smileyCount;
+        if (SmileyMenu* menu = CurrentMenu())
+            menu->SmileyGone();
 }
 
 void MenuDozeroClass::OnStart()
@@ -87,8 +86,8 @@ void MenuDozeroClass::ScriptUpdate(float dt)
 
 void MenuDozeroClass::FollowPath(float dt)
 {
-    MainMenuClass* menu = CurrentMenu();
-    if (menu && menu->idleWait != 0) {
+    SmileyMenu* menu = CurrentMenu();
+    if (menu && menu->IsWaiting()) {
         SetVelocity(m_direction);
         if (m_exitCountdown > 0)
             --m_exitCountdown;

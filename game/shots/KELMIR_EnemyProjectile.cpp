@@ -1,6 +1,6 @@
 #include "game/shots/KELMIR_EnemyProjectile.h"
 
-#include "game/players/KELMIR_DozeroClass.h"
+#include "game/KELMIR_PlayerTarget.h"
 #include "game/KELMIR_GameRecord.h"
 
 KELMIR_DEFINE_GAME_CLASS(EnemyProjectile)
@@ -37,9 +37,9 @@ void EnemyProjectile::Run(const Kind& kind)
 
 void EnemyProjectile::HitPlayers(const Kind& kind)
 {
-    std::vector<DozeroClass*> players;
+    std::vector<PlayerTarget*> players;
     TouchedPlayers(players);
-    for (DozeroClass* player : players) {
+    for (PlayerTarget* player : players) {
         if (player) {
             player->TakeDamage(damage);
             if (kind.holdFrames > 0)

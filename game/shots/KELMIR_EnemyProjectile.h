@@ -1,6 +1,6 @@
 #pragma once
 #include "game/KELMIR_GameTables.h"
-#include "game/players/KELMIR_Projectile.h"
+#include "game/shots/KELMIR_Projectile.h"
 
 // Base of the enemies' shots: each kind flies at its speed for its life,
 // hurts the players it touches and, for bullets and zaps, is used up.

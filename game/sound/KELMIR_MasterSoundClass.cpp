@@ -3,7 +3,7 @@
 #include "core/Core_ClassRegistry.h"
 #include "framework/Quillworks_FindObject.h"
 #include "game/KELMIR_ContentClasses.h"
-#include "game/KELMIR_GameServices.h"
+#include "game/KELMIR_ActorSupport.h"
 
 QUILL_REGISTER_CLASS(MasterSoundClass, "MasterSoundClass")
 KELMIR_REGISTER_SOUND(MasterSoundClass);
@@ -62,8 +62,7 @@ Quillworks::GameObject* MasterSoundClass::FindRequester(int id) const
 
 void MasterSoundClass::FollowRequester()
 {
-    GameServices* game = GetGameServices();
-    if (!game || game->GetCurrentLevelIndex() != 0 || game->paused) {
+    if (!Actors::MainLevelRunning()) {
         m_playing = false;
         Pause();
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/Quillworks_FindObject.h"
 #include "framework/Quillworks_Sound.h"
 #include "math/Math_Point2D.h"
 
@@ -38,12 +39,25 @@ protected:
     int m_hold;
 };
 
+// The object of that id when it carries the mark `Requester`, else null.
+// A sound marks the classes it follows with an empty base, so that it need
+// not know the classes, which stand on higher floors.
+template <class Requester>
+Quillworks::GameObject* FindMarkedRequester(int id)
+{
+    if (id < 0)
+        return nullptr;
+    Quillworks::GameObject* object = Quillworks::FindObjectById<Quillworks::GameObject>(id);
+    return dynamic_cast<Requester*>(object) ? object : nullptr;
+}
+
 // The sound classes that only differ in the class of requester they follow;
-// each defines FindRequester with that class, so a requester of another
-// class is not followed.
+// a requester of another class (one without the sound's Requester base) is
+// not followed.
 #define KELMIR_FOLLOWING_SOUND(Class)                                                                \
     class Class : public MasterSoundClass {                                                          \
     public:                                                                                          \
+        struct Requester {};                                                                         \
         Class() {}                                                                                   \
         Class(const Core::String& path, int mode, float intensity, bool loop, float split, bool whole) \
             : MasterSoundClass(path, mode, intensity, loop, split, whole)                            \
@@ -59,5 +73,8 @@ protected:
         }                                                                                            \
                                                                                                      \
     protected:                                                                                       \
-        Quillworks::GameObject* FindRequester(int id) const override;                                \
+        Quillworks::GameObject* FindRequester(int id) const override                                 \
+        {                                                                                            \
+            return FindMarkedRequester<Requester>(id);                                               \
+        }                                                                                            \
     }

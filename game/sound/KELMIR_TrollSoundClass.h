@@ -5,6 +5,9 @@
 // The troll's sounds: its evade sounds never overlap one another.
 class TrollSoundClass : public MasterSoundClass {
 public:
+    // The mark of the troll, the one requester these sounds follow.
+    struct Requester {};
+
     TrollSoundClass() {}
     TrollSoundClass(const Core::String& path, int mode, float intensity, bool loop, float split, bool whole)
         : MasterSoundClass(path, mode, intensity, loop, split, whole)
@@ -22,5 +25,5 @@ public:
     using MasterSoundClass::Play;
 
 protected:
-    Quillworks::GameObject* FindRequester(int id) const override;
+    Quillworks::GameObject* FindRequester(int id) const override { return FindMarkedRequester<Requester>(id); }
 };

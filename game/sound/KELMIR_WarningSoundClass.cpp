@@ -2,7 +2,7 @@
 
 #include "core/Core_ClassRegistry.h"
 #include "game/KELMIR_ContentClasses.h"
-#include "game/KELMIR_GameServices.h"
+#include "game/KELMIR_ActorSupport.h"
 
 QUILL_REGISTER_CLASS(WarningSoundClass, "WarningSoundClass")
 KELMIR_REGISTER_SOUND(WarningSoundClass);
@@ -27,8 +27,7 @@ void WarningSoundClass::PlayWarning(bool restart, int hold)
 void WarningSoundClass::ScriptUpdate(float dt)
 {
     (void)dt;
-    GameServices* game = GetGameServices();
-    if (!game || game->GetCurrentLevelIndex() != 0 || game->paused) {
+    if (!Actors::MainLevelRunning()) {
         if (m_state == 1)
             m_state = 2;
         Pause();

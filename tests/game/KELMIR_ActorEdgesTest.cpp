@@ -11,7 +11,7 @@
 #include "game/enemies/KELMIR_AndNotEvadeParti1Class.h"
 #include "game/enemies/KELMIR_AndNotEvadeParti2Class.h"
 #include "game/players/KELMIR_BinaryFlameClass.h"
-#include "game/players/KELMIR_BinaryFlamePartiDotClass.h"
+#include "game/enemies/KELMIR_BinaryFlamePartiDotClass.h"
 #include "game/players/KELMIR_BinaryFlamePartiHitClass.h"
 #include "game/bosses/KELMIR_Boss2Class.h"
 #include "game/bosses/KELMIR_BossClass.h"

@@ -11,7 +11,7 @@
 #include "game/players/KELMIR_DozeroClass.h"
 #include "game/enemies/KELMIR_Enemy.h"
 #include "game/level/KELMIR_Level0Class.h"
-#include "game/KELMIR_MyGame.h"
+#include "game/content/KELMIR_MyGame.h"
 
 #include <set>
 #include <vector>

@@ -17,7 +17,7 @@
 #include "game/level/KELMIR_BombPackClass.h"
 #include "game/KELMIR_Keys.h"
 #include "game/level/KELMIR_Level0Class.h"
-#include "game/KELMIR_MyGame.h"
+#include "game/content/KELMIR_MyGame.h"
 #include "game/players/KELMIR_PaintRocketClass.h"
 #include "game/enemies/KELMIR_QuadripectoralClass.h"
 #include "game/bosses/KELMIR_TrollClass.h"

@@ -10,7 +10,7 @@
 #include "game/enemies/KELMIR_GeometrashClass.h"
 #include "game/level/KELMIR_HealthPackClass.h"
 #include "game/bosses/KELMIR_LaserBoss.h"
-#include "game/players/KELMIR_Projectile.h"
+#include "game/bombs/KELMIR_DozeroProjectile.h"
 #include "game/bosses/KELMIR_TrollClass.h"
 
 #include <algorithm>

@@ -10,7 +10,7 @@
 #include "game/KELMIR_GameRecord.h"
 #include "game/KELMIR_Keys.h"
 #include "game/level/KELMIR_Level0Class.h"
-#include "game/KELMIR_MyGame.h"
+#include "game/content/KELMIR_MyGame.h"
 #include "game/KELMIR_SaveFile.h"
 
 #include <fstream>

@@ -20,8 +20,8 @@
 #include "game/level/KELMIR_Level0Class.h"
 #include "game/level/KELMIR_LevelProgress.h"
 #include "game/screens/KELMIR_MainMenuClass.h"
-#include "game/KELMIR_MyGame.h"
-#include "game/KELMIR_MyLevelFactory.h"
+#include "game/content/KELMIR_MyGame.h"
+#include "game/content/KELMIR_MyLevelFactory.h"
 #include "game/KELMIR_SaveFile.h"
 #include "renderer/Renderer_ITexture.h"
 

@@ -5,7 +5,7 @@
 #include "framework/Quillworks_Level.h"
 #include "game/sound/KELMIR_DozeroSoundClass.h"
 #include "game/sound/KELMIR_EnemySoundClass.h"
-#include "game/KELMIR_MyGame.h"
+#include "game/content/KELMIR_MyGame.h"
 #include "game/sound/KELMIR_TrollSoundClass.h"
 #include "game/sound/KELMIR_WarningSoundClass.h"
 

@@ -3,6 +3,7 @@
 #include "game/KELMIR_GameTables.h"
 
 using namespace GameTables;
+using namespace MinionKinds;
 
 TEST(GameTables, Characters)
 {

@@ -9,7 +9,7 @@
 #include "game/enemies/KELMIR_ExYourClass.h"
 #include "game/enemies/KELMIR_ExYourNotClass.h"
 #include "game/KELMIR_Keys.h"
-#include "game/players/KELMIR_Projectile.h"
+#include "game/bombs/KELMIR_DozeroProjectile.h"
 #include "game/bosses/KELMIR_TrollClass.h"
 #include "game/sound/KELMIR_TrollSoundClass.h"
 

@@ -24,7 +24,7 @@
 #include "game/screens/KELMIR_MenuMouseClass.h"
 #include "game/sound/KELMIR_MenuSoundClass.h"
 #include "game/screens/KELMIR_MouseClass.h"
-#include "game/KELMIR_MyGame.h"
+#include "game/content/KELMIR_MyGame.h"
 #include "game/screens/KELMIR_SoundBarClass.h"
 #include "game/sound/KELMIR_WarningSoundClass.h"
 #include "game/screens/KELMIR_framerate_text.h"

@@ -10,7 +10,7 @@
 #include "game/players/KELMIR_DozeroClass.h"
 #include "game/KELMIR_Keys.h"
 #include "game/level/KELMIR_Level0Class.h"
-#include "game/KELMIR_MyGame.h"
+#include "game/content/KELMIR_MyGame.h"
 #include "game/screens/KELMIR_SoundBarClass.h"
 #include "game/level/KELMIR_TutorialSquare1Class.h"
 #include "game/level/KELMIR_TutorialSquare2Class.h"

@@ -4,7 +4,7 @@
 
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_MemoryFile.h"
-#include "game/KELMIR_MyGame.h"
+#include "game/content/KELMIR_MyGame.h"
 #include "game/screens/KELMIR_mainmenu.h"
 #include "gui/Gui_HUD.h"
 #include "gui/Gui_Paths.h"

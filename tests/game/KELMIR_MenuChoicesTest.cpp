@@ -8,7 +8,7 @@
 #include "game/players/KELMIR_DozeroClass.h"
 #include "game/KELMIR_Keys.h"
 #include "game/sound/KELMIR_MenuSoundClass.h"
-#include "game/KELMIR_MyGame.h"
+#include "game/content/KELMIR_MyGame.h"
 
 #include <string>
 #include <vector>

@@ -6,7 +6,7 @@
 #include "game/level/KELMIR_Level0Class.h"
 #include "game/screens/KELMIR_MainMenuClass.h"
 #include "game/screens/KELMIR_MenuDozeroClass.h"
-#include "game/KELMIR_MyGame.h"
+#include "game/content/KELMIR_MyGame.h"
 #include "pal/PAL_MessagePump.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include "framework/Quillworks_Text.h"
 #include "game/enemies/KELMIR_DummytrashClass.h"
 #include "game/enemies/KELMIR_GeometrashClass.h"
-#include "game/players/KELMIR_Projectile.h"
+#include "game/bombs/KELMIR_DozeroProjectile.h"
 #include "game/enemies/KELMIR_QuadripectoralClass.h"
 
 #include <cmath>

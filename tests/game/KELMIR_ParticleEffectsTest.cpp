@@ -6,7 +6,7 @@
 #include "framework/Quillworks_ParticleSystem.h"
 #include "game/enemies/KELMIR_AndNotClass.h"
 #include "game/enemies/KELMIR_AndNotEvadeParti2Class.h"
-#include "game/players/KELMIR_BinaryFlamePartiDotClass.h"
+#include "game/enemies/KELMIR_BinaryFlamePartiDotClass.h"
 #include "game/bombs/KELMIR_CSBombPartiClass.h"
 #include "game/enemies/KELMIR_GeometrashClass.h"
 #include "game/bombs/KELMIR_HomingPaintRocketClass.h"

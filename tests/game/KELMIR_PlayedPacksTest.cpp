@@ -10,7 +10,7 @@
 #include "game/level/KELMIR_BombPackClass.h"
 #include "game/players/KELMIR_DozeroClass.h"
 #include "game/level/KELMIR_Level0Class.h"
-#include "game/KELMIR_MyGame.h"
+#include "game/content/KELMIR_MyGame.h"
 
 #include <memory>
 #include <vector>

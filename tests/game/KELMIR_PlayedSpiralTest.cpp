@@ -12,7 +12,7 @@
 #include "game/KELMIR_GameRecord.h"
 #include "game/bosses/KELMIR_LaserBoss.h"
 #include "game/level/KELMIR_Level0Class.h"
-#include "game/KELMIR_MyGame.h"
+#include "game/content/KELMIR_MyGame.h"
 
 #include <algorithm>
 #include <memory>

@@ -6,7 +6,7 @@
 #include "framework/Quillworks_FindObject.h"
 #include "game/KELMIR_GameRecord.h"
 #include "game/KELMIR_Keys.h"
-#include "game/KELMIR_MyGame.h"
+#include "game/content/KELMIR_MyGame.h"
 #include "game/KELMIR_SaveFile.h"
 #include "game/level/KELMIR_Level0Class.h"
 #include "game/players/KELMIR_DozeroClass.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/KELMIR_MyLevelFactory.h"
+#include "game/content/KELMIR_MyLevelFactory.h"
 
 #include <set>
 #include <string>

@@ -8,7 +8,7 @@
 #include "framework/Quillworks_Text.h"
 #include "game/level/KELMIR_CameraFollowClass.h"
 #include "game/KELMIR_Keys.h"
-#include "game/KELMIR_MyGame.h"
+#include "game/content/KELMIR_MyGame.h"
 #include "game/level/KELMIR_TutorialSquare1Class.h"
 
 #include <string>

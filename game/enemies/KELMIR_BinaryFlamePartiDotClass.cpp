@@ -1,8 +1,6 @@
-#include "game/players/KELMIR_BinaryFlamePartiDotClass.h"
+#include "game/enemies/KELMIR_BinaryFlamePartiDotClass.h"
 
 #include "game/KELMIR_ContentClasses.h"
-
-#include "game/enemies/KELMIR_Enemy.h"
 
 KELMIR_DEFINE_GAME_CLASS(BinaryFlamePartiDotClass)
 KELMIR_REGISTER_PARTICLES(BinaryFlamePartiDotClass);
@@ -17,7 +15,6 @@ bool BinaryFlamePartiDotClass::IsWorkingName() const
     return Actors::Is(GetName(), "binaryflamepartidot");
 }
 
-
 void BinaryFlamePartiDotClass::Setup(int enemy, float emissionRate, float offsetX, float offsetY)
 {
     enemyId = enemy;
@@ -27,12 +24,13 @@ void BinaryFlamePartiDotClass::Setup(int enemy, float emissionRate, float offset
 
 void BinaryFlamePartiDotClass::Step()
 {
-    Enemy* enemy = Quillworks::FindObjectById<Enemy>(enemyId);
-    if (!enemy) {
+    auto* enemy = Quillworks::FindObjectById<Quillworks::GameObject>(enemyId);
+    auto* burning = dynamic_cast<BurningTarget*>(enemy);
+    if (!burning) {
         Destroy();
         return;
     }
-    if (enemy->burnDamage == 0.0f)
+    if (burning->BurnDamage() == 0.0f)
         Destroy();
     else
         SetPosition(enemy->GetPositionX() + offset.x, enemy->GetPositionY() + offset.y);

@@ -3,7 +3,9 @@
 #include "game/KELMIR_ActorSupport.h"
 #include "game/KELMIR_GameClass.h"
 
-class DozeroClass;
+#include <vector>
+
+class PlayerTarget;
 
 // A sprite that flies along an angle for a number of frames and deals a
 // damage; shooters clone an invisible master and aim the clone.
@@ -21,6 +23,9 @@ public:
     // A splat on the ground: counts the frame counter down, fades over its
     // last 60 frames and destroys the projectile after it has reached 0.
     void FadeOut(float dt);
+    // Whether a target can still dodge it: the shots that say so while in
+    // flight (a player's arrow or pellet); none by default.
+    virtual bool IsDodgeable() const { return false; }
 
     float angle;
     int frameCounter;
@@ -31,7 +36,7 @@ protected:
     void Fly(float speed);
     // The players touched in the previous collision pass, in result order;
     // null where a player's name no longer finds a player.
-    void TouchedPlayers(std::vector<DozeroClass*>& out) const;
+    void TouchedPlayers(std::vector<PlayerTarget*>& out) const;
     // Calls f(object) for each object touched in the previous collision
     // pass (bounding rectangles), in result order; empty entries skipped.
     template <class F>
@@ -43,22 +48,4 @@ protected:
             if (Quillworks::GameObject* other = results.GetCollidedSprite(i, false))
                 f(*other);
     }
-};
-
-// A player's projectile: it remembers who fired it and never touches them.
-class DozeroProjectile : public Projectile {
-    KELMIR_GAME_CLASS()
-public:
-    DozeroProjectile();
-    explicit DozeroProjectile(const Actors::AnimationList& animations);
-    DozeroProjectile(const DozeroProjectile& other);
-
-    void SetOwnerId(int id) { ownerId = id; }
-
-    int ownerId;
-
-protected:
-    // A paint splat on the ground: every minion touching it that is not
-    // stopped moves at half speed for this frame.
-    void SlowMinionsOnSplat();
 };

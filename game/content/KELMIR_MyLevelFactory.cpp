@@ -1,4 +1,4 @@
-#include "game/KELMIR_MyLevelFactory.h"
+#include "game/content/KELMIR_MyLevelFactory.h"
 
 #include "collision/Collision_Actor.h"
 #include "collision/dynamic/Collision_DynamicObject.h"

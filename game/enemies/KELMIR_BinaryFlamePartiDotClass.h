@@ -1,6 +1,15 @@
 #pragma once
 #include "game/KELMIR_GameParticleSystem.h"
 
+// What the dots follow: a burning object, found by its id.
+class BurningTarget {
+public:
+    virtual float BurnDamage() const = 0;
+
+protected:
+    ~BurningTarget() = default;
+};
+
 // The flame dots on a burning enemy; they go when the burn is over.
 class BinaryFlamePartiDotClass : public GameParticleSystem {
     KELMIR_PARTICLE_CLASS(BinaryFlamePartiDotClass)

@@ -1,11 +1,11 @@
-#include "game/KELMIR_ResourceCheck.h"
+#include "game/content/KELMIR_ResourceCheck.h"
 
 #include "core/Core_Path.h"
 #include "core/Core_Pointer.h"
 #include "engine/Engine_BitmapFont.h"
 #include "framework/Quillworks_CompositeBezierCurve.h"
 #include "framework/Quillworks_StaticCollisionReader.h"
-#include "game/KELMIR_MyLevelFactory.h"
+#include "game/content/KELMIR_MyLevelFactory.h"
 #include "game/content/KELMIR_ContentSpecs.h"
 #include "game/screens/KELMIR_MenuDozeroClass.h"
 #include "pal/PAL_Directory.h"

@@ -1,4 +1,4 @@
-#include "game/KELMIR_MyGame.h"
+#include "game/content/KELMIR_MyGame.h"
 
 #include "app/App_ApplicationSettings.h"
 #include "framework/Quillworks_FindObject.h"
@@ -6,9 +6,9 @@
 #include "framework/Quillworks_Level.h"
 #include "framework/Quillworks_Text.h"
 #include "game/KELMIR_Keys.h"
-#include "game/KELMIR_MyLevelFactory.h"
+#include "game/content/KELMIR_MyLevelFactory.h"
 #include "game/players/KELMIR_PlayerHooks.h"
-#include "game/KELMIR_ResourceCheck.h"
+#include "game/content/KELMIR_ResourceCheck.h"
 #include "game/KELMIR_SaveFile.h"
 #include "game/screens/KELMIR_SoundBarClass.h"
 #include "gui/Gui_HUD.h"
