@@ -89,6 +89,7 @@ bool Quill_Session::Start(const Core::String& name, const Core::String& password
     if (m_wakeHandle < 0)
         return false;
     m_threads = &m_events.GetThreadManager();
+    m_events.SetProducerDelivery(m_settings.handlersOnIoThread);
     if (!m_events.Start(&Quill_Session::DispatchEvent, threadedDelivery != 0, maxEventThreads, priority,
                         idleSleepMs)) {
         m_threads = nullptr;
@@ -154,7 +155,8 @@ bool Quill_Session::Stop()
         m_threads->LockMutex(m_stopMutex);
         m_threads->StopThread(m_ioThread, false);
         Wake();
-        while (!m_ioDone)
+        // A handler on the I/O thread: it ends once the handler returns.
+        while (!m_ioDone && !IsIoThread())
             m_threads->WaitCondition(m_stopCondition, m_stopMutex);
         m_threads->UnlockMutex(m_stopMutex);
         m_ioThread = nullptr;

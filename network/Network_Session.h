@@ -24,9 +24,8 @@ class Quill_Broadcast_Data;
 // that reads, accepts, connects, sends queued messages and closes sockets,
 // an event queue through which everything is reported to one handler, and
 // optionally a broadcaster that advertises the session. Made and destroyed
-// by Quill_Network_Manager. With one dispatcher thread, the I/O thread hands
-// what it reads to the handler itself while no other handler runs or waits,
-// so a handler that blocks holds up the session's reading meanwhile.
+// by Quill_Network_Manager. With one dispatcher thread, handlers run on it;
+// the settings may let the I/O thread run them instead (handlersOnIoThread).
 class Quill_Session : public Core::Object {
 public:
     Quill_Session();

@@ -44,6 +44,12 @@ struct NetworkSettings {
     // Bytes a stream may have waiting to be sent; a send beyond it closes that
     // stream. A single message always fits when nothing waits.
     long long maxQueuedSendBytes = 8LL * 1024 * 1024;
+
+    // With one dispatcher thread, handlers run on that thread. On: the I/O
+    // thread hands what it reads to the handler itself while no other handler
+    // runs or waits, which saves the hop to the dispatcher, but a slow handler
+    // then holds up the session's reading.
+    bool handlersOnIoThread = false;
 };
 
 } // namespace Network
