@@ -6,11 +6,10 @@ namespace Quillworks {
 struct NetLimits {
     // A remote player whose pings go unanswered this long is dropped.
     int pingTimeoutMs = 10000;
-    // After a refused join, further join requests from the same machine are
-    // refused unheard for this long, doubling with every refusal in a row up
-    // to the maximum.
+    // After a wrong password, join requests from the same machine are
+    // refused unheard (as a wrong password) for this long. Joins refused
+    // meanwhile do not prolong it, and no other refusal starts one.
     int refusalDelayMs = 1000;
-    int maxRefusalDelayMs = 30000;
     // Groups one remote player may have made on the host.
     int maxGroupsPerPlayer = 32;
 };

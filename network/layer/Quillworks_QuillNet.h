@@ -184,10 +184,9 @@ private:
         std::uint32_t playerId;
         double timeMs;
     };
-    // Refused joins in a row from one machine, and until when it waits.
+    // A machine that gave a wrong password, and until when it waits.
     struct RefusalRecord {
         std::uint32_t ip;
-        int count;
         double untilMs;
     };
 
@@ -209,9 +208,9 @@ private:
     // Forgets the groups a leaving player made and its place in the others.
     void ForgetGroupsOf(std::uint32_t playerId);
     int CountGroupsOwnedBy(const QuillPlayer* owner) const;
-    // Whether joins from this machine must wait; notes a refusal.
+    // Whether joins from this machine must wait; notes a wrong password.
     bool IsRefusalPending(const NetworkAddress& address) const;
-    void NoteRefusal(const NetworkAddress& address);
+    void NoteWrongPassword(const NetworkAddress& address);
     void SyncTick(float dt);
     void SendLocalInput();
     void SendLevelName();

@@ -13,7 +13,6 @@
 #include "network/layer/Quillworks_NetMessage.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace Quillworks {
 
@@ -155,13 +154,15 @@ void QuillNet::HostJoinRequest(NetworkEvent* event, const NetDecodedMessage& m)
     if (member) {
         // One connection holds at most one player.
         code = kNetJoinIdTaken;
-    } else if (IsRefusalPending(event->address)) {
-        // Refused a moment ago: not heard again yet, so guesses come slowly.
-        code = kNetJoinRefusedByGame;
     } else if (GetSessionPlayersNumber() >= m_maxPlayers) {
         code = kNetJoinSessionFull;
+    } else if (IsRefusalPending(event->address)) {
+        // A wrong password from this machine a moment ago: the password is
+        // not heard yet, so guesses come slowly. The wait is not prolonged.
+        code = kNetJoinWrongPassword;
     } else if (m_session->HasPassword() && m.text != m_session->GetPassword()) {
         code = kNetJoinWrongPassword;
+        NoteWrongPassword(event->address);
     } else {
         // The player is reached at the address its connection came from,
         // whatever the record says, and never hosts.
@@ -178,6 +179,10 @@ void QuillNet::HostJoinRequest(NetworkEvent* event, const NetDecodedMessage& m)
                 code = static_cast<std::int32_t>(player->GetID());
         }
     }
+    // A member before the answer goes out: what the client sends once it
+    // has the answer is a member's message.
+    if (code > 0)
+        m_session->AdmitConnection(event->socketId, event->address);
     std::vector<std::uint8_t> reply;
     NetworkPayloadWriter(reply).I32(code);
     SendOn(event->socketId, kNetJoinReply, reply.data(), reply.size(), event->address);
@@ -185,45 +190,35 @@ void QuillNet::HostJoinRequest(NetworkEvent* event, const NetDecodedMessage& m)
         return;
     if (code <= 0) {
         // The answer goes out, then the connection: a refused peer holds no slot.
-        NoteRefusal(event->address);
         m_session->CloseConnectionWhenSent(event->socketId, event->address);
         return;
     }
-    m_session->AdmitConnection(event->socketId, event->address);
-    m_refusals.erase(std::remove_if(m_refusals.begin(), m_refusals.end(),
-                                    [&](const RefusalRecord& r) { return r.ip == event->address.GetIp(); }),
-                     m_refusals.end());
     SendPlayerList(player.Get());
     AddPlayer(player.Get());
 }
 
 bool QuillNet::IsRefusalPending(const NetworkAddress& address) const
 {
+    const double now = m_clock();
     for (const RefusalRecord& r : m_refusals)
-        if (r.ip == address.GetIp())
-            return m_clock() < r.untilMs;
+        if (r.ip == address.GetIp() && now < r.untilMs)
+            return true;
     return false;
 }
 
-void QuillNet::NoteRefusal(const NetworkAddress& address)
+void QuillNet::NoteWrongPassword(const NetworkAddress& address)
 {
-    // Kept for a bounded number of machines; the stalest goes first.
+    // Only machines still waiting are kept, at most a bounded number; the
+    // one whose wait ends first goes to make room.
     const std::size_t kMachines = 256;
-    auto record = std::find_if(m_refusals.begin(), m_refusals.end(),
-                               [&](const RefusalRecord& r) { return r.ip == address.GetIp(); });
-    if (record == m_refusals.end()) {
-        if (m_refusals.size() >= kMachines)
-            m_refusals.erase(std::min_element(m_refusals.begin(), m_refusals.end(),
-                                              [](const RefusalRecord& a, const RefusalRecord& b) {
-                                                  return a.untilMs < b.untilMs;
-                                              }));
-        m_refusals.push_back(RefusalRecord{address.GetIp(), 0, 0.0});
-        record = m_refusals.end() - 1;
-    }
-    record->count = std::min(record->count + 1, 30);
-    const double delay =
-        std::min<double>(m_limits.maxRefusalDelayMs, m_limits.refusalDelayMs * std::ldexp(1.0, record->count - 1));
-    record->untilMs = m_clock() + delay;
+    const double now = m_clock();
+    m_refusals.erase(std::remove_if(m_refusals.begin(), m_refusals.end(),
+                                    [&](const RefusalRecord& r) { return r.untilMs <= now || r.ip == address.GetIp(); }),
+                     m_refusals.end());
+    if (m_refusals.size() >= kMachines)
+        m_refusals.erase(std::min_element(m_refusals.begin(), m_refusals.end(),
+                                          [](const RefusalRecord& a, const RefusalRecord& b) { return a.untilMs < b.untilMs; }));
+    m_refusals.push_back(RefusalRecord{address.GetIp(), now + std::max(0, m_limits.refusalDelayMs)});
 }
 
 void QuillNet::NotifyTextOrData(const NetDecodedMessage& m, QuillPlayer* sender)

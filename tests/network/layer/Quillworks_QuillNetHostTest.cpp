@@ -558,35 +558,56 @@ TEST_F(HostSession, ComponentEntriesAreKeptPerObjectOnlyWhileHosting)
     EXPECT_TRUE(net->GetObjectComponents().empty()) << "the session's entries go with it";
 }
 
-// After a refusal the same machine is not heard again for a while (doubling
-// with each refusal in a row), so passwords cannot be guessed at speed.
-TEST_F(HostSession, RefusedMachinesWaitLongerWithEveryRefusal)
+// Only a wrong password makes its machine wait, for one fixed time that
+// joins refused meanwhile do not prolong: a player behind the same address
+// as a guesser waits at most that long. A full session or the game's refusal
+// is no guess. Every join is answered with why it was refused.
+TEST_F(HostSession, OnlyAWrongPasswordMakesItsMachineWaitAndOnlyOnce)
 {
     double now = 1000.0;
     net->SetClock([&now]() { return now; });
     net->GetLimits().refusalDelayMs = 1000;
-    StartHost(4, "pw");
+    StartHost(3, "pw");
     const struct {
         double at;
+        const char* name;
         const char* password;
+        bool gameAccepts;
+        // A player who leaves before the try.
+        const char* leaver;
         int expected;
     } kTries[] = {
-        {1000.0, "guess", kNetJoinWrongPassword},
-        {1999.0, "pw", kNetJoinRefusedByGame},   // within 1 s of the first refusal: unheard
-        {3998.0, "pw", kNetJoinRefusedByGame},   // within 2 s of the second
-        {7997.0, "pw", kNetJoinRefusedByGame},   // within 4 s of the third
-        {15997.0, "pw", 2},                      // 8 s after the fourth: heard
+        {1000.0, "Eve", "guess", true, nullptr, kNetJoinWrongPassword},
+        {1500.0, "Vic", "pw", true, nullptr, kNetJoinWrongPassword},     // inside Eve's wait: not heard
+        {1999.0, "Eve", "guess 2", true, nullptr, kNetJoinWrongPassword}, // does not prolong it
+        {1999.0, "Vic", "pw", true, nullptr, kNetJoinWrongPassword},      // nor do Vic's own retries
+        {2000.0, "Vic", "pw", true, nullptr, 2},                          // one wait after Eve's guess
+        {2000.0, "Zed", "pw", false, nullptr, kNetJoinRefusedByGame},     // (id 3 was his)
+        {2000.0, "Zed", "pw", true, nullptr, 4},                          // the game's refusal is no guess
+        {2000.0, "Amy", "wrong", true, nullptr, kNetJoinSessionFull},     // full, whatever the password
+        {2000.0, "Amy", "pw", true, "Zed", 5},                            // a full session is no guess
     };
+    std::vector<std::unique_ptr<RawPeer>> peers;
     for (const auto& t : kTries) {
-        SCOPED_TRACE(t.at);
+        SCOPED_TRACE(std::string(t.name) + " at " + std::to_string(t.at));
+        if (t.leaver) {
+            QuillPlayer* leaving = PlayerNamed(t.leaver);
+            ASSERT_NE(nullptr, leaving);
+            for (auto& p : peers)
+                if (NetworkAddress(p->LocalAddress()) == leaving->GetAddress())
+                    p->CloseStream();
+            ASSERT_TRUE(Pump([&]() { return PlayerNamed(t.leaver) == nullptr; }, {}));
+        }
         now = t.at;
-        RawPeer peer;
-        EXPECT_EQ(t.expected, Join(peer, "Eve", t.password));
+        acceptJoins = t.gameAccepts;
+        peers.emplace_back(new RawPeer());
+        RawPeer& peer = *peers.back();
+        EXPECT_EQ(t.expected, Join(peer, t.name, t.password));
         if (t.expected < 0) {
-            EXPECT_TRUE(Pump([&]() { return peer.StreamClosed(); }, {&peer}));
+            EXPECT_TRUE(Pump([&]() { return peer.StreamClosed(); }, {&peer})) << "a refused peer holds no slot";
         }
     }
-    EXPECT_EQ(2u, net->GetSessionPlayersNumber());
+    EXPECT_EQ(3u, net->GetSessionPlayersNumber());
 }
 
 // Connections that never send a join go after the time-out, and one that
