@@ -37,6 +37,7 @@ Quill_Session::Quill_Session() = default;
 Quill_Session::~Quill_Session()
 {
     Stop();
+    m_queued->SetWakeHandle(-1);
     if (m_wakeHandle >= 0)
         close(m_wakeHandle);
 }
@@ -88,6 +89,12 @@ bool Quill_Session::Start(const Core::String& name, const Core::String& password
         m_wakeHandle = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (m_wakeHandle < 0)
         return false;
+    QueuedMessages::Limits limits;
+    limits.perSocket = m_settings.maxQueuedEventsPerSocket;
+    limits.events = m_settings.maxQueuedEvents;
+    limits.bytes = m_settings.maxQueuedEventBytes;
+    m_queued->SetLimits(limits);
+    m_queued->SetWakeHandle(m_wakeHandle);
     m_threads = &m_events.GetThreadManager();
     m_events.SetProducerDelivery(m_settings.handlersOnIoThread);
     if (!m_events.Start(&Quill_Session::DispatchEvent, threadedDelivery != 0, maxEventThreads, priority,
@@ -385,10 +392,12 @@ bool Quill_Session::AdmitConnection(int id, const NetworkAddress& peer)
     if (!r)
         return false;
     {
+        // Under the lock, so that a read sees the length and the flag together.
         std::lock_guard<std::mutex> lock(r->receiveMutex);
         r->stream.SetMaxMessageLength(m_settings.maxMessageLength);
+        r->admitted = 1;
     }
-    r->admitted = 1;
+    Wake();
     Unuse(r);
     return true;
 }
@@ -784,7 +793,7 @@ bool Quill_Session::ReceiveDatagrams(const SocketRef& record, std::vector<Networ
     while (out.size() == before) {
         if (!WaitReadable(record->GetHandle(), RemainingMs(waited, timeout)))
             break;
-        IoReadDatagrams(record, out, scratch, scratchSize);
+        IoReadDatagrams(record, out, scratch, scratchSize, kDatagramsPerPass, false);
         if (!blocking)
             break;
     }
@@ -1022,25 +1031,60 @@ bool Quill_Session::StopServer(bool wait)
 
 // ---------------------------------------------------------------- reading
 
-StreamReceiveBuffer::Status Quill_Session::ReadStream(const SocketRef& record, std::vector<NetworkEvent>& out)
+std::size_t Quill_Session::ReadAllowance(const NetworkSocket& record) const
+{
+    // A stranger is read for its one message (and a second, which ends it)
+    // whatever waits: its cost is bounded by the connection limit.
+    if (!record.admitted.load()) {
+        const int read = record.strangerMessages.load();
+        return read < 2 ? static_cast<std::size_t>(2 - read) : 0;
+    }
+    return m_queued->Allowance(record);
+}
+
+StreamReceiveBuffer::Status Quill_Session::ReadStream(const SocketRef& record, std::vector<NetworkEvent>& out,
+                                                      std::size_t maxMessages, bool counted)
 {
     std::vector<std::uint8_t*> messages;
-    StreamReceiveBuffer::Status status = record->stream.Receive(record->GetHandle(), messages);
+    // A stranger's bytes are bounded by its message length instead.
+    const std::size_t maxBytes = counted && record->admitted.load() ? m_queued->ByteRoom() : SIZE_MAX;
+    StreamReceiveBuffer::Status status = record->stream.Receive(record->GetHandle(), messages, maxMessages, maxBytes);
     // The stream that would pass the session's total is the one to go.
     if (status == StreamReceiveBuffer::kOpen && !CountBuffered(*record))
         status = StreamReceiveBuffer::kMalformed;
+    if (!record->admitted.load()) {
+        const int allowed = m_settings.admissionMessageType;
+        for (std::size_t i = 0; i < messages.size(); ++i) {
+            if (record->strangerMessages.load() == 0 &&
+                (allowed < 0 || NetworkEvent::ReadHeaderType(messages[i]) == allowed)) {
+                ++record->strangerMessages;
+                continue;
+            }
+            for (std::size_t j = i; j < messages.size(); ++j)
+                NetworkEvent::FreeMessageBuffer(messages[j]);
+            messages.resize(i);
+            record->strangerMessages = 2;
+            status = StreamReceiveBuffer::kMalformed;
+            break;
+        }
+    }
     for (std::uint8_t* m : messages) {
         NetworkEvent e = MakeEvent(kEventMessageReceived, record->id, record, record->peerAddress);
         e.SetMessage(m);
+        if (counted)
+            e.queued = QueuedMessages::Count(m_queued, record, static_cast<std::size_t>(e.messageLength));
         out.push_back(std::move(e));
     }
     return status;
 }
 
 bool Quill_Session::IoReadDatagrams(const SocketRef& record, std::vector<NetworkEvent>& out, std::uint8_t* scratch,
-                                    std::size_t scratchSize, int most)
+                                    std::size_t scratchSize, int most, bool counted)
 {
     for (int i = 0; i < most; ++i) {
+        // The bytes of the datagrams read meanwhile count too.
+        if (counted && ReadAllowance(*record) == 0)
+            return false;
         sockaddr_in from{};
         socklen_t length = sizeof(from);
         const ssize_t r = recvfrom(record->GetHandle(), scratch, scratchSize, MSG_DONTWAIT,
@@ -1064,6 +1108,8 @@ bool Quill_Session::IoReadDatagrams(const SocketRef& record, std::vector<Network
         std::memcpy(message, scratch, static_cast<std::size_t>(total));
         NetworkEvent e = MakeEvent(kEventMessageReceived, record->id, record, NetworkAddress(from));
         e.SetMessage(message);
+        if (counted)
+            e.queued = QueuedMessages::Count(m_queued, record, static_cast<std::size_t>(total));
         out.push_back(std::move(e));
     }
     return true;

@@ -5,6 +5,7 @@
 #include "network/Network_Address.h"
 #include "network/Network_Event.h"
 #include "network/Network_EventQueue.h"
+#include "network/Network_QueuedMessages.h"
 #include "network/Network_Settings.h"
 #include "network/Network_Socket.h"
 #include "pal/PAL_ThreadManager.h"
@@ -38,6 +39,8 @@ public:
     const NetworkSettings& GetSettings() const { return m_settings; }
     // Bytes of unfinished messages the session's streams hold.
     long long GetBufferedBytes() const { return m_bufferedBytes.load(); }
+    // Received messages waiting for delivery.
+    QueuedMessages::Counts GetQueuedMessages() const { return m_queued->GetCounts(); }
     // idleSleepMs and selectTimeoutMs are kept for callers; nothing sleeps or
     // polls on a timer any more: idle threads wait until there is work.
     bool Start(const Core::String& name, const Core::String& password, unsigned char passwordFlag,
@@ -181,11 +184,16 @@ private:
     // Sends a framed message on a stream or queues what it does not take.
     bool SendOnStream(const SocketRef& record, bool connection, int type, const void* data, int length, int* sent);
     bool WaitReadable(int handle, int timeoutMs);
+    // Reads what a stream holds into message events, at most maxMessages;
+    // `counted` marks them as waiting for delivery. A stranger's second
+    // message, or one of a type it may not send, ends the stream. The caller
+    // holds the record's receiveMutex.
+    StreamReceiveBuffer::Status ReadStream(const SocketRef& record, std::vector<NetworkEvent>& out,
+                                           std::size_t maxMessages = SIZE_MAX, bool counted = false);
+    // Messages the I/O thread may read from the record now.
+    std::size_t ReadAllowance(const NetworkSocket& record) const;
     // Reads a stream by hand until at least one message (and any message
     // begun) is complete; false on end, bad framing or time-out with nothing.
-    // Reads what a stream holds into message events; the caller holds the
-    // record's receiveMutex.
-    StreamReceiveBuffer::Status ReadStream(const SocketRef& record, std::vector<NetworkEvent>& out);
     bool ReceiveStreamByHand(const SocketRef& record, std::vector<NetworkEvent>& out, bool blocking);
     bool ReceiveDatagrams(const SocketRef& record, std::vector<NetworkEvent>& out, bool blocking,
                           std::uint8_t* scratch, std::size_t scratchSize);
@@ -210,9 +218,10 @@ private:
     // when the total is over its bound. Under the record's receiveMutex.
     bool CountBuffered(NetworkSocket& record);
     void IoReadStream(const SocketRef& record, std::vector<NetworkEvent>& out);
-    // Reads at most `most` datagrams; false once the socket had no more.
+    // Reads at most `most` datagrams; false once the socket had no more or,
+    // when they are counted, no more may wait for delivery.
     bool IoReadDatagrams(const SocketRef& record, std::vector<NetworkEvent>& out, std::uint8_t* scratch,
-                         std::size_t scratchSize, int most = kDatagramsPerPass);
+                         std::size_t scratchSize, int most, bool counted);
     void IoServeDatagrams(const SocketRef& record, PAL::Thread* thread, struct IoState& state);
     void IoFinishConnect(const SocketRef& record, std::vector<NetworkEvent>& out);
     void IoSend(const SocketRef& record, std::vector<NetworkEvent>& out);
@@ -247,6 +256,8 @@ private:
     int m_wakeHandle = -1;
     // Bytes of unfinished messages held by all streams.
     std::atomic<long long> m_bufferedBytes{0};
+    // Shared with the tickets of queued messages, which may outlive a pass.
+    std::shared_ptr<QueuedMessages> m_queued = std::make_shared<QueuedMessages>();
     NetworkEventHandler m_handler;
     NetworkSettings m_settings;
 };

@@ -38,6 +38,17 @@ struct NetworkSettings {
     // this length (a join request is small).
     int admitTimeoutMs = 5000;
     int maxUnadmittedMessageLength = 4096;
+    // Such a connection may send one message before it is admitted, of this
+    // type (-1: any type); a second one, or one of another type, closes it.
+    int admissionMessageType = -1;
+    // Received messages waiting for delivery: a socket is not read while it
+    // has maxQueuedEventsPerSocket of them, nor any socket while all have
+    // maxQueuedEvents or maxQueuedEventBytes, until the handler has taken
+    // some; what a peer sends meanwhile waits in its socket. A stranger's
+    // one message is read all the same.
+    int maxQueuedEventsPerSocket = 1024;
+    long long maxQueuedEvents = 8192;
+    long long maxQueuedEventBytes = 64LL * 1024 * 1024;
     // Bytes of unfinished messages held across all streams of a session; the
     // stream that would pass it is closed.
     long long maxReceiveBufferTotal = 64LL * 1024 * 1024;

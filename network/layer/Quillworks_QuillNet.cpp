@@ -84,6 +84,8 @@ bool QuillNet::Start(bool isHost, Callback callback, const Core::String& session
     else
         handler = [this](NetworkEvent* event) { return ClientEventHandler(event); };
     const Core::String empty;
+    // Before it has joined, a connection may send its join request alone.
+    GetNetworkSettings().admissionMessageType = kNetJoinRequest;
     m_session = m_manager.CreateSession(sessionName, isHost ? password : empty,
                                         isHost && !password.empty() ? 1 : 0, handler, 0, 0, 0, 0, 1);
     if (!m_session) {

@@ -172,6 +172,9 @@ public:
     // a script this side lacks, ...), oldest first; the latest 256 are kept.
     const std::vector<std::string>& GetSessionLog() const { return m_sessionLog; }
 
+    // The engine session while one runs, or null.
+    const Network::Quill_Session* GetEngineSession() const { return m_session; }
+
     // The started layer, or null.
     static QuillNet* GetCurrent();
     // Whether the layer exists (scripts hold layers uncounted).

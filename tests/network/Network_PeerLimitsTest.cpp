@@ -237,3 +237,157 @@ TEST_F(PeerLimitsTest, SendsNeverWaitAndOnlyThePeerPastItsBoundIsDropped)
         EXPECT_EQ(burst.substr(i * 65536, 65536), got.substr(i * (8 + 65536) + 8, 65536)) << i;
     }
 }
+
+// Before it is admitted a connection may send one message of the admission
+// type; anything else, or anything more, closes it before it is queued.
+TEST_F(PeerLimitsTest, StrangersMaySendTheirOneAdmissionMessageAndNothingElse)
+{
+    NetworkSettings s = LoopbackSettings();
+    s.admitTimeoutMs = 600000;
+    s.admissionMessageType = 1;
+    Quill_Session* h = MakeHost(s);
+    const NetworkAddress server = StartAdmissionServer(h);
+    const struct {
+        const char* what;
+        std::vector<std::vector<std::uint8_t>> frames;
+        bool closed;
+        int queued;
+    } kCases[] = {
+        {"one admission message", {Frame(1, "join")}, false, 1},
+        {"another type", {Frame(2, "text")}, true, 0},
+        {"an admission message, then another", {Frame(1, "join"), Frame(1, "join")}, true, 1},
+        {"an admission message, then a text", {Frame(1, "join"), Frame(2, "text")}, true, 1},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        host.Clear();
+        RawSocket peer(Network::kSocketStream);
+        ASSERT_EQ(0, ConnectRaw(h, peer, server));
+        std::vector<std::uint8_t> bytes;
+        for (const auto& f : c.frames)
+            bytes.insert(bytes.end(), f.begin(), f.end());
+        ASSERT_TRUE(peer.SendBytes(bytes.data(), bytes.size()));
+        if (c.closed) {
+            EXPECT_TRUE(peer.WaitClosed());
+            EXPECT_TRUE(PumpUntil(h, [&] { return ClosedOnHost(peer); }));
+        } else {
+            EXPECT_TRUE(PumpUntil(h, [&] { return host.Count(Network::kEventMessageReceived) == 1; }));
+            EXPECT_TRUE(h->HasConnection(Network::kSocketServer, peer.LocalAddress()));
+        }
+        EXPECT_EQ(static_cast<std::size_t>(c.queued), host.Count(Network::kEventMessageReceived));
+        EXPECT_EQ(0, h->GetQueuedMessages().events) << "delivered messages are no longer counted";
+    }
+    // Once admitted, a member sends what it likes.
+    host.Clear();
+    RawSocket member(Network::kSocketStream);
+    ASSERT_EQ(0, ConnectRaw(h, member, server));
+    ASSERT_TRUE(h->AdmitConnection(Network::kSocketServer, member.LocalAddress()));
+    const auto text = Frame(2, "member text");
+    ASSERT_TRUE(member.SendBytes(text.data(), text.size()));
+    ASSERT_TRUE(member.SendBytes(text.data(), text.size()));
+    EXPECT_TRUE(PumpUntil(h, [&] { return Received("member text") && host.Count(Network::kEventMessageReceived) == 2; }));
+    EXPECT_FALSE(ClosedOnHost(member));
+}
+
+// A peer that sends faster than the handler takes its messages waits in its
+// own socket: what waits for delivery stays within the bounds per socket and
+// in all, and nothing a stream sent is lost or reordered.
+TEST_F(PeerLimitsTest, MessagesWaitingForDeliveryAreBoundedPerSocketAndInAll)
+{
+    NetworkSettings s = LoopbackSettings();
+    s.maxQueuedEventsPerSocket = 50;
+    s.maxQueuedEvents = 80;
+    s.maxQueuedEventBytes = 64 * 1024;
+    Quill_Session* h = MakeHost(s);
+    const NetworkAddress server = StartServer(h);
+    const int kMessages = 2000;
+    RawSocket a(Network::kSocketStream), b(Network::kSocketStream);
+    ASSERT_EQ(0, ConnectRaw(h, a, server));
+    ASSERT_EQ(0, ConnectRaw(h, b, server));
+    std::vector<std::uint8_t> burst;
+    for (int i = 0; i < kMessages; ++i) {
+        const auto f = Frame(i, "n");
+        burst.insert(burst.end(), f.begin(), f.end());
+    }
+    ASSERT_TRUE(a.SendBytes(burst.data(), burst.size()));
+    ASSERT_TRUE(b.SendBytes(burst.data(), burst.size()));
+    // Nobody delivers: reading stops at the bound in all.
+    bool full = false;
+    for (int i = 0; i < 5000 && !full; ++i) {
+        full = h->GetQueuedMessages().events == s.maxQueuedEvents;
+        if (!full)
+            PAL::SleepThread(1, nullptr);
+    }
+    EXPECT_TRUE(full);
+    EXPECT_EQ(h->GetQueuedMessages().peakEvents, s.maxQueuedEvents);
+
+    // Delivering lets reading go on; each stream's messages come whole and in order.
+    EXPECT_TRUE(PumpUntil(h, [&] { return host.Count(Network::kEventMessageReceived) == 2u * kMessages; }, 20000));
+    int nextA = 0, nextB = 0;
+    for (const auto& e : host.OfKind(Network::kEventMessageReceived)) {
+        int& next = e.address == a.LocalAddress() ? nextA : nextB;
+        EXPECT_EQ(next, e.messageType);
+        ++next;
+    }
+    EXPECT_EQ(kMessages, nextA);
+    EXPECT_EQ(kMessages, nextB);
+    const Network::QueuedMessages::Counts counts = h->GetQueuedMessages();
+    EXPECT_EQ(counts.events, 0);
+    EXPECT_EQ(counts.bytes, 0);
+    EXPECT_LE(counts.peakEvents, s.maxQueuedEvents);
+}
+
+// Bytes in all and messages of one socket bound what waits, datagrams too:
+// a datagram socket that is not read leaves the rest to the system, which
+// drops what does not fit.
+TEST_F(PeerLimitsTest, QueuedBytesAndDatagramsAreBounded)
+{
+    const struct {
+        const char* what;
+        bool datagrams;
+        int perSocket;
+        long long bytes;
+        long long wantEvents;
+    } kCases[] = {
+        {"stream, bytes in all", false, 1000, 10 * 1000, 10},
+        {"datagrams, messages per socket", true, 20, 1 << 20, 20},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        host.Clear();
+        NetworkSettings s = LoopbackSettings();
+        s.maxQueuedEventsPerSocket = c.perSocket;
+        s.maxQueuedEventBytes = c.bytes;
+        Quill_Session* h = MakeHost(s);
+        const std::string payload(992, 'p');
+        RawSocket peer(c.datagrams ? Network::kSocketDatagram : Network::kSocketStream);
+        if (c.datagrams) {
+            ASSERT_NE(nullptr, h->CreateSocket(4, Network::kSocketDatagram, NetworkAddress("127.0.0.1", 0),
+                                               Network::kFlagAutoReceive, Network::kOptionNonBlocking));
+            NetworkAddress at;
+            ASSERT_TRUE(h->GetLocalAddress(4, at));
+            for (int i = 0; i < 100; ++i) {
+                const auto f = Frame(i, payload);
+                ASSERT_TRUE(peer.SendTo(f.data(), f.size(), at));
+            }
+        } else {
+            ASSERT_EQ(0, ConnectRaw(h, peer, StartServer(h)));
+            for (int i = 0; i < 100; ++i) {
+                const auto f = Frame(i, payload);
+                ASSERT_TRUE(peer.SendBytes(f.data(), f.size()));
+            }
+        }
+        bool full = false;
+        for (int i = 0; i < 5000 && !full; ++i) {
+            full = h->GetQueuedMessages().events == c.wantEvents;
+            if (!full)
+                PAL::SleepThread(1, nullptr);
+        }
+        EXPECT_TRUE(full);
+        const Network::QueuedMessages::Counts counts = h->GetQueuedMessages();
+        EXPECT_EQ(counts.peakEvents, c.wantEvents);
+        EXPECT_LE(counts.peakBytes, c.datagrams ? c.perSocket * 1000 : c.bytes);
+        EXPECT_TRUE(PumpUntil(h, [&] { return host.Count(Network::kEventMessageReceived) >= (c.datagrams ? 20u : 100u); }));
+        ASSERT_TRUE(manager.DestroySession(h));
+    }
+}

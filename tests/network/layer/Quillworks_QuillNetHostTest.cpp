@@ -22,6 +22,7 @@
 #include "input/Input_Keyboard.h"
 #include "input/Input_Mouse.h"
 #include "input/Input_MouseRecords.h"
+#include "network/Network_Session.h"
 #include "network/layer/Quillworks_NetMessage.h"
 #include "network/layer/Quillworks_NetworkProtocol.h"
 #include "network/layer/Quillworks_QuillNet.h"
@@ -608,6 +609,41 @@ TEST_F(HostSession, OnlyAWrongPasswordMakesItsMachineWaitAndOnlyOnce)
         }
     }
     EXPECT_EQ(3u, net->GetSessionPlayersNumber());
+}
+
+// Strangers that flood the host with small messages before they join are
+// closed at the first one that is not a join request, before anything of
+// theirs waits for delivery; a newcomer's join is answered meanwhile.
+TEST_F(HostSession, StrangersFloodingBeforeJoiningAreClosedAndJoinsAreStillAnswered)
+{
+    net->GetNetworkSettings().admitTimeoutMs = 600000;
+    StartHost();
+    const int kStrangers = 6;
+    Bytes text;
+    NetworkProtocol::EncodeText(0, 1, "flood", text);
+    const Bytes one = NetTest::Framed(kNetText, text);
+    Bytes flood;
+    for (int i = 0; i < 2000; ++i)
+        flood.insert(flood.end(), one.begin(), one.end());
+    std::vector<std::unique_ptr<RawPeer>> strangers;
+    std::vector<RawPeer*> polled;
+    for (int i = 0; i < kStrangers; ++i) {
+        strangers.emplace_back(new RawPeer());
+        ASSERT_TRUE(strangers.back()->Connect(hostAddress));
+        strangers.back()->SendStreamRaw(flood);
+        polled.push_back(strangers.back().get());
+    }
+    RawPeer newcomer;
+    EXPECT_EQ(2, Join(newcomer, "Nia"));
+    EXPECT_TRUE(Pump(
+        [&]() {
+            return std::all_of(polled.begin(), polled.end(), [](RawPeer* p) { return p->StreamClosed(); });
+        },
+        polled));
+    const Network::QueuedMessages::Counts counts = net->GetEngineSession()->GetQueuedMessages();
+    EXPECT_LE(counts.peakEvents, kStrangers + 1) << "a join request each at most";
+    EXPECT_EQ(2u, net->GetSessionPlayersNumber());
+    EXPECT_TRUE(std::none_of(log.begin(), log.end(), [](const std::string& e) { return e.find("flood") != std::string::npos; }));
 }
 
 // Connections that never send a join go after the time-out, and one that
