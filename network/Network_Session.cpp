@@ -188,11 +188,11 @@ bool Quill_Session::Stop()
     std::vector<NetworkEvent> closed;
     m_threads->WriteLock(m_listLock);
     for (const SocketRef& r : m_sockets) {
-        r->CloseHandle();
+        DropOutgoing(*r);
         closed.push_back(MakeEvent(kEventSocketClosed, r->id, nullptr, r->peerAddress));
     }
     for (const SocketRef& r : m_connections) {
-        r->CloseHandle();
+        DropOutgoing(*r);
         closed.push_back(MakeEvent(kEventConnectionClosed, r->id, nullptr, r->peerAddress));
     }
     m_sockets.clear();
@@ -550,8 +550,23 @@ bool Quill_Session::SetConnectionFlags(int id, const NetworkAddress& peer, int f
 
 // ---------------------------------------------------------------- sending
 
+void Quill_Session::DropOutgoing(NetworkSocket& record)
+{
+    record.CloseHandle();
+    std::lock_guard<std::mutex> lock(record.sendMutex);
+    record.outgoing.Clear();
+    NoteQueued(record);
+}
+
+void Quill_Session::NoteQueued(NetworkSocket& record)
+{
+    const std::size_t now = record.outgoing.GetBytes();
+    m_queuedSendTotal += static_cast<long long>(now) - static_cast<long long>(record.queuedBytes.load());
+    record.queuedBytes = now;
+}
+
 bool Quill_Session::SendOnStream(const SocketRef& record, bool connection, int type, const void* data, int length,
-                                 int* sent)
+                                 int* sent, const std::shared_ptr<SendShare>& chargeTo)
 {
     const int total = length + kMessageHeaderSize;
     SendQueue::Status status;
@@ -561,8 +576,20 @@ bool Quill_Session::SendOnStream(const SocketRef& record, bool connection, int t
         if (record->sendFailed.load())
             return false;
         const long long queued = static_cast<long long>(record->outgoing.GetBytes());
-        // A peer that does not read loses its connection, not our time.
-        if (queued > 0 && queued + total > m_settings.maxQueuedSendBytes) {
+        const long long own = static_cast<long long>(record->outgoing.GetOwnBytes());
+        const long long all = m_queuedSendTotal.load();
+        // Another party's message past its share, or past the bound of all
+        // queues, is refused: the recipient keeps its connection.
+        if (chargeTo && (!chargeTo->HasRoomFor(static_cast<std::size_t>(total)) ||
+                         (all > 0 && all + total > m_settings.maxQueuedSendTotal))) {
+            if (sent)
+                *sent = 0;
+            return false;
+        }
+        // A peer that does not read what is its own loses its connection,
+        // not our time.
+        if (!chargeTo && own > 0 &&
+            (own + total > m_settings.maxQueuedSendBytes || all + total > m_settings.maxQueuedSendTotal)) {
             status = SendQueue::kFailed;
         } else {
             NetworkSocket& s = *record;
@@ -570,10 +597,11 @@ bool Quill_Session::SendOnStream(const SocketRef& record, bool connection, int t
             NetworkEvent::WriteHeader(s.sendBuffer.data(), type, total);
             if (length > 0)
                 std::memcpy(s.sendBuffer.data() + kMessageHeaderSize, data, static_cast<std::size_t>(length));
-            status = s.outgoing.Write(s.GetHandle(), s.sendBuffer.data(), s.sendBuffer.size(), now);
+            status = s.outgoing.Write(s.GetHandle(), s.sendBuffer.data(), s.sendBuffer.size(), now, chargeTo);
             // A failed first write with nothing out leaves the framing whole.
             if (status == SendQueue::kFailed && now == 0 && queued == 0) {
                 s.outgoing.Clear();
+                NoteQueued(s);
                 if (sent)
                     *sent = 0;
                 return false;
@@ -583,7 +611,7 @@ bool Quill_Session::SendOnStream(const SocketRef& record, bool connection, int t
             record->sendFailed = 1;
             record->outgoing.Clear();
         }
-        record->queuedBytes = record->outgoing.GetBytes();
+        NoteQueued(*record);
     }
     if (sent)
         *sent = status == SendQueue::kFailed ? static_cast<int>(now) : total;
@@ -597,7 +625,7 @@ bool Quill_Session::SendOnStream(const SocketRef& record, bool connection, int t
 }
 
 bool Quill_Session::Send(int id, int type, const void* data, int length, const NetworkAddress& to, int* sent,
-                         unsigned char /*flag*/)
+                         unsigned char /*flag*/, const std::shared_ptr<SendShare>& chargeTo)
 {
     if (length < 0 || length > m_settings.maxMessageLength - kMessageHeaderSize || (length > 0 && !data))
         return false;
@@ -639,11 +667,11 @@ bool Quill_Session::Send(int id, int type, const void* data, int length, const N
             *sent = static_cast<int>(n);
     } else if (r->type == kSocketStream && r->connected.load()) {
         if (r->peerAddress == to)
-            ok = SendOnStream(r, false, type, data, length, sent);
+            ok = SendOnStream(r, false, type, data, length, sent, chargeTo);
     } else if (r->type == kSocketStream) {
         SocketRef c = UseConnection(id, to);
         if (c)
-            ok = SendOnStream(c, true, type, data, length, sent);
+            ok = SendOnStream(c, true, type, data, length, sent, chargeTo);
         Unuse(c);
     }
     Unuse(r);

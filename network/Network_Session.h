@@ -6,6 +6,7 @@
 #include "network/Network_Event.h"
 #include "network/Network_EventQueue.h"
 #include "network/Network_QueuedMessages.h"
+#include "network/Network_SendShare.h"
 #include "network/Network_Settings.h"
 #include "network/Network_Socket.h"
 #include "pal/PAL_ThreadManager.h"
@@ -86,10 +87,15 @@ public:
 
     // ---- sending (streams: to must be the peer; a listening socket sends on
     // its connection to `to`). Never waits for a peer: what a stream does not
-    // take at once is queued and sent by the I/O thread; a stream whose queue
-    // would pass maxQueuedSendBytes is closed. `flag` is not used.
+    // take at once is queued and sent by the I/O thread. A stream whose own
+    // queued bytes would pass maxQueuedSendBytes, or all queues together
+    // maxQueuedSendTotal, is closed. A message sent on behalf of another
+    // party (a relay) is charged to that party's share while it waits, and
+    // refused instead past the share or the total. `flag` is not used.
     bool Send(int id, int type, const void* data, int length, const NetworkAddress& to, int* sent,
-              unsigned char flag);
+              unsigned char flag, const std::shared_ptr<SendShare>& chargeTo = nullptr);
+    // Bytes waiting in all send queues.
+    long long GetQueuedSendBytes() const { return m_queuedSendTotal.load(); }
 
     // ---- connecting, accepting and reading by hand
     bool Connect(int id, const NetworkAddress& to);
@@ -182,7 +188,13 @@ private:
                            unsigned char flag = 0) const;
     void DeliverNow(NetworkEvent& event);
     // Sends a framed message on a stream or queues what it does not take.
-    bool SendOnStream(const SocketRef& record, bool connection, int type, const void* data, int length, int* sent);
+    bool SendOnStream(const SocketRef& record, bool connection, int type, const void* data, int length, int* sent,
+                      const std::shared_ptr<SendShare>& chargeTo);
+    // Brings the record's and the session's count of queued bytes up to
+    // date; under the record's sendMutex.
+    void NoteQueued(NetworkSocket& record);
+    // Closes the handle and lets go of what waits to be sent.
+    void DropOutgoing(NetworkSocket& record);
     bool WaitReadable(int handle, int timeoutMs);
     // Reads what a stream holds into message events, at most maxMessages;
     // `counted` marks them as waiting for delivery. A stranger's second
@@ -256,6 +268,8 @@ private:
     int m_wakeHandle = -1;
     // Bytes of unfinished messages held by all streams.
     std::atomic<long long> m_bufferedBytes{0};
+    // Bytes waiting in all send queues.
+    std::atomic<long long> m_queuedSendTotal{0};
     // Shared with the tickets of queued messages, which may outlive a pass.
     std::shared_ptr<QueuedMessages> m_queued = std::make_shared<QueuedMessages>();
     NetworkEventHandler m_handler;

@@ -157,7 +157,7 @@ void Quill_Session::IoRunCloseRequests(IoState& state)
             ++it;
             continue;
         }
-        r->CloseHandle();
+        DropOutgoing(*r);
         {
             std::lock_guard<std::mutex> lock(r->receiveMutex);
             m_bufferedBytes -= static_cast<long long>(r->bufferedCounted);
@@ -432,7 +432,7 @@ void Quill_Session::IoFlushStream(const SocketRef& record)
             record->sendFailed = 1;
             record->outgoing.Clear();
         }
-        record->queuedBytes = record->outgoing.GetBytes();
+        NoteQueued(*record);
     }
     if (status == SendQueue::kFailed)
         RequestClose(record, record->accepted != 0, false);

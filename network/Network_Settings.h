@@ -52,9 +52,15 @@ struct NetworkSettings {
     // Bytes of unfinished messages held across all streams of a session; the
     // stream that would pass it is closed.
     long long maxReceiveBufferTotal = 64LL * 1024 * 1024;
-    // Bytes a stream may have waiting to be sent; a send beyond it closes that
-    // stream. A single message always fits when nothing waits.
+    // Bytes of its own a stream may have waiting to be sent; a send beyond it
+    // closes that stream. A single message always fits when nothing waits.
+    // Bytes sent on another party's behalf wait on that party's share
+    // (SendShare) instead.
     long long maxQueuedSendBytes = 8LL * 1024 * 1024;
+    // Bytes waiting in all streams' send queues together: a stream with
+    // bytes of its own waiting whose send would pass it is closed; a relayed
+    // message is refused.
+    long long maxQueuedSendTotal = 64LL * 1024 * 1024;
 
     // With one dispatcher thread, handlers run on that thread. On: the I/O
     // thread hands what it reads to the handler itself while no other handler

@@ -10,8 +10,14 @@ struct NetLimits {
     // refused unheard (as a wrong password) for this long. Joins refused
     // meanwhile do not prolong it, and no other refusal starts one.
     int refusalDelayMs = 1000;
-    // Groups one remote player may have made on the host.
+    // Groups one remote player may have made on the host, and the longest
+    // name one may have; a group beyond either is not made.
     int maxGroupsPerPlayer = 32;
+    int maxGroupNameLength = 64;
+    // Bytes of one player's texts and data that the host relays and that
+    // may wait in the others' send queues; a relay past it is dropped, and
+    // no recipient is dropped for it.
+    long long relayShareBytes = 8LL * 1024 * 1024;
 };
 
 } // namespace Quillworks

@@ -78,6 +78,9 @@ public:
     bool SendToGroup(int type, const void* data, std::size_t length, QuillGroup* group, bool reliable);
     bool SendToPlayer(int type, const void* data, std::size_t length, QuillPlayer* player, bool reliable);
     bool SendToAll(unsigned int type, const void* data, std::size_t length, bool reliable) override;
+    // Host: a member's message relayed reliably to a group (null: all
+    // players) on the member's share; false when any part was refused.
+    bool RelayToGroup(int type, const void* data, std::size_t length, QuillGroup* group, QuillPlayer* sender);
 
     // ---- players and groups ----
     void AddPlayer(QuillPlayer* player);

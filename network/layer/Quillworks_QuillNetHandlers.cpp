@@ -84,7 +84,8 @@ void QuillNet::HostMessage(NetworkEvent* event, const NetDecodedMessage& m)
     case kNetCreateGroup: {
         // Each group an id of its own, and no player makes more than its share.
         if (m.sender != sender->GetID() || QueryGroup(m.group, sender) ||
-            CountGroupsOwnedBy(sender) >= m_limits.maxGroupsPerPlayer)
+            CountGroupsOwnedBy(sender) >= m_limits.maxGroupsPerPlayer ||
+            m.text.size() > static_cast<std::size_t>(std::max(0, m_limits.maxGroupNameLength)))
             return;
         Core::Pointer<QuillGroup> group(new QuillGroup(m.text, sender));
         group->SetID(m.group);
@@ -110,7 +111,12 @@ void QuillNet::HostMessage(NetworkEvent* event, const NetDecodedMessage& m)
         QuillGroup* group = QueryGroup(m.group, sender);
         if (!group)
             return;
-        SendToGroup(m.type, event->payload, static_cast<std::size_t>(event->payloadLength), group, true);
+        // Past its share the sender's message is dropped, for this game too.
+        const std::size_t length = static_cast<std::size_t>(event->payloadLength);
+        const std::shared_ptr<SendShare>& share = sender->GetRelayShare();
+        if (!share || !share->HasRoomFor(length + Network::kMessageHeaderSize))
+            return;
+        RelayToGroup(m.type, event->payload, length, group, sender);
         if (group->Contains(m_localPlayer.Get()))
             NotifyTextOrData(m, sender);
         break;
@@ -238,7 +244,7 @@ void QuillNet::HostDestroyObject(QuillPlayer* sender, const NetDecodedMessage& m
     // Only the object's owner may destroy it.
     if (m.sender != sender->GetID() || !DropNetObject(m.sender, m.group))
         return;
-    SendToGroup(kNetDestroyObject, event->payload, static_cast<std::size_t>(event->payloadLength), nullptr, true);
+    RelayToGroup(kNetDestroyObject, event->payload, static_cast<std::size_t>(event->payloadLength), nullptr, sender);
 }
 
 // ---- client ----

@@ -391,3 +391,55 @@ TEST_F(PeerLimitsTest, QueuedBytesAndDatagramsAreBounded)
         ASSERT_TRUE(manager.DestroySession(h));
     }
 }
+
+// Bytes sent on another party's behalf wait on its share: past the share the
+// send is refused and the recipient, however slow, keeps its connection; the
+// share is paid back as the bytes go out. Past the bound of all queues a
+// recipient with bytes of its own waiting is the one closed.
+TEST_F(PeerLimitsTest, RelayedBytesWaitOnTheirSendersShareAndAllQueuesShareOneBound)
+{
+    NetworkSettings s = LoopbackSettings();
+    s.maxMessageLength = 128 * 1024;
+    s.maxQueuedSendBytes = 8 * 1024 * 1024;
+    s.maxQueuedSendTotal = 2 * 1024 * 1024;
+    Quill_Session* h = MakeHost(s);
+    const NetworkAddress server = StartServer(h);
+    RawSocket slow(Network::kSocketStream), other(Network::kSocketStream);
+    ASSERT_EQ(0, ConnectRaw(h, slow, server));
+    ASSERT_EQ(0, ConnectRaw(h, other, server));
+    const std::string block(64 * 1024, 'r');
+    const auto send = [&](RawSocket& to, const std::shared_ptr<Network::SendShare>& share) {
+        return h->Send(Network::kSocketServer, 7, block.data(), static_cast<int>(block.size()), to.LocalAddress(),
+                       nullptr, 1, share);
+    };
+
+    auto share = std::make_shared<Network::SendShare>(512 * 1024);
+    int taken = 0;
+    for (int i = 0; i < 256 && send(slow, share); ++i)
+        ++taken;
+    EXPECT_GE(taken, 1);
+    EXPECT_LT(taken, 256) << "refused past the share";
+    EXPECT_LE(share->GetBytes(), share->GetLimit());
+    EXPECT_TRUE(h->HasConnection(Network::kSocketServer, slow.LocalAddress())) << "the recipient stays";
+
+    // The share is paid back as the slow reader takes its bytes, all of them.
+    const std::string got = ReadBytes(slow, static_cast<std::size_t>(taken) * (8 + block.size()));
+    EXPECT_EQ(static_cast<std::size_t>(taken) * (8 + block.size()), got.size());
+    EXPECT_TRUE(PumpUntil(h, [&] { return share->GetBytes() == 0 && h->GetQueuedSendBytes() == 0; }));
+    EXPECT_FALSE(ClosedOnHost(slow));
+
+    // Own bytes for `slow` up to the bound of all queues; then `other`'s own
+    // bytes, which would pass it, close `other` once it has some waiting.
+    int own = 0;
+    while (own < 256 && h->GetQueuedSendBytes() + 8 + static_cast<long long>(block.size()) <= s.maxQueuedSendTotal &&
+           send(slow, nullptr))
+        ++own;
+    EXPECT_LE(h->GetQueuedSendBytes(), s.maxQueuedSendTotal);
+    bool refused = false;
+    for (int i = 0; i < 256 && !refused; ++i)
+        refused = !send(other, nullptr);
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(PumpUntil(h, [&] { return ClosedOnHost(other); }));
+    EXPECT_FALSE(ClosedOnHost(slow));
+    EXPECT_LE(h->GetQueuedSendBytes(), s.maxQueuedSendTotal + 8 + static_cast<long long>(block.size()));
+}

@@ -646,6 +646,51 @@ TEST_F(HostSession, StrangersFloodingBeforeJoiningAreClosedAndJoinsAreStillAnswe
     EXPECT_TRUE(std::none_of(log.begin(), log.end(), [](const std::string& e) { return e.find("flood") != std::string::npos; }));
 }
 
+// A member's texts and data that the host relays are charged to that member
+// while they wait for a slow reader: past its share they are dropped, and
+// the reader, busy a while (a level load), keeps its place. Group names and
+// groups per member are bounded.
+TEST_F(HostSession, RelaysAreChargedToTheirSenderNeverToTheRecipient)
+{
+    net->GetNetworkSettings().maxQueuedSendBytes = 1 << 20;
+    net->GetLimits().relayShareBytes = 1 << 20;
+    // Nobody here answers pings.
+    net->GetLimits().pingTimeoutMs = 600000;
+    StartHost();
+    RawPeer ana, bo;
+    ASSERT_EQ(2, Join(ana, "Ana"));
+    ASSERT_EQ(3, Join(bo, "Bo"));
+    ASSERT_TRUE(Pump([&]() { return ana.Count(kNetPlayerJoined) >= 2; }, {&ana}));
+
+    // Six times 1 MB to everybody while Bo does not read; then a group, which
+    // the host makes once it has handled the data before it.
+    const std::vector<char> block(1 << 20, 'd');
+    Bytes payload;
+    for (int i = 0; i < 6; ++i) {
+        NetworkProtocol::EncodeData(2, 1, 9, static_cast<std::uint32_t>(block.size()), block.data(), payload);
+        ana.SendStream(kNetData, payload);
+    }
+    NetworkProtocol::EncodeCreateGroup(2, 70, std::string(65, 'n').c_str(), {2, 3}, payload);
+    ana.SendStream(kNetCreateGroup, payload);
+    NetworkProtocol::EncodeCreateGroup(2, 71, "pair", {2, 3}, payload);
+    ana.SendStream(kNetCreateGroup, payload);
+    ASSERT_TRUE(Pump([&]() { return net->QueryGroup(71u, PlayerNamed("Ana")) != nullptr; }, {&ana}));
+    EXPECT_EQ(nullptr, net->QueryGroup(70u, PlayerNamed("Ana"))) << "a name longer than 64 bytes";
+    const auto relayed = static_cast<int>(std::count(log.begin(), log.end(), "7 type 9 size 1048576 data from Ana"));
+    EXPECT_GE(relayed, 1);
+    EXPECT_LT(relayed, 6) << "past her share";
+    ASSERT_NE(nullptr, PlayerNamed("Bo")) << "Bo is not dropped for what Ana sent";
+    EXPECT_FALSE(bo.StreamClosed());
+
+    // Bo reads again: every relayed message comes whole, and he is served.
+    ASSERT_TRUE(Pump([&]() { return bo.Count(kNetData) == relayed; }, {&ana, &bo})) << bo.Count(kNetData) << " of " << relayed << " closed " << bo.StreamClosed() << " queued " << net->GetEngineSession()->GetQueuedSendBytes();
+    ASSERT_TRUE(net->SendTextMessageToPlayer(true, "still yours", PlayerNamed("Bo"), false));
+    ASSERT_TRUE(Pump([&]() { return bo.Count(kNetText) > 0; }, {&ana, &bo}));
+    EXPECT_EQ(bo.Count(kNetData), relayed);
+    EXPECT_EQ(0, PlayerNamed("Ana")->GetRelayShare()->GetBytes()) << "nothing of hers waits";
+    EXPECT_EQ(0, net->GetEngineSession()->GetQueuedSendBytes());
+}
+
 // Connections that never send a join go after the time-out, and one that
 // announces more than a join request holds is closed at once.
 TEST_F(HostSession, ConnectionsThatDoNotJoinAreClosed)
