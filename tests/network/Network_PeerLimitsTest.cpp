@@ -53,6 +53,17 @@ protected:
         return false;
     }
 
+    // Waits (bounded, without delivering) until `events` messages wait.
+    static bool AwaitQueued(Quill_Session* h, long long events)
+    {
+        for (int i = 0; i < 5000; ++i) {
+            if (h->GetQueuedMessages().events == events)
+                return true;
+            PAL::SleepThread(1, nullptr);
+        }
+        return false;
+    }
+
     bool Received(const std::string& text)
     {
         for (const Seen& s : host.OfKind(Network::kEventMessageReceived))
@@ -312,13 +323,7 @@ TEST_F(PeerLimitsTest, MessagesWaitingForDeliveryAreBoundedPerSocketAndInAll)
     ASSERT_TRUE(a.SendBytes(burst.data(), burst.size()));
     ASSERT_TRUE(b.SendBytes(burst.data(), burst.size()));
     // Nobody delivers: reading stops at the bound in all.
-    bool full = false;
-    for (int i = 0; i < 5000 && !full; ++i) {
-        full = h->GetQueuedMessages().events == s.maxQueuedEvents;
-        if (!full)
-            PAL::SleepThread(1, nullptr);
-    }
-    EXPECT_TRUE(full);
+    EXPECT_TRUE(AwaitQueued(h, s.maxQueuedEvents));
     EXPECT_EQ(h->GetQueuedMessages().peakEvents, s.maxQueuedEvents);
 
     // Delivering lets reading go on; each stream's messages come whole and in order.
@@ -377,13 +382,7 @@ TEST_F(PeerLimitsTest, QueuedBytesAndDatagramsAreBounded)
                 ASSERT_TRUE(peer.SendBytes(f.data(), f.size()));
             }
         }
-        bool full = false;
-        for (int i = 0; i < 5000 && !full; ++i) {
-            full = h->GetQueuedMessages().events == c.wantEvents;
-            if (!full)
-                PAL::SleepThread(1, nullptr);
-        }
-        EXPECT_TRUE(full);
+        EXPECT_TRUE(AwaitQueued(h, c.wantEvents));
         const Network::QueuedMessages::Counts counts = h->GetQueuedMessages();
         EXPECT_EQ(counts.peakEvents, c.wantEvents);
         EXPECT_LE(counts.peakBytes, c.datagrams ? c.perSocket * 1000 : c.bytes);
