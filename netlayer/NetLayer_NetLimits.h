@@ -6,13 +6,18 @@ namespace Quillworks {
 struct NetLimits {
     // A remote player whose pings go unanswered this long is dropped.
     int pingTimeoutMs = 10000;
-    // After a refused join, further join requests from the same machine are
-    // refused unheard for this long, doubling with every refusal in a row up
-    // to the maximum.
+    // After a wrong password, join requests from the same machine are
+    // refused unheard (as a wrong password) for this long. Joins refused
+    // meanwhile do not prolong it, and no other refusal starts one.
     int refusalDelayMs = 1000;
-    int maxRefusalDelayMs = 30000;
-    // Groups one remote player may have made on the host.
+    // Groups one remote player may have made on the host, and the longest
+    // name one may have; a group beyond either is not made.
     int maxGroupsPerPlayer = 32;
+    int maxGroupNameLength = 64;
+    // Bytes of one player's texts and data that the host relays and that
+    // may wait in the others' send queues; a relay past it is dropped, and
+    // no recipient is dropped for it.
+    long long relayShareBytes = 8LL * 1024 * 1024;
 };
 
 } // namespace Quillworks

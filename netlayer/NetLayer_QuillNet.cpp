@@ -84,6 +84,8 @@ bool QuillNet::Start(bool isHost, Callback callback, const Core::String& session
     else
         handler = [this](NetworkEvent* event) { return ClientEventHandler(event); };
     const Core::String empty;
+    // Before it has joined, a connection may send its join request alone.
+    GetNetworkSettings().admissionMessageType = kNetJoinRequest;
     m_session = m_manager.CreateSession(sessionName, isHost ? password : empty,
                                         isHost && !password.empty() ? 1 : 0, handler, 0, 0, 0, 0, 1);
     if (!m_session) {
@@ -409,6 +411,24 @@ bool QuillNet::SendToGroup(int type, const void* data, std::size_t length, Quill
     return ok;
 }
 
+bool QuillNet::RelayToGroup(int type, const void* data, std::size_t length, QuillGroup* group, QuillPlayer* sender)
+{
+    // Charged to the sender while it waits for slow readers; past the
+    // sender's share it is dropped, whole.
+    const std::shared_ptr<SendShare>& share = sender->GetRelayShare();
+    if (!m_hosting || !share || !share->HasRoomFor(length + Network::kMessageHeaderSize) ||
+        length > static_cast<std::size_t>(INT_MAX - Network::kMessageHeaderSize))
+        return false;
+    bool ok = true;
+    const QuillGroup::Players members = (group ? group : m_allPlayers.Get())->GetPlayers();
+    for (const Core::Pointer<QuillPlayer>& member : members)
+        if (!member->IsLocal())
+            ok = m_session->Send(Network::kSocketServer, type, data, static_cast<int>(length), member->GetAddress(),
+                                 nullptr, 1, share) &&
+                 ok;
+    return ok;
+}
+
 bool QuillNet::SendToPlayer(int type, const void* data, std::size_t length, QuillPlayer* player, bool reliable)
 {
     if (!IsCurrent())
@@ -438,6 +458,8 @@ void QuillNet::AddPlayer(QuillPlayer* player)
     if (m_isHost && m_hosting) {
         player->CreateNetworkDevices();
         player->SetLastHeardMs(m_clock());
+        if (!player->IsLocal())
+            player->SetRelayShare(std::make_shared<SendShare>(m_limits.relayShareBytes));
         std::vector<std::uint8_t> record;
         player->WriteRecord(record);
         for (const Core::Pointer<QuillPlayer>& member : m_allPlayers->GetPlayers())

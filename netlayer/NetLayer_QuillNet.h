@@ -78,6 +78,9 @@ public:
     bool SendToGroup(int type, const void* data, std::size_t length, QuillGroup* group, bool reliable);
     bool SendToPlayer(int type, const void* data, std::size_t length, QuillPlayer* player, bool reliable);
     bool SendToAll(unsigned int type, const void* data, std::size_t length, bool reliable) override;
+    // Host: a member's message relayed reliably to a group (null: all
+    // players) on the member's share; false when any part was refused.
+    bool RelayToGroup(int type, const void* data, std::size_t length, QuillGroup* group, QuillPlayer* sender);
 
     // ---- players and groups ----
     void AddPlayer(QuillPlayer* player);
@@ -172,6 +175,9 @@ public:
     // a script this side lacks, ...), oldest first; the latest 256 are kept.
     const std::vector<std::string>& GetSessionLog() const { return m_sessionLog; }
 
+    // The engine session while one runs, or null.
+    const Network::Quill_Session* GetEngineSession() const { return m_session; }
+
     // The started layer, or null.
     static QuillNet* GetCurrent();
     // Whether the layer exists (scripts hold layers uncounted).
@@ -184,10 +190,9 @@ private:
         std::uint32_t playerId;
         double timeMs;
     };
-    // Refused joins in a row from one machine, and until when it waits.
+    // A machine that gave a wrong password, and until when it waits.
     struct RefusalRecord {
         std::uint32_t ip;
-        int count;
         double untilMs;
     };
 
@@ -209,9 +214,9 @@ private:
     // Forgets the groups a leaving player made and its place in the others.
     void ForgetGroupsOf(std::uint32_t playerId);
     int CountGroupsOwnedBy(const QuillPlayer* owner) const;
-    // Whether joins from this machine must wait; notes a refusal.
+    // Whether joins from this machine must wait; notes a wrong password.
     bool IsRefusalPending(const NetworkAddress& address) const;
-    void NoteRefusal(const NetworkAddress& address);
+    void NoteWrongPassword(const NetworkAddress& address);
     void SyncTick(float dt);
     void SendLocalInput();
     void SendLevelName();

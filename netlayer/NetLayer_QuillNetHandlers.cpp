@@ -13,7 +13,6 @@
 #include "netlayer/NetLayer_NetMessage.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace Quillworks {
 
@@ -85,7 +84,8 @@ void QuillNet::HostMessage(NetworkEvent* event, const NetDecodedMessage& m)
     case kNetCreateGroup: {
         // Each group an id of its own, and no player makes more than its share.
         if (m.sender != sender->GetID() || QueryGroup(m.group, sender) ||
-            CountGroupsOwnedBy(sender) >= m_limits.maxGroupsPerPlayer)
+            CountGroupsOwnedBy(sender) >= m_limits.maxGroupsPerPlayer ||
+            m.text.size() > static_cast<std::size_t>(std::max(0, m_limits.maxGroupNameLength)))
             return;
         Core::Pointer<QuillGroup> group(new QuillGroup(m.text, sender));
         group->SetID(m.group);
@@ -111,7 +111,12 @@ void QuillNet::HostMessage(NetworkEvent* event, const NetDecodedMessage& m)
         QuillGroup* group = QueryGroup(m.group, sender);
         if (!group)
             return;
-        SendToGroup(m.type, event->payload, static_cast<std::size_t>(event->payloadLength), group, true);
+        // Past its share the sender's message is dropped, for this game too.
+        const std::size_t length = static_cast<std::size_t>(event->payloadLength);
+        const std::shared_ptr<SendShare>& share = sender->GetRelayShare();
+        if (!share || !share->HasRoomFor(length + Network::kMessageHeaderSize))
+            return;
+        RelayToGroup(m.type, event->payload, length, group, sender);
         if (group->Contains(m_localPlayer.Get()))
             NotifyTextOrData(m, sender);
         break;
@@ -155,13 +160,15 @@ void QuillNet::HostJoinRequest(NetworkEvent* event, const NetDecodedMessage& m)
     if (member) {
         // One connection holds at most one player.
         code = kNetJoinIdTaken;
-    } else if (IsRefusalPending(event->address)) {
-        // Refused a moment ago: not heard again yet, so guesses come slowly.
-        code = kNetJoinRefusedByGame;
     } else if (GetSessionPlayersNumber() >= m_maxPlayers) {
         code = kNetJoinSessionFull;
+    } else if (IsRefusalPending(event->address)) {
+        // A wrong password from this machine a moment ago: the password is
+        // not heard yet, so guesses come slowly. The wait is not prolonged.
+        code = kNetJoinWrongPassword;
     } else if (m_session->HasPassword() && m.text != m_session->GetPassword()) {
         code = kNetJoinWrongPassword;
+        NoteWrongPassword(event->address);
     } else {
         // The player is reached at the address its connection came from,
         // whatever the record says, and never hosts.
@@ -178,6 +185,10 @@ void QuillNet::HostJoinRequest(NetworkEvent* event, const NetDecodedMessage& m)
                 code = static_cast<std::int32_t>(player->GetID());
         }
     }
+    // A member before the answer goes out: what the client sends once it
+    // has the answer is a member's message.
+    if (code > 0)
+        m_session->AdmitConnection(event->socketId, event->address);
     std::vector<std::uint8_t> reply;
     NetworkPayloadWriter(reply).I32(code);
     SendOn(event->socketId, kNetJoinReply, reply.data(), reply.size(), event->address);
@@ -185,45 +196,35 @@ void QuillNet::HostJoinRequest(NetworkEvent* event, const NetDecodedMessage& m)
         return;
     if (code <= 0) {
         // The answer goes out, then the connection: a refused peer holds no slot.
-        NoteRefusal(event->address);
         m_session->CloseConnectionWhenSent(event->socketId, event->address);
         return;
     }
-    m_session->AdmitConnection(event->socketId, event->address);
-    m_refusals.erase(std::remove_if(m_refusals.begin(), m_refusals.end(),
-                                    [&](const RefusalRecord& r) { return r.ip == event->address.GetIp(); }),
-                     m_refusals.end());
     SendPlayerList(player.Get());
     AddPlayer(player.Get());
 }
 
 bool QuillNet::IsRefusalPending(const NetworkAddress& address) const
 {
+    const double now = m_clock();
     for (const RefusalRecord& r : m_refusals)
-        if (r.ip == address.GetIp())
-            return m_clock() < r.untilMs;
+        if (r.ip == address.GetIp() && now < r.untilMs)
+            return true;
     return false;
 }
 
-void QuillNet::NoteRefusal(const NetworkAddress& address)
+void QuillNet::NoteWrongPassword(const NetworkAddress& address)
 {
-    // Kept for a bounded number of machines; the stalest goes first.
+    // Only machines still waiting are kept, at most a bounded number; the
+    // one whose wait ends first goes to make room.
     const std::size_t kMachines = 256;
-    auto record = std::find_if(m_refusals.begin(), m_refusals.end(),
-                               [&](const RefusalRecord& r) { return r.ip == address.GetIp(); });
-    if (record == m_refusals.end()) {
-        if (m_refusals.size() >= kMachines)
-            m_refusals.erase(std::min_element(m_refusals.begin(), m_refusals.end(),
-                                              [](const RefusalRecord& a, const RefusalRecord& b) {
-                                                  return a.untilMs < b.untilMs;
-                                              }));
-        m_refusals.push_back(RefusalRecord{address.GetIp(), 0, 0.0});
-        record = m_refusals.end() - 1;
-    }
-    record->count = std::min(record->count + 1, 30);
-    const double delay =
-        std::min<double>(m_limits.maxRefusalDelayMs, m_limits.refusalDelayMs * std::ldexp(1.0, record->count - 1));
-    record->untilMs = m_clock() + delay;
+    const double now = m_clock();
+    m_refusals.erase(std::remove_if(m_refusals.begin(), m_refusals.end(),
+                                    [&](const RefusalRecord& r) { return r.untilMs <= now || r.ip == address.GetIp(); }),
+                     m_refusals.end());
+    if (m_refusals.size() >= kMachines)
+        m_refusals.erase(std::min_element(m_refusals.begin(), m_refusals.end(),
+                                          [](const RefusalRecord& a, const RefusalRecord& b) { return a.untilMs < b.untilMs; }));
+    m_refusals.push_back(RefusalRecord{address.GetIp(), now + std::max(0, m_limits.refusalDelayMs)});
 }
 
 void QuillNet::NotifyTextOrData(const NetDecodedMessage& m, QuillPlayer* sender)
@@ -243,7 +244,7 @@ void QuillNet::HostDestroyObject(QuillPlayer* sender, const NetDecodedMessage& m
     // Only the object's owner may destroy it.
     if (m.sender != sender->GetID() || !DropNetObject(m.sender, m.group))
         return;
-    SendToGroup(kNetDestroyObject, event->payload, static_cast<std::size_t>(event->payloadLength), nullptr, true);
+    RelayToGroup(kNetDestroyObject, event->payload, static_cast<std::size_t>(event->payloadLength), nullptr, sender);
 }
 
 // ---- client ----

@@ -3,9 +3,11 @@
 #include "core/Core_Pointer.h"
 #include "core/Core_String.h"
 #include "network/Network_Address.h"
+#include "network/Network_SendShare.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Input {
@@ -44,6 +46,10 @@ public:
     void SetLastHeardMs(double ms) { m_lastHeardMs = ms; }
     bool IsWorldReceived() const { return m_worldReceived; }
     void SetWorldReceived(bool received) { m_worldReceived = received; }
+    // On the host: what of the player's messages relayed to others may wait
+    // in their send queues.
+    const std::shared_ptr<SendShare>& GetRelayShare() const { return m_relayShare; }
+    void SetRelayShare(const std::shared_ptr<SendShare>& share) { m_relayShare = share; }
 
     // Name length + 22.
     std::size_t GetRecordSize() const;
@@ -76,6 +82,7 @@ private:
     bool m_worldReceived;
     double m_pingTime;
     double m_lastHeardMs = 0.0;
+    std::shared_ptr<SendShare> m_relayShare;
 };
 
 } // namespace Quillworks

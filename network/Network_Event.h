@@ -55,6 +55,9 @@ struct NetworkEvent {
     int payloadLength = 0;
     // 1 = failed, for kinds 1, 2 and 4.
     unsigned char flag = 0;
+    // Counts a message that the I/O thread read among those waiting for
+    // delivery, until the last copy of the event goes.
+    std::shared_ptr<void> queued;
 
     // Takes a message buffer and fills the message fields from its header.
     void SetMessage(std::uint8_t* buffer);

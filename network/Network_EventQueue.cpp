@@ -14,6 +14,10 @@ namespace {
 // Wait before another try when a delivery thread could not be made.
 constexpr double kRetrySpawnMs = 10.0;
 
+// The queue whose dispatcher thread this is: a handler on it that stops the
+// queue must not wait for its own thread.
+thread_local const NetworkEventQueue* t_dispatcherOf = nullptr;
+
 } // namespace
 
 NetworkEventQueue::NetworkEventQueue() = default;
@@ -69,7 +73,8 @@ void NetworkEventQueue::Stop(int waitMs)
     m_threads.StopAllThreads(false);
     m_threads.SignalCondition(m_readyCondition, true);
     m_threads.UnlockMutex(m_queueMutex);
-    while (!m_dispatcherDone)
+    // On the dispatcher itself, it ends once its handler returns.
+    while (!m_dispatcherDone && t_dispatcherOf != this)
         m_threads.WaitCondition(m_stopCondition, m_stopMutex);
     m_threads.UnlockMutex(m_stopMutex);
     m_dispatcher = nullptr;
@@ -121,7 +126,7 @@ bool NetworkEventQueue::PushAllFromThread(std::vector<NetworkEvent>& events, PAL
 
 bool NetworkEventQueue::DeliverAllFromThread(std::vector<NetworkEvent>& events, PAL::Thread* thread)
 {
-    if (m_mode != 1)
+    if (m_mode != 1 || !m_producerDelivery)
         return PushAllFromThread(events, thread);
     if (m_stopping.load() || !m_queueMutex || !thread || !PAL::Thread::IsRunning(thread))
         return false;
@@ -240,6 +245,7 @@ void NetworkEventQueue::DispatcherThread(PAL::Thread* thread)
 {
     NetworkEventQueue* queue = static_cast<NetworkEventQueue*>(thread->GetData());
     PAL::ThreadManager& threads = queue->m_threads;
+    t_dispatcherOf = queue;
     if (!threads.LockMutex(queue->m_queueMutex)) {
         queue->SignalStopped();
         return;

@@ -16,9 +16,9 @@ namespace Network {
 // thread per event up to a maximum. Handlers run without the queue's mutex
 // held, so they may call back into the session. Whoever waits for events
 // sleeps on a condition that every push signals. With one dispatcher thread,
-// handlers run one at a time and in order, on the dispatcher or on the
-// producer that delivered its events itself. The queue also holds the
-// session's thread manager.
+// handlers run one at a time and in order on the dispatcher, or, when the
+// queue is told so, on a producer that delivers its events itself. The queue
+// also holds the session's thread manager.
 class NetworkEventQueue {
 public:
     typedef void (*DispatchFunction)(NetworkEvent* event);
@@ -30,6 +30,9 @@ public:
 
     // idleMs is no longer used: idle deliverers wait for a push.
     bool Start(DispatchFunction dispatch, bool threaded, int maxThreads, int priority, int idleMs);
+    // With one dispatcher thread: whether DeliverAllFromThread may run the
+    // handler on the producer. Off by default; set before Start.
+    void SetProducerDelivery(bool on) { m_producerDelivery = on; }
     // Ends delivery threads; waits up to waitMs for per-event handlers.
     // Polled queues are left as they are.
     void Stop(int waitMs = 5000);
@@ -42,10 +45,11 @@ public:
     // Queues every event (moved out) for a producer thread with one lock and
     // one signal; false, and nothing queued, as PushFromThread refuses.
     bool PushAllFromThread(std::vector<NetworkEvent>& events, PAL::Thread* thread);
-    // As PushAllFromThread, but with one dispatcher thread, nothing waiting
-    // and no handler running, the events are handed to the handler on the
-    // calling thread at once: the hop to the dispatcher is what a message
-    // waits for most. A handler running meanwhile queues what it produces.
+    // As PushAllFromThread, but with producer delivery on, one dispatcher
+    // thread, nothing waiting and no handler running, the events are handed
+    // to the handler on the calling thread at once: the hop to the dispatcher
+    // is what a message waits for most. A handler running meanwhile queues
+    // what it produces.
     bool DeliverAllFromThread(std::vector<NetworkEvent>& events, PAL::Thread* thread);
     // Removes the oldest event into out; false when none waits.
     bool PopFront(NetworkEvent& out);
@@ -93,6 +97,7 @@ private:
     // One dispatcher thread: a handler runs, on it or on a producer; the
     // other waits. Under m_queueMutex.
     bool m_delivering = false;
+    bool m_producerDelivery = false;
     DispatchFunction m_dispatch = nullptr;
     int m_running = 0;
     int m_maxThreads = 0;

@@ -37,6 +37,7 @@ Quill_Session::Quill_Session() = default;
 Quill_Session::~Quill_Session()
 {
     Stop();
+    m_queued->SetWakeHandle(-1);
     if (m_wakeHandle >= 0)
         close(m_wakeHandle);
 }
@@ -88,7 +89,14 @@ bool Quill_Session::Start(const Core::String& name, const Core::String& password
         m_wakeHandle = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (m_wakeHandle < 0)
         return false;
+    QueuedMessages::Limits limits;
+    limits.perSocket = m_settings.maxQueuedEventsPerSocket;
+    limits.events = m_settings.maxQueuedEvents;
+    limits.bytes = m_settings.maxQueuedEventBytes;
+    m_queued->SetLimits(limits);
+    m_queued->SetWakeHandle(m_wakeHandle);
     m_threads = &m_events.GetThreadManager();
+    m_events.SetProducerDelivery(m_settings.handlersOnIoThread);
     if (!m_events.Start(&Quill_Session::DispatchEvent, threadedDelivery != 0, maxEventThreads, priority,
                         idleSleepMs)) {
         m_threads = nullptr;
@@ -154,7 +162,8 @@ bool Quill_Session::Stop()
         m_threads->LockMutex(m_stopMutex);
         m_threads->StopThread(m_ioThread, false);
         Wake();
-        while (!m_ioDone)
+        // A handler on the I/O thread: it ends once the handler returns.
+        while (!m_ioDone && !IsIoThread())
             m_threads->WaitCondition(m_stopCondition, m_stopMutex);
         m_threads->UnlockMutex(m_stopMutex);
         m_ioThread = nullptr;
@@ -179,11 +188,11 @@ bool Quill_Session::Stop()
     std::vector<NetworkEvent> closed;
     m_threads->WriteLock(m_listLock);
     for (const SocketRef& r : m_sockets) {
-        r->CloseHandle();
+        DropOutgoing(*r);
         closed.push_back(MakeEvent(kEventSocketClosed, r->id, nullptr, r->peerAddress));
     }
     for (const SocketRef& r : m_connections) {
-        r->CloseHandle();
+        DropOutgoing(*r);
         closed.push_back(MakeEvent(kEventConnectionClosed, r->id, nullptr, r->peerAddress));
     }
     m_sockets.clear();
@@ -383,10 +392,12 @@ bool Quill_Session::AdmitConnection(int id, const NetworkAddress& peer)
     if (!r)
         return false;
     {
+        // Under the lock, so that a read sees the length and the flag together.
         std::lock_guard<std::mutex> lock(r->receiveMutex);
         r->stream.SetMaxMessageLength(m_settings.maxMessageLength);
+        r->admitted = 1;
     }
-    r->admitted = 1;
+    Wake();
     Unuse(r);
     return true;
 }
@@ -539,8 +550,23 @@ bool Quill_Session::SetConnectionFlags(int id, const NetworkAddress& peer, int f
 
 // ---------------------------------------------------------------- sending
 
+void Quill_Session::DropOutgoing(NetworkSocket& record)
+{
+    record.CloseHandle();
+    std::lock_guard<std::mutex> lock(record.sendMutex);
+    record.outgoing.Clear();
+    NoteQueued(record);
+}
+
+void Quill_Session::NoteQueued(NetworkSocket& record)
+{
+    const std::size_t now = record.outgoing.GetBytes();
+    m_queuedSendTotal += static_cast<long long>(now) - static_cast<long long>(record.queuedBytes.load());
+    record.queuedBytes = now;
+}
+
 bool Quill_Session::SendOnStream(const SocketRef& record, bool connection, int type, const void* data, int length,
-                                 int* sent)
+                                 int* sent, const std::shared_ptr<SendShare>& chargeTo)
 {
     const int total = length + kMessageHeaderSize;
     SendQueue::Status status;
@@ -550,8 +576,20 @@ bool Quill_Session::SendOnStream(const SocketRef& record, bool connection, int t
         if (record->sendFailed.load())
             return false;
         const long long queued = static_cast<long long>(record->outgoing.GetBytes());
-        // A peer that does not read loses its connection, not our time.
-        if (queued > 0 && queued + total > m_settings.maxQueuedSendBytes) {
+        const long long own = static_cast<long long>(record->outgoing.GetOwnBytes());
+        const long long all = m_queuedSendTotal.load();
+        // Another party's message past its share, or past the bound of all
+        // queues, is refused: the recipient keeps its connection.
+        if (chargeTo && (!chargeTo->HasRoomFor(static_cast<std::size_t>(total)) ||
+                         (all > 0 && all + total > m_settings.maxQueuedSendTotal))) {
+            if (sent)
+                *sent = 0;
+            return false;
+        }
+        // A peer that does not read what is its own loses its connection,
+        // not our time.
+        if (!chargeTo && own > 0 &&
+            (own + total > m_settings.maxQueuedSendBytes || all + total > m_settings.maxQueuedSendTotal)) {
             status = SendQueue::kFailed;
         } else {
             NetworkSocket& s = *record;
@@ -559,10 +597,11 @@ bool Quill_Session::SendOnStream(const SocketRef& record, bool connection, int t
             NetworkEvent::WriteHeader(s.sendBuffer.data(), type, total);
             if (length > 0)
                 std::memcpy(s.sendBuffer.data() + kMessageHeaderSize, data, static_cast<std::size_t>(length));
-            status = s.outgoing.Write(s.GetHandle(), s.sendBuffer.data(), s.sendBuffer.size(), now);
+            status = s.outgoing.Write(s.GetHandle(), s.sendBuffer.data(), s.sendBuffer.size(), now, chargeTo);
             // A failed first write with nothing out leaves the framing whole.
             if (status == SendQueue::kFailed && now == 0 && queued == 0) {
                 s.outgoing.Clear();
+                NoteQueued(s);
                 if (sent)
                     *sent = 0;
                 return false;
@@ -572,7 +611,7 @@ bool Quill_Session::SendOnStream(const SocketRef& record, bool connection, int t
             record->sendFailed = 1;
             record->outgoing.Clear();
         }
-        record->queuedBytes = record->outgoing.GetBytes();
+        NoteQueued(*record);
     }
     if (sent)
         *sent = status == SendQueue::kFailed ? static_cast<int>(now) : total;
@@ -586,7 +625,7 @@ bool Quill_Session::SendOnStream(const SocketRef& record, bool connection, int t
 }
 
 bool Quill_Session::Send(int id, int type, const void* data, int length, const NetworkAddress& to, int* sent,
-                         unsigned char /*flag*/)
+                         unsigned char /*flag*/, const std::shared_ptr<SendShare>& chargeTo)
 {
     if (length < 0 || length > m_settings.maxMessageLength - kMessageHeaderSize || (length > 0 && !data))
         return false;
@@ -628,11 +667,11 @@ bool Quill_Session::Send(int id, int type, const void* data, int length, const N
             *sent = static_cast<int>(n);
     } else if (r->type == kSocketStream && r->connected.load()) {
         if (r->peerAddress == to)
-            ok = SendOnStream(r, false, type, data, length, sent);
+            ok = SendOnStream(r, false, type, data, length, sent, chargeTo);
     } else if (r->type == kSocketStream) {
         SocketRef c = UseConnection(id, to);
         if (c)
-            ok = SendOnStream(c, true, type, data, length, sent);
+            ok = SendOnStream(c, true, type, data, length, sent, chargeTo);
         Unuse(c);
     }
     Unuse(r);
@@ -782,7 +821,7 @@ bool Quill_Session::ReceiveDatagrams(const SocketRef& record, std::vector<Networ
     while (out.size() == before) {
         if (!WaitReadable(record->GetHandle(), RemainingMs(waited, timeout)))
             break;
-        IoReadDatagrams(record, out, scratch, scratchSize);
+        IoReadDatagrams(record, out, scratch, scratchSize, kDatagramsPerPass, false);
         if (!blocking)
             break;
     }
@@ -1020,25 +1059,60 @@ bool Quill_Session::StopServer(bool wait)
 
 // ---------------------------------------------------------------- reading
 
-StreamReceiveBuffer::Status Quill_Session::ReadStream(const SocketRef& record, std::vector<NetworkEvent>& out)
+std::size_t Quill_Session::ReadAllowance(const NetworkSocket& record) const
+{
+    // A stranger is read for its one message (and a second, which ends it)
+    // whatever waits: its cost is bounded by the connection limit.
+    if (!record.admitted.load()) {
+        const int read = record.strangerMessages.load();
+        return read < 2 ? static_cast<std::size_t>(2 - read) : 0;
+    }
+    return m_queued->Allowance(record);
+}
+
+StreamReceiveBuffer::Status Quill_Session::ReadStream(const SocketRef& record, std::vector<NetworkEvent>& out,
+                                                      std::size_t maxMessages, bool counted)
 {
     std::vector<std::uint8_t*> messages;
-    StreamReceiveBuffer::Status status = record->stream.Receive(record->GetHandle(), messages);
+    // A stranger's bytes are bounded by its message length instead.
+    const std::size_t maxBytes = counted && record->admitted.load() ? m_queued->ByteRoom() : SIZE_MAX;
+    StreamReceiveBuffer::Status status = record->stream.Receive(record->GetHandle(), messages, maxMessages, maxBytes);
     // The stream that would pass the session's total is the one to go.
     if (status == StreamReceiveBuffer::kOpen && !CountBuffered(*record))
         status = StreamReceiveBuffer::kMalformed;
+    if (!record->admitted.load()) {
+        const int allowed = m_settings.admissionMessageType;
+        for (std::size_t i = 0; i < messages.size(); ++i) {
+            if (record->strangerMessages.load() == 0 &&
+                (allowed < 0 || NetworkEvent::ReadHeaderType(messages[i]) == allowed)) {
+                ++record->strangerMessages;
+                continue;
+            }
+            for (std::size_t j = i; j < messages.size(); ++j)
+                NetworkEvent::FreeMessageBuffer(messages[j]);
+            messages.resize(i);
+            record->strangerMessages = 2;
+            status = StreamReceiveBuffer::kMalformed;
+            break;
+        }
+    }
     for (std::uint8_t* m : messages) {
         NetworkEvent e = MakeEvent(kEventMessageReceived, record->id, record, record->peerAddress);
         e.SetMessage(m);
+        if (counted)
+            e.queued = QueuedMessages::Count(m_queued, record, static_cast<std::size_t>(e.messageLength));
         out.push_back(std::move(e));
     }
     return status;
 }
 
 bool Quill_Session::IoReadDatagrams(const SocketRef& record, std::vector<NetworkEvent>& out, std::uint8_t* scratch,
-                                    std::size_t scratchSize, int most)
+                                    std::size_t scratchSize, int most, bool counted)
 {
     for (int i = 0; i < most; ++i) {
+        // The bytes of the datagrams read meanwhile count too.
+        if (counted && ReadAllowance(*record) == 0)
+            return false;
         sockaddr_in from{};
         socklen_t length = sizeof(from);
         const ssize_t r = recvfrom(record->GetHandle(), scratch, scratchSize, MSG_DONTWAIT,
@@ -1062,6 +1136,8 @@ bool Quill_Session::IoReadDatagrams(const SocketRef& record, std::vector<Network
         std::memcpy(message, scratch, static_cast<std::size_t>(total));
         NetworkEvent e = MakeEvent(kEventMessageReceived, record->id, record, NetworkAddress(from));
         e.SetMessage(message);
+        if (counted)
+            e.queued = QueuedMessages::Count(m_queued, record, static_cast<std::size_t>(total));
         out.push_back(std::move(e));
     }
     return true;

@@ -5,6 +5,8 @@
 #include "network/Network_Address.h"
 #include "network/Network_Event.h"
 #include "network/Network_EventQueue.h"
+#include "network/Network_QueuedMessages.h"
+#include "network/Network_SendShare.h"
 #include "network/Network_Settings.h"
 #include "network/Network_Socket.h"
 #include "pal/PAL_ThreadManager.h"
@@ -24,9 +26,8 @@ class Quill_Broadcast_Data;
 // that reads, accepts, connects, sends queued messages and closes sockets,
 // an event queue through which everything is reported to one handler, and
 // optionally a broadcaster that advertises the session. Made and destroyed
-// by Quill_Network_Manager. With one dispatcher thread, the I/O thread hands
-// what it reads to the handler itself while no other handler runs or waits,
-// so a handler that blocks holds up the session's reading meanwhile.
+// by Quill_Network_Manager. With one dispatcher thread, handlers run on it;
+// the settings may let the I/O thread run them instead (handlersOnIoThread).
 class Quill_Session : public Core::Object {
 public:
     Quill_Session();
@@ -39,6 +40,8 @@ public:
     const NetworkSettings& GetSettings() const { return m_settings; }
     // Bytes of unfinished messages the session's streams hold.
     long long GetBufferedBytes() const { return m_bufferedBytes.load(); }
+    // Received messages waiting for delivery.
+    QueuedMessages::Counts GetQueuedMessages() const { return m_queued->GetCounts(); }
     // idleSleepMs and selectTimeoutMs are kept for callers; nothing sleeps or
     // polls on a timer any more: idle threads wait until there is work.
     bool Start(const Core::String& name, const Core::String& password, unsigned char passwordFlag,
@@ -84,10 +87,15 @@ public:
 
     // ---- sending (streams: to must be the peer; a listening socket sends on
     // its connection to `to`). Never waits for a peer: what a stream does not
-    // take at once is queued and sent by the I/O thread; a stream whose queue
-    // would pass maxQueuedSendBytes is closed. `flag` is not used.
+    // take at once is queued and sent by the I/O thread. A stream whose own
+    // queued bytes would pass maxQueuedSendBytes, or all queues together
+    // maxQueuedSendTotal, is closed. A message sent on behalf of another
+    // party (a relay) is charged to that party's share while it waits, and
+    // refused instead past the share or the total. `flag` is not used.
     bool Send(int id, int type, const void* data, int length, const NetworkAddress& to, int* sent,
-              unsigned char flag);
+              unsigned char flag, const std::shared_ptr<SendShare>& chargeTo = nullptr);
+    // Bytes waiting in all send queues.
+    long long GetQueuedSendBytes() const { return m_queuedSendTotal.load(); }
 
     // ---- connecting, accepting and reading by hand
     bool Connect(int id, const NetworkAddress& to);
@@ -180,13 +188,24 @@ private:
                            unsigned char flag = 0) const;
     void DeliverNow(NetworkEvent& event);
     // Sends a framed message on a stream or queues what it does not take.
-    bool SendOnStream(const SocketRef& record, bool connection, int type, const void* data, int length, int* sent);
+    bool SendOnStream(const SocketRef& record, bool connection, int type, const void* data, int length, int* sent,
+                      const std::shared_ptr<SendShare>& chargeTo);
+    // Brings the record's and the session's count of queued bytes up to
+    // date; under the record's sendMutex.
+    void NoteQueued(NetworkSocket& record);
+    // Closes the handle and lets go of what waits to be sent.
+    void DropOutgoing(NetworkSocket& record);
     bool WaitReadable(int handle, int timeoutMs);
+    // Reads what a stream holds into message events, at most maxMessages;
+    // `counted` marks them as waiting for delivery. A stranger's second
+    // message, or one of a type it may not send, ends the stream. The caller
+    // holds the record's receiveMutex.
+    StreamReceiveBuffer::Status ReadStream(const SocketRef& record, std::vector<NetworkEvent>& out,
+                                           std::size_t maxMessages = SIZE_MAX, bool counted = false);
+    // Messages the I/O thread may read from the record now.
+    std::size_t ReadAllowance(const NetworkSocket& record) const;
     // Reads a stream by hand until at least one message (and any message
     // begun) is complete; false on end, bad framing or time-out with nothing.
-    // Reads what a stream holds into message events; the caller holds the
-    // record's receiveMutex.
-    StreamReceiveBuffer::Status ReadStream(const SocketRef& record, std::vector<NetworkEvent>& out);
     bool ReceiveStreamByHand(const SocketRef& record, std::vector<NetworkEvent>& out, bool blocking);
     bool ReceiveDatagrams(const SocketRef& record, std::vector<NetworkEvent>& out, bool blocking,
                           std::uint8_t* scratch, std::size_t scratchSize);
@@ -211,9 +230,10 @@ private:
     // when the total is over its bound. Under the record's receiveMutex.
     bool CountBuffered(NetworkSocket& record);
     void IoReadStream(const SocketRef& record, std::vector<NetworkEvent>& out);
-    // Reads at most `most` datagrams; false once the socket had no more.
+    // Reads at most `most` datagrams; false once the socket had no more or,
+    // when they are counted, no more may wait for delivery.
     bool IoReadDatagrams(const SocketRef& record, std::vector<NetworkEvent>& out, std::uint8_t* scratch,
-                         std::size_t scratchSize, int most = kDatagramsPerPass);
+                         std::size_t scratchSize, int most, bool counted);
     void IoServeDatagrams(const SocketRef& record, PAL::Thread* thread, struct IoState& state);
     void IoFinishConnect(const SocketRef& record, std::vector<NetworkEvent>& out);
     void IoSend(const SocketRef& record, std::vector<NetworkEvent>& out);
@@ -248,6 +268,10 @@ private:
     int m_wakeHandle = -1;
     // Bytes of unfinished messages held by all streams.
     std::atomic<long long> m_bufferedBytes{0};
+    // Bytes waiting in all send queues.
+    std::atomic<long long> m_queuedSendTotal{0};
+    // Shared with the tickets of queued messages, which may outlive a pass.
+    std::shared_ptr<QueuedMessages> m_queued = std::make_shared<QueuedMessages>();
     NetworkEventHandler m_handler;
     NetworkSettings m_settings;
 };

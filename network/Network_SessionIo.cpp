@@ -157,7 +157,7 @@ void Quill_Session::IoRunCloseRequests(IoState& state)
             ++it;
             continue;
         }
-        r->CloseHandle();
+        DropOutgoing(*r);
         {
             std::lock_guard<std::mutex> lock(r->receiveMutex);
             m_bufferedBytes -= static_cast<long long>(r->bufferedCounted);
@@ -265,7 +265,10 @@ void Quill_Session::IoWatchSockets(IoState& state)
         for (const SocketRef& r : *list) {
             if (r->closing.load() || r->GetHandle() < 0)
                 continue;
-            const bool readable = r->type == kSocketDatagram || r->connected.load() || r->listening.load();
+            // A socket whose messages wait for delivery up to a bound is
+            // left to hold what comes until the handler takes some.
+            const bool readable = r->listening.load() ||
+                                  ((r->type == kSocketDatagram || r->connected.load()) && ReadAllowance(*r) > 0);
             if ((r->flags.load() & kFlagAutoReceive) && readable)
                 state.For(r).read = true;
             if (r->queuedBytes.load() > 0)
@@ -334,13 +337,14 @@ void Quill_Session::IoServeReady(PAL::Thread* thread, IoState& state)
 void Quill_Session::IoServeDatagrams(const SocketRef& record, PAL::Thread* thread, IoState& state)
 {
     if (m_events.GetMode() != 1) {
-        IoReadDatagrams(record, state.out, state.scratch.data(), state.scratch.size());
+        IoReadDatagrams(record, state.out, state.scratch.data(), state.scratch.size(), kDatagramsPerPass, true);
         return;
     }
     // The handler gets each datagram as soon as it is read, as a plain
     // reader would: the first of a burst does not wait for the others.
     for (int i = 0; i < kDatagramsPerPass; ++i) {
-        const bool more = IoReadDatagrams(record, state.out, state.scratch.data(), state.scratch.size(), 1);
+        const bool more =
+            IoReadDatagrams(record, state.out, state.scratch.data(), state.scratch.size(), 1, true);
         PushAll(state.out, thread);
         if (!more || record->GetHandle() < 0)
             return;
@@ -408,7 +412,10 @@ void Quill_Session::IoReadStream(const SocketRef& record, std::vector<NetworkEve
     StreamReceiveBuffer::Status status;
     {
         std::lock_guard<std::mutex> lock(record->receiveMutex);
-        status = ReadStream(record, out);
+        const std::size_t allowance = ReadAllowance(*record);
+        if (allowance == 0)
+            return;
+        status = ReadStream(record, out, allowance, true);
     }
     // The peer left, the stream broke or its framing cannot be trusted.
     if (status != StreamReceiveBuffer::kOpen)
@@ -425,7 +432,7 @@ void Quill_Session::IoFlushStream(const SocketRef& record)
             record->sendFailed = 1;
             record->outgoing.Clear();
         }
-        record->queuedBytes = record->outgoing.GetBytes();
+        NoteQueued(*record);
     }
     if (status == SendQueue::kFailed)
         RequestClose(record, record->accepted != 0, false);

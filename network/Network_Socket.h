@@ -93,6 +93,7 @@ public:
 private:
     friend class Quill_Session;
     friend class Quill_Broadcast_Data;
+    friend class QueuedMessages;
 
     std::atomic<int> handle{-1};
     int type = kSocketNone;
@@ -126,6 +127,10 @@ private:
     std::atomic<unsigned char> listening{0};
     // An accepted connection of an admission listener, until admitted.
     std::atomic<unsigned char> admitted{1};
+    // Messages read from it while not admitted.
+    std::atomic<int> strangerMessages{0};
+    // Messages read from it that wait for delivery.
+    std::atomic<int> queuedEvents{0};
     // When it was accepted (Core::GetTimeMs).
     double acceptedAtMs = 0.0;
     // Connected peer, or the broadcaster's destination; written under the

@@ -4,6 +4,7 @@
 
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -62,12 +63,31 @@ StreamReceiveBuffer::Status StreamReceiveBuffer::Append(const std::uint8_t* data
     return kOpen;
 }
 
-StreamReceiveBuffer::Status StreamReceiveBuffer::Receive(int handle, std::vector<std::uint8_t*>& out)
+std::size_t StreamReceiveBuffer::BytesFor(std::size_t messages) const
+{
+    // The message begun needs the rest of its header or of its length (held
+    // bytes always begin a message whose header passed); each further one
+    // takes at least a header.
+    const std::size_t held = m_bytes.size();
+    const std::size_t header = static_cast<std::size_t>(kMessageHeaderSize);
+    const std::size_t first =
+        held >= header ? static_cast<std::size_t>(NetworkEvent::ReadHeaderLength(m_bytes.data())) - held : header - held;
+    return first + (messages - 1) * header;
+}
+
+StreamReceiveBuffer::Status StreamReceiveBuffer::Receive(int handle, std::vector<std::uint8_t*>& out,
+                                                         std::size_t maxMessages, std::size_t maxBytes)
 {
     std::uint8_t chunk[kChunk];
     std::size_t taken = 0;
-    while (taken < kReadBudget) {
-        const ssize_t r = recv(handle, chunk, sizeof(chunk), MSG_DONTWAIT);
+    const std::size_t before = out.size();
+    const std::size_t budget = std::min(kReadBudget, maxBytes);
+    while (taken < budget && out.size() - before < maxMessages) {
+        const std::size_t left = maxMessages - (out.size() - before);
+        std::size_t want = std::min(kChunk, budget - taken);
+        if (left < kChunk)
+            want = std::min(want, BytesFor(left));
+        const ssize_t r = recv(handle, chunk, want, MSG_DONTWAIT);
         if (r == 0)
             return kEnded;
         if (r < 0) {
@@ -84,7 +104,7 @@ StreamReceiveBuffer::Status StreamReceiveBuffer::Receive(int handle, std::vector
         if (status != kOpen)
             return status;
         taken += static_cast<std::size_t>(r);
-        if (static_cast<std::size_t>(r) < sizeof(chunk))
+        if (static_cast<std::size_t>(r) < want)
             return kOpen;
     }
     return kOpen;

@@ -30,8 +30,11 @@ public:
     // On kMalformed the held bytes are dropped; messages cut before the bad
     // header are still in out.
     Status Append(const std::uint8_t* data, std::size_t count, std::vector<std::uint8_t*>& out);
-    // Reads what the socket holds, without blocking, and cuts it as Append.
-    Status Receive(int handle, std::vector<std::uint8_t*>& out);
+    // Reads what the socket holds, without blocking, and cuts it as Append;
+    // reads no more than maxBytes, nor more than completes maxMessages
+    // messages, leaving the rest in the socket.
+    Status Receive(int handle, std::vector<std::uint8_t*>& out, std::size_t maxMessages = SIZE_MAX,
+                   std::size_t maxBytes = SIZE_MAX);
 
     // Bytes held of a message not yet complete.
     std::size_t GetPendingBytes() const { return m_bytes.size(); }
@@ -39,6 +42,9 @@ public:
     void Clear();
 
 private:
+    // Bytes that complete at most `messages` (at least 1) messages.
+    std::size_t BytesFor(std::size_t messages) const;
+
     std::vector<std::uint8_t> m_bytes;
     int m_maxLength;
 };

@@ -195,8 +195,8 @@ void BM_Sync100ObjectsAt60Hz(benchmark::State& state)
 
 // The engine's side of the comparison with plain sockets: one session sends
 // datagrams from the caller's thread, another (one dispatcher thread) reads
-// them on its I/O thread, which hands them to the handler itself while no
-// other handler runs, as the plain peer's reader does.
+// them on its I/O thread, which is set to hand them to the handler itself
+// while no other handler runs, as the plain peer's reader does.
 struct EnginePeer {
     Network::Quill_Network_Manager manager;
     Network::Quill_Session* sender = nullptr;
@@ -207,6 +207,7 @@ struct EnginePeer {
     {
         NetworkSettings s;
         s.hostAddress = "127.0.0.1";
+        s.handlersOnIoThread = true;
         manager.SetSettings(s);
         manager.Startup();
         NetworkEventHandler handler = [&tally](NetworkEvent* e) {

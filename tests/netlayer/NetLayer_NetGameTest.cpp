@@ -2,6 +2,8 @@
 // network layer is current per process, so the client runs in a process of
 // its own; both step their games with a fixed step and tell each other how
 // far they got through a pipe. Every wait is bounded in frames and time.
+// Crate A names a script that neither side has: on the client its load fails
+// while the host's record is read, which is the peer's doing.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -24,6 +26,8 @@
 #include "netlayer/NetLayer_NetMessage.h"
 #include "netlayer/NetLayer_QuillNet.h"
 #include "pal/PAL_Video.h"
+#include "script/Lua_ScriptEngine.h"
+#include "script/Lua_ScriptHost.h"
 
 using namespace Quillworks;
 using FrameworkTest::FakeKeyboard;
@@ -37,6 +41,17 @@ namespace {
 const float kStep = 1.0f / 60.0f;
 // The key the client holds once it sees the host's world.
 const int kHeldKey = 30;
+
+// The script crate A names; no side has it.
+const char kMissingScript[] = "peer-missing.lua";
+
+// Script load errors that reached the reporter, which shows them in a box.
+int g_boxes = 0;
+void CountBox(ScriptEngine::ErrorKind kind, const char*)
+{
+    if (kind == ScriptEngine::LoadError)
+        ++g_boxes;
+}
 
 // Chosen once, before the fork, so that both processes use the same port.
 std::uint16_t g_broadcastPort = 0;
@@ -77,6 +92,8 @@ struct Side {
     {
         if (!PAL::InitVideo())
             return false;
+        LuaScriptHost::Install();
+        ScriptEngine::SetErrorReporter(&CountBox);
         Input::SetKeyboardSource(&keyboard);
         Input::SetMouseSource(&mouse);
         factory = new TestFactory();
@@ -139,6 +156,8 @@ struct Side {
             game.Reset();
         }
         factoryHold.Reset();
+        ScriptEngine::SetErrorReporter(nullptr);
+        LuaScriptHost::Remove();
         Input::SetKeyboardSource(nullptr);
         Input::SetMouseSource(nullptr);
     }
@@ -154,6 +173,7 @@ bool ReadByte(int fd, char& c)
 // answers through `out`. The exit code names the stage that failed.
 int RunClient(int in, int out)
 {
+    testing::internal::CaptureStderr();
     Side side;
     if (!side.Build(1))
         return 10;
@@ -196,6 +216,18 @@ int RunClient(int in, int out)
     GameObject* a = side.Arena()->GetGameObject("crateA");
     if (!a->IsNetworkReplica())
         return 18;
+    // A's missing script is the host's doing: stderr and the session's log
+    // name it, and no box stops this game.
+    const std::string said = testing::internal::GetCapturedStderr();
+    bool logged = false;
+    for (const std::string& entry : net->GetSessionLog())
+        logged = logged || entry.find(kMissingScript) != std::string::npos;
+    if (!logged)
+        return 30;
+    if (said.find("Error from a peer's data") == std::string::npos || said.find(kMissingScript) == std::string::npos)
+        return 31;
+    if (g_boxes != 0)
+        return 32;
     side.keyboard.keys[Input::KeyCodeToVirtualKey(kHeldKey)] = 1;
     // The host moves A and creates B.
     if (!side.FramesUntil([&]() {
@@ -280,8 +312,14 @@ TEST(NetGame, AClientJoinsSeesObjectsAppearMoveAndVanishAndItsKeysReachTheHost)
         a = ok ? host.Arena()->AddNetworkGameObject("crate", nullptr) : nullptr;
         ok = a != nullptr;
         EXPECT_TRUE(ok) << "object A";
-        if (ok)
+        if (ok) {
             a->SetName("crateA");
+            // The host's own load error goes to its reporter; the record
+            // says the script runs.
+            a->SetScriptFile(kMissingScript);
+            a->SetScriptEnabled(true);
+            a->RunScript(true);
+        }
         ok = ok && host.FramesUntil([&]() { return net->GetSessionPlayersNumber() == 2; });
         EXPECT_TRUE(ok) << "the client joined";
     }

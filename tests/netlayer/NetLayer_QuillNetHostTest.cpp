@@ -22,6 +22,7 @@
 #include "input/Input_Keyboard.h"
 #include "input/Input_Mouse.h"
 #include "input/Input_MouseRecords.h"
+#include "network/Network_Session.h"
 #include "netlayer/NetLayer_NetMessage.h"
 #include "netlayer/NetLayer_NetworkProtocol.h"
 #include "netlayer/NetLayer_QuillNet.h"
@@ -558,35 +559,136 @@ TEST_F(HostSession, ComponentEntriesAreKeptPerObjectOnlyWhileHosting)
     EXPECT_TRUE(net->GetObjectComponents().empty()) << "the session's entries go with it";
 }
 
-// After a refusal the same machine is not heard again for a while (doubling
-// with each refusal in a row), so passwords cannot be guessed at speed.
-TEST_F(HostSession, RefusedMachinesWaitLongerWithEveryRefusal)
+// Only a wrong password makes its machine wait, for one fixed time that
+// joins refused meanwhile do not prolong: a player behind the same address
+// as a guesser waits at most that long. A full session or the game's refusal
+// is no guess. Every join is answered with why it was refused.
+TEST_F(HostSession, OnlyAWrongPasswordMakesItsMachineWaitAndOnlyOnce)
 {
     double now = 1000.0;
     net->SetClock([&now]() { return now; });
     net->GetLimits().refusalDelayMs = 1000;
-    StartHost(4, "pw");
+    StartHost(3, "pw");
     const struct {
         double at;
+        const char* name;
         const char* password;
+        bool gameAccepts;
+        // A player who leaves before the try.
+        const char* leaver;
         int expected;
     } kTries[] = {
-        {1000.0, "guess", kNetJoinWrongPassword},
-        {1999.0, "pw", kNetJoinRefusedByGame},   // within 1 s of the first refusal: unheard
-        {3998.0, "pw", kNetJoinRefusedByGame},   // within 2 s of the second
-        {7997.0, "pw", kNetJoinRefusedByGame},   // within 4 s of the third
-        {15997.0, "pw", 2},                      // 8 s after the fourth: heard
+        {1000.0, "Eve", "guess", true, nullptr, kNetJoinWrongPassword},
+        {1500.0, "Vic", "pw", true, nullptr, kNetJoinWrongPassword},     // inside Eve's wait: not heard
+        {1999.0, "Eve", "guess 2", true, nullptr, kNetJoinWrongPassword}, // does not prolong it
+        {1999.0, "Vic", "pw", true, nullptr, kNetJoinWrongPassword},      // nor do Vic's own retries
+        {2000.0, "Vic", "pw", true, nullptr, 2},                          // one wait after Eve's guess
+        {2000.0, "Zed", "pw", false, nullptr, kNetJoinRefusedByGame},     // (id 3 was his)
+        {2000.0, "Zed", "pw", true, nullptr, 4},                          // the game's refusal is no guess
+        {2000.0, "Amy", "wrong", true, nullptr, kNetJoinSessionFull},     // full, whatever the password
+        {2000.0, "Amy", "pw", true, "Zed", 5},                            // a full session is no guess
     };
+    std::vector<std::unique_ptr<RawPeer>> peers;
     for (const auto& t : kTries) {
-        SCOPED_TRACE(t.at);
+        SCOPED_TRACE(std::string(t.name) + " at " + std::to_string(t.at));
+        if (t.leaver) {
+            QuillPlayer* leaving = PlayerNamed(t.leaver);
+            ASSERT_NE(nullptr, leaving);
+            for (auto& p : peers)
+                if (NetworkAddress(p->LocalAddress()) == leaving->GetAddress())
+                    p->CloseStream();
+            ASSERT_TRUE(Pump([&]() { return PlayerNamed(t.leaver) == nullptr; }, {}));
+        }
         now = t.at;
-        RawPeer peer;
-        EXPECT_EQ(t.expected, Join(peer, "Eve", t.password));
+        acceptJoins = t.gameAccepts;
+        peers.emplace_back(new RawPeer());
+        RawPeer& peer = *peers.back();
+        EXPECT_EQ(t.expected, Join(peer, t.name, t.password));
         if (t.expected < 0) {
-            EXPECT_TRUE(Pump([&]() { return peer.StreamClosed(); }, {&peer}));
+            EXPECT_TRUE(Pump([&]() { return peer.StreamClosed(); }, {&peer})) << "a refused peer holds no slot";
         }
     }
+    EXPECT_EQ(3u, net->GetSessionPlayersNumber());
+}
+
+// Strangers that flood the host with small messages before they join are
+// closed at the first one that is not a join request, before anything of
+// theirs waits for delivery; a newcomer's join is answered meanwhile.
+TEST_F(HostSession, StrangersFloodingBeforeJoiningAreClosedAndJoinsAreStillAnswered)
+{
+    net->GetNetworkSettings().admitTimeoutMs = 600000;
+    StartHost();
+    const int kStrangers = 6;
+    Bytes text;
+    NetworkProtocol::EncodeText(0, 1, "flood", text);
+    const Bytes one = NetTest::Framed(kNetText, text);
+    Bytes flood;
+    for (int i = 0; i < 2000; ++i)
+        flood.insert(flood.end(), one.begin(), one.end());
+    std::vector<std::unique_ptr<RawPeer>> strangers;
+    std::vector<RawPeer*> polled;
+    for (int i = 0; i < kStrangers; ++i) {
+        strangers.emplace_back(new RawPeer());
+        ASSERT_TRUE(strangers.back()->Connect(hostAddress));
+        strangers.back()->SendStreamRaw(flood);
+        polled.push_back(strangers.back().get());
+    }
+    RawPeer newcomer;
+    EXPECT_EQ(2, Join(newcomer, "Nia"));
+    EXPECT_TRUE(Pump(
+        [&]() {
+            return std::all_of(polled.begin(), polled.end(), [](RawPeer* p) { return p->StreamClosed(); });
+        },
+        polled));
+    const Network::QueuedMessages::Counts counts = net->GetEngineSession()->GetQueuedMessages();
+    EXPECT_LE(counts.peakEvents, kStrangers + 1) << "a join request each at most";
     EXPECT_EQ(2u, net->GetSessionPlayersNumber());
+    EXPECT_TRUE(std::none_of(log.begin(), log.end(), [](const std::string& e) { return e.find("flood") != std::string::npos; }));
+}
+
+// A member's texts and data that the host relays are charged to that member
+// while they wait for a slow reader: past its share they are dropped, and
+// the reader, busy a while (a level load), keeps its place. Group names and
+// groups per member are bounded.
+TEST_F(HostSession, RelaysAreChargedToTheirSenderNeverToTheRecipient)
+{
+    net->GetNetworkSettings().maxQueuedSendBytes = 1 << 20;
+    net->GetLimits().relayShareBytes = 1 << 20;
+    // Nobody here answers pings.
+    net->GetLimits().pingTimeoutMs = 600000;
+    StartHost();
+    RawPeer ana, bo;
+    ASSERT_EQ(2, Join(ana, "Ana"));
+    ASSERT_EQ(3, Join(bo, "Bo"));
+    ASSERT_TRUE(Pump([&]() { return ana.Count(kNetPlayerJoined) >= 2; }, {&ana}));
+
+    // Six times 1 MB to everybody while Bo does not read; then a group, which
+    // the host makes once it has handled the data before it.
+    const std::vector<char> block(1 << 20, 'd');
+    Bytes payload;
+    for (int i = 0; i < 6; ++i) {
+        NetworkProtocol::EncodeData(2, 1, 9, static_cast<std::uint32_t>(block.size()), block.data(), payload);
+        ana.SendStream(kNetData, payload);
+    }
+    NetworkProtocol::EncodeCreateGroup(2, 70, std::string(65, 'n').c_str(), {2, 3}, payload);
+    ana.SendStream(kNetCreateGroup, payload);
+    NetworkProtocol::EncodeCreateGroup(2, 71, "pair", {2, 3}, payload);
+    ana.SendStream(kNetCreateGroup, payload);
+    ASSERT_TRUE(Pump([&]() { return net->QueryGroup(71u, PlayerNamed("Ana")) != nullptr; }, {&ana}));
+    EXPECT_EQ(nullptr, net->QueryGroup(70u, PlayerNamed("Ana"))) << "a name longer than 64 bytes";
+    const auto relayed = static_cast<int>(std::count(log.begin(), log.end(), "7 type 9 size 1048576 data from Ana"));
+    EXPECT_GE(relayed, 1);
+    EXPECT_LT(relayed, 6) << "past her share";
+    ASSERT_NE(nullptr, PlayerNamed("Bo")) << "Bo is not dropped for what Ana sent";
+    EXPECT_FALSE(bo.StreamClosed());
+
+    // Bo reads again: every relayed message comes whole, and he is served.
+    ASSERT_TRUE(Pump([&]() { return bo.Count(kNetData) == relayed; }, {&ana, &bo})) << bo.Count(kNetData) << " of " << relayed << " closed " << bo.StreamClosed() << " queued " << net->GetEngineSession()->GetQueuedSendBytes();
+    ASSERT_TRUE(net->SendTextMessageToPlayer(true, "still yours", PlayerNamed("Bo"), false));
+    ASSERT_TRUE(Pump([&]() { return bo.Count(kNetText) > 0; }, {&ana, &bo}));
+    EXPECT_EQ(bo.Count(kNetData), relayed);
+    EXPECT_EQ(0, PlayerNamed("Ana")->GetRelayShare()->GetBytes()) << "nothing of hers waits";
+    EXPECT_EQ(0, net->GetEngineSession()->GetQueuedSendBytes());
 }
 
 // Connections that never send a join go after the time-out, and one that

@@ -19,13 +19,44 @@ struct Mode {
     const char* name;
     unsigned char threaded;
     int maxThreads;
+    bool handlersOnIoThread = false;
 };
 
 const Mode kModes[] = {
     {"polled", 0, 0},
     {"dispatcher thread", 1, 0},
+    {"dispatcher thread, handlers on the I/O thread", 1, 0, true},
     {"thread per event", 1, 2},
 };
+
+// Posts one event from a thread of its own and waits (bounded) for it to end;
+// whether the event was queued.
+bool PostFromOutside(Quill_Session* s, const NetworkEventHandler& handler, int socketId)
+{
+    struct Post {
+        Quill_Session* session;
+        NetworkEventHandler handler;
+        int socketId;
+        bool queued = false;
+    } post{s, handler, socketId};
+    PAL::ThreadManager threads;
+    PAL::Thread* poster = threads.CreateThread(
+        [](PAL::Thread* t) {
+            Post* p = static_cast<Post*>(t->GetData());
+            NetworkEvent e;
+            e.handler = p->handler;
+            e.kind = Network::kEventSendFinished;
+            e.socketId = p->socketId;
+            e.session = p->session;
+            p->queued = p->session->PostEvent(e, t);
+        },
+        nullptr, &post, 0, true);
+    if (!poster)
+        return false;
+    for (int i = 0; i < 5000 && threads.GetThreadCount() > 0; ++i)
+        PAL::SleepThread(1, nullptr);
+    return threads.GetThreadCount() == 0 && post.queued;
+}
 
 class DeliveryTest : public SessionTest {
 protected:
@@ -33,6 +64,12 @@ protected:
     bool Await(Quill_Session* s, const Mode& m, Recorder& r, const std::function<bool()>& done)
     {
         return m.threaded ? r.WaitFor(done) : PumpUntil(s, done);
+    }
+
+    Quill_Session* MakeIn(const Mode& m, Recorder& r)
+    {
+        manager.GetSettings().handlersOnIoThread = m.handlersOnIoThread;
+        return Make(r, m.threaded, m.maxThreads, 1);
     }
 
     // A datagram socket on loopback, read by the I/O thread.
@@ -52,7 +89,7 @@ TEST_F(DeliveryTest, SessionSocketAndStopEventsComeAtOnceOnTheCallingThread)
     for (const Mode& m : kModes) {
         SCOPED_TRACE(m.name);
         host.Clear();
-        Quill_Session* s = Make(host, m.threaded, m.maxThreads, 1);
+        Quill_Session* s = MakeIn(m, host);
         ASSERT_EQ(host.Count(Network::kEventSessionStarted), 1u);
         ASSERT_NE(s->CreateSocket(4, Network::kSocketDatagram, NetworkAddress("127.0.0.1", 0), 0, 0), nullptr);
         ASSERT_EQ(host.Count(Network::kEventSocketCreated), 1u);
@@ -76,7 +113,7 @@ TEST_F(DeliveryTest, EveryModeDeliversMessagesAndHandlersMayCallTheSession)
     for (const Mode& m : kModes) {
         SCOPED_TRACE(m.name);
         host.Clear();
-        Quill_Session* s = Make(host, m.threaded, m.maxThreads, 1);
+        Quill_Session* s = MakeIn(m, host);
         const NetworkAddress at = OpenDatagram(s, 4);
         // The handler answers on the same socket: it runs while the I/O thread
         // goes on, so this must not wait on anything the handler holds.
@@ -123,13 +160,13 @@ TEST_F(DeliveryTest, EveryModeDeliversMessagesAndHandlersMayCallTheSession)
 
 TEST_F(DeliveryTest, HandlersMayCloseTheirSocketAndWaitForIt)
 {
-    // With one dispatcher the I/O thread may run the handler itself, and the
-    // I/O thread is what closes: the wait must not be for itself.
+    // When the I/O thread runs the handler itself, the I/O thread is what
+    // closes: the wait must not be for itself.
     manager.GetSettings().closeWaitMs = 500;
     for (const Mode& m : kModes) {
         SCOPED_TRACE(m.name);
         host.Clear();
-        Quill_Session* s = Make(host, m.threaded, m.maxThreads, 1);
+        Quill_Session* s = MakeIn(m, host);
         const NetworkAddress at = OpenDatagram(s, 4);
         std::atomic<int> closedOnReturn{-1};
         host.onEvent = [&](NetworkEvent* e) {
@@ -162,6 +199,7 @@ TEST_F(DeliveryTest, OneDispatcherRunsHandlersOneAtATimeAndInOrder)
 {
     // Messages may reach the handler on the I/O thread, posted events on the
     // dispatcher thread: the two never overlap and messages keep their order.
+    manager.GetSettings().handlersOnIoThread = true;
     std::atomic<int> inside{0}, most{0};
     host.onEvent = [&](NetworkEvent* e) {
         const int now = ++inside;
@@ -295,33 +333,81 @@ TEST_F(DeliveryTest, HandlerThatReturnsFalseKeepsTheMessage)
 TEST_F(DeliveryTest, OutsideThreadsPostEvents)
 {
     Quill_Session* s = Make(host);
-    struct Post {
-        Quill_Session* session;
-        bool queued = false;
-    } post{s};
-    PAL::ThreadManager threads;
-    PAL::Thread* poster = threads.CreateThread(
-        [](PAL::Thread* t) {
-            Post* p = static_cast<Post*>(t->GetData());
-            NetworkEvent e;
-            e.handler = nullptr;
-            e.kind = Network::kEventSendFinished;
-            e.socketId = 12;
-            e.session = p->session;
-            p->queued = p->session->PostEvent(e, t);
-        },
-        nullptr, &post, 0, true);
-    ASSERT_NE(poster, nullptr);
-    for (int i = 0; i < 5000 && threads.GetThreadCount() > 0; ++i)
-        PAL::SleepThread(1, nullptr);
-    ASSERT_EQ(threads.GetThreadCount(), 0u);
-    EXPECT_TRUE(post.queued);
+    ASSERT_TRUE(PostFromOutside(s, nullptr, 12));
     EXPECT_EQ(s->GetEventQueue().GetCount(), 1u);
     NetworkEvent out;
     ASSERT_TRUE(s->GetEventQueue().PopFront(out));
     EXPECT_EQ(out.socketId, 12);
     // Without a running producer thread nothing is queued.
     EXPECT_FALSE(s->PostEvent(out, nullptr));
+}
+
+// With one dispatcher thread the handler runs on it, where events posted
+// from outside run, so a handler that blocks never holds up reading and may
+// stop its session; the settings may hand messages to the I/O thread.
+TEST_F(DeliveryTest, OneDispatcherRunsHandlersOnItsOwnThreadUnlessTheSettingsSayOtherwise)
+{
+    for (const Mode& m : {kModes[1], kModes[2]}) {
+        SCOPED_TRACE(m.name);
+        host.Clear();
+        std::atomic<bool> release{false}, blocked{false};
+        host.onEvent = [&](NetworkEvent* e) {
+            if (e->kind == Network::kEventMessageReceived && e->messageType == 1 && !m.handlersOnIoThread) {
+                blocked = true;
+                for (int i = 0; i < 10000 && !release.load(); ++i)
+                    PAL::SleepThread(1, nullptr);
+            }
+            return true;
+        };
+        Quill_Session* s = MakeIn(m, host);
+        const NetworkAddress at = OpenDatagram(s, 4);
+        ASSERT_TRUE(PostFromOutside(s, host.Handler(), 7));
+        ASSERT_TRUE(host.WaitFor([&] { return host.Count(Network::kEventSendFinished) == 1; }));
+        const std::thread::id dispatcher = host.OfKind(Network::kEventSendFinished)[0].thread;
+
+        RawSocket raw(Network::kSocketDatagram);
+        const auto first = Frame(1, "blocks");
+        ASSERT_TRUE(raw.SendTo(first.data(), first.size(), at));
+        if (!m.handlersOnIoThread) {
+            ASSERT_TRUE(host.WaitFor([&] { return blocked.load(); }));
+            // The I/O thread reads on while the handler blocks.
+            const auto second = Frame(2, "queued");
+            ASSERT_TRUE(raw.SendTo(second.data(), second.size(), at));
+            bool queued = false;
+            for (int i = 0; i < 5000 && !queued; ++i) {
+                queued = s->GetEventQueue().GetCount() == 1;
+                if (!queued)
+                    PAL::SleepThread(1, nullptr);
+            }
+            EXPECT_TRUE(queued) << "reading waited for the handler";
+            release = true;
+        }
+        const std::size_t expected = m.handlersOnIoThread ? 1 : 2;
+        ASSERT_TRUE(host.WaitFor([&] { return host.Count(Network::kEventMessageReceived) == expected; }));
+        for (const Seen& e : host.OfKind(Network::kEventMessageReceived)) {
+            if (m.handlersOnIoThread)
+                EXPECT_NE(e.thread, dispatcher) << "the I/O thread runs it";
+            else
+                EXPECT_EQ(e.thread, dispatcher);
+        }
+
+        // A handler on the dispatcher stops its own session.
+        std::atomic<int> stopped{-1};
+        host.onEvent = [&](NetworkEvent* e) {
+            if (e->kind == Network::kEventMessageReceived && e->messageType == 3)
+                stopped = s->Stop() ? 1 : 0;
+            return true;
+        };
+        const auto stop = Frame(3, "stop");
+        ASSERT_TRUE(raw.SendTo(stop.data(), stop.size(), at));
+        // Recorded once the handler returned.
+        ASSERT_TRUE(host.WaitFor([&] { return host.Count(Network::kEventMessageReceived) == expected + 1; }));
+        EXPECT_EQ(stopped.load(), 1);
+        EXPECT_FALSE(s->IsRunning());
+        host.onEvent = nullptr;
+        EXPECT_FALSE(manager.DestroySession(s)) << "stopped already, as a stopped session answers";
+        manager.DestroyAllSessions();
+    }
 }
 
 TEST_F(DeliveryTest, MessagesNobodyHandlesAreFreed)

@@ -53,6 +53,17 @@ protected:
         return false;
     }
 
+    // Waits (bounded, without delivering) until `events` messages wait.
+    static bool AwaitQueued(Quill_Session* h, long long events)
+    {
+        for (int i = 0; i < 5000; ++i) {
+            if (h->GetQueuedMessages().events == events)
+                return true;
+            PAL::SleepThread(1, nullptr);
+        }
+        return false;
+    }
+
     bool Received(const std::string& text)
     {
         for (const Seen& s : host.OfKind(Network::kEventMessageReceived))
@@ -236,4 +247,198 @@ TEST_F(PeerLimitsTest, SendsNeverWaitAndOnlyThePeerPastItsBoundIsDropped)
         EXPECT_EQ(8, NetworkEvent::ReadHeaderType(header)) << i;
         EXPECT_EQ(burst.substr(i * 65536, 65536), got.substr(i * (8 + 65536) + 8, 65536)) << i;
     }
+}
+
+// Before it is admitted a connection may send one message of the admission
+// type; anything else, or anything more, closes it before it is queued.
+TEST_F(PeerLimitsTest, StrangersMaySendTheirOneAdmissionMessageAndNothingElse)
+{
+    NetworkSettings s = LoopbackSettings();
+    s.admitTimeoutMs = 600000;
+    s.admissionMessageType = 1;
+    Quill_Session* h = MakeHost(s);
+    const NetworkAddress server = StartAdmissionServer(h);
+    const struct {
+        const char* what;
+        std::vector<std::vector<std::uint8_t>> frames;
+        bool closed;
+        int queued;
+    } kCases[] = {
+        {"one admission message", {Frame(1, "join")}, false, 1},
+        {"another type", {Frame(2, "text")}, true, 0},
+        {"an admission message, then another", {Frame(1, "join"), Frame(1, "join")}, true, 1},
+        {"an admission message, then a text", {Frame(1, "join"), Frame(2, "text")}, true, 1},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        host.Clear();
+        RawSocket peer(Network::kSocketStream);
+        ASSERT_EQ(0, ConnectRaw(h, peer, server));
+        std::vector<std::uint8_t> bytes;
+        for (const auto& f : c.frames)
+            bytes.insert(bytes.end(), f.begin(), f.end());
+        ASSERT_TRUE(peer.SendBytes(bytes.data(), bytes.size()));
+        if (c.closed) {
+            EXPECT_TRUE(peer.WaitClosed());
+            EXPECT_TRUE(PumpUntil(h, [&] { return ClosedOnHost(peer); }));
+        } else {
+            EXPECT_TRUE(PumpUntil(h, [&] { return host.Count(Network::kEventMessageReceived) == 1; }));
+            EXPECT_TRUE(h->HasConnection(Network::kSocketServer, peer.LocalAddress()));
+        }
+        EXPECT_EQ(static_cast<std::size_t>(c.queued), host.Count(Network::kEventMessageReceived));
+        EXPECT_EQ(0, h->GetQueuedMessages().events) << "delivered messages are no longer counted";
+    }
+    // Once admitted, a member sends what it likes.
+    host.Clear();
+    RawSocket member(Network::kSocketStream);
+    ASSERT_EQ(0, ConnectRaw(h, member, server));
+    ASSERT_TRUE(h->AdmitConnection(Network::kSocketServer, member.LocalAddress()));
+    const auto text = Frame(2, "member text");
+    ASSERT_TRUE(member.SendBytes(text.data(), text.size()));
+    ASSERT_TRUE(member.SendBytes(text.data(), text.size()));
+    EXPECT_TRUE(PumpUntil(h, [&] { return Received("member text") && host.Count(Network::kEventMessageReceived) == 2; }));
+    EXPECT_FALSE(ClosedOnHost(member));
+}
+
+// A peer that sends faster than the handler takes its messages waits in its
+// own socket: what waits for delivery stays within the bounds per socket and
+// in all, and nothing a stream sent is lost or reordered.
+TEST_F(PeerLimitsTest, MessagesWaitingForDeliveryAreBoundedPerSocketAndInAll)
+{
+    NetworkSettings s = LoopbackSettings();
+    s.maxQueuedEventsPerSocket = 50;
+    s.maxQueuedEvents = 80;
+    s.maxQueuedEventBytes = 64 * 1024;
+    Quill_Session* h = MakeHost(s);
+    const NetworkAddress server = StartServer(h);
+    const int kMessages = 2000;
+    RawSocket a(Network::kSocketStream), b(Network::kSocketStream);
+    ASSERT_EQ(0, ConnectRaw(h, a, server));
+    ASSERT_EQ(0, ConnectRaw(h, b, server));
+    std::vector<std::uint8_t> burst;
+    for (int i = 0; i < kMessages; ++i) {
+        const auto f = Frame(i, "n");
+        burst.insert(burst.end(), f.begin(), f.end());
+    }
+    ASSERT_TRUE(a.SendBytes(burst.data(), burst.size()));
+    ASSERT_TRUE(b.SendBytes(burst.data(), burst.size()));
+    // Nobody delivers: reading stops at the bound in all.
+    EXPECT_TRUE(AwaitQueued(h, s.maxQueuedEvents));
+    EXPECT_EQ(h->GetQueuedMessages().peakEvents, s.maxQueuedEvents);
+
+    // Delivering lets reading go on; each stream's messages come whole and in order.
+    EXPECT_TRUE(PumpUntil(h, [&] { return host.Count(Network::kEventMessageReceived) == 2u * kMessages; }, 20000));
+    int nextA = 0, nextB = 0;
+    for (const auto& e : host.OfKind(Network::kEventMessageReceived)) {
+        int& next = e.address == a.LocalAddress() ? nextA : nextB;
+        EXPECT_EQ(next, e.messageType);
+        ++next;
+    }
+    EXPECT_EQ(kMessages, nextA);
+    EXPECT_EQ(kMessages, nextB);
+    const Network::QueuedMessages::Counts counts = h->GetQueuedMessages();
+    EXPECT_EQ(counts.events, 0);
+    EXPECT_EQ(counts.bytes, 0);
+    EXPECT_LE(counts.peakEvents, s.maxQueuedEvents);
+}
+
+// Bytes in all and messages of one socket bound what waits, datagrams too:
+// a datagram socket that is not read leaves the rest to the system, which
+// drops what does not fit.
+TEST_F(PeerLimitsTest, QueuedBytesAndDatagramsAreBounded)
+{
+    const struct {
+        const char* what;
+        bool datagrams;
+        int perSocket;
+        long long bytes;
+        long long wantEvents;
+    } kCases[] = {
+        {"stream, bytes in all", false, 1000, 10 * 1000, 10},
+        {"datagrams, messages per socket", true, 20, 1 << 20, 20},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        host.Clear();
+        NetworkSettings s = LoopbackSettings();
+        s.maxQueuedEventsPerSocket = c.perSocket;
+        s.maxQueuedEventBytes = c.bytes;
+        Quill_Session* h = MakeHost(s);
+        const std::string payload(992, 'p');
+        RawSocket peer(c.datagrams ? Network::kSocketDatagram : Network::kSocketStream);
+        if (c.datagrams) {
+            ASSERT_NE(nullptr, h->CreateSocket(4, Network::kSocketDatagram, NetworkAddress("127.0.0.1", 0),
+                                               Network::kFlagAutoReceive, Network::kOptionNonBlocking));
+            NetworkAddress at;
+            ASSERT_TRUE(h->GetLocalAddress(4, at));
+            for (int i = 0; i < 100; ++i) {
+                const auto f = Frame(i, payload);
+                ASSERT_TRUE(peer.SendTo(f.data(), f.size(), at));
+            }
+        } else {
+            ASSERT_EQ(0, ConnectRaw(h, peer, StartServer(h)));
+            for (int i = 0; i < 100; ++i) {
+                const auto f = Frame(i, payload);
+                ASSERT_TRUE(peer.SendBytes(f.data(), f.size()));
+            }
+        }
+        EXPECT_TRUE(AwaitQueued(h, c.wantEvents));
+        const Network::QueuedMessages::Counts counts = h->GetQueuedMessages();
+        EXPECT_EQ(counts.peakEvents, c.wantEvents);
+        EXPECT_LE(counts.peakBytes, c.datagrams ? c.perSocket * 1000 : c.bytes);
+        EXPECT_TRUE(PumpUntil(h, [&] { return host.Count(Network::kEventMessageReceived) >= (c.datagrams ? 20u : 100u); }));
+        ASSERT_TRUE(manager.DestroySession(h));
+    }
+}
+
+// Bytes sent on another party's behalf wait on its share: past the share the
+// send is refused and the recipient, however slow, keeps its connection; the
+// share is paid back as the bytes go out. Past the bound of all queues a
+// recipient with bytes of its own waiting is the one closed.
+TEST_F(PeerLimitsTest, RelayedBytesWaitOnTheirSendersShareAndAllQueuesShareOneBound)
+{
+    NetworkSettings s = LoopbackSettings();
+    s.maxMessageLength = 128 * 1024;
+    s.maxQueuedSendBytes = 8 * 1024 * 1024;
+    s.maxQueuedSendTotal = 2 * 1024 * 1024;
+    Quill_Session* h = MakeHost(s);
+    const NetworkAddress server = StartServer(h);
+    RawSocket slow(Network::kSocketStream), other(Network::kSocketStream);
+    ASSERT_EQ(0, ConnectRaw(h, slow, server));
+    ASSERT_EQ(0, ConnectRaw(h, other, server));
+    const std::string block(64 * 1024, 'r');
+    const auto send = [&](RawSocket& to, const std::shared_ptr<Network::SendShare>& share) {
+        return h->Send(Network::kSocketServer, 7, block.data(), static_cast<int>(block.size()), to.LocalAddress(),
+                       nullptr, 1, share);
+    };
+
+    auto share = std::make_shared<Network::SendShare>(512 * 1024);
+    int taken = 0;
+    for (int i = 0; i < 256 && send(slow, share); ++i)
+        ++taken;
+    EXPECT_GE(taken, 1);
+    EXPECT_LT(taken, 256) << "refused past the share";
+    EXPECT_LE(share->GetBytes(), share->GetLimit());
+    EXPECT_TRUE(h->HasConnection(Network::kSocketServer, slow.LocalAddress())) << "the recipient stays";
+
+    // The share is paid back as the slow reader takes its bytes, all of them.
+    const std::string got = ReadBytes(slow, static_cast<std::size_t>(taken) * (8 + block.size()));
+    EXPECT_EQ(static_cast<std::size_t>(taken) * (8 + block.size()), got.size());
+    EXPECT_TRUE(PumpUntil(h, [&] { return share->GetBytes() == 0 && h->GetQueuedSendBytes() == 0; }));
+    EXPECT_FALSE(ClosedOnHost(slow));
+
+    // Own bytes for `slow` up to the bound of all queues; then `other`'s own
+    // bytes, which would pass it, close `other` once it has some waiting.
+    int own = 0;
+    while (own < 256 && h->GetQueuedSendBytes() + 8 + static_cast<long long>(block.size()) <= s.maxQueuedSendTotal &&
+           send(slow, nullptr))
+        ++own;
+    EXPECT_LE(h->GetQueuedSendBytes(), s.maxQueuedSendTotal);
+    bool refused = false;
+    for (int i = 0; i < 256 && !refused; ++i)
+        refused = !send(other, nullptr);
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(PumpUntil(h, [&] { return ClosedOnHost(other); }));
+    EXPECT_FALSE(ClosedOnHost(slow));
+    EXPECT_LE(h->GetQueuedSendBytes(), s.maxQueuedSendTotal + 8 + static_cast<long long>(block.size()));
 }
