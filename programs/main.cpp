@@ -1,5 +1,5 @@
 #include "app/App_RunApplication.h"
-#include "game/KELMIR_MyGame.h"
+#include "game/content/KELMIR_MyGame.h"
 #include "game/KELMIR_Switches.h"
 #include "script/Lua_ScriptHost.h"
 
