@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/Core_Assert.h"
 #include "physics/Physics_PhysicsEngine.h"
 #include "physics/Physics_RigidBody.h"
 #include "physics/Physics_Stream.h"
@@ -237,6 +238,7 @@ void ConstraintSolver::Solve() {
             rowSlots[2 * j + side] = slots[side];
         }
     }
+    QUILL_ASSERT(rowCount <= rowCapacity);
 
     CheckZeroSteps();
 
@@ -300,6 +302,7 @@ void ConstraintSolver::IterateIslands() {
             const uint32_t k = islandRank[g + lane];
             sizes[lane] = sizeOf(k);
             begins[lane] = islandEnds[k] - sizes[lane];
+            QUILL_ASSERT_MSG(lane == 0 || sizes[lane] <= sizes[lane - 1], "islands swept together run largest first");
         }
         uint32_t active = (1u << lanes) - 1;
         uint32_t passes = iterations;
@@ -325,6 +328,8 @@ void ConstraintSolver::IterateIslands() {
 }
 
 void ConstraintSolver::AddSweepRow(uint32_t j, uint32_t lane) {
+    QUILL_ASSERT(j < rowCount && lane < kLanes);
+    QUILL_ASSERT_MSG(rowSlots[2 * j] && rowSlots[2 * j + 1], "every row side has a slot");
     SweepRow row;
     std::memcpy(row.jacobian, jacobianBlock + static_cast<size_t>(j) * 6, sizeof row.jacobian);
     std::memcpy(row.weighted, weightedBlock + static_cast<size_t>(j) * 6, sizeof row.weighted);
@@ -510,7 +515,45 @@ bool ConstraintSolver::BuildIslands(const float* scratch) {
     }
     islandOrder.resize(n);
     for (uint32_t j = 0; j < n; ++j) islandOrder[start[find(j)]++] = j;
+#if QUILL_ASSERTIONS
+    CheckIslands(slotOf);
+#endif
     return true;
+}
+
+template <class SlotOf>
+void ConstraintSolver::CheckIslands(SlotOf slotOf) {
+    // Island by island, every row once, in ascending order; a slot that
+    // moves and a bound pair never reach across two islands.
+    const uint32_t n = rowCount;
+    QUILL_ASSERT(islandOrder.size() == n);
+    QUILL_ASSERT(!islandEnds.empty() && islandEnds.back() == n);
+    std::vector<uint32_t> islandOf(n, 0);
+    std::vector<uint8_t> seen(n, 0);
+    uint32_t begin = 0;
+    for (uint32_t k = 0; k < islandEnds.size(); ++k) {
+        QUILL_ASSERT_MSG(islandEnds[k] > begin, "an island holds a row");
+        for (uint32_t at = begin; at < islandEnds[k]; ++at) {
+            const uint32_t j = islandOrder[at];
+            QUILL_ASSERT(j < n && !seen[j]);
+            QUILL_ASSERT_MSG(at == begin || islandOrder[at - 1] < j, "an island's rows keep their order");
+            seen[j] = 1;
+            islandOf[j] = k;
+        }
+        begin = islandEnds[k];
+    }
+    for (uint32_t j = 0; j < n; ++j) {
+        for (int side = 0; side < 2; ++side) {
+            const int64_t slot = slotOf(rowSlots[2 * j + side]);
+            if (slot < 0 || !slotMoves[static_cast<size_t>(slot)]) continue;
+            const int32_t first = slotFirstRow[static_cast<size_t>(slot)];
+            QUILL_ASSERT_MSG(first >= 0 && islandOf[static_cast<uint32_t>(first)] == islandOf[j],
+                             "rows that move one slot share an island");
+        }
+        const int32_t bound = rowLinks[j].boundRow;
+        if (bound >= 0 && static_cast<uint32_t>(bound) < n)
+            QUILL_ASSERT_MSG(islandOf[static_cast<uint32_t>(bound)] == islandOf[j], "a bound row shares its island");
+    }
 }
 
 void ConstraintSolver::Save(Core::File* f) const {

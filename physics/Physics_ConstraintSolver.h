@@ -109,6 +109,9 @@ private:
     // or are bound to each other); false when a slot lies outside the
     // body table and the rows must run in one sweep.
     bool BuildIslands(const float* scratch);
+    // Checks the islands BuildIslands made against the rows (assertions).
+    template <class SlotOf>
+    void CheckIslands(SlotOf slotOf);
     void FreeRows();
 
     uint32_t iterations;

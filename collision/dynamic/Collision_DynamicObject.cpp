@@ -7,6 +7,7 @@
 #include "collision/Collision_Engine.h"
 #include "collision/Collision_FileIO.h"
 #include "collision/Collision_Frame.h"
+#include "collision/dynamic/Collision_SweptContacts.h"
 
 namespace Collision2D {
 
@@ -312,6 +313,7 @@ void DynamicObject::CheckGeometricCollision(DynamicObjectBase& otherBase, uint8_
             CheckCirclesVsCircles(B, layerId, s, i, tA, tB, hA, hB);
             hitA |= hA;
             hitB |= hB;
+            QUILL_ASSERT_MSG(Swept::StepTime(tA) && Swept::StepTime(tB), "contact times lie within their sub-step");
             // A side's time stays 2 when it has no contact of its own; the
             // fraction then comes from the other side.
             const float base = float(step - 1) * s;
@@ -348,6 +350,7 @@ void DynamicObject::CheckGeometricCollision(DynamicObjectBase& otherBase, uint8_
             hit |= CheckLineSegmentsVsRestingCircles(B, layerId, s, i, t);
             hit |= CheckCirclesVsRestingLineSegments(B, layerId, s, i, t);
             hit |= CheckCirclesVsRestingCircles(B, layerId, s, i, t);
+            QUILL_ASSERT_MSG(Swept::StepTime(t), "a contact's time lies within its sub-step");
             if (hit) {
                 const float e = float(step - 1) * s + (t <= 1.0f ? t : 1.0f) * s;
                 slotA.contactPosition = PositionAt(e);

@@ -370,6 +370,7 @@ void DynamicObject::CheckStaticLineSegment(StaticCollisionLineSegment& segment, 
     }
     if (!rec.found || !(rec.best <= 1.0f))
         return;
+    QUILL_ASSERT_MSG(ValidTime(rec.best), "a contact's time lies within its sub-step");
 
     const float tc = float(k - 1) * h + rec.best * h;
     rec.Finish(segment, layerId, PositionAt(tc), OrientationAt(tc));
@@ -540,6 +541,7 @@ void DynamicObject::CheckStaticCircle(StaticCollisionCircle& staticCircle, uint8
     }
     if (!rec.found || !(rec.best <= 1.0f))
         return;
+    QUILL_ASSERT_MSG(ValidTime(rec.best), "a contact's time lies within its sub-step");
 
     const float tc = float(k - 1) * h + rec.best * h;
     rec.Finish(staticCircle, layerId, PositionAt(tc), OrientationAt(tc));
