@@ -176,6 +176,11 @@ private:
     struct MovingSegment;
     void SweepSegmentPastStatic(const StaticSegmentStep& step, size_t j);
     void SweepCirclePastStatic(const StaticSegmentStep& step, size_t j);
+    // The steps of CheckStaticCircle: one sub-step of segment j, or of
+    // circle j, against the static circle.
+    struct StaticCircleStep;
+    void SweepSegmentPastStaticCircle(const StaticCircleStep& step, size_t j);
+    void SweepCirclePastStaticCircle(const StaticCircleStep& step, size_t j);
     // True when no shape of an object that moves without turning can come
     // near the static segment this frame: the sweep would find nothing.
     bool OutOfReach(const Math::LineSegment2D& S) const;
