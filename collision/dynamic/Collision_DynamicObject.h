@@ -176,6 +176,10 @@ private:
     struct MovingSegment;
     void SweepSegmentPastStatic(const StaticSegmentStep& step, size_t j);
     void SweepCirclePastStatic(const StaticSegmentStep& step, size_t j);
+    // The steps of CheckLineSegmentsVsCircles: what the sub-step shares, and
+    // one of this object's segments against one of the other's circles.
+    struct SegmentCircleStep;
+    struct SegmentCirclePair;
     // The steps of CheckStaticCircle: one sub-step of segment j, or of
     // circle j, against the static circle.
     struct StaticCircleStep;

@@ -268,6 +268,21 @@ inline void AppendMirror(const SideRecorder& from, DGEO_C& to)
     CommitSlot(to, inCircles);
 }
 
+// Gives `to`, which has no contact of its own, a mirror of the last contact
+// `from` recorded; a side without a candidate of its own also takes it as a
+// contact at the sub-step's end at the latest.
+inline void MirrorLastInto(const SideRecorder& from, SideRecorder& to, bool toHadCandidate)
+{
+    if (!from.recorded)
+        return;
+    AppendMirror(from, *to.slot);
+    if (!toHadCandidate) {
+        if (*to.best > 1.0f)
+            *to.best = 1.0f;
+        *to.hit = true;
+    }
+}
+
 // The contact record that a static-shape test fills, with up to four points.
 // Keeps the best time and the add rules of those tests.
 struct StaticRecorder {

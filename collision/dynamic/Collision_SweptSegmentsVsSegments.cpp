@@ -232,15 +232,7 @@ void DynamicObject::CheckLineSegmentsVsLineSegments(DynamicObject& B, uint8_t, f
     if (hitA != hitB) {
         SideRecorder& from = hitA ? sideA : sideB;
         SideRecorder& to = hitA ? sideB : sideA;
-        const bool toApproached = hitA ? approachB : approachA;
-        if (from.recorded) {
-            AppendMirror(from, *to.slot);
-            if (!toApproached) {
-                if (*to.best > 1.0f)
-                    *to.best = 1.0f;
-                *to.hit = true;
-            }
-        }
+        MirrorLastInto(from, to, hitA ? approachB : approachA);
     }
 }
 
