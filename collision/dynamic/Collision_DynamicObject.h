@@ -180,6 +180,11 @@ private:
     // one of this object's segments against one of the other's circles.
     struct SegmentCircleStep;
     struct SegmentCirclePair;
+    // The steps of CheckLineSegmentsVsRestingLineSegments: what the
+    // sub-step shares, and one of this object's segments against one of the
+    // resting object's.
+    struct RestingSegmentStep;
+    struct RestingSegmentPair;
     // The steps of CheckStaticCircle: one sub-step of segment j, or of
     // circle j, against the static circle.
     struct StaticCircleStep;
