@@ -256,10 +256,16 @@ struct DynamicObject::SegmentCirclePair {
     }
 };
 
-void DynamicObject::CheckLineSegmentsVsCircles(DynamicObject& B, uint8_t, float s, float i,
-                                               float& tA, float& tB, int32_t n, bool& hitA,
-                                               bool& hitB)
+void DynamicObject::CheckLineSegmentsVsCircles(DynamicObject& B, uint8_t, const SubStep& sub,
+                                               PairSide& resultA, PairSide& resultB)
 {
+    const float s = sub.s;
+    const float i = sub.i;
+    const int32_t n = sub.n;
+    float& tA = resultA.time;
+    float& tB = resultB.time;
+    bool& hitA = resultA.hit;
+    bool& hitB = resultB.hit;
     const float t0 = (i - 1.0f) * s;
     const float t1 = i * s;
     stepPosition = PositionAt(t1);

@@ -189,10 +189,16 @@ struct Pass {
 
 } // namespace
 
-void DynamicObject::CheckLineSegmentsVsLineSegments(DynamicObject& B, uint8_t, float s, float i,
-                                                    float& tA, float& tB, int32_t n, bool& hitA,
-                                                    bool& hitB)
+void DynamicObject::CheckLineSegmentsVsLineSegments(DynamicObject& B, uint8_t, const SubStep& step,
+                                                    PairSide& resultA, PairSide& resultB)
 {
+    const float s = step.s;
+    const float i = step.i;
+    const int32_t n = step.n;
+    float& tA = resultA.time;
+    float& tB = resultB.time;
+    bool& hitA = resultA.hit;
+    bool& hitB = resultB.hit;
     float thicknessA = collisionThickness, thicknessB = B.collisionThickness;
     bool approachA = false, approachB = false;
     const float t0 = (i - 1.0f) * s;
