@@ -36,15 +36,22 @@ struct Crossed {
 // the object's shapes: S with its direction d and front normal nS, the
 // object's pose at the sub-step's start and end, and the record so far.
 struct DynamicObject::StaticSegmentStep {
+    StaticSegmentStep(const DynamicObject& object, float& nearest, StaticRecorder& record)
+        : o(object), bound(nearest), rec(record)
+    {
+    }
+
     const DynamicObject& o;
-    const Math::LineSegment2D& S;
-    const Math::Vector2D& d;
-    const Math::Vector2D& nS;
-    float h;
-    float fi, t0, t1;
+    Math::LineSegment2D S;
+    Math::Vector2D d;
+    Math::Vector2D nS;
+    float h = 0.0f;      // the sub-step's share of the frame
+    float fi = 0.0f;     // its number, from 1
+    float t0 = 0.0f;     // the frame's fraction at its start
+    float t1 = 0.0f;     // and at its end
     Math::Point2D Pt0, Pt1;
-    float toEnd;
-    float& bound;
+    float toEnd = 0.0f;  // the share of the frame from t0 to its end
+    float& bound;        // the shallowest overlap found at a sub-step's start
     StaticRecorder& rec;
 
     // Where q, on the object at the sub-step's start, is at the frame's end.
@@ -351,15 +358,20 @@ void DynamicObject::CheckStaticLineSegment(StaticCollisionLineSegment& segment, 
         PlaceAtLastSubStep(N, h);
         return;
     }
+    StaticSegmentStep step(*this, bound, rec);
+    step.S = S;
+    step.d = d;
+    step.nS = nS;
+    step.h = h;
     int32_t k = 1;
     for (; k <= N; ++k) {
-        const float t0 = float(k - 1) * h;
-        const float t1 = float(k) * h;
-        const Math::Point2D Pt0 = PositionAt(t0);
-        const Math::Point2D Pt1 = PositionAt(t1);
-        stepPosition = Pt1;
-        const StaticSegmentStep step{*this, S, d, nS, h, float(k), t0, t1, Pt0, Pt1, float(N - k + 1) * h,
-                                     bound, rec};
+        step.t0 = float(k - 1) * h;
+        step.t1 = float(k) * h;
+        step.fi = float(k);
+        step.Pt0 = PositionAt(step.t0);
+        step.Pt1 = PositionAt(step.t1);
+        stepPosition = step.Pt1;
+        step.toEnd = float(N - k + 1) * h;
         for (size_t j = 0; j < lineSegmentCount; ++j)
             SweepSegmentPastStatic(step, j);
         for (size_t j = 0; j < circleCount; ++j)
