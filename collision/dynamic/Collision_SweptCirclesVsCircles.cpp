@@ -99,8 +99,6 @@ void DynamicObject::CheckCirclesVsCircles(DynamicObject& B, uint8_t, const SubSt
 {
     const float s = step.s;
     const float i = step.i;
-    float& tA = resultA.time;
-    float& tB = resultB.time;
     bool& hitA = resultA.hit;
     bool& hitB = resultB.hit;
     float boundA = collisionThickness, boundB = B.collisionThickness;
@@ -108,7 +106,7 @@ void DynamicObject::CheckCirclesVsCircles(DynamicObject& B, uint8_t, const SubSt
     const float t0 = (i - 1.0f) * s;
     const float t1 = i * s;
 
-    SideRecorder sideA(CurrentSlot(*this), tA, hitA), sideB(CurrentSlot(B), tB, hitB);
+    SideRecorder sideA(CurrentSlot(*this), resultA.time, hitA), sideB(CurrentSlot(B), resultB.time, hitB);
 
     for (size_t a = 0; a < circleCount; ++a) {
         const Math::Point2D localA = localCircles[a]->center;

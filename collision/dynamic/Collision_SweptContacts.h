@@ -343,6 +343,20 @@ struct StaticRecorder {
         record->contactOrientation = orientation;
     }
 
+    // Closes the record of a sweep whose contact came in sub-step k (from
+    // 1) of share h: the shape met and the object's pose at the contact.
+    // False when the sweep found no contact.
+    template <class Shape>
+    bool FinishSweep(const Shape& shape, uint8_t layerId, const DynamicObject& o, int32_t k, float h)
+    {
+        if (!found || !(best <= 1.0f))
+            return false;
+        QUILL_ASSERT_MSG(ValidTime(best), "a contact's time lies within its sub-step");
+        const float tc = float(k - 1) * h + best * h;
+        Finish(shape, layerId, o.PositionAt(tc), o.OrientationAt(tc));
+        return true;
+    }
+
     // Appends n points with no time (tests of objects at rest).
     void Append(uint32_t n, const Math::Point2D* p, const Math::Vector2D& normal,
                 int32_t ownUserId, bool ownIsSegment)

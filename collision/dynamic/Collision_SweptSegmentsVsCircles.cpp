@@ -262,8 +262,6 @@ void DynamicObject::CheckLineSegmentsVsCircles(DynamicObject& B, uint8_t, const 
     const float s = sub.s;
     const float i = sub.i;
     const int32_t n = sub.n;
-    float& tA = resultA.time;
-    float& tB = resultB.time;
     bool& hitA = resultA.hit;
     bool& hitB = resultB.hit;
     const float t0 = (i - 1.0f) * s;
@@ -271,7 +269,7 @@ void DynamicObject::CheckLineSegmentsVsCircles(DynamicObject& B, uint8_t, const 
     stepPosition = PositionAt(t1);
     B.stepPosition = B.PositionAt(t1);
 
-    SideRecorder sideA(CurrentSlot(*this), tA, hitA), sideB(CurrentSlot(B), tB, hitB);
+    SideRecorder sideA(CurrentSlot(*this), resultA.time, hitA), sideB(CurrentSlot(B), resultB.time, hitB);
     SegmentCircleStep step(*this, B, sideA, sideB);
     step.s = s;
     step.i = i;

@@ -195,8 +195,6 @@ void DynamicObject::CheckLineSegmentsVsLineSegments(DynamicObject& B, uint8_t, c
     const float s = step.s;
     const float i = step.i;
     const int32_t n = step.n;
-    float& tA = resultA.time;
-    float& tB = resultB.time;
     bool& hitA = resultA.hit;
     bool& hitB = resultB.hit;
     float thicknessA = collisionThickness, thicknessB = B.collisionThickness;
@@ -208,7 +206,7 @@ void DynamicObject::CheckLineSegmentsVsLineSegments(DynamicObject& B, uint8_t, c
     B.stepPosition = B.PositionAt(t1);
     const float kEnd = s * (float(n) - i + 1.0f);
 
-    SideRecorder sideA(CurrentSlot(*this), tA, hitA), sideB(CurrentSlot(B), tB, hitB);
+    SideRecorder sideA(CurrentSlot(*this), resultA.time, hitA), sideB(CurrentSlot(B), resultB.time, hitB);
 
     for (size_t a = 0; a < lineSegmentCount; ++a) {
         const Math::LineSegment2D startA = StartSegment(a, i, t0);

@@ -379,13 +379,8 @@ void DynamicObject::CheckStaticLineSegment(StaticCollisionLineSegment& segment, 
         if (rec.found)
             break;
     }
-    if (!rec.found || !(rec.best <= 1.0f))
-        return;
-    QUILL_ASSERT_MSG(ValidTime(rec.best), "a contact's time lies within its sub-step");
-
-    const float tc = float(k - 1) * h + rec.best * h;
-    rec.Finish(segment, layerId, PositionAt(tc), OrientationAt(tc));
-    results.NextLNS_C();
+    if (rec.FinishSweep(segment, layerId, *this, k, h))
+        results.NextLNS_C();
 }
 
 } // namespace Collision2D

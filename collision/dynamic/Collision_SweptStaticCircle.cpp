@@ -224,13 +224,8 @@ void DynamicObject::CheckStaticCircle(StaticCollisionCircle& staticCircle, uint8
         if (rec.found)
             break;
     }
-    if (!rec.found || !(rec.best <= 1.0f))
-        return;
-    QUILL_ASSERT_MSG(ValidTime(rec.best), "a contact's time lies within its sub-step");
-
-    const float tc = float(k - 1) * h + rec.best * h;
-    rec.Finish(staticCircle, layerId, PositionAt(tc), OrientationAt(tc));
-    results.NextCIR_C();
+    if (rec.FinishSweep(staticCircle, layerId, *this, k, h))
+        results.NextCIR_C();
 }
 
 } // namespace Collision2D
