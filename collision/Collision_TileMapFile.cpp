@@ -112,6 +112,19 @@ private:
     std::FILE* file;
 };
 
+// The counts the file opens with.
+struct TileMapLayout {
+    long columns = 0;
+    long rows = 0;
+    long size = 0;    // side of a cell
+    long ntiles = 0;
+};
+
+// A used-cell line: column, row and tile.
+struct UsedCell {
+    long c, r, t;
+};
+
 } // namespace
 
 // Reads the whole layout into fresh tiles and cells before touching the map.
@@ -124,24 +137,62 @@ public:
             std::fseek(f, 0, SEEK_SET) != 0)
             return false;
         TextSource in(f);
-        long columns = 0, rows = 0, size = 0, ntiles = 0;
-        if (!in.Skip(3) || !in.Integer("\n", columns) || !in.Skip(3) || !in.Integer("\n", rows) ||
-            !in.Skip(5) || !in.Integer("\n", size) || !in.Skip(12) || !in.Integer("\n", ntiles) ||
+        TileMapLayout layout;
+        if (!ReadHeading(in, fileBytes, layout))
+            return false;
+        std::vector<Tile> tiles(static_cast<size_t>(layout.ntiles));
+        if (!ReadTiles(in, tiles))
+            return false;
+        std::vector<UsedCell> used;
+        if (!ReadUsedCells(in, layout, used))
+            return false;
+        Fill(map, layout, tiles, used);
+        return true;
+    }
+
+private:
+    // The heading's four counts, refused when out of bounds or larger than
+    // the file could describe.
+    static bool ReadHeading(TextSource& in, long fileBytes, TileMapLayout& l)
+    {
+        if (!in.Skip(3) || !in.Integer("\n", l.columns) || !in.Skip(3) || !in.Integer("\n", l.rows) ||
+            !in.Skip(5) || !in.Integer("\n", l.size) || !in.Skip(12) || !in.Integer("\n", l.ntiles) ||
             !in.Skip(1))
             return false;
-        if (columns < 0 || rows < 0 || columns > kMaxSide || rows > kMaxSide ||
-            columns * rows > kMaxCells || ntiles < 0 || ntiles > kMaxTiles || size < 0 ||
-            size > kMaxSide || columns * size > INT32_MAX || rows * size > INT32_MAX)
+        if (l.columns < 0 || l.rows < 0 || l.columns > kMaxSide || l.rows > kMaxSide ||
+            l.columns * l.rows > kMaxCells || l.ntiles < 0 || l.ntiles > kMaxTiles || l.size < 0 ||
+            l.size > kMaxSide || l.columns * l.size > INT32_MAX || l.rows * l.size > INT32_MAX)
             return false;
         // Nothing is built that the file is too short to describe.
-        if (columns * rows > kCellsWithoutBytes + kCellsPerByte * fileBytes || ntiles > fileBytes / kMinTileBytes)
-            return false;
+        return !(l.columns * l.rows > kCellsWithoutBytes + kCellsPerByte * fileBytes ||
+                 l.ntiles > fileBytes / kMinTileBytes);
+    }
 
-        std::vector<Tile> tiles(static_cast<size_t>(ntiles));
+    // One labelled line of n values, each converted by `take`.
+    template <class Value, class Take>
+    static bool ReadValues(TextSource& in, int label, long n, Take take)
+    {
+        if (!in.Skip(label))
+            return false;
+        for (long k = 0; k < n; ++k) {
+            Value v = 0;
+            if (!ReadValue(in, v))
+                return false;
+            take(v);
+        }
+        return true;
+    }
+    static bool ReadValue(TextSource& in, float& v) { return in.Float(" \n", v); }
+    static bool ReadValue(TextSource& in, long& v) { return in.Integer(" \n", v); }
+
+    // Each tile block: its frame count, then the durations, images and ids
+    // of its frames.
+    static bool ReadTiles(TextSource& in, std::vector<Tile>& tiles)
+    {
         std::vector<int32_t> images;
         std::vector<float> durations;
         std::vector<uint8_t> ids;
-        for (long j = 0; j < ntiles; ++j) {
+        for (Tile& tile : tiles) {
             images.clear();
             durations.clear();
             ids.clear();
@@ -151,67 +202,50 @@ public:
             // Empty value lines would shift every later skip.
             if (n < 1 || n > kMaxFrames)
                 return false;
-            if (!in.Skip(11))
+            if (!ReadValues<float>(in, 11, n, [&](float d) { durations.push_back(d); }) ||
+                !ReadValues<long>(in, 13, n, [&](long v) { images.push_back(int32_t(v)); }) ||
+                !ReadValues<long>(in, 4, n, [&](long v) { ids.push_back(uint8_t(v & 0xFF)); }) || !in.Skip(1))
                 return false;
-            for (long k = 0; k < n; ++k) {
-                float d = 0;
-                if (!in.Float(" \n", d))
-                    return false;
-                durations.push_back(d);
-            }
-            if (!in.Skip(13))
-                return false;
-            for (long k = 0; k < n; ++k) {
-                long v = 0;
-                if (!in.Integer(" \n", v))
-                    return false;
-                images.push_back(int32_t(v));
-            }
-            if (!in.Skip(4))
-                return false;
-            for (long k = 0; k < n; ++k) {
-                long v = 0;
-                if (!in.Integer(" \n", v))
-                    return false;
-                ids.push_back(uint8_t(v & 0xFF));
-            }
-            if (!in.Skip(1))
-                return false;
-            tiles[size_t(j)].SetFrames(int32_t(n), images, durations, ids);
+            tile.SetFrames(int32_t(n), images, durations, ids);
         }
+        return true;
+    }
 
+    // The used-cell lines; a line naming a cell or tile the map does not
+    // have is ignored.
+    static bool ReadUsedCells(TextSource& in, const TileMapLayout& l, std::vector<UsedCell>& used)
+    {
         long m = 0;
         if (!in.Skip(12) || !in.Integer("\n", m) || m < 0 || m > kMaxUsedCells)
             return false;
-        std::vector<std::vector<Cell>> cells(static_cast<size_t>(columns), std::vector<Cell>(static_cast<size_t>(rows)));
-        struct Used { long c, r, t; };
-        std::vector<Used> used;
         for (long k = 0; k < m; ++k) {
             long c = 0, r = 0, t = 0;
-            if (!in.Skip(1) || !in.Integer(",", c) || !in.Integer(",", r) || !in.Integer(")", t) ||
-                !in.Skip(1))
+            if (!in.Skip(1) || !in.Integer(",", c) || !in.Integer(",", r) || !in.Integer(")", t) || !in.Skip(1))
                 return false;
-            // A line naming a cell or tile the map does not have is ignored.
-            if (c < 0 || c >= columns || r < 0 || r >= rows || t < 0 || t >= ntiles)
+            if (c < 0 || c >= l.columns || r < 0 || r >= l.rows || t < 0 || t >= l.ntiles)
                 continue;
-            used.push_back(Used{c, r, t});
+            used.push_back(UsedCell{c, r, t});
         }
+        return true;
+    }
 
+    static void Fill(TileMap& map, const TileMapLayout& l, std::vector<Tile>& tiles, const std::vector<UsedCell>& used)
+    {
+        std::vector<std::vector<Cell>> cells(static_cast<size_t>(l.columns), std::vector<Cell>(static_cast<size_t>(l.rows)));
         map.tiles.swap(tiles);
         map.cells.swap(cells);
-        for (const Used& u : used) {
+        for (const UsedCell& u : used) {
             Cell& cell = map.cells[size_t(u.c)][size_t(u.r)];
             cell.MyTile = &map.tiles[size_t(u.t)];
             cell.myTileIndex = int32_t(u.t);
             cell.isUsed = true;
         }
-        map.dimension = int32_t(size);
-        map.numberOfColumns = int32_t(columns);
-        map.numberOfRows = int32_t(rows);
-        map.numberOfTiles = int32_t(ntiles);
-        map.width = int32_t(columns * size);
-        map.height = int32_t(rows * size);
-        return true;
+        map.dimension = int32_t(l.size);
+        map.numberOfColumns = int32_t(l.columns);
+        map.numberOfRows = int32_t(l.rows);
+        map.numberOfTiles = int32_t(l.ntiles);
+        map.width = int32_t(l.columns * l.size);
+        map.height = int32_t(l.rows * l.size);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "core/Core_PoolAllocator.h"
 
+#include "core/Core_Assert.h"
 #include "core/Core_Memory.h"
 
 #include <pthread.h>
@@ -80,6 +81,18 @@ void SetNext(unsigned char* element, unsigned char* next)
     std::memcpy(element, &next, sizeof(next));
 }
 
+// Whether the element starts an element of one of the pool's blocks: a
+// pointer from elsewhere, or one freed with another size, does not.
+bool OwnsElement(const Pool* pool, const unsigned char* element)
+{
+    const std::size_t blockBytes = pool->elementSize * pool->elementsPerBlock;
+    for (const PoolBlock* block = pool->blocks; block; block = block->next) {
+        if (element >= block->storage && element < block->storage + blockBytes)
+            return std::size_t(element - block->storage) % pool->elementSize == 0;
+    }
+    return false;
+}
+
 void TearDown()
 {
     if (!g_table)
@@ -141,6 +154,7 @@ bool GrowPool(Pool* pool)
     block->next = pool->blocks;
     pool->blocks = block;
     ++pool->blockCount;
+    QUILL_ASSERT(pool->elementSize >= PoolAllocator::kMinElementSize);
     unsigned char* element = block->storage;
     for (std::size_t i = 0; i + 1 < pool->elementsPerBlock; ++i) {
         SetNext(element, element + pool->elementSize);
@@ -202,6 +216,7 @@ void Flush(std::size_t size, CachedList& list, std::size_t count)
 {
     if (!count || !list.head)
         return;
+    QUILL_ASSERT_MSG(count <= list.count, "a cache's count covers its list");
     unsigned char* first = list.head;
     unsigned char* last = first;
     std::size_t moved = 1;
@@ -209,12 +224,17 @@ void Flush(std::size_t size, CachedList& list, std::size_t count)
         last = NextOf(last);
         ++moved;
     }
+    QUILL_ASSERT_MSG(moved == count, "a cache's list holds as many elements as it counts");
     list.head = NextOf(last);
     list.count -= moved;
     PoolLock lock;
     if (g_tornDown || !g_table || !g_table[size])
         return;
     Pool* pool = g_table[size];
+#if QUILL_ASSERTIONS
+    for (unsigned char* e = first; e != list.head; e = NextOf(e))
+        QUILL_ASSERT_MSG(OwnsElement(pool, e), "an element goes back to a block of its own size's pool");
+#endif
     SetNext(last, pool->freeList);
     pool->freeList = first;
 }
@@ -236,6 +256,7 @@ void GiveOne(unsigned char* element, std::size_t size)
     PoolLock lock;
     if (g_tornDown || !g_table || !g_table[size])
         return;
+    QUILL_ASSERT_MSG(OwnsElement(g_table[size], element), "an element goes back to a block of its own size's pool");
     SetNext(element, g_table[size]->freeList);
     g_table[size]->freeList = element;
 }

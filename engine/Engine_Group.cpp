@@ -1,5 +1,6 @@
 #include "engine/Engine_Group.h"
 
+#include "core/Core_Assert.h"
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
 #include "engine/Internal_NodePrefetch.h"
@@ -121,6 +122,8 @@ void Group::UpdateBoxAndChildren(float dt)
     for (std::size_t i = 0; i < m_children.size(); ++i) {
         NodePrefetch::Ahead(m_children, i);
         NodePrefetch::CornersAhead(m_children, i);
+        // A child's update reads its parent's world matrix and box.
+        QUILL_ASSERT_MSG(m_children[i]->GetParent(), "a listed child names a parent");
         m_children[i]->Update(dt);
     }
     if (m_mergeIntoParent && m_parent)

@@ -1,5 +1,7 @@
 #include "engine/Internal_RenderQueue.h"
 
+#include "core/Core_Assert.h"
+
 #include "engine/Engine_Camera.h"
 #include "engine/Engine_SceneGraph.h"
 #include "math/Math_Float4.h"
@@ -223,11 +225,20 @@ void RenderQueue::SortByDepth(std::vector<RenderItem>& items)
         if (depth != depth || (i > 0 && depth < items[i - 1].depth))
             ordered = false;
     }
-    if (ordered)
-        return;
-    std::stable_sort(m_order.begin(), m_order.end(), [&items](std::uint32_t a, std::uint32_t b) {
-        return RenderItem::CompareDepth(items[a], items[b]);
+    if (!ordered) {
+        std::stable_sort(m_order.begin(), m_order.end(), [&items](std::uint32_t a, std::uint32_t b) {
+            return RenderItem::CompareDepth(items[a], items[b]);
+        });
+    }
+#if QUILL_ASSERTIONS
+    // Back to front: no item is drawn after one nearer the eye (a NaN depth
+    // compares with nothing, so such a list has no order to check).
+    const bool comparable = std::none_of(items.begin(), items.end(), [](const RenderItem& item) {
+        return item.depth != item.depth;
     });
+    for (std::size_t i = 1; comparable && i < m_order.size(); ++i)
+        QUILL_ASSERT(!RenderItem::CompareDepth(items[m_order[i]], items[m_order[i - 1]]));
+#endif
 }
 
 void RenderQueue::Render()
@@ -254,6 +265,7 @@ void RenderQueue::Render()
 
     if (!m_opaqueItems.empty()) {
         std::sort(m_opaqueItems.begin(), m_opaqueItems.end(), &RenderItem::CompareBatch);
+        QUILL_ASSERT(std::is_sorted(m_opaqueItems.begin(), m_opaqueItems.end(), &RenderItem::CompareBatch));
         RenderItems(m_opaqueItems, nullptr);
     }
 

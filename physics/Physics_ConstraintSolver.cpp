@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/Core_Assert.h"
 #include "physics/Physics_PhysicsEngine.h"
 #include "physics/Physics_RigidBody.h"
 #include "physics/Physics_Stream.h"
@@ -137,34 +138,53 @@ void ConstraintSolver::Solve() {
     const uint32_t n = rowCount;
     if (n == 0) return;
     const float s = PhysicsEngine::GetSimulationInverseStep();
+    ComputeRightHandSides(s);
+    for (uint32_t i = 0; i < n; ++i) softness[i] = softness[i] * s;
+    WeightJacobians();
+    StartMultipliers();
+    ScaleRows();
+    // A side whose body has no slot is held still: its terms are cleared and
+    // it points at a zero scratch slot that nothing changes.
+    float scratch[3] = {0, 0, 0};
+    ResolveSlots(scratch);
+    CheckZeroSteps();
+    if (SolveIslands(scratch)) return;
+    islandOrder.resize(n);
+    for (uint32_t j = 0; j < n; ++j) islandOrder[j] = j;
+    sweepRows.clear();
+    for (uint32_t j = 0; j < n; ++j) AddSweepRow(j, 0);
+    Iterate(1, iterations);
+}
 
-    // Right-hand side: in the positional pass the targets alone; otherwise
-    // what the rows must cancel of the bodies' predicted accelerations.
+void ConstraintSolver::ComputeRightHandSides(float s) {
+    const uint32_t n = rowCount;
+    // In the positional pass the targets alone; otherwise what the rows must
+    // cancel of the bodies' predicted accelerations.
     if (positionalPass) {
         for (uint32_t i = 0; i < n; ++i) rhs[i] = s * target[i];
-    } else {
-        for (uint32_t i = 0; i < n; ++i) {
-            const RigidBody* b1 = rowLinks[i].body1.Get();
-            const RigidBody* b2 = rowLinks[i].body2.Get();
-            float a[6] = {0, 0, 0, 0, 0, 0};
-            const RigidBody* bodies[2] = {b1, b2};
-            for (int k = 0; k < 2; ++k) {
-                const RigidBody* b = bodies[k];
-                if (!b) continue;
-                const MassProperties& mp = b->GetMassProperties();
-                a[3 * k + 0] = b->GetVelocity().x * s + mp.GetInverseMass() * b->GetForce().x;
-                a[3 * k + 1] = b->GetVelocity().y * s + mp.GetInverseMass() * b->GetForce().y;
-                a[3 * k + 2] = b->GetAngularVelocityRadians() * s + mp.GetInverseInertia() * b->GetTorque();
-            }
-            const float* J = jacobian[i];
-            const float dot = J[0] * a[0] + J[1] * a[1] + J[2] * a[2] + (J[3] * a[3] + J[4] * a[4] + J[5] * a[5]);
-            rhs[i] = s * target[i] - dot;
-        }
+        return;
     }
-
-    for (uint32_t i = 0; i < n; ++i) softness[i] = softness[i] * s;
-
     for (uint32_t i = 0; i < n; ++i) {
+        const RigidBody* b1 = rowLinks[i].body1.Get();
+        const RigidBody* b2 = rowLinks[i].body2.Get();
+        float a[6] = {0, 0, 0, 0, 0, 0};
+        const RigidBody* bodies[2] = {b1, b2};
+        for (int k = 0; k < 2; ++k) {
+            const RigidBody* b = bodies[k];
+            if (!b) continue;
+            const MassProperties& mp = b->GetMassProperties();
+            a[3 * k + 0] = b->GetVelocity().x * s + mp.GetInverseMass() * b->GetForce().x;
+            a[3 * k + 1] = b->GetVelocity().y * s + mp.GetInverseMass() * b->GetForce().y;
+            a[3 * k + 2] = b->GetAngularVelocityRadians() * s + mp.GetInverseInertia() * b->GetTorque();
+        }
+        const float* J = jacobian[i];
+        const float dot = J[0] * a[0] + J[1] * a[1] + J[2] * a[2] + (J[3] * a[3] + J[4] * a[4] + J[5] * a[5]);
+        rhs[i] = s * target[i] - dot;
+    }
+}
+
+void ConstraintSolver::WeightJacobians() {
+    for (uint32_t i = 0; i < rowCount; ++i) {
         const RigidBody* b1 = rowLinks[i].body1.Get();
         const RigidBody* b2 = rowLinks[i].body2.Get();
         const float m1 = b1 ? b1->GetMassProperties().GetInverseMass() : 0.0f;
@@ -180,31 +200,36 @@ void ConstraintSolver::Solve() {
         W[4] = m2 * J[4];
         W[5] = i2 * J[5];
     }
+}
 
-    float* q1;
-    float* q2;
-    if (warmStart) {
-        for (uint32_t i = 0; i < n; ++i) lambda[i] = 0.9f * lambda[i];
-        for (uint32_t i = 0; i < n; ++i) {
-            q1 = rowLinks[i].body1.Get() ? rowLinks[i].body1->GetSolverSlot() : nullptr;
-            q2 = rowLinks[i].body2.Get() ? rowLinks[i].body2->GetSolverSlot() : nullptr;
-            const float* W = weightedJacobian[i];
-            const float l = lambda[i];
-            if (q1) {
-                q1[0] += W[0] * l;
-                q1[1] += W[1] * l;
-                q1[2] += W[2] * l;
-            }
-            if (q2) {
-                q2[0] += W[3] * l;
-                q2[1] += W[4] * l;
-                q2[2] += W[5] * l;
-            }
-        }
-    } else {
+void ConstraintSolver::StartMultipliers() {
+    const uint32_t n = rowCount;
+    if (!warmStart) {
         Zero(lambda, n);
+        return;
     }
+    // Nine tenths of the last step's multipliers, applied to the slots.
+    for (uint32_t i = 0; i < n; ++i) lambda[i] = 0.9f * lambda[i];
+    for (uint32_t i = 0; i < n; ++i) {
+        float* q1 = rowLinks[i].body1.Get() ? rowLinks[i].body1->GetSolverSlot() : nullptr;
+        float* q2 = rowLinks[i].body2.Get() ? rowLinks[i].body2->GetSolverSlot() : nullptr;
+        const float* W = weightedJacobian[i];
+        const float l = lambda[i];
+        if (q1) {
+            q1[0] += W[0] * l;
+            q1[1] += W[1] * l;
+            q1[2] += W[2] * l;
+        }
+        if (q2) {
+            q2[0] += W[3] * l;
+            q2[1] += W[4] * l;
+            q2[2] += W[5] * l;
+        }
+    }
+}
 
+void ConstraintSolver::ScaleRows() {
+    const uint32_t n = rowCount;
     for (uint32_t i = 0; i < n; ++i) {
         const float* J = jacobian[i];
         const float* W = weightedJacobian[i];
@@ -213,7 +238,6 @@ void ConstraintSolver::Solve() {
         // Near-zero, not only exactly zero: such a row is dropped.
         diagonal[i] = (d <= kMinimumDiagonal && d >= -kMinimumDiagonal) ? 0.0f : relaxation / d;
     }
-
     for (uint32_t i = 0; i < n; ++i) {
         float* J = jacobian[i];
         const float g = diagonal[i];
@@ -221,11 +245,10 @@ void ConstraintSolver::Solve() {
         rhs[i] *= g;
     }
     for (uint32_t i = 0; i < n; ++i) diagonal[i] = diagonal[i] * softness[i];
+}
 
-    // A side whose body has no slot is held still: its terms are cleared and
-    // it points at a zero scratch slot that nothing changes.
-    float scratch[3] = {0, 0, 0};
-    for (uint32_t j = 0; j < n; ++j) {
+void ConstraintSolver::ResolveSlots(float* scratch) {
+    for (uint32_t j = 0; j < rowCount; ++j) {
         const RowLink& link = rowLinks[j];
         float* slots[2] = {link.body1.Get() ? link.body1->GetSolverSlot() : nullptr,
                            link.body2.Get() ? link.body2->GetSolverSlot() : nullptr};
@@ -237,38 +260,35 @@ void ConstraintSolver::Solve() {
             rowSlots[2 * j + side] = slots[side];
         }
     }
+    QUILL_ASSERT(rowCount <= rowCapacity);
+}
 
-    CheckZeroSteps();
-
+bool ConstraintSolver::SolveIslands(float* scratch) {
     // Rows of different islands touch no common value, so solving island
     // after island repeats exactly the operations of sweeping all rows at
     // once, with the data of one island kept in cache. A row that produced
     // a non-finite value may have written into a slot that never moves (the
     // static body's, the scratch) and so reached other islands: then the
     // saved state is restored and the rows run in one sweep.
-    if (n > 1 && iterations > 1 && BuildIslands(scratch) && islandEnds.size() > 1) {
-        const size_t slotFloats = static_cast<size_t>(bodyCount) * 3;
-        savedLambda.assign(lambda, lambda + n);
-        savedLower.assign(lowerBound, lowerBound + n);
-        savedUpper.assign(upperBound, upperBound + n);
-        savedSlots.assign(bodyAccelerations, bodyAccelerations + slotFloats);
-        IterateIslands();
-        bool finite = scratch[0] == 0.0f && scratch[1] == 0.0f && scratch[2] == 0.0f;
-        for (uint32_t j = 0; finite && j < n; ++j) finite = std::isfinite(lambda[j]);
-        for (size_t k = 0; finite && k < slotFloats; ++k)
-            finite = slotMoves[k / 3] || std::memcmp(&bodyAccelerations[k], &savedSlots[k], sizeof(float)) == 0;
-        if (finite) return;
-        std::copy(savedLambda.begin(), savedLambda.end(), lambda);
-        std::copy(savedLower.begin(), savedLower.end(), lowerBound);
-        std::copy(savedUpper.begin(), savedUpper.end(), upperBound);
-        std::copy(savedSlots.begin(), savedSlots.end(), bodyAccelerations);
-        scratch[0] = scratch[1] = scratch[2] = 0.0f;
-    }
-    islandOrder.resize(n);
-    for (uint32_t j = 0; j < n; ++j) islandOrder[j] = j;
-    sweepRows.clear();
-    for (uint32_t j = 0; j < n; ++j) AddSweepRow(j, 0);
-    Iterate(1, iterations);
+    const uint32_t n = rowCount;
+    if (!(n > 1 && iterations > 1 && BuildIslands(scratch) && islandEnds.size() > 1)) return false;
+    const size_t slotFloats = static_cast<size_t>(bodyCount) * 3;
+    savedLambda.assign(lambda, lambda + n);
+    savedLower.assign(lowerBound, lowerBound + n);
+    savedUpper.assign(upperBound, upperBound + n);
+    savedSlots.assign(bodyAccelerations, bodyAccelerations + slotFloats);
+    IterateIslands();
+    bool finite = scratch[0] == 0.0f && scratch[1] == 0.0f && scratch[2] == 0.0f;
+    for (uint32_t j = 0; finite && j < n; ++j) finite = std::isfinite(lambda[j]);
+    for (size_t k = 0; finite && k < slotFloats; ++k)
+        finite = slotMoves[k / 3] || std::memcmp(&bodyAccelerations[k], &savedSlots[k], sizeof(float)) == 0;
+    if (finite) return true;
+    std::copy(savedLambda.begin(), savedLambda.end(), lambda);
+    std::copy(savedLower.begin(), savedLower.end(), lowerBound);
+    std::copy(savedUpper.begin(), savedUpper.end(), upperBound);
+    std::copy(savedSlots.begin(), savedSlots.end(), bodyAccelerations);
+    scratch[0] = scratch[1] = scratch[2] = 0.0f;
+    return false;
 }
 
 namespace {
@@ -300,6 +320,7 @@ void ConstraintSolver::IterateIslands() {
             const uint32_t k = islandRank[g + lane];
             sizes[lane] = sizeOf(k);
             begins[lane] = islandEnds[k] - sizes[lane];
+            QUILL_ASSERT_MSG(lane == 0 || sizes[lane] <= sizes[lane - 1], "islands swept together run largest first");
         }
         uint32_t active = (1u << lanes) - 1;
         uint32_t passes = iterations;
@@ -325,6 +346,8 @@ void ConstraintSolver::IterateIslands() {
 }
 
 void ConstraintSolver::AddSweepRow(uint32_t j, uint32_t lane) {
+    QUILL_ASSERT(j < rowCount && lane < kLanes);
+    QUILL_ASSERT_MSG(rowSlots[2 * j] && rowSlots[2 * j + 1], "every row side has a slot");
     SweepRow row;
     std::memcpy(row.jacobian, jacobianBlock + static_cast<size_t>(j) * 6, sizeof row.jacobian);
     std::memcpy(row.weighted, weightedBlock + static_cast<size_t>(j) * 6, sizeof row.weighted);
@@ -510,7 +533,45 @@ bool ConstraintSolver::BuildIslands(const float* scratch) {
     }
     islandOrder.resize(n);
     for (uint32_t j = 0; j < n; ++j) islandOrder[start[find(j)]++] = j;
+#if QUILL_ASSERTIONS
+    CheckIslands(slotOf);
+#endif
     return true;
+}
+
+template <class SlotOf>
+void ConstraintSolver::CheckIslands(SlotOf slotOf) {
+    // Island by island, every row once, in ascending order; a slot that
+    // moves and a bound pair never reach across two islands.
+    const uint32_t n = rowCount;
+    QUILL_ASSERT(islandOrder.size() == n);
+    QUILL_ASSERT(!islandEnds.empty() && islandEnds.back() == n);
+    std::vector<uint32_t> islandOf(n, 0);
+    std::vector<uint8_t> seen(n, 0);
+    uint32_t begin = 0;
+    for (uint32_t k = 0; k < islandEnds.size(); ++k) {
+        QUILL_ASSERT_MSG(islandEnds[k] > begin, "an island holds a row");
+        for (uint32_t at = begin; at < islandEnds[k]; ++at) {
+            const uint32_t j = islandOrder[at];
+            QUILL_ASSERT(j < n && !seen[j]);
+            QUILL_ASSERT_MSG(at == begin || islandOrder[at - 1] < j, "an island's rows keep their order");
+            seen[j] = 1;
+            islandOf[j] = k;
+        }
+        begin = islandEnds[k];
+    }
+    for (uint32_t j = 0; j < n; ++j) {
+        for (int side = 0; side < 2; ++side) {
+            const int64_t slot = slotOf(rowSlots[2 * j + side]);
+            if (slot < 0 || !slotMoves[static_cast<size_t>(slot)]) continue;
+            const int32_t first = slotFirstRow[static_cast<size_t>(slot)];
+            QUILL_ASSERT_MSG(first >= 0 && islandOf[static_cast<uint32_t>(first)] == islandOf[j],
+                             "rows that move one slot share an island");
+        }
+        const int32_t bound = rowLinks[j].boundRow;
+        if (bound >= 0 && static_cast<uint32_t>(bound) < n)
+            QUILL_ASSERT_MSG(islandOf[static_cast<uint32_t>(bound)] == islandOf[j], "a bound row shares its island");
+    }
 }
 
 void ConstraintSolver::Save(Core::File* f) const {

@@ -99,6 +99,18 @@ private:
     // changes nothing. Returns the lanes still changing then (none after
     // the last pass) and the sweeps run in `done`.
     uint32_t Iterate(uint32_t active, uint32_t passes, uint32_t* done = nullptr);
+    // The steps of Solve, in order; s is the inverse time step.
+    void ComputeRightHandSides(float s);
+    // Each row's terms weighted by its bodies' inverse mass and inertia.
+    void WeightJacobians();
+    // Multipliers from the last step (warm start) or zero.
+    void StartMultipliers();
+    // Each row divided by its diagonal, the relaxation folded in.
+    void ScaleRows();
+    // Each row side's body slot, the scratch for a side without one.
+    void ResolveSlots(float* scratch);
+    // Sweeps island by island; false when the rows must run in one sweep.
+    bool SolveIslands(float* scratch);
     void AddSweepRow(uint32_t row, uint32_t lane);
     // Every island swept `iterations` times or to its fixed point.
     void IterateIslands();
@@ -109,6 +121,9 @@ private:
     // or are bound to each other); false when a slot lies outside the
     // body table and the rows must run in one sweep.
     bool BuildIslands(const float* scratch);
+    // Checks the islands BuildIslands made against the rows (assertions).
+    template <class SlotOf>
+    void CheckIslands(SlotOf slotOf);
     void FreeRows();
 
     uint32_t iterations;

@@ -7,6 +7,7 @@
 #include "collision/Collision_Engine.h"
 #include "collision/Collision_FileIO.h"
 #include "collision/Collision_Frame.h"
+#include "collision/dynamic/Collision_SweptContacts.h"
 
 namespace Collision2D {
 
@@ -292,26 +293,28 @@ void DynamicObject::CheckGeometricCollision(DynamicObjectBase& otherBase, uint8_
         const int32_t n = interpolationSteps > B.interpolationSteps ? interpolationSteps
                                                                      : B.interpolationSteps;
         const float s = 1.0f / float(n);
+        SubStep sub;
+        sub.s = s;
+        sub.n = n;
         for (int32_t step = 1; step <= n; ++step) {
-            const float i = float(step);
-            float tA = 2.0f, tB = 2.0f;
+            sub.i = float(step);
+            PairSide a, b;
             bool hitA = false, hitB = false;
-            bool hA = false, hB = false;
-            CheckLineSegmentsVsLineSegments(B, layerId, s, i, tA, tB, n, hA, hB);
-            hitA |= hA;
-            hitB |= hB;
-            hA = hB = false;
-            CheckLineSegmentsVsCircles(B, layerId, s, i, tA, tB, n, hA, hB);
-            hitA |= hA;
-            hitB |= hB;
-            hA = hB = false;
-            B.CheckLineSegmentsVsCircles(*this, layerId, s, i, tB, tA, n, hB, hA);
-            hitA |= hA;
-            hitB |= hB;
-            hA = hB = false;
-            CheckCirclesVsCircles(B, layerId, s, i, tA, tB, hA, hB);
-            hitA |= hA;
-            hitB |= hB;
+            auto collect = [&] {
+                hitA |= a.hit;
+                hitB |= b.hit;
+                a.hit = b.hit = false;
+            };
+            CheckLineSegmentsVsLineSegments(B, layerId, sub, a, b);
+            collect();
+            CheckLineSegmentsVsCircles(B, layerId, sub, a, b);
+            collect();
+            B.CheckLineSegmentsVsCircles(*this, layerId, sub, b, a);
+            collect();
+            CheckCirclesVsCircles(B, layerId, sub, a, b);
+            collect();
+            const float tA = a.time, tB = b.time;
+            QUILL_ASSERT_MSG(Swept::StepTime(tA) && Swept::StepTime(tB), "contact times lie within their sub-step");
             // A side's time stays 2 when it has no contact of its own; the
             // fraction then comes from the other side.
             const float base = float(step - 1) * s;
@@ -348,6 +351,7 @@ void DynamicObject::CheckGeometricCollision(DynamicObjectBase& otherBase, uint8_
             hit |= CheckLineSegmentsVsRestingCircles(B, layerId, s, i, t);
             hit |= CheckCirclesVsRestingLineSegments(B, layerId, s, i, t);
             hit |= CheckCirclesVsRestingCircles(B, layerId, s, i, t);
+            QUILL_ASSERT_MSG(Swept::StepTime(t), "a contact's time lies within its sub-step");
             if (hit) {
                 const float e = float(step - 1) * s + (t <= 1.0f ? t : 1.0f) * s;
                 slotA.contactPosition = PositionAt(e);

@@ -97,15 +97,28 @@ public:
     void CheckStaticLineSegmentIdle(StaticCollisionLineSegment& segment, uint8_t layerId) override;
 
     // ---- shape-pair tests of one sub-step, both objects moving ----
-    // s: 1/n; i: sub-step number from 1; tA, tB: best times so far; hitA, hitB:
-    // set when a candidate of that side passed the geometry.
 
-    void CheckLineSegmentsVsLineSegments(DynamicObject& other, uint8_t layerId, float s, float i,
-                                         float& tA, float& tB, int32_t n, bool& hitA, bool& hitB);
-    void CheckLineSegmentsVsCircles(DynamicObject& other, uint8_t layerId, float s, float i,
-                                    float& tA, float& tB, int32_t n, bool& hitA, bool& hitB);
-    void CheckCirclesVsCircles(DynamicObject& other, uint8_t layerId, float s, float i, float& tA,
-                               float& tB, bool& hitA, bool& hitB);
+    // Sub-step i (from 1) of n, each a share s = 1/n of the frame.
+    struct SubStep {
+        float s = 1.0f;
+        float i = 1.0f;
+        int32_t n = 1;
+    };
+    // One object's side of a sub-step's pair tests: its best time so far (2
+    // while it has none), and whether a candidate of that side passed the
+    // geometry in the test (the caller clears it before each).
+    struct PairSide {
+        float time = 2.0f;
+        bool hit = false;
+    };
+
+    // resultA is this object's side, resultB the other's.
+    void CheckLineSegmentsVsLineSegments(DynamicObject& other, uint8_t layerId, const SubStep& step,
+                                         PairSide& resultA, PairSide& resultB);
+    void CheckLineSegmentsVsCircles(DynamicObject& other, uint8_t layerId, const SubStep& step,
+                                    PairSide& resultA, PairSide& resultB);
+    void CheckCirclesVsCircles(DynamicObject& other, uint8_t layerId, const SubStep& step,
+                               PairSide& resultA, PairSide& resultB);
 
     // ---- this object moving, the other at rest; true when a contact was recorded ----
 
@@ -176,6 +189,20 @@ private:
     struct MovingSegment;
     void SweepSegmentPastStatic(const StaticSegmentStep& step, size_t j);
     void SweepCirclePastStatic(const StaticSegmentStep& step, size_t j);
+    // The steps of CheckLineSegmentsVsCircles: what the sub-step shares, and
+    // one of this object's segments against one of the other's circles.
+    struct SegmentCircleStep;
+    struct SegmentCirclePair;
+    // The steps of CheckLineSegmentsVsRestingLineSegments: what the
+    // sub-step shares, and one of this object's segments against one of the
+    // resting object's.
+    struct RestingSegmentStep;
+    struct RestingSegmentPair;
+    // The steps of CheckStaticCircle: one sub-step of segment j, or of
+    // circle j, against the static circle.
+    struct StaticCircleStep;
+    void SweepSegmentPastStaticCircle(const StaticCircleStep& step, size_t j);
+    void SweepCirclePastStaticCircle(const StaticCircleStep& step, size_t j);
     // True when no shape of an object that moves without turning can come
     // near the static segment this frame: the sweep would find nothing.
     bool OutOfReach(const Math::LineSegment2D& S) const;

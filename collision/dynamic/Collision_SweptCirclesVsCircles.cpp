@@ -94,15 +94,19 @@ bool RunSweep(const Sweep& w, bool& approach, float& bound, Found& out)
 
 } // namespace
 
-void DynamicObject::CheckCirclesVsCircles(DynamicObject& B, uint8_t, float s, float i, float& tA,
-                                          float& tB, bool& hitA, bool& hitB)
+void DynamicObject::CheckCirclesVsCircles(DynamicObject& B, uint8_t, const SubStep& step,
+                                          PairSide& resultA, PairSide& resultB)
 {
+    const float s = step.s;
+    const float i = step.i;
+    bool& hitA = resultA.hit;
+    bool& hitB = resultB.hit;
     float boundA = collisionThickness, boundB = B.collisionThickness;
     bool approachA = false, approachB = false;
     const float t0 = (i - 1.0f) * s;
     const float t1 = i * s;
 
-    SideRecorder sideA(CurrentSlot(*this), tA, hitA), sideB(CurrentSlot(B), tB, hitB);
+    SideRecorder sideA(CurrentSlot(*this), resultA.time, hitA), sideB(CurrentSlot(B), resultB.time, hitB);
 
     for (size_t a = 0; a < circleCount; ++a) {
         const Math::Point2D localA = localCircles[a]->center;
@@ -130,23 +134,10 @@ void DynamicObject::CheckCirclesVsCircles(DynamicObject& B, uint8_t, float s, fl
     }
 
     // A side that passed no candidate of its own receives the other's last contact.
-    const bool recordedA = sideA.recorded, recordedB = sideB.recorded;
-    if (!hitA && recordedB) {
-        AppendMirror(sideB, *sideA.slot);
-        if (!approachA) {
-            hitA = true;
-            if (tA > 1.0f)
-                tA = 1.0f;
-        }
-    }
-    if (!hitB && recordedA) {
-        AppendMirror(sideA, *sideB.slot);
-        if (!approachB) {
-            hitB = true;
-            if (tB > 1.0f)
-                tB = 1.0f;
-        }
-    }
+    if (!hitA)
+        MirrorLastInto(sideB, sideA, approachA);
+    if (!hitB)
+        MirrorLastInto(sideA, sideB, approachB);
 }
 
 } // namespace Collision2D

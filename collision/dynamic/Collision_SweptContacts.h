@@ -9,6 +9,7 @@
 #include "collision/Collision_Records.h"
 #include "collision/Collision_Results.h"
 #include "collision/dynamic/Collision_DynamicObject.h"
+#include "core/Core_Assert.h"
 #include "math/Math_Classification.h"
 #include "math/Math_LineSegment2D.h"
 #include "math/Math_Point2D.h"
@@ -28,6 +29,9 @@ inline bool Sweeps(float length) { return length >= Math::kEpsilon; }
 
 // A time of contact a record may carry: finite and inside the sub-step.
 inline bool ValidTime(float t) { return t >= 0.0f && t <= 1.0f; }
+
+// A best time so far: inside the sub-step, or none yet.
+inline bool StepTime(float t) { return ValidTime(t) || t == kNoTime; }
 
 // The end crossings a segment pair may have in a sub-step: an end of the
 // moving segment crossing the held one, or an end of the held segment
@@ -195,6 +199,7 @@ struct SideRecorder {
     // time, also for an ignored contact.
     ShapeContact_C* Claim(float t, bool inCircles)
     {
+        QUILL_ASSERT(StepTime(*best));
         if (!ValidTime(t))
             return nullptr;
         *hit = true;
@@ -213,6 +218,7 @@ struct SideRecorder {
     // side has no contact yet, and otherwise join the list of the earlier time.
     ShapeContact_C* ClaimEnd(bool inCircles)
     {
+        QUILL_ASSERT(StepTime(*best));
         *hit = true;
         if (*best > 1.0f) {
             *best = 1.0f;
@@ -260,6 +266,21 @@ inline void AppendMirror(const SideRecorder& from, DGEO_C& to)
     ShapeContact_C& r = NextSlot(to, inCircles);
     MirrorContact(from.last, from.lastOwnIsSegment, r, !from.lastInCircles);
     CommitSlot(to, inCircles);
+}
+
+// Gives `to`, which has no contact of its own, a mirror of the last contact
+// `from` recorded; a side without a candidate of its own also takes it as a
+// contact at the sub-step's end at the latest.
+inline void MirrorLastInto(const SideRecorder& from, SideRecorder& to, bool toHadCandidate)
+{
+    if (!from.recorded)
+        return;
+    AppendMirror(from, *to.slot);
+    if (!toHadCandidate) {
+        if (*to.best > 1.0f)
+            *to.best = 1.0f;
+        *to.hit = true;
+    }
 }
 
 // The contact record that a static-shape test fills, with up to four points.
@@ -314,11 +335,26 @@ struct StaticRecorder {
     template <class Shape>
     void Finish(const Shape& shape, uint8_t layerId, const Math::Point2D& at, float orientation)
     {
+        QUILL_ASSERT_MSG(StepTime(best), "a contact's time lies within its sub-step");
         record->id = shape.CollisionIdIn(layerId);
         record->userId = uint32_t(shape.GetUserId());
         record->owner = shape.GetOwner();
         record->contactPosition = at;
         record->contactOrientation = orientation;
+    }
+
+    // Closes the record of a sweep whose contact came in sub-step k (from
+    // 1) of share h: the shape met and the object's pose at the contact.
+    // False when the sweep found no contact.
+    template <class Shape>
+    bool FinishSweep(const Shape& shape, uint8_t layerId, const DynamicObject& o, int32_t k, float h)
+    {
+        if (!found || !(best <= 1.0f))
+            return false;
+        QUILL_ASSERT_MSG(ValidTime(best), "a contact's time lies within its sub-step");
+        const float tc = float(k - 1) * h + best * h;
+        Finish(shape, layerId, o.PositionAt(tc), o.OrientationAt(tc));
+        return true;
     }
 
     // Appends n points with no time (tests of objects at rest).
@@ -336,6 +372,7 @@ private:
               int32_t ownUserId, bool ownIsSegment)
     {
         const uint32_t count = record->numberOfIntersectedPoints;
+        QUILL_ASSERT(n <= count && count <= 4);
         for (uint32_t k = 0; k < n; ++k) {
             const uint32_t slot = count - n + k;
             record->contactPoint[slot] = p[k];

@@ -189,10 +189,14 @@ struct Pass {
 
 } // namespace
 
-void DynamicObject::CheckLineSegmentsVsLineSegments(DynamicObject& B, uint8_t, float s, float i,
-                                                    float& tA, float& tB, int32_t n, bool& hitA,
-                                                    bool& hitB)
+void DynamicObject::CheckLineSegmentsVsLineSegments(DynamicObject& B, uint8_t, const SubStep& step,
+                                                    PairSide& resultA, PairSide& resultB)
 {
+    const float s = step.s;
+    const float i = step.i;
+    const int32_t n = step.n;
+    bool& hitA = resultA.hit;
+    bool& hitB = resultB.hit;
     float thicknessA = collisionThickness, thicknessB = B.collisionThickness;
     bool approachA = false, approachB = false;
     const float t0 = (i - 1.0f) * s;
@@ -202,7 +206,7 @@ void DynamicObject::CheckLineSegmentsVsLineSegments(DynamicObject& B, uint8_t, f
     B.stepPosition = B.PositionAt(t1);
     const float kEnd = s * (float(n) - i + 1.0f);
 
-    SideRecorder sideA(CurrentSlot(*this), tA, hitA), sideB(CurrentSlot(B), tB, hitB);
+    SideRecorder sideA(CurrentSlot(*this), resultA.time, hitA), sideB(CurrentSlot(B), resultB.time, hitB);
 
     for (size_t a = 0; a < lineSegmentCount; ++a) {
         const Math::LineSegment2D startA = StartSegment(a, i, t0);
@@ -232,15 +236,7 @@ void DynamicObject::CheckLineSegmentsVsLineSegments(DynamicObject& B, uint8_t, f
     if (hitA != hitB) {
         SideRecorder& from = hitA ? sideA : sideB;
         SideRecorder& to = hitA ? sideB : sideA;
-        const bool toApproached = hitA ? approachB : approachA;
-        if (from.recorded) {
-            AppendMirror(from, *to.slot);
-            if (!toApproached) {
-                if (*to.best > 1.0f)
-                    *to.best = 1.0f;
-                *to.hit = true;
-            }
-        }
+        MirrorLastInto(from, to, hitA ? approachB : approachA);
     }
 }
 

@@ -1,5 +1,5 @@
-// A moving object against the level's static line segments and circles:
-// its shapes are swept sub-step by sub-step, and the first sub-step with a
+// A moving object against one of the level's static line segments: its
+// shapes are swept sub-step by sub-step, and the first sub-step with a
 // contact fills one record of up to four points.
 #include "collision/dynamic/Collision_DynamicObject.h"
 
@@ -8,7 +8,6 @@
 #include "collision/Collision_Frame.h"
 #include "collision/Collision_StaticShapes.h"
 #include "collision/dynamic/Collision_SweptContacts.h"
-#include "math/Math_Line2D.h"
 #include "math/Math_Ray2D.h"
 
 namespace Collision2D {
@@ -37,15 +36,22 @@ struct Crossed {
 // the object's shapes: S with its direction d and front normal nS, the
 // object's pose at the sub-step's start and end, and the record so far.
 struct DynamicObject::StaticSegmentStep {
+    StaticSegmentStep(const DynamicObject& object, float& nearest, StaticRecorder& record)
+        : o(object), bound(nearest), rec(record)
+    {
+    }
+
     const DynamicObject& o;
-    const Math::LineSegment2D& S;
-    const Math::Vector2D& d;
-    const Math::Vector2D& nS;
-    float h;
-    float fi, t0, t1;
+    Math::LineSegment2D S;
+    Math::Vector2D d;
+    Math::Vector2D nS;
+    float h = 0.0f;      // the sub-step's share of the frame
+    float fi = 0.0f;     // its number, from 1
+    float t0 = 0.0f;     // the frame's fraction at its start
+    float t1 = 0.0f;     // and at its end
     Math::Point2D Pt0, Pt1;
-    float toEnd;
-    float& bound;
+    float toEnd = 0.0f;  // the share of the frame from t0 to its end
+    float& bound;        // the shallowest overlap found at a sub-step's start
     StaticRecorder& rec;
 
     // Where q, on the object at the sub-step's start, is at the frame's end.
@@ -352,15 +358,20 @@ void DynamicObject::CheckStaticLineSegment(StaticCollisionLineSegment& segment, 
         PlaceAtLastSubStep(N, h);
         return;
     }
+    StaticSegmentStep step(*this, bound, rec);
+    step.S = S;
+    step.d = d;
+    step.nS = nS;
+    step.h = h;
     int32_t k = 1;
     for (; k <= N; ++k) {
-        const float t0 = float(k - 1) * h;
-        const float t1 = float(k) * h;
-        const Math::Point2D Pt0 = PositionAt(t0);
-        const Math::Point2D Pt1 = PositionAt(t1);
-        stepPosition = Pt1;
-        const StaticSegmentStep step{*this, S, d, nS, h, float(k), t0, t1, Pt0, Pt1, float(N - k + 1) * h,
-                                     bound, rec};
+        step.t0 = float(k - 1) * h;
+        step.t1 = float(k) * h;
+        step.fi = float(k);
+        step.Pt0 = PositionAt(step.t0);
+        step.Pt1 = PositionAt(step.t1);
+        stepPosition = step.Pt1;
+        step.toEnd = float(N - k + 1) * h;
         for (size_t j = 0; j < lineSegmentCount; ++j)
             SweepSegmentPastStatic(step, j);
         for (size_t j = 0; j < circleCount; ++j)
@@ -368,182 +379,8 @@ void DynamicObject::CheckStaticLineSegment(StaticCollisionLineSegment& segment, 
         if (rec.found)
             break;
     }
-    if (!rec.found || !(rec.best <= 1.0f))
-        return;
-
-    const float tc = float(k - 1) * h + rec.best * h;
-    rec.Finish(segment, layerId, PositionAt(tc), OrientationAt(tc));
-    results.NextLNS_C();
-}
-
-void DynamicObject::CheckStaticCircle(StaticCollisionCircle& staticCircle, uint8_t layerId)
-{
-    if (!currentCollisionFrame || !staticCircle.GetCircle())
-        return;
-    const Math::Circle2D Sc = *staticCircle.GetCircle();
-    const Math::Point2D S = Sc.center;
-    const float rS = Sc.radius;
-    const int32_t N = interpolationSteps;
-    const float h = 1.0f / float(N);
-    float bound = collisionThickness;
-
-    StaticRecorder rec(results.staticCircleResults[size_t(results.currentCIR_CNumber)]);
-    int32_t k = 1;
-    for (; k <= N; ++k) {
-        const float t0 = float(k - 1) * h;
-        const float t1 = float(k) * h;
-        const float fi = float(k);
-        const Math::Point2D Pt1 = PositionAt(t1);
-        stepPosition = Pt1;
-        const float toEnd = float(N - k) * h;
-        auto toFrameEnd = [&](const Math::Point2D& q) {
-            return Pt1 + MovePointForward(q - Pt1, toEnd);
-        };
-        struct Back {
-            Math::Point2D start;
-            Math::Vector2D direction;
-            float length;
-        };
-        auto back = [&](const Math::Point2D& q) {
-            const Math::Vector2D o = q - Pt1;
-            const Math::Vector2D b = MovePointBackward(o, h);
-            Back r;
-            r.start = Pt1 + b;
-            Math::Vector2D m = b - o;
-            r.length = m.Length();
-            m.Normalize();
-            r.direction = m;
-            return r;
-        };
-        auto exitPoint = [&](const Math::Point2D& from, const Math::Vector2D& dir,
-                             Math::Point2D& out) {
-            Math::Point2D other;
-            return Math::Ray2D(from, dir).ClassifyToCircle(Sc, out, other) == Math::ONE_POINT;
-        };
-
-        for (size_t j = 0; j < lineSegmentCount; ++j) {
-            const Math::LineSegment2D end = PlaceSegment(j, t1);
-            *stepLineSegments[j] = end;
-            const Math::Point2D W1 = end.A, V1 = end.B;
-            const Math::Vector2D u = Unit(V1 - W1);
-            const Math::Vector2D nT(-u.y, u.x);
-            const int32_t id = LineSegmentUserId(j);
-            auto add = [&](float t, const Math::Point2D& p, const Math::Point2D& from) {
-                const Math::Vector2D n = Unit(p - S);
-                rec.Add(t, 1, &p, n, Math::Dot(toFrameEnd(from) - p, -n), id, true);
-            };
-            Math::Point2D F;
-            const float dist = S.DistanceToLine(W1, u, F);
-            if (rS > dist && Math::Dot(V1 - F, W1 - F) < 0.0f) {
-                const Back m = back(F);
-                Math::Point2D E;
-                if (!(Math::Dot(nT, m.direction) <= 0.0f) || !Sweeps(m.length) ||
-                    !exitPoint(F, m.direction, E))
-                    continue;
-                const float g = (F - E).Length();
-                if (m.length >= g) {
-                    add((m.length - g) / m.length, E, F);
-                } else {
-                    const float depth = NonNegative(Math::Dot(E - F, Unit(E - S)));
-                    if (bound > depth) {
-                        bound = depth;
-                        add(0.0f, E, F);
-                    }
-                }
-            } else if (rS > dist) {
-                const Math::Point2D ends[2] = {W1, V1};
-                float hd[2] = {kNoCrossing, kNoCrossing};
-                float len[2] = {0.0f, 0.0f};
-                Math::Point2D E[2];
-                for (int e = 0; e < 2; ++e) {
-                    const Math::Classification where = ends[e].ClassifyToCircle(Sc);
-                    if (where == Math::OUTSIDE)
-                        continue;
-                    const Back m = back(ends[e]);
-                    len[e] = m.length;
-                    if (!(Math::Dot(nT, m.direction) <= 0.0f) || !Sweeps(m.length))
-                        continue;
-                    if (where == Math::INSIDE) {
-                        if (exitPoint(ends[e], m.direction, E[e]))
-                            hd[e] = (m.start - E[e]).Length();
-                    } else {
-                        hd[e] = m.length;
-                        E[e] = ends[e];
-                    }
-                }
-                const int e = hd[1] > hd[0] ? 0 : 1;
-                if (hd[e] == kNoCrossing)
-                    continue;
-                if (hd[e] <= len[e]) {
-                    add(hd[e] / len[e], E[e], ends[e]);
-                } else {
-                    const float depth = Math::Dot(E[e] - ends[e], Unit(E[e] - S));
-                    if (bound > depth) {
-                        bound = depth;
-                        add(0.0f, E[e], ends[e]);
-                    }
-                }
-            } else if (rS == dist && Math::Dot(V1 - F, W1 - F) <= 0.0f) {
-                if (Math::Dot(nT, back(F).direction) <= 0.0f)
-                    add(1.0f, F, F);
-            }
-        }
-
-        for (size_t j = 0; j < circleCount; ++j) {
-            const Math::Point2D local = localCircles[j]->center;
-            Math::Point2D C0, C1;
-            const float r = StepCircle(j, fi, t0, t1, C0, C1);
-            const int32_t id = CircleUserId(j);
-            Math::Vector2D o = S - C0;
-            const float dist0 = o.Length();
-            o.Normalize();
-            Math::Vector2D m = C1 - C0;
-            const float len = m.Length();
-            m.Normalize();
-            if (!(Math::Dot(o, m) >= 0.0f))
-                continue;
-            const float R = r + rS;
-            auto add = [&](float t, const Math::Vector2D& n, const Math::Point2D& from) {
-                const Math::Point2D p = S + n * rS;
-                rec.Add(t, 1, &p, n, Math::Dot((from - n * r) - p, -n), id, false);
-            };
-            if (!Sweeps(len)) {
-                // A circle that stays put can only report an overlap already there.
-                const float overlap = R - dist0;
-                if (dist0 < R && bound > overlap) {
-                    bound = overlap;
-                    add(0.0f, Unit(C0 - S), oldCircles[j]->center);
-                }
-                continue;
-            }
-            Math::Point2D F;
-            const float p = C0.DistanceToLine(Math::Line2D(S, Math::Vector2D(-m.y, m.x)), F);
-            const float q = (S - F).Length();
-            if (!(q <= R))
-                continue;
-            const float diff = R * R - q * q;
-            const float hh = std::sqrt(diff > 0.0f ? diff : 0.0f);
-            const float M = p - hh;
-            const Math::Vector2D n = Unit((F - m * hh) - S);
-            if (M >= 0.0f && M <= len) {
-                add(M / len, n, InterpolatePoint(local, 1.0f));
-            } else if (M < 0.0f) {
-                const float overlap = R - dist0;
-                if (bound > overlap) {
-                    bound = overlap;
-                    add(0.0f, n, oldCircles[j]->center);
-                }
-            }
-        }
-        if (rec.found)
-            break;
-    }
-    if (!rec.found || !(rec.best <= 1.0f))
-        return;
-
-    const float tc = float(k - 1) * h + rec.best * h;
-    rec.Finish(staticCircle, layerId, PositionAt(tc), OrientationAt(tc));
-    results.NextCIR_C();
+    if (rec.FinishSweep(segment, layerId, *this, k, h))
+        results.NextLNS_C();
 }
 
 } // namespace Collision2D

@@ -11,8 +11,7 @@ namespace {
 
 // One shape-pair call over the whole motion as a single sub-step.
 struct Call {
-    float tA = 2.0f, tB = 2.0f;
-    bool hitA = false, hitB = false;
+    DynamicObject::PairSide a, b;
 };
 
 } // namespace
@@ -73,9 +72,9 @@ TEST(MovingCircles, HeadOnPairTouchesAfterTwoUnits)
     Move(*a, 0, 0, 3, 0);
     Move(*b, 4, 0, 1, 0);
     Call c;
-    a->CheckCirclesVsCircles(*b, 0, 1.0f, 1.0f, c.tA, c.tB, c.hitA, c.hitB);
-    EXPECT_TRUE(c.hitA);
-    EXPECT_NEAR(c.tA, 2.0f / 3.0f, 1e-6f);
+    a->CheckCirclesVsCircles(*b, 0, DynamicObject::SubStep{}, c.a, c.b);
+    EXPECT_TRUE(c.a.hit);
+    EXPECT_NEAR(c.a.time, 2.0f / 3.0f, 1e-6f);
     const DGEO_C& sa = Slot(*a);
     ASSERT_EQ(sa.currentCirclesNumber, 1);
     ExpectPoint(sa.circles[0].contactPoint[0], 3, 0);
@@ -83,8 +82,8 @@ TEST(MovingCircles, HeadOnPairTouchesAfterTwoUnits)
     EXPECT_EQ(sa.circles[0].penetrationDistance, 0.0f);
     EXPECT_EQ(sa.circles[0].userId, 11u);
     // B had no sweep of its own: a mirror at the sub-step's end.
-    EXPECT_TRUE(c.hitB);
-    EXPECT_EQ(c.tB, 1.0f);
+    EXPECT_TRUE(c.b.hit);
+    EXPECT_EQ(c.b.time, 1.0f);
     const DGEO_C& sb = Slot(*b);
     ASSERT_EQ(sb.currentCirclesNumber, 1);
     ExpectPoint(sb.circles[0].normal[0], 1, 0);
@@ -107,10 +106,10 @@ TEST(MovingCircles, OverlapsCountOnlyBelowTheThickness)
         Move(*a, 0, 0, 1, 0);
         Move(*b, c.gap, 0, c.gap, 5);
         Call call;
-        a->CheckCirclesVsCircles(*b, 0, 1.0f, 1.0f, call.tA, call.tB, call.hitA, call.hitB);
+        a->CheckCirclesVsCircles(*b, 0, DynamicObject::SubStep{}, call.a, call.b);
         EXPECT_EQ(Slot(*a).currentCirclesNumber, c.contact ? 1 : 0) << c.thickness;
         if (c.contact) {
-            EXPECT_EQ(call.tA, 0.0f);
+            EXPECT_EQ(call.a.time, 0.0f);
         }
     }
 }
@@ -123,9 +122,9 @@ TEST(MovingCircles, CircleMovingAwayGivesNothingEvenOverlapping)
     Move(*a, 0, 0, -2, 0);
     Move(*b, 1, 0, 3, 0);
     Call c;
-    a->CheckCirclesVsCircles(*b, 0, 1.0f, 1.0f, c.tA, c.tB, c.hitA, c.hitB);
-    EXPECT_FALSE(c.hitA);
-    EXPECT_FALSE(c.hitB);
+    a->CheckCirclesVsCircles(*b, 0, DynamicObject::SubStep{}, c.a, c.b);
+    EXPECT_FALSE(c.a.hit);
+    EXPECT_FALSE(c.b.hit);
     EXPECT_EQ(Slot(*a).currentCirclesNumber + Slot(*b).currentCirclesNumber, 0);
 }
 
@@ -137,10 +136,10 @@ TEST(MovingCircles, LaterThanASegmentContactLeavesTheSlotsAlone)
     Move(*a, 0, 0, 3, 0);
     Move(*b, 4, 0, 1, 0);
     Call c;
-    c.tA = 0.1f;   // as if a segment test had recorded at 0.1
-    a->CheckCirclesVsCircles(*b, 0, 1.0f, 1.0f, c.tA, c.tB, c.hitA, c.hitB);
-    EXPECT_TRUE(c.hitA);
-    EXPECT_EQ(c.tA, 0.1f);
+    c.a.time = 0.1f;   // as if a segment test had recorded at 0.1
+    a->CheckCirclesVsCircles(*b, 0, DynamicObject::SubStep{}, c.a, c.b);
+    EXPECT_TRUE(c.a.hit);
+    EXPECT_EQ(c.a.time, 0.1f);
     EXPECT_EQ(Slot(*a).currentCirclesNumber, 0);
     EXPECT_EQ(Slot(*b).currentCirclesNumber, 0);
 }
@@ -156,9 +155,9 @@ TEST(MovingSegmentVsCircle, SegmentCuttingTheCircleRecordsTheExitOfItsFoot)
     Move(*a, 0, 0, 0, 2.5f);
     Move(*b, 0, 3, 5, 3);
     Call c;
-    a->CheckLineSegmentsVsCircles(*b, 0, 1.0f, 1.0f, c.tA, c.tB, 1, c.hitA, c.hitB);
-    EXPECT_TRUE(c.hitA);
-    EXPECT_NEAR(c.tA, 0.8f, 1e-6f);
+    a->CheckLineSegmentsVsCircles(*b, 0, DynamicObject::SubStep{}, c.a, c.b);
+    EXPECT_TRUE(c.a.hit);
+    EXPECT_NEAR(c.a.time, 0.8f, 1e-6f);
     const DGEO_C& sa = Slot(*a);
     ASSERT_EQ(sa.currentCirclesNumber, 1);
     const CIR_C& r = sa.circles[0];
@@ -167,8 +166,8 @@ TEST(MovingSegmentVsCircle, SegmentCuttingTheCircleRecordsTheExitOfItsFoot)
     EXPECT_NEAR(r.penetrationDistance, 0.5f, 1e-5f);
     EXPECT_EQ(r.userId, 31u);
     EXPECT_EQ(r.myLineSegmentUserId[0], 21);
-    EXPECT_TRUE(c.hitB);
-    EXPECT_EQ(c.tB, 1.0f);
+    EXPECT_TRUE(c.b.hit);
+    EXPECT_EQ(c.b.time, 1.0f);
     const DGEO_C& sb = Slot(*b);
     ASSERT_EQ(sb.currentLineSegmentsNumber, 1);
     ExpectPoint(sb.lineSegments[0].normal[0], 0, 1);
@@ -193,11 +192,11 @@ TEST(MovingSegmentVsCircle, CircleMeetsTheFrontHalfWay)
         Move(*a, 0, 0, 0.0001f, 0);
         Move(*b, 0, 3, 0, -1);
         Call c;
-        a->CheckLineSegmentsVsCircles(*b, 0, 1.0f, 1.0f, c.tA, c.tB, 1, c.hitA, c.hitB);
-        EXPECT_EQ(c.hitB, k.contact);
+        a->CheckLineSegmentsVsCircles(*b, 0, DynamicObject::SubStep{}, c.a, c.b);
+        EXPECT_EQ(c.b.hit, k.contact);
         if (!k.contact)
             continue;
-        EXPECT_NEAR(c.tB, 0.5f, 1e-5f);
+        EXPECT_NEAR(c.b.time, 0.5f, 1e-5f);
         ASSERT_EQ(Slot(*b).currentLineSegmentsNumber, 1);
         ExpectPoint(Slot(*b).lineSegments[0].normal[0], 0, 1);
         ExpectPoint(Slot(*b).lineSegments[0].contactPoint[0], 0, 0);
@@ -225,10 +224,10 @@ TEST(MovingSegmentVsCircle, RestingContactsSpendTheThicknessBudget)
         Move(*a, 0, 0, 0, 0);
         Move(*b, 0, 0, 1, 0);   // along the segment: the ray runs parallel
         Call c;
-        a->CheckLineSegmentsVsCircles(*b, 0, 1.0f, 1.0f, c.tA, c.tB, 1, c.hitA, c.hitB);
+        a->CheckLineSegmentsVsCircles(*b, 0, DynamicObject::SubStep{}, c.a, c.b);
         EXPECT_EQ(Slot(*b).currentLineSegmentsNumber, k.contacts) << k.thickness;
         if (k.contacts) {
-            EXPECT_EQ(c.tB, 0.0f);
+            EXPECT_EQ(c.b.time, 0.0f);
         }
     }
 }
@@ -242,9 +241,9 @@ TEST(MovingSegmentVsCircle, LineTouchingTheCircleIsAContactAtTheEnd)
     Move(*a, 0, 0, 0, 2);
     Move(*b, 0, 3, 0, 3.5f);
     Call c;
-    a->CheckLineSegmentsVsCircles(*b, 0, 1.0f, 1.0f, c.tA, c.tB, 1, c.hitA, c.hitB);
-    EXPECT_TRUE(c.hitA);
-    EXPECT_EQ(c.tA, 1.0f);
+    a->CheckLineSegmentsVsCircles(*b, 0, DynamicObject::SubStep{}, c.a, c.b);
+    EXPECT_TRUE(c.a.hit);
+    EXPECT_EQ(c.a.time, 1.0f);
     ExpectPoint(Slot(*a).circles[0].contactPoint[0], 0, 2);
 }
 
@@ -281,21 +280,21 @@ TEST(MovingSegments, FrontsMeetingGiveOneOrTwoPoints)
     for (const Case& k : cases) {
         FacingSegments f(k.tilt);
         Call c;
-        f.a->CheckLineSegmentsVsLineSegments(*f.b, 0, 1.0f, 1.0f, c.tA, c.tB, 1, c.hitA, c.hitB);
-        ASSERT_TRUE(c.hitA) << k.tilt;
+        f.a->CheckLineSegmentsVsLineSegments(*f.b, 0, DynamicObject::SubStep{}, c.a, c.b);
+        ASSERT_TRUE(c.a.hit) << k.tilt;
         const DGEO_C& sa = Slot(*f.a);
         ASSERT_EQ(sa.currentLineSegmentsNumber, 1);
         const LNS_C& r = sa.lineSegments[0];
         EXPECT_EQ(r.numberOfIntersectedPoints, k.points);
-        EXPECT_NEAR(c.tA, 0.5f, 2e-4f);
+        EXPECT_NEAR(c.a.time, 0.5f, 2e-4f);
         ExpectPoint(r.normal[0], 0, 1);
         // The nearer end is the untilted one.
         ExpectPoint(r.contactPoint[k.points == 2 ? 1 : 0], -1, 0);
         EXPECT_EQ(r.userId, 6u);
         EXPECT_EQ(r.myLineSegmentUserId[0], 5);
         // B never moved in this call: it gets the mirror at the sub-step's end.
-        EXPECT_TRUE(c.hitB);
-        EXPECT_EQ(c.tB, 1.0f);
+        EXPECT_TRUE(c.b.hit);
+        EXPECT_EQ(c.b.time, 1.0f);
         const LNS_C& m = Slot(*f.b).lineSegments[0];
         EXPECT_EQ(Slot(*f.b).currentLineSegmentsNumber, 1);
         ExpectPoint(m.normal[0], 0, -1);
@@ -308,8 +307,8 @@ TEST(MovingSegments, BackToBackSegmentsPassThrough)
 {
     FacingSegments f(0.0f, true);
     Call c;
-    f.a->CheckLineSegmentsVsLineSegments(*f.b, 0, 1.0f, 1.0f, c.tA, c.tB, 1, c.hitA, c.hitB);
-    EXPECT_FALSE(c.hitA);
+    f.a->CheckLineSegmentsVsLineSegments(*f.b, 0, DynamicObject::SubStep{}, c.a, c.b);
+    EXPECT_FALSE(c.a.hit);
     EXPECT_EQ(Slot(*f.a).currentLineSegmentsNumber + Slot(*f.b).currentLineSegmentsNumber, 0);
 }
 
@@ -327,10 +326,10 @@ TEST(MovingSegments, EndPointBehindWithinTheThicknessTouchesAtTimeZero)
         Move(*a, 0, 0, 0, -1);               // further down, away from B's segment
         Move(*b, 0, 0, 0.5f, 0);
         Call c;
-        a->CheckLineSegmentsVsLineSegments(*b, 0, 1.0f, 1.0f, c.tA, c.tB, 1, c.hitA, c.hitB);
+        a->CheckLineSegmentsVsLineSegments(*b, 0, DynamicObject::SubStep{}, c.a, c.b);
         EXPECT_EQ(Slot(*a).currentLineSegmentsNumber, k.contacts) << k.thickness;
         if (k.contacts) {
-            EXPECT_EQ(c.tA, 0.0f);
+            EXPECT_EQ(c.a.time, 0.0f);
             ExpectPoint(Slot(*a).lineSegments[0].contactPoint[0], 3, 0);
         }
     }
@@ -345,9 +344,9 @@ TEST(MovingSegments, SlidingAlongTheHeldSegmentIsAContactAtTheEnd)
     Move(*a, 0, 0, 2, 0);
     Move(*b, 0, 0, 0, 0.0001f);
     Call c;
-    a->CheckLineSegmentsVsLineSegments(*b, 0, 1.0f, 1.0f, c.tA, c.tB, 1, c.hitA, c.hitB);
-    EXPECT_TRUE(c.hitA);
-    EXPECT_EQ(c.tA, 1.0f);
+    a->CheckLineSegmentsVsLineSegments(*b, 0, DynamicObject::SubStep{}, c.a, c.b);
+    EXPECT_TRUE(c.a.hit);
+    EXPECT_EQ(c.a.time, 1.0f);
     ExpectPoint(Slot(*a).lineSegments[0].contactPoint[0], 2, 0);
 }
 
@@ -423,9 +422,9 @@ TEST(MovingSegments, HeldEndsMetAlongTheNormalAreContactsAtTheEnd)
     Move(*a, 0, 2, 0, -2);
     Move(*b, 0, 0, 0.5f, 0);
     Call c;
-    a->CheckLineSegmentsVsLineSegments(*b, 0, 1.0f, 1.0f, c.tA, c.tB, 1, c.hitA, c.hitB);
-    EXPECT_TRUE(c.hitA);
-    EXPECT_EQ(c.tA, 1.0f);
+    a->CheckLineSegmentsVsLineSegments(*b, 0, DynamicObject::SubStep{}, c.a, c.b);
+    EXPECT_TRUE(c.a.hit);
+    EXPECT_EQ(c.a.time, 1.0f);
     const DGEO_C& sa = Slot(*a);
     ASSERT_EQ(sa.currentLineSegmentsNumber, 2);
     ExpectPoint(sa.lineSegments[0].contactPoint[0], 1, -2);
@@ -449,15 +448,15 @@ TEST(MovingSegments, OtherMovesOnlyWhileTheReceiverHasNothing)
         Move(*a, 0, 2, 0.0001f, 2 - k.aDrop);
         Move(*b, 0, -2, 1, 3);                // obliquely up onto A
         Call c;
-        a->CheckLineSegmentsVsLineSegments(*b, 0, 1.0f, 1.0f, c.tA, c.tB, 1, c.hitA, c.hitB);
-        EXPECT_TRUE(c.hitA || c.hitB);
+        a->CheckLineSegmentsVsLineSegments(*b, 0, DynamicObject::SubStep{}, c.a, c.b);
+        EXPECT_TRUE(c.a.hit || c.b.hit);
         if (k.bRecords) {
-            EXPECT_FALSE(c.hitA);
+            EXPECT_FALSE(c.a.hit);
             EXPECT_GE(Slot(*b).currentLineSegmentsNumber, 1);
-            EXPECT_NEAR(c.tB, 0.8f, 1e-4f);   // both of A's ends, 4.08 of 5.10 units
+            EXPECT_NEAR(c.b.time, 0.8f, 1e-4f);   // both of A's ends, 4.08 of 5.10 units
         } else {
-            EXPECT_TRUE(c.hitA);
-            EXPECT_EQ(c.tB, 1.0f);   // only the mirror
+            EXPECT_TRUE(c.a.hit);
+            EXPECT_EQ(c.b.time, 1.0f);   // only the mirror
         }
     }
 }

@@ -198,14 +198,15 @@ TEST(ZeroLengthMotion, ATouchingPointThatDoesNotMoveGivesNoTimeOutsideTheSubStep
             Move(*b, bx, 0.0f + by, bx, by, 0, 5);
         else
             Move(*b, bx, by, bx, by);
-        float tA = 2.0f, tB = 2.0f;
-        bool hA = false, hB = false;
+        DynamicObject::PairSide sideA, sideB;
+        float& tA = sideA.time;
+        const float& tB = sideB.time;
         StaticCollisionCircle post;
         post.SetCircle(new Math::Circle2D(Math::Point2D(bx, by), 1.0f));
         switch (k.kind) {
-        case CirclesMoving: a->CheckCirclesVsCircles(*b, 0, 1.0f, 1.0f, tA, tB, hA, hB); break;
+        case CirclesMoving: a->CheckCirclesVsCircles(*b, 0, DynamicObject::SubStep{}, sideA, sideB); break;
         case CirclesResting: a->CheckCirclesVsRestingCircles(*b, 0, 1.0f, 1.0f, tA); break;
-        case SegmentMoving: a->CheckLineSegmentsVsCircles(*b, 0, 1.0f, 1.0f, tA, tB, 1, hA, hB); break;
+        case SegmentMoving: a->CheckLineSegmentsVsCircles(*b, 0, DynamicObject::SubStep{}, sideA, sideB); break;
         case SegmentResting: a->CheckLineSegmentsVsRestingCircles(*b, 0, 1.0f, 1.0f, tA); break;
         default: a->CheckStaticCircle(post, 0); break;
         }
