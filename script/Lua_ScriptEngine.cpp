@@ -68,12 +68,15 @@ void FreeDestroyed()
 struct ThreadCallData {
     ThreadCall f;
     void* data;
+    int slots;
 };
 
 int Trampoline(lua_State* L)
 {
     ThreadCallData* call = static_cast<ThreadCallData*>(lua_touserdata(L, 1));
     lua_remove(L, 1);
+    if (!lua_checkstack(L, call->slots))
+        return luaL_error(L, "too many values for a script call");
     return call->f(L, call->data);
 }
 
@@ -132,15 +135,21 @@ bool IsEngineThread(lua_State* state)
 
 int CallOnThread(lua_State* T, ThreadCall f, void* data, int argumentCount, int slots)
 {
-    int room = slots + 4;
-    int status = Protect(T, &GrowStack, &room);
-    if (status != 0) {
-        // The error value sits above the arguments.
-        lua_insert(T, -(argumentCount + 1));
-        lua_pop(T, argumentCount);
-        return status;
+    // A thread that runs nothing has room for LUA_MINSTACK values without
+    // growing (no stack shrinks below that); anywhere else the room for the
+    // two values pushed here is made in protected mode.
+    lua_Debug frame;
+    if (lua_getstack(T, 0, &frame) || lua_gettop(T) + 2 > LUA_MINSTACK) {
+        int room = 4;
+        const int status = Protect(T, &GrowStack, &room);
+        if (status != 0) {
+            // The error value sits above the arguments.
+            lua_insert(T, -(argumentCount + 1));
+            lua_pop(T, argumentCount);
+            return status;
+        }
     }
-    ThreadCallData call = {f, data};
+    ThreadCallData call = {f, data, slots + 4};
     lua_rawgeti(T, LUA_REGISTRYINDEX, Engine().trampolineRef);
     lua_insert(T, -(argumentCount + 1));
     lua_pushlightuserdata(T, &call);
