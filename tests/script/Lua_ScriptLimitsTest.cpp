@@ -312,7 +312,7 @@ TEST_F(ScriptLimits, PatternsKeepLuaSemantics)
         {"return pcall(string.gsub, 'a', '(a)', '%2')", "false invalid capture index"},
         {"return pcall(string.gsub, 'a', 'a', true)",
          "false bad argument #3 to '?' (string/function/table expected)"},
-        {"return pcall(string.find, 'a', string.rep('(a)', 33))", "false too many captures"},
+        {"return pcall(string.find, string.rep('a', 33), string.rep('(a)', 33))", "false too many captures"},
         {"return string.rep('ab', 3), string.rep('x', 0), string.rep('', 5)", "ababab  "},
     };
     for (const PatternCase& c : cases)
