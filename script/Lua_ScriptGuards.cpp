@@ -131,10 +131,50 @@ int CollectGarbage(lua_State* L)
     return lua_gettop(L);
 }
 
+// upvalues: the library's table function, whether it sorts. Each element
+// it walks or moves is work inside one call: charged by the table's length
+// first (times its logarithm for a sort).
+int ChargedTableFunction(lua_State* L)
+{
+    long long length = lua_type(L, 1) == LUA_TTABLE ? static_cast<long long>(lua_objlen(L, 1)) : 0;
+    if (lua_toboolean(L, lua_upvalueindex(2))) {
+        long long depth = 1;
+        for (long long n = length; n > 1; n >>= 1)
+            ++depth;
+        length *= depth;
+    }
+    ChargeWork(L, length + 1);
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
+void ChargeTableFunctions(lua_State* L)
+{
+    lua_getglobal(L, "table");
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        return;
+    }
+    for (const char* name : {"sort", "insert", "remove", "concat", "maxn", "foreach", "foreachi"}) {
+        lua_getfield(L, -1, name);
+        if (lua_isfunction(L, -1)) {
+            lua_pushboolean(L, name[0] == 's');
+            lua_pushcclosure(L, &ChargedTableFunction, 2);
+            lua_setfield(L, -2, name);
+        } else {
+            lua_pop(L, 1);
+        }
+    }
+    lua_pop(L, 1);
+}
+
 } // namespace
 
 void OpenGuardedBaseFunctions(lua_State* L)
 {
+    ChargeTableFunctions(L);
     lua_getglobal(L, "collectgarbage");
     lua_pushcclosure(L, &CollectGarbage, 1);
     lua_setglobal(L, "collectgarbage");

@@ -244,6 +244,11 @@ TEST_F(ScriptLimits, PatternsAndStringBuildingAreChargedToTheBudget)
         {"x = 1\nfor i = 1, 1000 do pcall(string.rep, '', 2147483647) end", false, "patterns.lua:2:"},
         {"x = 1\nlocal s = string.rep('x', 128 * 1024 * 1024)", false, "patterns.lua:2:"},
         {"function Ping(n)\nlocal s = string.rep('ab', 2 ^ 30) end", true, "patterns.lua:2:"},
+        // Elements walked or moved inside one table function.
+        {"local t = {} for i = 1, 100000 do t[i] = i end\nfor i = 1, 1000 do table.insert(t, 1, i) end", false,
+         "patterns.lua:2:"},
+        {"local t = {} for i = 1, 100000 do t[i] = i end\nfor i = 1, 1000 do table.sort(t) end", false,
+         "patterns.lua:2:"},
         // Compiling reads every byte.
         {"local s = '--' .. string.rep(' ', 4 * 1024 * 1024)\nfor i = 1, 100 do loadstring(s) end", false,
          "patterns.lua:2:"},
