@@ -201,7 +201,8 @@ void GameObject::RunScript(bool callConstructor)
         const Core::String directory = game ? game->GetDirectory() : Core::String();
         host->LoadFile(m_script, directory + "\\Resources\\Scripts\\" + m_scriptFile);
     }
-    if (callConstructor)
+    // Like every hook, not while the body waits.
+    if (callConstructor && ScriptReady())
         host->CallHook(m_script, "Constructor");
     m_scriptStarted = true;
 }

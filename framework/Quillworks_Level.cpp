@@ -267,7 +267,9 @@ void Level::RunScript()
     Game* game = Game::GetInstance();
     const Core::String directory = game ? game->GetDirectory() : Core::String();
     host->LoadFile(m_script, directory + "\\Resources\\Scripts\\" + m_scriptFile);
-    host->CallHook(m_script, "Constructor");
+    // Like every hook, not while the body waits.
+    if (!host->IsWaiting(m_script))
+        host->CallHook(m_script, "Constructor");
 }
 
 void Level::AddManagedObject(Core::Object* object, const Core::String& name)

@@ -38,7 +38,10 @@ int AddManagedObject(lua_State* L)
     Core::Object* object = LuaToObject(L, 2);
     if (lua_gettop(L) < 3 || !object)
         return 0;
-    self->AddManagedObject(object, Core::String(luaL_checkstring(L, 3)));
+    std::size_t length = 0;
+    const char* name = CheckScriptString(L, 3, &length);
+    (void)length;
+    self->AddManagedObject(object, Core::String(name));
     return 0;
 }
 

@@ -46,7 +46,7 @@ int ScriptGetString(lua_State* L, void* field)
 int ScriptSetString(lua_State* L, void* field)
 {
     size_t length = 0;
-    const char* text = luaL_checklstring(L, 3, &length);
+    const char* text = CheckScriptString(L, 3, &length);
     static_cast<Core::String*>(field)->assign(text, length);
     return 0;
 }

@@ -93,7 +93,7 @@ V Read(lua_State* L, int index)
         return static_cast<V>(luaL_checknumber(L, index));
     else if constexpr (std::is_same_v<V, Core::String>) {
         std::size_t length = 0;
-        const char* text = luaL_checklstring(L, index, &length);
+        const char* text = CheckScriptString(L, index, &length);
         return Core::String(text, length);
     } else if constexpr (std::is_same_v<V, Math::Point2D>)
         return ReadPoint2D(L, index);
@@ -197,7 +197,7 @@ bool ReadArgument(lua_State* L, int index, V& out)
         out = static_cast<V>(luaL_checknumber(L, index));
     } else if constexpr (std::is_same_v<V, Core::String>) {
         std::size_t length = 0;
-        const char* text = luaL_checklstring(L, index, &length);
+        const char* text = CheckScriptString(L, index, &length);
         out.assign(text, length);
     } else if constexpr (std::is_same_v<V, Math::Point2D>) {
         if (!lua_istable(L, index))

@@ -298,3 +298,11 @@ Math::Color ReadColor(lua_State* L, int index)
     const float a = ReadNumberField(L, table, "A");
     return Math::Color(r, g, b, a);
 }
+
+const char* CheckScriptString(lua_State* L, int index, std::size_t* length)
+{
+    const char* text = luaL_checklstring(L, index, length);
+    if (*length > kMaxScriptString)
+        luaL_error(L, "strings kept by the engine hold at most %d bytes", static_cast<int>(kMaxScriptString));
+    return text;
+}

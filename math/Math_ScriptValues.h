@@ -155,6 +155,14 @@ inline int PushColor(lua_State* L, const Math::Color& color) { return PushColor(
 // Read a value table at index (negative indexes count from the top). A
 // value that is not a table reads as (0, 0), or as opaque black for a
 // colour; a field that is not a number raises the script's argument error.
+// Strings the engine keeps for a script (names, texts) hold at most this
+// many bytes: what a script stores through objects stays near what the
+// script itself holds under the scripts' memory ceiling.
+const std::size_t kMaxScriptString = 64 * 1024;
+// The string at index (luaL_checklstring), longer than kMaxScriptString
+// being a script error.
+const char* CheckScriptString(lua_State* L, int index, std::size_t* length);
+
 Math::Point2D ReadPoint2D(lua_State* L, int index);
 Math::Vector2D ReadVector2D(lua_State* L, int index);
 Math::Color ReadColor(lua_State* L, int index);

@@ -29,7 +29,12 @@ int CallMethod(lua_State* L)
 // property lookup once the class has properties.
 void PushMethodTable(lua_State* L, const char* className)
 {
-    luaL_newmetatable(L, className);
+    if (luaL_newmetatable(L, className)) {
+        // Scripts see the class name instead of the table, so they cannot
+        // change what every object of the class does (a finalizer included).
+        lua_pushstring(L, className);
+        lua_setfield(L, -2, "__metatable");
+    }
     lua_getfield(L, -1, "__methods");
     if (!lua_istable(L, -1)) {
         lua_pop(L, 1);

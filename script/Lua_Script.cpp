@@ -12,8 +12,6 @@
 
 namespace {
 
-// Marks "no such hook" among a hook call's results.
-char g_missingHook;
 // Yielded by the wait functions: a yield without it is a plain one.
 char g_waitYield;
 
@@ -34,21 +32,92 @@ const char* ReadWholeChunk(lua_State*, void* data, size_t* size)
     return reinterpret_cast<const char*>(reader->bytes->data());
 }
 
-// Runs in protected mode on the coroutine: (name, resultCount, arguments...).
-// The lookup is protected too, because the globals may have metamethods.
-int CallHookProtected(lua_State* L)
+struct HookCall {
+    const char* name;
+    int resultCount;
+    LuaScript::ArgumentPusher push;
+    void* data;
+    bool missing;
+};
+
+// Runs protected on the hook thread. The lookup is protected too, because
+// the globals may have metamethods.
+int CallHookProtected(lua_State* L, void* data)
 {
-    const char* name = static_cast<const char*>(lua_touserdata(L, 1));
-    const int resultCount = static_cast<int>(lua_tointeger(L, 2));
-    lua_getfield(L, LUA_GLOBALSINDEX, name);
+    HookCall* hook = static_cast<HookCall*>(data);
+    if (hook->push)
+        hook->push(L, hook->data);
+    lua_getfield(L, LUA_GLOBALSINDEX, hook->name);
     if (!lua_isfunction(L, -1)) {
-        lua_pushlightuserdata(L, &g_missingHook);
-        return 1;
+        hook->missing = true;
+        return 0;
     }
-    lua_replace(L, 1);
-    lua_remove(L, 2);
-    lua_call(L, lua_gettop(L) - 1, resultCount);
-    return resultCount;
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, hook->resultCount);
+    return hook->resultCount;
+}
+
+// The private globals: what the script assigns lands here; what it reads
+// comes from here first, then from the shared globals.
+int MakeGlobals(lua_State* L)
+{
+    lua_newtable(L);
+    lua_newtable(L);
+    lua_pushvalue(L, LUA_GLOBALSINDEX);
+    lua_setfield(L, -2, "__index");
+    lua_setmetatable(L, -2);
+    *static_cast<int*>(lua_touserdata(L, 1)) = luaL_ref(L, LUA_REGISTRYINDEX);
+    return 0;
+}
+
+struct NewThread {
+    int globalsRef;
+    lua_State* thread;
+    int ref;
+};
+
+// A thread over the script's globals, kept by a registry reference.
+int MakeThread(lua_State* L)
+{
+    NewThread* made = static_cast<NewThread*>(lua_touserdata(L, 1));
+    lua_State* co = lua_newthread(L);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, made->globalsRef);
+    lua_xmove(L, co, 1);
+    lua_replace(co, LUA_GLOBALSINDEX);
+    if (!lua_checkstack(co, LUA_MINSTACK))
+        return luaL_error(L, "no stack for a script");
+    made->ref = luaL_ref(L, LUA_REGISTRYINDEX);
+    made->thread = co;
+    return 0;
+}
+
+// False, and nothing made, when the shared state has no memory left.
+bool NewScriptThread(int globalsRef, lua_State*& thread, int& ref)
+{
+    lua_State* L = ScriptEngine::GetLuaState();
+    if (!L || globalsRef == LUA_NOREF)
+        return false;
+    NewThread made = {globalsRef, nullptr, LUA_NOREF};
+    if (ScriptEngine::Protect(L, &MakeThread, &made) != 0) {
+        lua_pop(L, 1);
+        return false;
+    }
+    thread = made.thread;
+    ref = made.ref;
+    ScriptEngine::MarkEngineThread(thread, true);
+    return true;
+}
+
+void ReleaseThread(lua_State*& thread, int& ref)
+{
+    if (!thread)
+        return;
+    ScriptEngine::MarkEngineThread(thread, false);
+    lua_State* L = ScriptEngine::GetLuaState();
+    if (L && ref != LUA_NOREF)
+        luaL_unref(L, LUA_REGISTRYINDEX, ref);
+    thread = nullptr;
+    ref = LUA_NOREF;
 }
 
 int FramesFrom(double frames)
@@ -71,28 +140,35 @@ float TimeFrom(double time)
 } // namespace
 
 LuaScript::LuaScript()
-    : m_coroutine(nullptr), m_coroutineRef(LUA_NOREF), m_globalsRef(LUA_NOREF), m_elapsed(0.0f), m_wakeTime(0.0f),
-      m_framesLeft(0), m_state(NotStarted), m_pendingState(Running), m_pendingWakeTime(0.0f), m_pendingFrames(0),
-      m_busy(0), m_failed(false)
+    : m_coroutine(nullptr), m_coroutineRef(LUA_NOREF), m_hooks(nullptr), m_hooksRef(LUA_NOREF),
+      m_globalsRef(LUA_NOREF), m_elapsed(0.0f), m_wakeTime(0.0f), m_framesLeft(0), m_state(NotStarted),
+      m_pendingState(Running), m_pendingWakeTime(0.0f), m_pendingFrames(0), m_busy(0), m_failed(false)
 {
     lua_State* L = ScriptEngine::GetLuaState();
     if (!L)
         return;
-    lua_checkstack(L, 4);
-    // The private globals: what the script assigns lands here; what it reads
-    // comes from here first, then from the shared globals.
-    lua_newtable(L);
-    lua_newtable(L);
-    lua_pushvalue(L, LUA_GLOBALSINDEX);
-    lua_setfield(L, -2, "__index");
-    lua_setmetatable(L, -2);
-    m_globalsRef = luaL_ref(L, LUA_REGISTRYINDEX);
-    PrepareCoroutine();
+    if (ScriptEngine::Protect(L, &MakeGlobals, &m_globalsRef) != 0) {
+        lua_pop(L, 1);
+        m_globalsRef = LUA_NOREF;
+        return;
+    }
+    // Without both threads the script is unusable: no hook thread then.
+    if (!NewScriptThread(m_globalsRef, m_hooks, m_hooksRef))
+        return;
+    if (!PrepareCoroutine()) {
+        ReleaseThread(m_hooks, m_hooksRef);
+        return;
+    }
+    // Hooks find their script too; a wait from one cannot yield.
+    ScriptEngine::BindCoroutine(m_hooks, this);
 }
 
 LuaScript::~LuaScript()
 {
     ReleaseCoroutine();
+    if (m_hooks)
+        ScriptEngine::UnbindCoroutine(m_hooks, this);
+    ReleaseThread(m_hooks, m_hooksRef);
     lua_State* L = ScriptEngine::GetLuaState();
     if (L && m_globalsRef != LUA_NOREF)
         luaL_unref(L, LUA_REGISTRYINDEX, m_globalsRef);
@@ -100,19 +176,9 @@ LuaScript::~LuaScript()
 
 bool LuaScript::PrepareCoroutine()
 {
-    lua_State* L = ScriptEngine::GetLuaState();
-    if (!L || m_globalsRef == LUA_NOREF)
+    if (!NewScriptThread(m_globalsRef, m_coroutine, m_coroutineRef))
         return false;
-    lua_checkstack(L, 4);
-    lua_State* co = lua_newthread(L);
-    lua_rawgeti(L, LUA_REGISTRYINDEX, m_globalsRef);
-    lua_xmove(L, co, 1);
-    lua_replace(co, LUA_GLOBALSINDEX);
-    // A registry reference keeps the coroutine while the script lives.
-    m_coroutineRef = luaL_ref(L, LUA_REGISTRYINDEX);
-    m_coroutine = co;
-    lua_checkstack(co, LUA_MINSTACK);
-    ScriptEngine::BindCoroutine(co, this);
+    ScriptEngine::BindCoroutine(m_coroutine, this);
     return true;
 }
 
@@ -121,11 +187,7 @@ void LuaScript::ReleaseCoroutine()
     if (!m_coroutine)
         return;
     ScriptEngine::UnbindCoroutine(m_coroutine, this);
-    lua_State* L = ScriptEngine::GetLuaState();
-    if (L && m_coroutineRef != LUA_NOREF)
-        luaL_unref(L, LUA_REGISTRYINDEX, m_coroutineRef);
-    m_coroutine = nullptr;
-    m_coroutineRef = LUA_NOREF;
+    ReleaseThread(m_coroutine, m_coroutineRef);
 }
 
 void LuaScript::SetScript(const char* path)
@@ -251,19 +313,14 @@ void LuaScript::Resume()
     } else {
         if (status == LUA_ERRMEM)
             ScriptEngine::NoteMemoryFault(co, DisplayName());
-        // A limit's fault is reported once, by the outermost call.
-        const char* message = lua_tostring(co, -1);
+        // A limit's fault is reported once, by the outermost call. A value
+        // that is not a string is not converted: that would allocate.
+        const char* message = lua_type(co, -1) == LUA_TSTRING ? lua_tostring(co, -1) : nullptr;
         if (!ScriptEngine::IsFaultPending())
             ScriptEngine::ReportError(ScriptEngine::RunError, message ? message : "error in a script");
         m_failed = true;
-        // The dead coroutine keeps the failed frames; hooks run in a fresh
-        // one over the same globals, so what the body defined still serves.
-        if (m_busy == 0) {
-            ReleaseCoroutine();
-            PrepareCoroutine();
-        } else {
-            lua_pop(co, 1);
-        }
+        // The dead coroutine stays until a new body is loaded; hooks have a
+        // thread of their own, so what the body defined still serves.
     }
     m_pendingState = Running;
 }
@@ -281,41 +338,35 @@ void LuaScript::Update(float dt)
     }
 }
 
-bool LuaScript::CallHook(const char* name, int argumentCount, int resultCount)
+bool LuaScript::CallHook(const char* name, int argumentCount, int resultCount, ArgumentPusher push, void* data)
 {
-    lua_State* co = m_coroutine;
-    if (!co)
+    lua_State* T = m_hooks;
+    if (!T)
         return false;
-    const int status = lua_status(co);
-    if ((status != 0 && status != LUA_YIELD) || !name || resultCount < 0 || !lua_checkstack(co, resultCount + 4)) {
-        lua_pop(co, argumentCount);
+    if (lua_status(T) != 0 || !name || resultCount < 0) {
+        lua_pop(T, argumentCount);
         return false;
     }
     ScriptEngine::RunningScope scope;
     ScriptEngine::CallScope call(DisplayName());
     if (!call.Entered()) {
-        lua_pop(co, argumentCount);
+        lua_pop(T, argumentCount);
         return false;
     }
-    const int base = lua_gettop(co) - argumentCount;
-    lua_pushcfunction(co, &CallHookProtected);
-    lua_pushlightuserdata(co, const_cast<char*>(name));
-    lua_pushinteger(co, resultCount);
-    lua_insert(co, base + 1);
-    lua_insert(co, base + 1);
-    lua_insert(co, base + 1);
+    const int base = lua_gettop(T) - argumentCount;
+    HookCall hook = {name, resultCount, push, data, false};
     // A hook cannot wait: a wait asked for inside it fails to yield and
     // must not stay behind as a request.
     const int pending = m_pendingState;
     ++m_busy;
-    const int result = lua_pcall(co, argumentCount + 2, LUA_MULTRET, 0);
+    const int result = ScriptEngine::CallOnThread(T, &CallHookProtected, &hook, argumentCount, resultCount + 8);
     --m_busy;
     m_pendingState = pending;
     if (result == LUA_ERRMEM)
         ScriptEngine::NoteMemoryFault(nullptr, DisplayName() + " (" + name + ")");
-    const int got = lua_gettop(co) - base;
-    if (result != 0 || (got == 1 && lua_touserdata(co, -1) == &g_missingHook) || got != resultCount) {
-        lua_settop(co, base);
+    const int got = lua_gettop(T) - base;
+    if (result != 0 || hook.missing || got != resultCount) {
+        lua_settop(T, base);
         return false;
     }
     return true;

@@ -13,7 +13,9 @@ struct lua_State;
 // with a globals table of its own that falls back to the shared globals.
 // The body may wait for update passes or for script time (the table
 // "Script"); ScriptEngine::UpdateScripts resumes it. Owners call named
-// functions of the script (hooks) between waits.
+// functions of the script (hooks) between waits. Hooks run on a second
+// thread of the script over the same globals, never on the body's
+// coroutine, which may be suspended in a wait.
 //
 // Only the script engine makes and deletes scripts (ScriptEngine::
 // CreateScript, ScriptEngine::DestroyScript).
@@ -28,8 +30,13 @@ public:
     LuaScript();
     ~LuaScript() override;
 
-    // The script's coroutine: owners push arguments and look hooks up on it.
-    lua_State* GetState() const { return m_coroutine; }
+    // The script's hook thread: owners push arguments and look hooks up on
+    // it. Its globals are the script's.
+    lua_State* GetState() const { return m_hooks; }
+    // The coroutine that runs the body.
+    lua_State* GetBodyState() const { return m_coroutine; }
+    // True for the script's hook thread and body coroutine.
+    bool OwnsState(const lua_State* state) const { return state && (state == m_hooks || state == m_coroutine); }
 
     // Remembers path as the name, loads the file and starts the body.
     void SetScript(const char* path);
@@ -51,14 +58,17 @@ public:
     bool IsWaiting() const { return m_state != Running; }
 
     // Calls the hook `name` with the argumentCount values the caller pushed
-    // on GetState(), in protected mode. A hook of the script's own globals
-    // wins over one of the shared globals. On success the resultCount
-    // results are left on the stack for the caller to read and pop; a
-    // missing hook or an error leaves nothing behind (the arguments are
-    // removed) and gives false. Hooks may be called while the body waits
-    // (they cannot wait themselves) and after it has ended, also in an
-    // error: what the body defined before stays callable.
-    bool CallHook(const char* name, int argumentCount, int resultCount);
+    // on GetState(), in protected mode; `push`, when given, pushes further
+    // arguments inside the protected call (values that allocate). A hook of
+    // the script's own globals wins over one of the shared globals. On
+    // success the resultCount results are left on the stack for the caller
+    // to read and pop; a missing hook or an error leaves nothing behind (the
+    // arguments are removed) and gives false. Hooks may be called while the
+    // body waits (they cannot wait themselves) and after it has ended, also
+    // in an error: what the body defined before stays callable.
+    typedef void (*ArgumentPusher)(lua_State* L, void* data);
+    bool CallHook(const char* name, int argumentCount, int resultCount, ArgumentPusher push = nullptr,
+                  void* data = nullptr);
 
     // Wait requests of the table "Script", made from the body: they take
     // effect only when the body then really yields through YieldForWait
@@ -96,6 +106,8 @@ private:
 
     lua_State* m_coroutine;
     int m_coroutineRef;
+    lua_State* m_hooks;
+    int m_hooksRef;
     int m_globalsRef;
     float m_elapsed;
     float m_wakeTime;

@@ -11,12 +11,14 @@
 #include "script/Lua_ScriptFile.h"
 #include "script/Lua_ScriptLimits.h"
 #include "script/Lua_ScriptLibrary.h"
+#include "script/Lua_ValueCopy.h"
 
 #include <lua.hpp>
 
 #include <algorithm>
 #include <cstdio>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace ScriptEngine {
@@ -27,6 +29,10 @@ struct EngineState {
     lua_State* shared = nullptr;
     std::vector<LuaScript*> scripts;
     std::unordered_map<lua_State*, LuaScript*> byCoroutine;
+    std::unordered_set<lua_State*> engineThreads;
+    // The C function CallOnThread calls through, made once: pushing it
+    // again allocates nothing.
+    int trampolineRef = LUA_NOREF;
     // Destroyed while script code ran; freed when it returns.
     std::vector<LuaScript*> destroyed;
     int running = 0;
@@ -59,6 +65,40 @@ void FreeDestroyed()
     }
 }
 
+struct ThreadCallData {
+    ThreadCall f;
+    void* data;
+    int slots;
+};
+
+int Trampoline(lua_State* L)
+{
+    ThreadCallData* call = static_cast<ThreadCallData*>(lua_touserdata(L, 1));
+    lua_remove(L, 1);
+    if (!lua_checkstack(L, call->slots))
+        return luaL_error(L, "too many values for a script call");
+    return call->f(L, call->data);
+}
+
+int GrowStack(lua_State* L)
+{
+    const int slots = *static_cast<const int*>(lua_touserdata(L, 1));
+    if (!lua_checkstack(L, slots))
+        return luaL_error(L, "too many values for a script call");
+    return 0;
+}
+
+int OpenLibraries(lua_State* L)
+{
+    luaL_openlibs(L);
+    OpenScriptLibrary(L);
+    Lua::RegisterScriptClasses(L);
+    KeepValueTableNames(L);
+    lua_pushcfunction(L, &Trampoline);
+    Engine().trampolineRef = luaL_ref(L, LUA_REGISTRYINDEX);
+    return 0;
+}
+
 } // namespace
 
 void Init()
@@ -69,12 +109,52 @@ void Init()
     lua_State* L = NewLimitedState();
     if (!L)
         return;
-    luaL_openlibs(L);
     engine.shared = L;
     Core::Object::SetScriptPushFunction(&PushScriptObject);
-    OpenScriptLibrary(L);
-    Lua::RegisterScriptClasses(L);
+    if (Protect(L, &OpenLibraries, nullptr) != 0) {
+        std::fprintf(stderr, "Script Error: the script engine could not start\n");
+        engine.shared = nullptr;
+        lua_close(L);
+        return;
+    }
     lua_settop(L, 0);
+}
+
+void MarkEngineThread(lua_State* state, bool engine)
+{
+    if (engine)
+        Engine().engineThreads.insert(state);
+    else
+        Engine().engineThreads.erase(state);
+}
+
+bool IsEngineThread(lua_State* state)
+{
+    return Engine().engineThreads.count(state) != 0;
+}
+
+int CallOnThread(lua_State* T, ThreadCall f, void* data, int argumentCount, int slots)
+{
+    // A thread that runs nothing has room for LUA_MINSTACK values without
+    // growing (no stack shrinks below that); anywhere else the room for the
+    // two values pushed here is made in protected mode.
+    lua_Debug frame;
+    if (lua_getstack(T, 0, &frame) || lua_gettop(T) + 2 > LUA_MINSTACK) {
+        int room = 4;
+        const int status = Protect(T, &GrowStack, &room);
+        if (status != 0) {
+            // The error value sits above the arguments.
+            lua_insert(T, -(argumentCount + 1));
+            lua_pop(T, argumentCount);
+            return status;
+        }
+    }
+    ThreadCallData call = {f, data, slots + 4};
+    lua_rawgeti(T, LUA_REGISTRYINDEX, Engine().trampolineRef);
+    lua_insert(T, -(argumentCount + 1));
+    lua_pushlightuserdata(T, &call);
+    lua_insert(T, -(argumentCount + 1));
+    return lua_pcall(T, argumentCount + 1, LUA_MULTRET, 0);
 }
 
 bool Shutdown()
@@ -90,6 +170,8 @@ bool Shutdown()
     std::vector<LuaScript*> scripts;
     scripts.swap(engine.scripts);
     engine.byCoroutine.clear();
+    engine.engineThreads.clear();
+    engine.trampolineRef = LUA_NOREF;
     for (LuaScript* script : scripts)
         delete script;
     return true;
@@ -129,6 +211,7 @@ void DestroyScript(LuaScript* script)
     if (engine.running > 0) {
         // Its coroutine may be on the C stack right now.
         UnbindCoroutine(script->GetState(), script);
+        UnbindCoroutine(script->GetBodyState(), script);
         engine.destroyed.push_back(script);
         return;
     }
@@ -190,6 +273,7 @@ void DestroyAllScripts()
     for (LuaScript* script : scripts) {
         if (engine.running > 0) {
             UnbindCoroutine(script->GetState(), script);
+            UnbindCoroutine(script->GetBodyState(), script);
             engine.destroyed.push_back(script);
         } else {
             delete script;

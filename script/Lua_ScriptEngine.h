@@ -33,6 +33,19 @@ LuaScript* FindScriptByState(lua_State* state);
 // Kept by LuaScript as its coroutine changes.
 void BindCoroutine(lua_State* state, LuaScript* script);
 void UnbindCoroutine(lua_State* state, LuaScript* script);
+// Threads the engine itself runs (each script's body and hook thread):
+// scripts cannot resume them.
+void MarkEngineThread(lua_State* state, bool engine);
+bool IsEngineThread(lua_State* state);
+
+// Calls f(T, data) on thread T in protected mode with the argumentCount
+// values on T's top as its arguments, after making room for `slots` more
+// values (also in protected mode). Like lua_pcall: the results, or the
+// error value, replace the arguments; returns the status. Memory runs out
+// as a status, never as an error outside a protected call.
+typedef int (*ThreadCall)(lua_State* T, void* data);
+int CallOnThread(lua_State* T, ThreadCall f, void* data, int argumentCount, int slots);
+
 // One update pass of every script, in list order.
 void UpdateScripts(float dt);
 void DestroyAllScripts();

@@ -1,11 +1,11 @@
 #include "script/Lua_ScriptFile.h"
 
 #include "core/Core_Path.h"
+#include "pal/PAL_SafeFile.h"
+#include "script/Lua_ScriptLimits.h"
 
 #include <lua.hpp>
 
-#include <cstdio>
-#include <memory>
 
 namespace ScriptFile {
 
@@ -28,15 +28,12 @@ int AppendChunk(lua_State*, const void* bytes, size_t size, void* data)
 bool Read(const std::string& path, std::string& bytes)
 {
     bytes.clear();
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(Core::ToNativePath(path).c_str(), "rb"),
-                                                          &std::fclose);
-    if (!file)
-        return false;
-    char buffer[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof(buffer), file.get())) > 0)
-        bytes.append(buffer, got);
-    return std::ferror(file.get()) == 0;
+    // A FIFO or a device is refused without waiting on it; a file longer
+    // than the scripts' memory left could not be compiled anyway.
+    const std::size_t ceiling = ScriptEngine::GetMemoryCeiling();
+    const std::size_t used = ScriptEngine::GetMemoryInUse();
+    const std::size_t left = ceiling > used ? ceiling - used : 0;
+    return PAL::ReadRegularFile(Core::ToNativePath(path), left, bytes);
 }
 
 bool IsBinaryChunk(const std::string& bytes)

@@ -9,7 +9,9 @@ struct lua_State;
 // converted (with the case-insensitive fallback) when opened.
 namespace ScriptFile {
 
-// The whole file into bytes; false when it cannot be opened or read.
+// The whole file into bytes; false when it cannot be opened or read, is
+// not a regular file (a FIFO, a device: refused without waiting) or is
+// longer than the scripts' memory left under its ceiling.
 bool Read(const std::string& path, std::string& bytes);
 // True when the bytes are a compiled Lua chunk rather than text.
 bool IsBinaryChunk(const std::string& bytes);

@@ -21,13 +21,38 @@ struct PositionResults {
 };
 
 // Protected: the results are read with the checking reads.
-int ReadPositionResults(lua_State* L)
+int ReadPositionResults(lua_State* L, void* data)
 {
-    PositionResults* out = static_cast<PositionResults*>(lua_touserdata(L, 3));
+    PositionResults* out = static_cast<PositionResults*>(data);
     if (!lua_istable(L, 1) || !lua_istable(L, 2))
         return luaL_error(L, "GetPositionAndDirection must return a point and a vector");
     out->position = ReadPoint2D(L, 1);
     out->direction = ReadVector2D(L, 2);
+    return 0;
+}
+
+// Pushed inside the protected call: a new handle allocates.
+void PushObjectOrNil(lua_State* L, void* data)
+{
+    Core::Object* object = static_cast<Core::Object*>(data);
+    const int top = lua_gettop(L);
+    if (object)
+        object->PushToScript(L);
+    if (lua_gettop(L) == top)
+        lua_pushnil(L);
+}
+
+struct GlobalObject {
+    const char* name;
+    Core::Object* object;
+};
+
+int StoreGlobalObject(lua_State* L, void* data)
+{
+    GlobalObject* global = static_cast<GlobalObject*>(data);
+    PushObjectOrNil(L, global->object);
+    // The private globals have no metamethods: a plain store.
+    lua_setfield(L, LUA_GLOBALSINDEX, global->name);
     return 0;
 }
 
@@ -65,16 +90,8 @@ void LuaScriptHost::CallHook(LuaScript* script, const char* name, double argumen
 
 void LuaScriptHost::CallHook(LuaScript* script, const char* name, Core::Object* argument)
 {
-    lua_State* L = script ? script->GetState() : nullptr;
-    if (!L)
-        return;
-    lua_checkstack(L, 2);
-    const int top = lua_gettop(L);
-    if (argument)
-        argument->PushToScript(L);
-    if (lua_gettop(L) == top)
-        lua_pushnil(L);
-    script->CallHook(name, 1, 0);
+    if (script && script->GetState())
+        script->CallHook(name, 0, 0, &PushObjectOrNil, argument);
 }
 
 void LuaScriptHost::SetGlobalObject(LuaScript* script, const char* name, Core::Object* object)
@@ -82,14 +99,9 @@ void LuaScriptHost::SetGlobalObject(LuaScript* script, const char* name, Core::O
     lua_State* L = script ? script->GetState() : nullptr;
     if (!L || !name)
         return;
-    lua_checkstack(L, 2);
-    const int top = lua_gettop(L);
-    if (object)
-        object->PushToScript(L);
-    if (lua_gettop(L) == top)
-        lua_pushnil(L);
-    // The private globals have no metamethods: a plain store.
-    lua_setfield(L, LUA_GLOBALSINDEX, name);
+    GlobalObject global = {name, object};
+    if (ScriptEngine::CallOnThread(L, &StoreGlobalObject, &global, 0, 4) != 0)
+        lua_pop(L, 1);
 }
 
 void LuaScriptHost::LoadFile(LuaScript* script, const Core::String& path)
@@ -126,16 +138,14 @@ void LuaScriptHost::UpdateScripts(float dt)
 bool LuaScriptHost::PositionHook(LuaScript* script, float time, Math::Point2D& position, Math::Vector2D& direction)
 {
     lua_State* L = script ? script->GetState() : nullptr;
-    if (!L || !lua_checkstack(L, 4))
+    if (!L)
         return false;
+    // An idle hook thread has room for a few values without growing.
     lua_pushnumber(L, time);
     if (!script->CallHook("GetPositionAndDirection", 1, 2))
         return false;
     PositionResults results;
-    lua_pushcfunction(L, &ReadPositionResults);
-    lua_insert(L, -3);
-    lua_pushlightuserdata(L, &results);
-    if (lua_pcall(L, 3, 0, 0) != 0) {
+    if (ScriptEngine::CallOnThread(L, &ReadPositionResults, &results, 2, 4) != 0) {
         lua_pop(L, 1);
         return false;
     }

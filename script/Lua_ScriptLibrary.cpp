@@ -2,7 +2,9 @@
 
 #include "script/Lua_Script.h"
 #include "script/Lua_ScriptEngine.h"
+#include "script/Lua_ScriptGuards.h"
 #include "script/Lua_ScriptLoaders.h"
+#include "script/Lua_ScriptStrings.h"
 
 #include <lua.hpp>
 
@@ -81,6 +83,8 @@ void OpenScriptLibrary(lua_State* L)
     luaL_register(L, "Script", kScriptFunctions);
     lua_pop(L, 1);
     OpenGuardedLoaders(L);
+    OpenGuardedBaseFunctions(L);
+    OpenBoundedStringFunctions(L);
 }
 
 } // namespace ScriptEngine

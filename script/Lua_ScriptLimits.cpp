@@ -4,6 +4,8 @@
 
 #include <lua.hpp>
 
+#include <pthread.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -32,6 +34,12 @@ Limits& TheLimits()
     return *limits;
 }
 
+// Once a run has failed, no block of more than this grows: the C function
+// that is still running ends with a memory error instead of going on.
+const size_t kGrowthAfterFault = 4096;
+
+void NoteBudgetFault();
+
 void* Allocate(void* data, void* block, size_t oldSize, size_t newSize)
 {
     Limits& limits = *static_cast<Limits*>(data);
@@ -42,17 +50,27 @@ void* Allocate(void* data, void* block, size_t oldSize, size_t newSize)
     }
     if (newSize > oldSize && limits.inUse - oldSize + newSize > limits.ceiling)
         return nullptr;
+    if (newSize > oldSize && limits.depth > 0) {
+        // Bytes allocated are work done, also inside one C function.
+        limits.used += static_cast<long long>(newSize - oldSize) / kBytesPerInstruction;
+        if (limits.used > limits.budget)
+            NoteBudgetFault();
+        if (limits.pending && newSize - oldSize > kGrowthAfterFault)
+            return nullptr;
+    }
     void* grown = std::realloc(block, newSize);
     if (grown)
         limits.inUse = limits.inUse - oldSize + newSize;
     return grown;
 }
 
+// Every engine entry runs protected (Protect, lua_pcall, lua_resume), so
+// this is never reached; if it were, returning would let Lua exit.
 int Panic(lua_State* L)
 {
     std::fprintf(stderr, "Script Error: unprotected error in a script call (%s)\n",
-                 lua_tostring(L, -1) ? lua_tostring(L, -1) : "?");
-    return 0;
+                 lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1) : "?");
+    std::abort();
 }
 
 // "file:line: " of the innermost script frame of L; empty when it has none.
@@ -76,6 +94,18 @@ void SetFault(const std::string& text, bool located)
     limits.fault = text;
 }
 
+std::string BudgetText(const std::string& where)
+{
+    return where + "the script ran past its budget of " + std::to_string(TheLimits().budget) + " instructions";
+}
+
+void NoteBudgetFault()
+{
+    // The allocator does not know the thread: the place is added when the
+    // fault is raised.
+    SetFault(BudgetText(std::string()), false);
+}
+
 void CheckEveryInstruction(lua_State* L, bool every)
 {
     const int interval = every ? 1 : kCheckInterval;
@@ -94,9 +124,7 @@ void CountHook(lua_State* L, lua_Debug*)
             return;
         limits.used += kCheckInterval;
         if (limits.used > limits.budget)
-            SetFault(Where(L) + "the script ran past its budget of " + std::to_string(limits.budget) +
-                         " instructions",
-                     true);
+            SetFault(BudgetText(Where(L)), true);
         else if (limits.inUse > limits.ceiling - limits.ceiling / 16)
             SetFault(Where(L) + "the scripts' memory is at its ceiling of " + std::to_string(limits.ceiling) +
                          " bytes",
@@ -162,11 +190,83 @@ int RaisePendingFault(lua_State* L)
     return lua_error(L);
 }
 
+int RaiseFault(lua_State* L, const char* what)
+{
+    SetFault(Where(L) + (what ? what : "script error"), true);
+    CheckEveryInstruction(L, true);
+    return RaisePendingFault(L);
+}
+
+void ChargeWork(lua_State* L, long long instructions)
+{
+    Limits& limits = TheLimits();
+    if (limits.depth == 0)
+        return;
+    limits.used += instructions;
+    if (limits.used > limits.budget || limits.pending) {
+        if (!limits.pending)
+            SetFault(BudgetText(Where(L)), true);
+        CheckEveryInstruction(L, true);
+        RaisePendingFault(L);
+    }
+}
+
+namespace {
+
+// The lowest address of the calling thread's stack, read once per thread.
+char* StackLimit()
+{
+    thread_local char* limit = nullptr;
+    thread_local bool known = false;
+    if (!known) {
+        known = true;
+        pthread_attr_t attributes;
+        if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
+            void* lowest = nullptr;
+            size_t size = 0;
+            if (pthread_attr_getstack(&attributes, &lowest, &size) == 0)
+                limit = static_cast<char*>(lowest);
+            pthread_attr_destroy(&attributes);
+        }
+    }
+    return limit;
+}
+
+const char kStackText[] = "script calls nested too deep for the C stack";
+
+} // namespace
+
+std::size_t StackLeft()
+{
+    char here = 0;
+    char* limit = StackLimit();
+    char* position = &here;
+    // Unknown bounds: no check rather than a wrong one.
+    if (!limit || position <= limit)
+        return limit ? 0 : static_cast<std::size_t>(-1);
+    return static_cast<std::size_t>(position - limit);
+}
+
+void CheckStack(lua_State* L)
+{
+    if (StackLeft() < kStackReserve)
+        RaiseFault(L, kStackText);
+}
+
+int Protect(lua_State* L, int (*f)(lua_State*), void* data)
+{
+    return lua_cpcall(L, f, data);
+}
+
 CallScope::CallScope(const std::string& what) : m_entered(false)
 {
     Limits& limits = TheLimits();
     if (limits.depth >= kMaxCallDepth) {
         SetFault(what + ": script calls nested deeper than " + std::to_string(kMaxCallDepth), false);
+        return;
+    }
+    if (StackLeft() < kStackReserve) {
+        SetFault(what + ": " + kStackText, false);
         return;
     }
     if (limits.depth++ == 0)
@@ -191,6 +291,13 @@ void NoteMemoryFault(lua_State* L, const std::string& what)
     SetFault((where.empty() ? what + ": " : where) + "the scripts' memory reached its ceiling of " +
                  std::to_string(TheLimits().ceiling) + " bytes",
              true);
+}
+
+int RaiseMemoryFault(lua_State* L)
+{
+    NoteMemoryFault(L, "a script");
+    CheckEveryInstruction(L, true);
+    return RaisePendingFault(L);
 }
 
 } // namespace ScriptEngine

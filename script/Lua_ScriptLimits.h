@@ -7,14 +7,21 @@ struct lua_State;
 
 // What one script may take from the game: nested engine-to-script calls
 // (a body resumed, a hook, a file run, also through other objects'
-// ObjectFunction), instructions per run and memory of the shared state.
-// Past any limit the script gets a script error naming the file and line,
-// reported once when the outermost call returns; the game goes on.
+// ObjectFunction), the C stack, instructions per run and memory of the
+// shared state. Work done inside library functions (pattern matching,
+// building strings, memory allocated) is charged to the same instruction
+// budget. Past any limit the script gets a script error naming the file and
+// line, reported once when the outermost call returns; the game goes on.
 namespace ScriptEngine {
 
 const int kMaxCallDepth = 200;
 const long long kDefaultInstructionBudget = 10000000;
 const std::size_t kDefaultMemoryCeiling = std::size_t(256) << 20;
+// Bytes of C stack kept free below any entry into script code: one thread's
+// own C-call bound (200 calls) must fit in it, in sanitizer builds too.
+const std::size_t kStackReserve = std::size_t(1) << 20;
+// Bytes allocated or copied per instruction of the budget.
+const long long kBytesPerInstruction = 64;
 
 // Instructions one outermost script call (with all it calls) may run.
 void SetInstructionBudget(long long instructions);
@@ -33,6 +40,23 @@ lua_State* NewLimitedState();
 bool IsFaultPending();
 // Raises the pending fault as a script error in L.
 int RaisePendingFault(lua_State* L);
+// Makes `what` the pending fault (with L's file and line) and raises it:
+// a pcall cannot catch it for good, the run ends.
+int RaiseFault(lua_State* L, const char* what);
+
+// Charges work done by a C function in L to the current run; past the
+// budget the fault is raised in L. Outside a run nothing is counted.
+void ChargeWork(lua_State* L, long long instructions);
+// Raises a fault in L when less than kStackReserve bytes of C stack are
+// left to the calling thread.
+void CheckStack(lua_State* L);
+// Bytes of C stack left below the caller on the calling thread.
+std::size_t StackLeft();
+
+// Runs f(L) through lua_cpcall with `data` as its light userdata: an engine
+// entry into Lua whose errors (memory included) come back as a status
+// instead of ending the process. Returns lua_cpcall's status.
+int Protect(lua_State* L, int (*f)(lua_State*), void* data);
 
 // One engine-to-script call. The outermost one starts a fresh instruction
 // budget and, when it ends, reports a pending fault and lets every thread
@@ -55,5 +79,7 @@ private:
 // naming where: the file and line of the innermost script frame of L, or
 // `what` when L has none left.
 void NoteMemoryFault(lua_State* L, const std::string& what);
+// Raises the memory fault in L, for work refused before it allocates.
+int RaiseMemoryFault(lua_State* L);
 
 } // namespace ScriptEngine

@@ -2,6 +2,7 @@
 
 #include "script/Lua_ScriptEngine.h"
 #include "script/Lua_ScriptFile.h"
+#include "script/Lua_ScriptLimits.h"
 
 #include <lua.hpp>
 
@@ -16,6 +17,9 @@ const char kRefused[] = "compiled chunks are not accepted: scripts load only tex
 // Pushes the compiled function, or nil and a message; returns the count.
 int LoadText(lua_State* L, const char* text, size_t size, const char* name)
 {
+    // Compiling reads every byte inside one call, a few instructions' worth
+    // of work per byte.
+    ChargeWork(L, static_cast<long long>(size) / 4 + 1);
     if (size > 0 && text[0] == LUA_SIGNATURE[0]) {
         lua_pushnil(L);
         lua_pushstring(L, kRefused);

@@ -193,6 +193,62 @@ int CopyScriptValueRange(lua_State* source, lua_State* destination, int first, i
     return pushed;
 }
 
+namespace {
+
+struct ArgumentCopy {
+    lua_State* source;
+    int first;
+    const char* error;
+    bool failed;
+};
+
+// Pushed inside the hook's protected call on the target: converting a value
+// may allocate there. The source is only read.
+void CopyArguments(lua_State* target, void* data)
+{
+    ArgumentCopy* copy = static_cast<ArgumentCopy*>(data);
+    const int last = lua_gettop(copy->source);
+    if (copy->first > last)
+        return;
+    if (CopyPositions(copy->source, target, copy->first, last, &copy->error) < 0) {
+        copy->failed = true;
+        luaL_error(target, "ObjectFunction: %s", copy->error);
+    }
+}
+
+struct ArgumentMove {
+    lua_State* source;
+    int count;
+};
+
+// The top `count` values of the source move onto the target (two threads of
+// one script): room is made inside the protected call.
+void MoveArguments(lua_State* target, void* data)
+{
+    ArgumentMove* move = static_cast<ArgumentMove*>(data);
+    if (!lua_checkstack(target, move->count + 4))
+        luaL_error(target, "ObjectFunction: too many arguments");
+    lua_xmove(move->source, target, move->count);
+}
+
+} // namespace
+
+void KeepValueTableNames(lua_State* L)
+{
+    // Reading a value table pushes these names on a thread that may not be
+    // running; kept alive, they are found instead of allocated.
+    lua_newtable(L);
+    lua_pushliteral(L, "className");
+    lua_rawseti(L, -2, 1);
+    int slot = 2;
+    for (const ValueTable& table : kValueTables)
+        for (int i = 0; i < table.fieldCount; ++i) {
+            lua_pushstring(L, table.fields[i]);
+            lua_rawseti(L, -2, slot++);
+        }
+    lua_setfield(L, LUA_REGISTRYINDEX, "Quillworks.ValueTableNames");
+}
+
 int ObjectFunctionMethod(lua_State* L)
 {
     Core::Object* self = LuaToObject(L, 1);
@@ -208,27 +264,46 @@ int ObjectFunctionMethod(lua_State* L)
     const int resultCount = static_cast<int>(wanted);
     lua_State* target = script->GetState();
     const char* error = nullptr;
+    // Room for the reads of the copy, taken here where an error is L's own.
+    if (!lua_checkstack(L, resultCount + 8))
+        return luaL_error(L, "ObjectFunction: too many results");
+    const int top = lua_gettop(L);
+    const int base = lua_gettop(target);
 
-    if (target == L) {
-        // The object's own script: the values need no conversion.
-        const int top = lua_gettop(L);
-        if (!lua_checkstack(L, top + 4))
+    if (script->OwnsState(L)) {
+        // The object's own script: the values need no conversion, they move
+        // between its two threads.
+        const int arguments = top > 3 ? top - 3 : 0;
+        if (!lua_checkstack(L, arguments + 4))
             return luaL_error(L, "ObjectFunction: too many arguments");
         for (int index = 4; index <= top; ++index)
             lua_pushvalue(L, index);
-        if (script->CallHook(name, top > 3 ? top - 3 : 0, resultCount))
+        bool called = false;
+        if (target == L) {
+            called = script->CallHook(name, arguments, resultCount);
+        } else {
+            ArgumentMove move = {L, arguments};
+            called = script->CallHook(name, 0, resultCount, &MoveArguments, &move);
+            if (called)
+                lua_xmove(target, L, resultCount);
+            else
+                lua_settop(L, top);
+        }
+        if (called)
             return resultCount;
         return ScriptEngine::IsFaultPending() ? ScriptEngine::RaisePendingFault(L) : 0;
     }
 
-    const int base = lua_gettop(target);
-    const int arguments = CopyScriptValues(L, target, 2, 0, &error);
-    if (arguments < 0)
-        return luaL_error(L, "ObjectFunction: %s", error);
+    ArgumentCopy arguments = {L, 4, nullptr, false};
     // A call that ran into a limit (nesting, instructions, memory) fails
     // its callers too, up to the engine.
-    if (!script->CallHook(name, arguments, resultCount))
-        return ScriptEngine::IsFaultPending() ? ScriptEngine::RaisePendingFault(L) : 0;
+    if (!script->CallHook(name, 0, resultCount, &CopyArguments, &arguments)) {
+        if (ScriptEngine::IsFaultPending())
+            return ScriptEngine::RaisePendingFault(L);
+        if (arguments.failed)
+            return luaL_error(L, "ObjectFunction: %s", arguments.error);
+        return 0;
+    }
     const int copied = CopyScriptValues(target, L, 0, resultCount, &error);
     lua_settop(target, base);
     if (copied < 0)

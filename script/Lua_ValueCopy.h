@@ -36,3 +36,7 @@ int CopyScriptValueRange(lua_State* source, lua_State* destination, int first, i
 // returns resultCount of its results (none without a count, or when the
 // object has no script, no such function, or the call fails).
 int ObjectFunctionMethod(lua_State* L);
+
+// Keeps the names that value tables are read by alive in L's registry, so
+// that reading one never allocates (made once when the engine starts).
+void KeepValueTableNames(lua_State* L);

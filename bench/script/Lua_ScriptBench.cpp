@@ -1,7 +1,9 @@
 // Cost of the script layer per frame and per call: resuming a thousand
-// waiting scripts, and a method call through the binder beside a textbook
-// checked C function (luaL_checkudata on a plain userdata) and a plain Lua
-// function call.
+// waiting scripts, a thousand Update hooks, and a method call through the
+// binder beside a textbook checked C function (luaL_checkudata on a plain
+// userdata) and a plain Lua function call; and how long a run that spends
+// its whole instruction budget holds the main thread, for each kind of
+// work charged to the budget.
 #include "core/Core_Object.h"
 #include "math/Math_ScriptValues.h"
 #include "script/Lua_Binder.h"
@@ -15,6 +17,7 @@
 #include <fstream>
 #include <string>
 #include <time.h>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -187,6 +190,66 @@ void BinderOverPeer(benchmark::State& state)
     ScriptEngine::Shutdown();
 }
 BENCHMARK(BinderOverPeer);
+
+// A hook called on a thousand scripts whose bodies wait: one iteration is
+// one frame of Update hooks.
+void UpdateHooks(benchmark::State& state)
+{
+    ScriptEngine::Init();
+    const std::string path = WriteScript("function Update(dt) t = (t or 0) + dt end while true do Script.WaitFrame(1) end");
+    std::vector<LuaScript*> scripts;
+    for (int i = 0; i < 1000; ++i) {
+        scripts.push_back(ScriptEngine::CreateScript());
+        scripts.back()->SetScript(path.c_str());
+    }
+    for (auto _ : state)
+        for (LuaScript* script : scripts) {
+            lua_pushnumber(script->GetState(), 1.0 / 60.0);
+            script->CallHook("Update", 1, 0);
+        }
+    state.counters["ns_per_hook"] = benchmark::Counter(
+        1000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    ScriptEngine::Shutdown();
+    std::remove(path.c_str());
+}
+BENCHMARK(UpdateHooks);
+
+// Runs that end at the default instruction budget, each a different way of
+// spending it: the CPU seconds one such run holds the main thread.
+void RunToTheBudget(benchmark::State& state)
+{
+    static const char* const kRuns[] = {
+        "while true do end",
+        "local s = string.rep('a', 40) string.find(s, string.rep('a*', 40) .. 'b')",
+        "local s = string.rep('a', 400000) string.find(s, string.rep('a?', 400000) .. 'b')",
+        "for i = 1, 1000 do pcall(string.rep, '', 2147483647) end",
+        "local t = {} while true do t[#t + 1] = string.rep('x', 1024 * 1024) if #t > 100 then t = {} end end",
+        "local s = string.rep('x', 1024 * 1024) while true do local r = string.gsub(s, 'x', 'y') end",
+        "local s = '--' .. string.rep(' ', 1024 * 1024) while true do loadstring(s) end",
+        "local t = {} for i = 1, 100000 do t[i] = {} end while true do collectgarbage() end",
+    };
+    const char* run = kRuns[state.range(0)];
+    ScriptEngine::Init();
+    ScriptEngine::SetErrorReporter([](ScriptEngine::ErrorKind, const char*) {});
+    const std::string path = WriteScript(run);
+    double seconds = 0.0;
+    for (auto _ : state) {
+        LuaScript* script = ScriptEngine::CreateScript();
+        const double start = ThreadSeconds();
+        script->SetScript(path.c_str());
+        seconds += ThreadSeconds() - start;
+        if (!script->HasFailed())
+            state.SkipWithError("the run ended without reaching the budget");
+        ScriptEngine::DestroyScript(script);
+        lua_gc(ScriptEngine::GetLuaState(), LUA_GCCOLLECT, 0);
+    }
+    state.counters["cpu_seconds_per_run"] = seconds / static_cast<double>(state.iterations());
+    state.SetLabel(run);
+    ScriptEngine::SetErrorReporter(nullptr);
+    ScriptEngine::Shutdown();
+    std::remove(path.c_str());
+}
+BENCHMARK(RunToTheBudget)->DenseRange(0, 7)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void PlainLuaCall(benchmark::State& state)
 {

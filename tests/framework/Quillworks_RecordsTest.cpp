@@ -309,6 +309,9 @@ TEST_F(Records, ManagedObjectBlocksKeepTheFileInStep)
 
             Core::Pointer<Core::Object> copy(owner.make());
             Tally* restarted = new Tally(0, 1, c.readOnLoad);
+            // Held here too: a script that waits gets no constructor call,
+            // so nothing else takes the object.
+            Core::Pointer<Core::Object> keep(restarted);
             host.reactions["Constructor"] = [&] { owner.manage(copy.Get(), restarted); };
             host.waiting = c.waitingOnLoad;
             Core::MemoryFile in = ReadBack(out);

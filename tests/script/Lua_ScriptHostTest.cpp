@@ -1,3 +1,4 @@
+#include "RegressFiles.h"
 #include "framework/Framework_TestGame.h"
 
 #include "framework/Quillworks_GameObject.h"
@@ -260,6 +261,73 @@ TEST_F(ScriptedObjects, EmitterPositionsComeFromTheScriptOrStayPut)
         EXPECT_EQ(direction.y, c.used ? 1.0f : -1.0f) << c.body;
         EXPECT_EQ(lua_gettop(emitter->GetScript()->GetState()), top) << c.body;
     }
+}
+
+// Like every hook, the constructor is not called while the body waits.
+TEST_F(ScriptedObjects, NoHookRunsWhileTheBodyWaits)
+{
+    GameObject* waiting = Scripted(Script("waits.lua", "function Constructor() made = 1 end\nScript.WaitFrame(1)"));
+    GameObject* running = Scripted(Script("runs.lua", "function Constructor() made = 1 end"));
+    EXPECT_LT(Global(waiting, "made"), 0);
+    EXPECT_EQ(Global(running, "made"), 1);
+    Frame(2);
+    EXPECT_TRUE(g_errors.empty());
+}
+
+// Scripts that once crashed, ended or hung the game: each ends in a script
+// error naming its file (or runs as the ordinary script it is), in bounded
+// time, and the game goes on.
+TEST_F(ScriptedObjects, RegressScriptsFailAsScriptErrors)
+{
+    struct RegressCase {
+        const char* file;
+        // Whether the object's run reports an error; a constructor called
+        // on the waiting body by the host directly (as emitters call their
+        // hooks) reports one when `hookError` is set.
+        bool error;
+        bool hookError;
+    };
+    const RegressCase cases[] = {
+        {"hook-loop-on-waiting-body-segv.lua", false, false},
+        {"resume-waiting-body-from-hook-segv.lua", false, true},
+        {"pattern-recursion-stack-overflow.lua", true, false},
+        {"pattern-backtrack-budget-bypass-timeout.lua", true, false},
+        {"strrep-empty-budget-bypass-timeout.lua", true, false},
+        {"memory-ceiling-newthread-exit.lua", true, false},
+    };
+    for (const RegressCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::vector<unsigned char> bytes =
+            RegressFiles::ReadBytes(std::string(QUILL_REGRESS_DIR) + "/lua_script/" + c.file);
+        ASSERT_FALSE(bytes.empty());
+        const std::string file = Script(c.file, std::string(bytes.begin(), bytes.end()));
+        g_errors.clear();
+        const double start = RegressFiles::ThreadCpuSeconds();
+        GameObject* object = Scripted(file);
+        Frame(3);
+        if (c.error) {
+            ASSERT_EQ(g_errors.size(), 1u);
+            EXPECT_NE(g_errors[0].find(file + ":"), std::string::npos) << g_errors[0];
+        } else {
+            EXPECT_TRUE(g_errors.empty());
+        }
+        g_errors.clear();
+        LuaScriptHost host;
+        host.CallHook(object->GetScript(), "Constructor");
+        EXPECT_EQ(g_errors.size(), c.hookError ? 1u : 0u);
+        if (c.hookError && !g_errors.empty()) {
+            EXPECT_NE(g_errors[0].find(file + ":"), std::string::npos) << g_errors[0];
+        }
+        EXPECT_LT(RegressFiles::ThreadCpuSeconds() - start, RegressFiles::kCpuSecondsPerFile);
+        object->Destroy();
+        Frame(2);
+        lua_gc(ScriptEngine::GetLuaState(), LUA_GCCOLLECT, 0);
+        g_errors.clear();
+    }
+    GameObject* after = Scripted(Script("after.lua", "for i = 1, 3 do self:MoveX(1) Script.WaitFrame(1) end"));
+    Frame(3);
+    EXPECT_EQ(after->GetPosition().x, 3.0f);
+    EXPECT_TRUE(g_errors.empty());
 }
 
 } // namespace

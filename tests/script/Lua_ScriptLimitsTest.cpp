@@ -2,6 +2,7 @@
 
 #include "script/Lua_Script.h"
 #include "script/Lua_ScriptEngine.h"
+#include "script/Lua_ScriptHost.h"
 #include "script/Lua_ScriptLimits.h"
 
 #include <lua.hpp>
@@ -147,6 +148,233 @@ TEST_F(ScriptLimits, TheSharedStateKeepsUnderItsMemoryCeiling)
         ExpectFault("greedy.lua", c, "memory");
         ExpectScriptsStillRun();
     }
+}
+
+// Hooks called while the body waits in Script.WaitFrame: they run, or they
+// fail with a script error, but never on the suspended body itself.
+TEST_F(ScriptLimits, HooksOfAWaitingBodyNeverTouchItsCoroutine)
+{
+    struct HookCase {
+        const char* body;
+        bool called;
+        const char* error;
+    };
+    const HookCase cases[] = {
+        // An ordinary constructor: past the hook's check interval.
+        {"function Ping() local sum = 0 for i = 1, 2000 do sum = sum + i end total = sum return 0 end\n"
+         "while true do Script.WaitFrame(1) end",
+         true, nullptr},
+        {"local body = coroutine.running()\n"
+         "function Ping() coroutine.wrap(function() coroutine.resume(body) end)() return 0 end\n"
+         "Script.WaitFrame(1)",
+         false, "waiting.lua:2: a script's body and hooks are resumed only by the engine"},
+        {"local body = coroutine.running()\n"
+         "function Ping() coroutine.resume(body) return 0 end\n"
+         "Script.WaitFrame(1)",
+         false, "waiting.lua:2: a script's body and hooks are resumed only by the engine"},
+        {"function Ping() local hooks = coroutine.running() coroutine.wrap(function()\n"
+         "coroutine.resume(hooks) end)() return 0 end\n"
+         "Script.WaitFrame(1)",
+         false, "waiting.lua:2: a script's body and hooks are resumed only by the engine"},
+    };
+    for (const HookCase& c : cases) {
+        SCOPED_TRACE(c.body);
+        LuaScript* script = Start("waiting.lua", c.body);
+        ASSERT_TRUE(script->IsWaiting());
+        EXPECT_EQ(Ping(script), c.called ? 0 : -1);
+        if (c.called) {
+            EXPECT_EQ(Number(script, "total"), 2001000);
+        }
+        if (c.error) {
+            ExpectOneError(c.error, "");
+        }
+        Step(3);
+        EXPECT_TRUE(errors.empty());
+        EXPECT_FALSE(script->HasFailed());
+        ScriptEngine::DestroyScript(script);
+    }
+    ExpectScriptsStillRun();
+}
+
+// Lua's own bound of 200 C calls restarts in every script's thread; the
+// stack left to the thread bounds them all.
+TEST_F(ScriptLimits, CStackNestingIsBoundedAcrossScripts)
+{
+    const char* nest = "local function nest(k, n)\n"
+                       "  if k == 0 then return nextObject:ObjectFunction('Ping', 1, n + 1) end\n"
+                       "  local ok, r = pcall(nest, k - 1, n) return r\n"
+                       "end\n"
+                       "function Ping(n) return nest(150, n) end";
+    std::vector<std::unique_ptr<Owner>> ring;
+    for (int i = 0; i < 150; ++i) {
+        ring.emplace_back(new Owner());
+        ring.back()->AddRef();
+        ring.back()->script = Start("nest" + std::to_string(i) + ".lua", nest);
+    }
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        ring[(i + 1) % ring.size()]->PushToScript(ring[i]->script->GetState());
+        lua_setfield(ring[i]->script->GetState(), LUA_GLOBALSINDEX, "nextObject");
+    }
+    EXPECT_EQ(Ping(ring[0]->script), -1);
+    ExpectOneError(".lua:", "too deep for the C stack");
+    for (const std::unique_ptr<Owner>& owner : ring)
+        ScriptEngine::DestroyScript(owner->script);
+
+    ExpectScriptsStillRun();
+}
+
+// Work inside library functions is charged: the bound is proven by counts.
+TEST_F(ScriptLimits, PatternsAndStringBuildingAreChargedToTheBudget)
+{
+    ScriptEngine::SetInstructionBudget(1000000);
+    const FaultCase cases[] = {
+        // Once a C recursion per item.
+        {"local s = string.rep('a', 400000)\nprint(pcall(string.find, s, string.rep('a?', 400000) .. 'b'))", false,
+         "patterns.lua:2:"},
+        // Exponential backtracking inside one call.
+        {"local s = string.rep('a', 40)\nprint(string.find(s, string.rep('a*', 40) .. 'b'))", false,
+         "patterns.lua:2:"},
+        {"local s = string.rep('a', 40)\nprint(string.match(s, string.rep('a-', 40) .. 'b'))", false,
+         "patterns.lua:2:"},
+        {"local s = string.rep('a', 40)\nprint(string.gsub(s, string.rep('a?', 40) .. 'b', ''))", false,
+         "patterns.lua:2:"},
+        {"local s = string.rep('a', 40)\nfor w in string.gmatch(s, string.rep('[a]*', 40) .. 'b') do end", false,
+         "patterns.lua:2:"},
+        // Repetitions of nothing, and a result larger than the budget allows.
+        {"x = 1\nfor i = 1, 1000 do pcall(string.rep, '', 2147483647) end", false, "patterns.lua:2:"},
+        {"x = 1\nlocal s = string.rep('x', 128 * 1024 * 1024)", false, "patterns.lua:2:"},
+        {"function Ping(n)\nlocal s = string.rep('ab', 2 ^ 30) end", true, "patterns.lua:2:"},
+        // Elements walked or moved inside one table function.
+        {"local t = {} for i = 1, 100000 do t[i] = i end\nfor i = 1, 1000 do table.insert(t, 1, i) end", false,
+         "patterns.lua:2:"},
+        {"local t = {} for i = 1, 100000 do t[i] = i end\nfor i = 1, 1000 do table.sort(t) end", false,
+         "patterns.lua:2:"},
+        // Compiling reads every byte.
+        {"local s = '--' .. string.rep(' ', 4 * 1024 * 1024)\nfor i = 1, 100 do loadstring(s) end", false,
+         "patterns.lua:2:"},
+    };
+    for (const FaultCase& c : cases) {
+        ExpectFault("patterns.lua", c, "budget of 1000000 instructions");
+        ExpectScriptsStillRun();
+    }
+}
+
+// Lua 5.1's pattern semantics, matched by the engine's own matcher.
+TEST_F(ScriptLimits, PatternsKeepLuaSemantics)
+{
+    struct PatternCase {
+        const char* chunk;
+        const char* results;
+    };
+    const PatternCase cases[] = {
+        {"return string.find('hello world', 'o w')", "5 7"},
+        {"return string.find('hello', 'l+')", "3 4"},
+        {"return string.find('hello', 'x')", "nil"},
+        {"return string.find('a.b', '.', 1, true)", "2 2"},
+        {"return string.find('abc', '', 10)", "4 3"},
+        {"return string.find('abc', 'c', -1)", "3 3"},
+        {"return string.find('key = value', '(%w+)%s*=%s*(%w+)')", "1 11 key value"},
+        {"return string.match('  trim  ', '^%s*(.-)%s*$')", "trim"},
+        {"return string.match('2024-12-17', '(%d+)-(%d+)-(%d+)')", "2024 12 17"},
+        {"return string.match('hello', '()ll()')", "3 5"},
+        {"return string.match('THE (quick) fox', '%((%a+)%)')", "quick"},
+        {"return string.match('x = [[a]] y', '%b[]')", "[[a]]"},
+        {"return string.match('abcabc', '(abc)%1')", "abc"},
+        {"return string.match('THE (quick) fox', '%f[%a]%a+', 5)", "quick"},
+        {"return string.match('a]b', '[]]')", "]"},
+        {"return string.match('a-b', '[a-]+')", "a-"},
+        {"return string.match('x^y', '[%^]')", "^"},
+        {"return string.match('Hello123', '[^%d]+')", "Hello"},
+        {"return string.match('aaa', 'a-b')", "nil"},
+        {"return string.match('aaab', 'a-b')", "aaab"},
+        {"return string.match('ab', 'a?b?c?')", "ab"},
+        {"return string.match('^a', '^^a')", "^a"},
+        {"return string.match('a$b', 'a$b')", "a$b"},
+        {"return string.match('a\\0b', 'a%zb') == 'a\\0b'", "true"},
+        {"return string.gsub('hello world', 'o', '0')", "hell0 w0rld 2"},
+        {"return string.gsub('hello world', '(%w+)', '<%1>')", "<hello> <world> 2"},
+        {"return string.gsub('abc', '%w', '%0%0')", "aabbcc 3"},
+        {"return string.gsub('abc', '', '-')", "-a-b-c- 4"},
+        {"return string.gsub('abc', '%w*', '-')", "-- 2"},
+        {"return string.gsub('hello', 'l', {l = 'L'})", "heLLo 2"},
+        {"return string.gsub('hello', '(h)(e)', function(a, b) return b .. a end)", "ehllo 1"},
+        {"return string.gsub('hello', 'l', function() return false end)", "hello 2"},
+        {"return string.gsub('aaa', 'a', 'b', 2)", "bba 2"},
+        {"return string.gsub('aaa', '^a', 'b')", "baa 1"},
+        {"return string.gsub('a b', '%s', '%%')", "a%b 1"},
+        {"local t = {} for k, v in string.gmatch('a=1, b=2', '(%w+)=(%w+)') do t[#t + 1] = k .. v end "
+         "return table.concat(t, ',')",
+         "a1,b2"},
+        {"local n = 0 for w in string.gmatch('one two', '%a*') do n = n + 1 end return n", "4"},
+        {"return select('#', string.find('abc', '(a)(b)(c)'))", "5"},
+        {"return pcall(string.find, 'a', '%')", "false malformed pattern (ends with '%')"},
+        {"return pcall(string.find, 'a', '[a')", "false malformed pattern (missing ']')"},
+        {"return pcall(string.find, 'a', '(a')", "false unfinished capture"},
+        {"return string.find('a)', 'a)')", "1 2"},
+        {"return pcall(string.find, 'a', '(a))')", "false invalid pattern capture"},
+        {"return pcall(string.find, 'a', '%1')", "false invalid capture index"},
+        {"return pcall(string.find, 'a', '%f')", "false missing '[' after '%f' in pattern"},
+        {"return pcall(string.gsub, 'a', '(a)', '%2')", "false invalid capture index"},
+        {"return pcall(string.gsub, 'a', 'a', true)",
+         "false bad argument #3 to '?' (string/function/table expected)"},
+        {"return pcall(string.find, string.rep('a', 33), string.rep('(a)', 33))", "false too many captures"},
+        {"return string.rep('ab', 3), string.rep('x', 0), string.rep('', 5)", "ababab  "},
+    };
+    for (const PatternCase& c : cases)
+        EXPECT_EQ(ScriptTest::Results(Shared(), c.chunk), c.results) << c.chunk;
+}
+
+// No script code runs from a finalizer: scripts cannot make a userdata
+// with one, nor change the metatable of the engine's classes.
+TEST_F(ScriptLimits, FinalizersRunNoScriptCode)
+{
+    Owner owner;
+    owner.AddRef();
+    owner.PushToScript(Shared());
+    lua_setfield(Shared(), LUA_GLOBALSINDEX, "obj");
+    EXPECT_EQ(ScriptTest::Results(Shared(), "return newproxy"), "nil");
+    EXPECT_EQ(ScriptTest::Results(Shared(), "return getmetatable(obj)"), "GameObject");
+    EXPECT_EQ(ScriptTest::Results(Shared(), "return (pcall(function() getmetatable(obj).__gc = print end))"),
+              "false");
+    EXPECT_EQ(ScriptTest::Results(Shared(), "return (pcall(setmetatable, obj, {}))"), "false");
+    EXPECT_EQ(ScriptTest::Results(Shared(), "return debug.getmetatable, debug.setmetatable"), "nil nil");
+    lua_pushnil(Shared());
+    lua_setfield(Shared(), LUA_GLOBALSINDEX, "obj");
+    lua_gc(Shared(), LUA_GCCOLLECT, 0);
+}
+
+// With the shared state held at its ceiling, every engine entry fails as a
+// script error: the process goes on.
+TEST_F(ScriptLimits, EngineEntriesAtTheMemoryCeilingFailAsScriptErrors)
+{
+    LuaScript* before = Start("before.lua", "function Ping(n) return n end\nScript.WaitFrame(1)");
+    Owner owner;
+    owner.AddRef();
+    lua_gc(Shared(), LUA_GCCOLLECT, 0);
+    ScriptEngine::SetMemoryCeiling(ScriptEngine::GetMemoryInUse() + (4u << 20));
+    ScriptTest::Results(Shared(), "hold = {} local ok = true\n"
+                                  "while ok do ok = pcall(function() while true do hold[#hold + 1] = {} end end) end");
+    // A new script (its globals and threads), an object handed to a hook
+    // and stored as a global, a table pushed for a hook: each may fail.
+    for (int i = 0; i < 3; ++i)
+        if (LuaScript* made = ScriptEngine::CreateScript())
+            made->SetScript(WriteScript("after.lua", "x = {}").c_str());
+    LuaScriptHost host;
+    host.SetGlobalObject(before, "other", &owner);
+    host.CallHook(before, "Ping", &owner);
+    lua_State* hooks = before->GetState();
+    const int top = lua_gettop(hooks);
+    before->CallHook("Ping", 0, 1, [](lua_State* L, void*) { lua_newtable(L); }, nullptr);
+    lua_settop(hooks, top);
+    Step(2);
+    errors.clear();
+    // Compiling a chunk would need memory: the store is made from here.
+    lua_pushnil(Shared());
+    lua_setfield(Shared(), LUA_GLOBALSINDEX, "hold");
+    lua_gc(Shared(), LUA_GCCOLLECT, 0);
+    EXPECT_EQ(Ping(before), 0);
+    ScriptEngine::DestroyAllScripts();
+    ExpectScriptsStillRun();
 }
 
 } // namespace

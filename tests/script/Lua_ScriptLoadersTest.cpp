@@ -8,6 +8,7 @@
 #include <lua.hpp>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -126,6 +127,32 @@ TEST_F(ScriptLoaders, NoWayAroundTheTextOnlyLoaders)
     };
     for (const Route& route : routes)
         EXPECT_EQ(ScriptTest::Results(Shared(), route.test), "true") << route.name;
+}
+
+// Only regular files are read: a FIFO (which would block the open) and a
+// device (which never ends) are refused at once, by every loader.
+TEST_F(ScriptLoaders, OnlyRegularFilesAreRead)
+{
+    mkdir((folder + "/Resources").c_str(), 0700);
+    mkdir((folder + "/Resources/Scripts").c_str(), 0700);
+    for (const std::string& where : {scripts, folder + "/Resources/Scripts/"}) {
+        ASSERT_EQ(mkfifo((where + "fifo.lua").c_str(), 0600), 0);
+        ASSERT_EQ(symlink("/dev/zero", (where + "zero.lua").c_str()), 0);
+    }
+    for (const char* name : {"fifo", "zero"}) {
+        SCOPED_TRACE(name);
+        const std::string file = std::string(name) + ".lua";
+        LuaScriptHost host;
+        LuaScript* script = ScriptEngine::CreateScript();
+        host.LoadFile(script, folder + "\\Resources\\Scripts\\" + file);
+        EXPECT_TRUE(script->HasFailed());
+        ScriptEngine::DestroyScript(script);
+        EXPECT_FALSE(ScriptEngine::RunFile(file.c_str()));
+        EXPECT_EQ(ScriptTest::Results(Shared(), "return loadfile('" + scripts + file + "')"),
+                  "nil cannot open " + scripts + file);
+        EXPECT_EQ(ScriptTest::Results(Shared(), "return (pcall(dofile, '" + scripts + file + "'))"), "false");
+        EXPECT_EQ(ScriptTest::Results(Shared(), std::string("return (pcall(require, '") + name + "'))"), "false");
+    }
 }
 
 } // namespace
