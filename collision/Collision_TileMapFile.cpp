@@ -8,6 +8,7 @@
 
 #include "collision/Collision_TileMap.h"
 #include "core/Core_Path.h"
+#include "core/Core_RegularFile.h"
 
 namespace Collision2D {
 
@@ -251,7 +252,7 @@ private:
 
 bool TileMap::ReadInformation(const std::string& path)
 {
-    std::FILE* f = std::fopen(Core::ToNativePath(path).c_str(), "rb");
+    std::FILE* f = Core::OpenRegularFile(Core::ToNativePath(path));
     if (!f)
         return false;
     const bool ok = TileMapFileReader::Read(*this, f);

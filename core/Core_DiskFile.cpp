@@ -2,21 +2,25 @@
 
 #include "core/Core_Path.h"
 
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Core {
 
-DiskFile::DiskFile(const char* path, int mode) : m_size(0), m_position(0), m_reading(false)
+DiskFile::DiskFile(const char* path, int mode) : m_size(0), m_position(0), m_descriptor(-1), m_reading(false)
 {
     Open(path ? std::string(path) : std::string(), mode);
 }
 
-DiskFile::DiskFile(const std::string& path, int mode) : m_size(0), m_position(0), m_reading(false)
+DiskFile::DiskFile(const std::string& path, int mode) : m_size(0), m_position(0), m_descriptor(-1), m_reading(false)
 {
     Open(path, mode);
 }
 
-DiskFile::DiskFile(const String& path, int mode) : m_size(0), m_position(0), m_reading(false)
+DiskFile::DiskFile(const String& path, int mode) : m_size(0), m_position(0), m_descriptor(-1), m_reading(false)
 {
     Open(path.ToStdString(), mode);
 }
@@ -30,14 +34,20 @@ void DiskFile::Open(const std::string& path, int mode)
         return;
     std::string native = ToNativePath(path);
     if (mode == Reading) {
-        m_stream.open(native, std::ios::in | std::ios::binary);
-        if (m_stream.is_open()) {
-            m_reading = true;
-            m_stream.seekg(0, std::ios::end);
-            std::streamoff end = m_stream.tellg();
-            m_stream.seekg(0, std::ios::beg);
-            m_size = end > 0 ? static_cast<std::uint64_t>(end) : 0;
+        // Without blocking: a FIFO or a device named as a file would hold
+        // the open (or a read) until some writer came. Only regular files
+        // are read.
+        const int descriptor = ::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (descriptor < 0)
+            return;
+        struct stat info;
+        if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+            ::close(descriptor);
+            return;
         }
+        m_descriptor = descriptor;
+        m_reading = true;
+        m_size = info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
     } else {
         m_stream.open(native, std::ios::out | std::ios::binary | std::ios::trunc);
     }
@@ -47,6 +57,9 @@ void DiskFile::Close()
 {
     if (m_stream.is_open())
         m_stream.close();
+    if (m_descriptor >= 0)
+        ::close(m_descriptor);
+    m_descriptor = -1;
     ClearObjectTable();
     m_reading = false;
     m_size = 0;
@@ -69,12 +82,19 @@ bool DiskFile::Read(void* destination, std::size_t length)
         SetFailed();
         return false;
     }
-    m_stream.read(static_cast<char*>(destination), static_cast<std::streamsize>(length));
-    std::streamsize got = m_stream.gcount();
-    if (got > 0)
-        m_position += static_cast<std::uint64_t>(got);
-    if (static_cast<std::size_t>(got) < length) {
-        std::memset(static_cast<char*>(destination) + got, 0, length - static_cast<std::size_t>(got));
+    char* bytes = static_cast<char*>(destination);
+    std::size_t got = 0;
+    while (got < length) {
+        const ssize_t n = ::read(m_descriptor, bytes + got, length - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    m_position += got;
+    if (got < length) {
+        std::memset(bytes + got, 0, length - got);
         SetFailed();
         return false;
     }
@@ -88,6 +108,11 @@ std::uint64_t DiskFile::GetRemaining() const
     return m_size - m_position;
 }
 
-bool DiskFile::Failed() const { return !m_stream.is_open() || !m_stream.good() || File::Failed(); }
+bool DiskFile::Failed() const
+{
+    if (m_reading)
+        return m_descriptor < 0 || File::Failed();
+    return !m_stream.is_open() || !m_stream.good() || File::Failed();
+}
 
 } // namespace Core

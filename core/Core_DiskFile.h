@@ -15,7 +15,8 @@ class DiskFile : public File {
 public:
     enum Mode { Reading = 0, Writing = 1 };
 
-    // Mode 0 opens for reading, mode 1 creates or truncates for writing;
+    // Mode 0 opens a regular file for reading (anything else at the path,
+    // a FIFO say, fails at once without waiting on it), mode 1 creates or truncates for writing;
     // any other mode opens nothing. Test Failed() after construction.
     DiskFile(const char* path, int mode);
     DiskFile(const std::string& path, int mode);
@@ -33,9 +34,11 @@ public:
 private:
     void Open(const std::string& path, int mode);
 
+    // Writing goes through the stream, reading through the descriptor.
     std::fstream m_stream;
     std::uint64_t m_size;
     std::uint64_t m_position;
+    int m_descriptor;
     bool m_reading;
 };
 

@@ -12,7 +12,7 @@ const std::uint32_t kInvalidLength = 0xFFFFFFFFu;
 }
 
 File::File()
-    : m_lastCreated(nullptr), m_allowance(0), m_allowanceSet(false), m_nextId(0), m_depth(0), m_failed(false)
+    : m_lastCreated(nullptr), m_allowance(0), m_allowanceSet(false), m_nextId(0), m_layoutVersion(0), m_depth(0), m_failed(false)
 {
 }
 

@@ -86,6 +86,12 @@ public:
     static const std::uint64_t kAllocationSlack = 16u << 20;
     static const std::uint64_t kAllocationPerByte = 64;
 
+    // The layout of records whose form changed over time: 0 is the first
+    // one; a file that names a later one in its header sets it, and the
+    // records written or read through this file follow it.
+    void SetLayoutVersion(std::uint32_t version) { m_layoutVersion = version; }
+    std::uint32_t GetLayoutVersion() const { return m_layoutVersion; }
+
     // Deepest nesting of object bodies accepted while reading.
     static const int kMaxObjectDepth = 1024;
 
@@ -140,6 +146,7 @@ private:
     std::uint64_t m_allowance;
     bool m_allowanceSet;
     std::uint32_t m_nextId;
+    std::uint32_t m_layoutVersion;
     int m_depth;
     bool m_failed;
 

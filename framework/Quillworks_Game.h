@@ -143,6 +143,9 @@ public:
     std::vector<Core::String> GetReplayFiles() const;
     // The folder holding "Saves"; the executable's directory unless set.
     void SetSaveDirectory(const Core::String& directory) { m_saveDirectory = directory; }
+    // Loads the named save now, in place of the running game; a file that
+    // fails to load brings the running game back. False when it failed.
+    bool LoadSavedGame(const Core::String& name);
     // The whole running game; Load reads it into a game reset for loading.
     void Save(Core::File* file) override;
     void Load(Core::File* file) override;
@@ -163,9 +166,6 @@ private:
     // Steps 1 to 3 of the update: replay data written or read, then a
     // requested save, load or replay start.
     void ProcessPendingFiles();
-    // Loads a saved game in place of the running one; a file that fails to
-    // load brings the running game back. False when it failed.
-    bool LoadSavedGame(const Core::String& name);
     void RecordReplayFrame(float dt);
     // May replace dt with the recorded one.
     void PlayReplayFrame(float& dt);

@@ -124,6 +124,8 @@ GameObject::GameObject(const GameObject& other) : Core::Object(other), m_node(ne
 GameObject::~GameObject()
 {
     ReleaseObject();
+    // Also when a file said the release was done: no link may outlive it.
+    DetachMounts();
 }
 
 Core::Object* GameObject::CreateInstance()
@@ -252,11 +254,7 @@ void GameObject::ReleaseObject()
         return;
     m_layer = nullptr;
     m_released = true;
-    for (GameObject* mounted : m_mounts)
-        mounted->m_mountSupport = nullptr;
-    m_mounts.clear();
-    if (m_mountSupport)
-        m_mountSupport->UnMount(this);
+    DetachMounts();
     RemoveCollision();
     RemovePhysicalProperties();
     if (m_script) {

@@ -167,6 +167,8 @@ public:
     // already mounted here and one that would close a cycle. True when mounted.
     bool Mount(GameObject* m);
     void UnMount(GameObject* m);
+    // Lets go of every mount link, both ways.
+    void DetachMounts();
     GameObject* GetMount(int i) const { return m_mounts[static_cast<std::size_t>(i)]; }
     int GetMountsCount() const { return static_cast<int>(m_mounts.size()); }
     bool IsMounted() const { return m_mountSupport != nullptr; }

@@ -99,14 +99,19 @@ void GameObject::Load(Core::File* file)
     // Every reference takes at least one byte.
     if (!f.ReadCount(count, 1))
         return;
-    for (GameObject* mounted : m_mounts)
-        if (mounted->m_mountSupport == this)
-            mounted->m_mountSupport = nullptr;
-    m_mounts.clear();
+    DetachMounts();
+    std::vector<GameObject*> mounts;
     for (std::uint32_t i = 0; i < count && !f.Failed(); ++i)
         if (GameObject* mounted = f.ReadObjectAs<GameObject>())
-            m_mounts.push_back(mounted);
-    m_mountSupport = f.ReadObjectAs<GameObject>();
+            mounts.push_back(mounted);
+    // The links are plain pointers both ways, so they are made only where
+    // both sides agree: each object listed here is mounted here, once, when
+    // nothing else holds it and it closes no cycle. The support a record
+    // names is the one whose list names it; the field itself is not taken.
+    for (GameObject* mounted : mounts)
+        if ((mounted->m_mountSupport && mounted->m_mountSupport != this) || !Mount(mounted))
+            f.MarkFailed();
+    f.ReadObjectAs<GameObject>();
     m_layer = f.ReadObjectAs<Layer>();
     bool visible = true;
     int collisionId = 0;
@@ -118,9 +123,9 @@ void GameObject::Load(Core::File* file)
     f >> m_scriptEnabled >> m_scriptFile >> m_scriptCopied >> m_scriptStarted;
     if (!m_scriptFile.empty() && !Core::IsPlainName(m_scriptFile))
         f.MarkFailed();
-    std::vector<unsigned char> bytes;
+    ManagedBlock block;
     if (m_scriptEnabled && m_scriptStarted && !f.Failed())
-        ManagedBlock::Read(file, bytes);
+        block.Read(file);
     if (f.Failed())
         return;
     m_collisionId = static_cast<Collision2D::CollisionId>(collisionId);
@@ -130,7 +135,7 @@ void GameObject::Load(Core::File* file)
     if (m_scriptEnabled && !m_scriptFile.empty() && m_scriptStarted) {
         RunScript(true);
         if (ScriptReady()) {
-            ManagedBlock::Apply(file, bytes, m_managedObjects);
+            block.Apply(file, m_managedObjects);
             GetScriptHost()->CallHook(m_script, "Load");
         }
     }

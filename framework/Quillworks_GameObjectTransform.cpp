@@ -187,6 +187,17 @@ void GameObject::UnMount(GameObject* m)
     m_mounts.erase(it);
 }
 
+void GameObject::DetachMounts()
+{
+    for (GameObject* mounted : m_mounts)
+        if (mounted->m_mountSupport == this)
+            mounted->m_mountSupport = nullptr;
+    m_mounts.clear();
+    if (m_mountSupport)
+        m_mountSupport->UnMount(this);
+    m_mountSupport = nullptr;
+}
+
 void GameObject::MoveWithSupport(const Math::Point2D& p, const Math::Vector2D& delta, float angle)
 {
     Collision2D::CollisionEngine* collision = GetGameCollisionEngine();

@@ -20,6 +20,8 @@
 
 
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 
 namespace Quillworks {
 
@@ -28,6 +30,12 @@ namespace {
 const char* const kReplayStartState = "gameSaved_OnReplayStart";
 const char* const kStartSuffix = "_gameSaved";
 const char* const kReplayDataSuffix = "_replayData";
+
+// Saves start with this marker ("QWSV" on disk) and their layout's number.
+// A save without it is in layout 0, where it holds the collision asset
+// count instead: no count that large fits in any file.
+const std::uint32_t kSaveMarker = 0x56535751u;
+const std::uint32_t kSaveLayout = 1;
 
 // The whole file in memory, so that a load never reads a disk file that
 // changes under it and every count is checked against what is really there.
@@ -154,8 +162,8 @@ void Game::ProcessPendingFiles()
 bool Game::LoadSavedGame(const Core::String& name)
 {
     const Core::String path = SaveFolder(SaveDirectory()).PathOf(name);
-    Core::MemoryFile file;
-    if (path.empty() || !ReadWholeFile(path, file))
+    std::unique_ptr<Core::MemoryFile> file(new Core::MemoryFile());
+    if (path.empty() || !ReadWholeFile(path, *file))
         return false;
 
     // What runs now, kept to come back to when the file cannot be loaded;
@@ -163,15 +171,31 @@ bool Game::LoadSavedGame(const Core::String& name)
     // instead of decoding every picture again.
     Core::MemoryFile running;
     Save(&running);
+    const int runningLevel = m_currentLevelIndex;
     const std::vector<Core::Pointer<Renderer::ITexture>> heldTextures = Renderer::HoldLoadedTextures();
 
     ResetForLoad();
-    Load(&file);
-    const bool loaded = !file.Failed();
+    Load(file.get());
+    const bool loaded = !file->Failed();
     if (!loaded) {
+        // The refused file's objects go before the game comes back: let go
+        // later, they would take their ids' entries in the collision and
+        // physics engines (and the level's name index) from the game read
+        // again, which uses the same ids.
+        file.reset();
         ResetForLoad();
         Core::MemoryFile again(running.GetBuffer().GetData(), running.GetBuffer().GetSize());
         Load(&again);
+        if (again.Failed() || !m_currentLevel) {
+            // Never expected: the game's own save of a moment ago. Rather
+            // than run on without a level, start the current one afresh.
+            std::fprintf(stderr, "Quillworks: the running game could not be restored after a refused load of %s; "
+                                 "level %d starts again\n",
+                         name.c_str(), runningLevel);
+            ResetForLoad();
+            m_currentLevelIndex = m_requestedLevelIndex = runningLevel;
+            m_levelChangeRequested = true;
+        }
     }
     m_lastTime = GetTimeMs();
     return loaded;
@@ -181,6 +205,8 @@ bool Game::LoadSavedGame(const Core::String& name)
 
 void Game::Save(Core::File* file)
 {
+    *file << kSaveMarker << kSaveLayout;
+    file->SetLayoutVersion(kSaveLayout);
     *file << static_cast<unsigned int>(m_collisionAssets.size());
     for (Collision2D::CollisionActor* actor : m_collisionAssets)
         actor->Write(*file);
@@ -202,10 +228,23 @@ void Game::Save(Core::File* file)
 
 void Game::Load(Core::File* file)
 {
+    std::uint32_t head = 0;
+    *file >> head;
+    std::uint32_t actors = head;
+    if (head == kSaveMarker) {
+        std::uint32_t layout = 0;
+        *file >> layout;
+        // A layout this program does not know cannot be read.
+        if (layout == 0 || layout > kSaveLayout)
+            file->MarkFailed();
+        file->SetLayoutVersion(layout);
+        *file >> actors;
+    }
     // An actor record holds at least its animation count.
-    std::uint32_t actors = 0;
-    if (!file->ReadCount(actors, 4))
+    if (file->Failed() || static_cast<std::uint64_t>(actors) * 4 > file->GetRemaining()) {
+        file->MarkFailed();
         return;
+    }
     for (std::uint32_t i = 0; i < actors; ++i)
         m_collisionAssets.push_back(new Collision2D::CollisionActor());
     for (std::uint32_t i = 0; i < actors; ++i) {

@@ -329,12 +329,12 @@ void Level::Load(Core::File* file)
         return;
     if (m_scriptFile.empty())
         return;
-    std::vector<unsigned char> bytes;
-    if (!ManagedBlock::Read(file, bytes))
+    ManagedBlock block;
+    if (!block.Read(file))
         return;
     RunScript();
     if (ScriptReady()) {
-        ManagedBlock::Apply(file, bytes, m_managedObjects);
+        block.Apply(file, m_managedObjects);
         GetScriptHost()->CallHook(m_script, "Load");
     }
 }

@@ -9,7 +9,15 @@ namespace Quillworks {
 
 void ManagedBlock::Write(Core::File* file, const Objects& objects, bool ready)
 {
+    if (file->GetLayoutVersion() == 0) {
+        if (ready)
+            for (const Core::Pointer<Core::Object>& object : objects)
+                if (object)
+                    object->Save(file);
+        return;
+    }
     Core::MemoryFile block;
+    block.SetLayoutVersion(file->GetLayoutVersion());
     if (ready) {
         block << static_cast<unsigned int>(objects.size());
         for (const Core::Pointer<Core::Object>& object : objects)
@@ -22,8 +30,13 @@ void ManagedBlock::Write(Core::File* file, const Objects& objects, bool ready)
         file->Write(bytes.GetData(), bytes.GetSize());
 }
 
-bool ManagedBlock::Read(Core::File* file, std::vector<unsigned char>& bytes)
+bool ManagedBlock::Read(Core::File* file)
 {
+    std::vector<unsigned char>& bytes = m_bytes;
+    bytes.clear();
+    m_block = file->GetLayoutVersion() > 0;
+    if (!m_block)
+        return !file->Failed();
     std::uint32_t length = 0;
     if (!file->ReadCount(length, 1))
         return false;
@@ -35,11 +48,19 @@ bool ManagedBlock::Read(Core::File* file, std::vector<unsigned char>& bytes)
     return true;
 }
 
-void ManagedBlock::Apply(Core::File* file, const std::vector<unsigned char>& bytes, const Objects& objects)
+void ManagedBlock::Apply(Core::File* file, const Objects& objects) const
 {
+    if (!m_block) {
+        for (const Core::Pointer<Core::Object>& object : objects)
+            if (object && !file->Failed())
+                object->Load(file);
+        return;
+    }
+    const std::vector<unsigned char>& bytes = m_bytes;
     if (bytes.empty())
         return;
     Core::MemoryFile block(bytes.data(), bytes.size());
+    block.SetLayoutVersion(file->GetLayoutVersion());
     unsigned int count = 0;
     block >> count;
     // Bodies go to the objects the restarted script has added, when they

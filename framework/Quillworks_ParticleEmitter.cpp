@@ -156,14 +156,14 @@ void ParticleEmitter::Load(Core::File* file)
         file->MarkFailed();
     if (file->Failed() || !m_scriptEnabled || !m_scriptStarted)
         return;
-    std::vector<unsigned char> bytes;
-    if (!ManagedBlock::Read(file, bytes) || m_scriptFile.empty())
+    ManagedBlock block;
+    if (!block.Read(file) || m_scriptFile.empty())
         return;
     RunScript();
     ScriptHost* host = GetScriptHost();
-    if (!m_script || !host || host->IsWaiting(m_script) || bytes.empty())
+    if (!m_script || !host || host->IsWaiting(m_script) || block.Empty())
         return;
-    ManagedBlock::Apply(file, bytes, m_managedObjects);
+    block.Apply(file, m_managedObjects);
     host->CallHook(m_script, "Load");
 }
 

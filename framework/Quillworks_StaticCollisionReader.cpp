@@ -1,9 +1,10 @@
 #include "framework/Quillworks_StaticCollisionReader.h"
 
 #include "core/Core_Path.h"
+#include "pal/PAL_SafeFile.h"
 
 #include <cmath>
-#include <fstream>
+#include <sstream>
 #include <locale>
 #include <string>
 
@@ -11,14 +12,18 @@ namespace Quillworks {
 
 namespace {
 
+// Far above any layout a level holds.
+const std::size_t kMaxLayoutBytes = 64u << 20;
+
 // One reader for both layouts; `withIds` picks the record form.
 bool ReadLayout(const Core::String& path, bool withIds, float dx, float dy,
                 std::vector<StaticCollisionReader::Segment>& segments,
                 std::vector<StaticCollisionReader::Circle>& circles)
 {
-    std::ifstream in(Core::ToNativePath(path.ToStdString()));
-    if (!in.is_open())
+    std::string text;
+    if (!PAL::ReadRegularFile(Core::ToNativePath(path.ToStdString()), kMaxLayoutBytes, text))
         return false;
+    std::istringstream in(text);
     // Numbers are written with a decimal point whatever the user's locale.
     in.imbue(std::locale::classic());
 

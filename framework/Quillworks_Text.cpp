@@ -83,7 +83,11 @@ void Text::Save(Core::File* file)
     Core::String fontPath;
     if (m_text && m_text->GetFont())
         fontPath = m_text->GetFont()->GetPath();
-    *file << GetText() << Core::GetFileNameFromPath(fontPath) << IsHUDObject();
+    // The font's folder name, after the last separator of either kind: a
+    // path written with '/' would otherwise save a name no load takes.
+    const std::size_t slash = fontPath.find_last_of("\\/");
+    *file << GetText() << (slash == Core::String::npos ? fontPath : Core::String(fontPath.substr(slash + 1)))
+          << IsHUDObject();
 }
 
 void Text::Load(Core::File* file)

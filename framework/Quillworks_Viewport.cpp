@@ -6,9 +6,24 @@
 #include "framework/Quillworks_Camera.h"
 #include "framework/Quillworks_Game.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 
 namespace Quillworks {
+
+namespace {
+
+// A name joined below the backgrounds folder may hold ':' (it names no
+// drive there); otherwise it is one plain name.
+bool IsNameBelowFolder(const Core::String& name)
+{
+    std::string folder(name.data(), name.size());
+    std::replace(folder.begin(), folder.end(), ':', '_');
+    return Core::IsPlainName(folder);
+}
+
+} // namespace
 
 QUILL_REGISTER_CLASS(Quillworks::Viewport, "Quillworks::Viewport")
 
@@ -132,7 +147,8 @@ void Viewport::Save(Core::File* file)
     Game* game = Game::GetInstance();
     Level* level = game ? game->GetCurrentLevel() : nullptr;
     f << (level ? level->GetName() : Core::String());
-    const std::size_t slash = m_background.find_last_of('\\');
+    // Either separator: a background may have been named with '/'.
+    const std::size_t slash = m_background.find_last_of("\\/");
     f << (slash == Core::String::npos ? m_background : Core::String(m_background.substr(slash + 1)));
 }
 
@@ -150,7 +166,7 @@ void Viewport::Load(Core::File* file)
     f >> levelName >> background;
     // Names from a file are joined into a path: only plain names count.
     if (!background.empty() &&
-        (!Core::IsPlainName(background) || (!levelName.empty() && !Core::IsPlainName(levelName))))
+        (!IsNameBelowFolder(background) || (!levelName.empty() && !IsNameBelowFolder(levelName))))
         f.MarkFailed();
     if (f.Failed())
         return;

@@ -828,9 +828,20 @@ void Control::Save(Core::File* file)
 void Control::Load(Core::File* file)
 {
     Core::File& f = *file;
+    savedParent = nullptr;
+    savedParentRead = false;
     f >> relativePosition >> screenRectangle >> clientRectangle >> visibleRectangle >> visibleClientRectangle;
-    f >> children >> pendingRemovals;
-    parent = ReadPlainControl(f);
+    f >> children;
+    ClaimChildren(f);
+    f >> pendingRemovals;
+    // The parent is the control whose children list names this one; it sets
+    // the link when it reads that list, and the field saved here must name
+    // the same control.
+    Control* named = ReadPlainControl(f);
+    if (parent && parent != named)
+        f.MarkFailed();
+    savedParent = named;
+    savedParentRead = true;
     lastAddedChild = ReadPlainControl(f);
     activeChild = ReadPlainControl(f);
     int index = 0;
@@ -844,9 +855,15 @@ void Control::Load(Core::File* file)
     focusIndex = focus;
     previousFocusIndex = previousFocus;
     userData = ReadPlain(f);
+    // Nothing holds user data: outside a HUD load, which keeps what it
+    // knows, it would outlive the file that made it.
+    HUD* hud = HUD::Instance();
+    if (!hud || !hud->IsLoading())
+        userData = nullptr;
     f >> tabOrder >> width >> height >> lastMousePosition >> mouseInside >> pressed >> dropDownPart >>
         awaitingSecondClick >> doubleClickMinimum >> doubleClickMaximum >> clickTimer >> clickOnReturn >> mouseOver >>
         mousePosition >> childToFront;
+    KeepOnlyChildren(f);
     // Only a plain name is looked up in the fonts and skins folders.
     for (const Core::String* named : {&fontName, &skinName})
         if (!named->empty() && !Core::IsPlainName(*named))
@@ -855,6 +872,60 @@ void Control::Load(Core::File* file)
 }
 
 // ------------------------------------------------------- damaged records
+
+void Control::ClaimChildren(Core::File& file)
+{
+    // A child listed twice, listed by another control too, this control
+    // itself or one of its ancestors would break the tree (and a cycle of
+    // counted references would never be freed): it is dropped, and the
+    // file fails.
+    std::vector<Core::Pointer<Control>> claimed;
+    for (const Core::Pointer<Control>& child : children) {
+        bool ok = child && (!child->parent || child->parent == this) && !Contains(claimed, child.Get()) &&
+                  (!child->savedParentRead || child->savedParent == this);
+        for (const Control* up = this; ok && up; up = up->parent)
+            ok = up != child.Get();
+        if (!ok) {
+            file.MarkFailed();
+            continue;
+        }
+        child->parent = this;
+        claimed.push_back(child);
+    }
+    children.swap(claimed);
+}
+
+void Control::KeepOnlyChildren(Core::File& file)
+{
+    // Every other link to a control names one of the children; what does
+    // not is dropped (the file fails), so that no counted reference closes
+    // a cycle and no plain one outlives what it names.
+    auto drop = [this, &file](std::vector<Core::Pointer<Control>>& list) {
+        const std::size_t before = list.size();
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [this](const Core::Pointer<Control>& c) { return !Contains(children, c.Get()); }),
+                   list.end());
+        if (list.size() != before)
+            file.MarkFailed();
+    };
+    drop(tabOrder);
+    // A removal of this control itself does nothing here; it would only
+    // keep the control alive.
+    pendingRemovals.erase(std::remove_if(pendingRemovals.begin(), pendingRemovals.end(),
+                                         [this](const Core::Pointer<Control>& c) { return c.Get() == this; }),
+                          pendingRemovals.end());
+    drop(pendingRemovals);
+    for (Control** link : {&lastAddedChild, &activeChild}) {
+        if (*link && !Contains(children, *link)) {
+            *link = nullptr;
+            file.MarkFailed();
+        }
+    }
+    if (childToFront && !Contains(children, childToFront.Get())) {
+        childToFront.Reset();
+        file.MarkFailed();
+    }
+}
 
 void Control::ReleaseControls()
 {

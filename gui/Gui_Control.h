@@ -170,6 +170,8 @@ public:
     bool IsDropDownPart() const { return dropDownPart; }
     bool IsRoot() const { return parent == nullptr; }
     Control* GetParent() const { return parent; }
+    // While a file is read: the parent its record named.
+    const Control* GetSavedParent() const { return savedParent; }
     Control* GetActiveChild() const { return activeChild; }
     Control* GetLastAddedChild() const { return lastAddedChild; }
     int GetChildCount() const { return static_cast<int>(children.size()); }
@@ -229,6 +231,10 @@ public:
     // Whether each plain pointer and listed control is consistent with the
     // tree: children point back here, tab order and removals are children.
     virtual bool CheckLinks() const;
+    // While loading: makes this control the parent of each child it read,
+    // and drops links that do not name one of its children.
+    void ClaimChildren(Core::File& file);
+    void KeepOnlyChildren(Core::File& file);
     // Clears plain pointers (parent aside) that name controls outside `known`.
     void DropUnknownPointers(const std::vector<Control*>& known);
 
@@ -272,6 +278,10 @@ protected:
     Control* parent;
     Control* lastAddedChild;
     Control* activeChild;
+    // The parent a saved record named, compared (never followed) while the
+    // file that holds both is read.
+    const Control* savedParent = nullptr;
+    bool savedParentRead = false;
     Core::String name;
     Core::Pointer<Cursor> cursor;
     Math::Color modulationColor;

@@ -8,6 +8,8 @@
 #include "gui/Gui_Paths.h"
 #include "input/Input_Mouse.h"
 
+#include <algorithm>
+
 namespace GUI {
 
 QUILL_REGISTER_CLASS(GUI::Form, "GUI::Form")
@@ -424,8 +426,16 @@ void Form::Load(Core::File* file)
         closeButtonVisible >> showOnlyControls >> flashing >> flashPhase >> modal >> flashToggleTimer >>
         flashElapsed >> captionHeight >> bottomBorderHeight >> leftBorderWidth >> rightBorderWidth >>
         inactiveModulationColor >> dragging >> dragOffset;
+    // The close button is one of the form's children; any other control
+    // held here could hold the form in turn.
+    const Control* button = closeButton.Get();
+    if (button && std::none_of(children.begin(), children.end(),
+                               [button](const Core::Pointer<Control>& c) { return c.Get() == button; })) {
+        closeButton.Reset();
+        f.MarkFailed();
+    }
     const bool named = !pictureName.empty();
-    pictureName = RelocateResourcePath(pictureName);
+    pictureName = RelocatePicturePath(pictureName);
     if (named && pictureName.empty())
         f.MarkFailed();
     pictureTexture = pictureName.empty() || f.Failed() ? Core::Pointer<Renderer::ITexture>()

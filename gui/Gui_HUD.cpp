@@ -398,7 +398,7 @@ bool HUD::CheckLoaded()
     std::vector<Control*> todo;
     for (const auto* list : {&forms, &formsToDrop}) {
         for (const Core::Pointer<Control>& form : *list) {
-            if (form->GetParent())
+            if (form->GetParent() || form->GetSavedParent())
                 return false;
             todo.push_back(form.Get());
         }

@@ -28,14 +28,20 @@ Core::String GetSkinFilePath(const Core::String& name) { return GetSkinsDirector
 Core::String GetOverlayPath(const Core::String& name) { return GetOverlaysDirectory() + "\\" + name; }
 Core::String GetCursorPath(const Core::String& name) { return GetCursorsDirectory() + "\\" + name; }
 
-Core::String RelocateResourcePath(const Core::String& saved)
+// Finds the last Resources folder of the saved path that leads to a folder
+// the reader takes (the GUI's own, or with `anyFolder` any folder) and puts
+// this program's Resources folder in its place.
+static Core::String Relocate(const Core::String& saved, bool anyFolder)
 {
     const std::string path(saved.c_str(), saved.size());
     const std::string folder = GetResourcesFolderName().c_str();
     auto isSeparator = [](char c) { return c == '\\' || c == '/'; };
-    // Only a Resources folder followed by one of the GUI's own folders, so
-    // that a file or skin that happens to be called so is not taken for it.
-    auto leadsToGuiFolder = [&path, &isSeparator](std::size_t from) {
+    // Unless any folder will do, only a Resources folder followed by one of
+    // the GUI's own folders, so that a file or skin that happens to be
+    // called so is not taken for it.
+    auto leadsToGuiFolder = [&path, &isSeparator, anyFolder](std::size_t from) {
+        if (anyFolder)
+            return true;
         for (const char* sub : {"Skins", "Fonts", "Forms", "Cursors"}) {
             const std::size_t length = std::strlen(sub);
             if (path.compare(from + 1, length, sub) == 0 && from + 1 + length < path.size() &&
@@ -53,11 +59,19 @@ Core::String RelocateResourcePath(const Core::String& saved)
             // Below that folder only plain names, so the path stays in it.
             if (!Core::IsPlainRelativePath(std::string_view(path).substr(after + 1)))
                 return Core::String();
+            // A path into this program's own folder stays as it was written.
+            const std::string here = PAL::GetExecutableDirectory();
+            if (at == here.size() + 1 && path.compare(0, here.size(), here) == 0)
+                return saved;
             return ResourcesDirectory() + path.substr(after).c_str();
         }
         end = at;
     }
     return Core::String();
 }
+
+Core::String RelocateResourcePath(const Core::String& saved) { return Relocate(saved, false); }
+
+Core::String RelocatePicturePath(const Core::String& saved) { return Relocate(saved, true); }
 
 } // namespace GUI

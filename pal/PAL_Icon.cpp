@@ -1,12 +1,11 @@
 #include "pal/PAL_Icon.h"
 
 #include "pal/PAL_Picture.h"
+#include "pal/PAL_SafeFile.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace PAL {
 
@@ -108,12 +107,11 @@ bool DecodeIcon(const unsigned char* bytes, std::size_t size, int preferredSize,
 
 bool LoadIcon(const std::string& path, int preferredSize, IconImage& out)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    std::string contents;
+    // Icons are small; a file far larger is no icon of ours.
+    if (!ReadRegularFile(path, 64u << 20, contents))
         return false;
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)),
-                                     std::istreambuf_iterator<char>());
-    return DecodeIcon(bytes.data(), bytes.size(), preferredSize, out);
+    return DecodeIcon(reinterpret_cast<const unsigned char*>(contents.data()), contents.size(), preferredSize, out);
 }
 
 } // namespace PAL

@@ -9,11 +9,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <utility>
+
 namespace PAL {
 
 namespace {
 
 const char kTemporaryPrefix[] = ".saving.";
+const char kPendingPrefix[] = ".saving-new.";
+const char kTemporaryPattern[] = "XXXXXX";
 
 bool Fail(std::string* error, const std::string& path, const char* what, int code)
 {
@@ -61,20 +66,44 @@ int FlushFolder(const std::string& folder)
     return result;
 }
 
+std::function<void()>& CreatedHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
 } // namespace
+
+void SetTemporaryCreatedHook(std::function<void()> hook) { CreatedHook() = std::move(hook); }
 
 bool ReplaceFile(const std::string& path, const void* data, std::size_t size, std::string* error)
 {
     const std::string folder = FolderOf(path);
     RemoveStaleTemporaries(folder);
 
-    std::string temporary = folder + "/" + kTemporaryPrefix + "XXXXXX";
-    const int descriptor = ::mkostemp(&temporary[0], O_CLOEXEC);
+    // The file is born under a name the sweep of other writers skips, and
+    // takes the name the sweep knows only once it is locked: between its
+    // creation and its lock, another writer's sweep would find it free.
+    std::string pending = folder + "/" + kPendingPrefix + "XXXXXX";
+    const int descriptor = ::mkostemp(&pending[0], O_CLOEXEC);
     if (descriptor < 0)
         return Fail(error, path, "cannot create a file beside it", errno);
+    if (CreatedHook())
+        CreatedHook()();
     // Held until the rename: while it is held, no cleaner takes this file
     // for a dead writer's.
     ::flock(descriptor, LOCK_EX);
+    const std::string temporary =
+        folder + "/" + kTemporaryPrefix + pending.substr(pending.size() - (sizeof(kTemporaryPattern) - 1));
+    int named = ::renameat2(AT_FDCWD, pending.c_str(), AT_FDCWD, temporary.c_str(), RENAME_NOREPLACE);
+    if (named != 0 && errno == EINVAL)
+        named = ::rename(pending.c_str(), temporary.c_str());
+    if (named != 0) {
+        const int code = errno;
+        ::unlink(pending.c_str());
+        ::close(descriptor);
+        return Fail(error, path, "cannot create a file beside it", code);
+    }
 
     const char* failed = nullptr;
     if (!WriteAll(descriptor, data, size))

@@ -1,6 +1,7 @@
 #include "renderer/Renderer_ImageDecoding.h"
 
 #include "core/Core_Path.h"
+#include "core/Core_RegularFile.h"
 
 #include "pal/PAL_Picture.h"
 
@@ -24,7 +25,7 @@ bool HasDecodableEnding(const char* name) {
 
 bool ReadWholeFile(const std::string& nativePath, std::vector<uint8_t>& bytes) {
   bytes.clear();
-  std::FILE* file = std::fopen(nativePath.c_str(), "rb");
+  std::FILE* file = Core::OpenRegularFile(nativePath);
   if (file == nullptr) return false;
   bool ok = std::fseek(file, 0, SEEK_END) == 0;
   long size = ok ? std::ftell(file) : -1;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/Core_Path.h"
+#include "core/Core_RegularFile.h"
 #include "renderer/Renderer_ImageDecoding.h"
 
 namespace Renderer {
@@ -68,7 +69,7 @@ bool Surface::LoadWithGdiPlus(const char* fileName) {
 }
 
 bool Surface::LoadRawFile(const char* fileName) {
-  std::FILE* file = std::fopen(Core::ToNativePath(fileName).c_str(), "rb");
+  std::FILE* file = Core::OpenRegularFile(Core::ToNativePath(fileName));
   if (file == nullptr) return false;
   uint8_t header[16] = {};
   long size = -1;

@@ -150,9 +150,7 @@ void DozeroClass::OnStart()
 void DozeroClass::OnEnd()
 {
     Quillworks::Sprite::OnEnd();
-    // After a load the loaded record wins over this player's.
-    if (Actors::Record().loadCount == m_loadsAtStart)
-        StoreExperience();
+    StoreExperience();
 }
 
 void DozeroClass::InitCharacter()
@@ -411,7 +409,10 @@ void DozeroClass::StoreExperience()
     GameRecord& record = Actors::Record();
     const bool one = Actors::Is(GetName(), "dozero1");
     const bool two = Actors::Is(GetName(), "dozero2");
-    if (!m_started || (!one && !two))
+    // After a load the loaded record wins over this player's, whoever asks
+    // to store it (its end, its death, the game's save) until a new level
+    // starts it from the record.
+    if (!m_started || (!one && !two) || record.loadCount != m_loadsAtStart)
         return;
     if (character >= 0 && character < GameRecord::CharacterCount) {
         record.SetExperience(one ? 0 : 1, character, experience);

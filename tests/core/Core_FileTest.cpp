@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace {
 
 using CoreTest::Leaf;
@@ -455,7 +457,11 @@ TEST_F(DiskFileTest, OpeningAndReadingFailures)
          [](Core::DiskFile& f) { Core::String s; f >> s; }},
         {"reading a file opened for writing", m_dir + "/other.bin", Core::DiskFile::Writing,
          [](Core::DiskFile& f) { int value; f >> value; }},
+        // Refused at once: opening a FIFO for reading would wait for a writer.
+        {"FIFO", m_dir + "/fifo", Core::DiskFile::Reading, nullptr},
+        {"folder", m_dir, Core::DiskFile::Reading, nullptr},
     };
+    ASSERT_EQ(mkfifo((m_dir + "/fifo").c_str(), 0644), 0);
     for (const Case& c : cases) {
         Core::DiskFile file(c.path, c.mode);
         if (c.read)

@@ -8,6 +8,7 @@
 #include "math/Math_Vector3D.h"
 #include "sound/Sound_Engine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -133,6 +134,43 @@ TEST_F(CamerasAndViewports, ViewportBackgroundIsSavedByFileNameAndTheLevelName)
     EXPECT_EQ(nullptr, loaded2->GetEngineViewport()->GetBackground().Get());
 }
 
+// Whatever level and background names a viewport saves, it loads, and saves
+// again to the same bytes.
+TEST_F(CamerasAndViewports, SavedViewportNamesLoadAndSaveAgainTheSame)
+{
+    StartOneLayer();
+    const struct {
+        const char* level;
+        const char* background;
+    } cases[] = {
+        {"arena", "sky.png"},
+        {"Level 1: the arena", "sky.png"},
+        {"arena", "C:\\somewhere\\sky.png"},
+        {"arena", "/home/player/Resources/Viewports Backgrounds/arena/sky.png"},
+        {"arena", "Resources\\Viewports Backgrounds/arena/night sky.png"},
+        {"", "sky.png"},
+        {"arena", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.level) + " | " + c.background);
+        CurrentLevel()->SetName(c.level);
+        Core::Pointer<Viewport> viewport(new Viewport(1, 2, 3, 4));
+        viewport->SetBackground(c.background);
+        Core::MemoryFile first;
+        viewport->Save(&first);
+        Core::Pointer<Viewport> loaded(new Viewport());
+        Core::MemoryFile in(first.GetBuffer().GetData(), first.GetBuffer().GetSize());
+        loaded->Load(&in);
+        EXPECT_FALSE(in.Failed());
+        Core::MemoryFile second;
+        loaded->Save(&second);
+        EXPECT_EQ(first.GetBuffer().GetSize(), second.GetBuffer().GetSize());
+        EXPECT_TRUE(first.GetBuffer().GetSize() == second.GetBuffer().GetSize() &&
+                    std::equal(first.GetBuffer().GetData(), first.GetBuffer().GetData() + first.GetBuffer().GetSize(),
+                               second.GetBuffer().GetData()));
+    }
+}
+
 // The level name and the background name of a saved viewport are joined
 // into a path when it loads: a name that is not a plain one fails the load,
 // so the background never comes from outside its folder.
@@ -148,10 +186,12 @@ TEST_F(CamerasAndViewports, LoadedViewportBackgroundStaysInItsFolder)
         {"", "sky.png", "\\Resources\\Viewports Backgrounds\\\\sky.png"},
         {"..", "sky.png", nullptr},
         {"up/../..", "sky.png", nullptr},
-        {"c:", "sky.png", nullptr},
-        {"arena", "../../secret.png", nullptr},
+        // ':' names no drive below the folder; a background is saved by its
+        // file name after either separator.
+        {"c:", "sky.png", "\\Resources\\Viewports Backgrounds\\c:\\sky.png"},
+        {"arena", "../../secret.png", "\\Resources\\Viewports Backgrounds\\arena\\secret.png"},
         {"arena", "..", nullptr},
-        {"arena", "d:sky.png", nullptr},
+        {"arena", "d:sky.png", "\\Resources\\Viewports Backgrounds\\arena\\d:sky.png"},
     };
     for (const auto& c : cases) {
         CurrentLevel()->SetName(c.level);

@@ -3,6 +3,7 @@
 
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
+#include "core/Core_MemoryFile.h"
 #include "framework/Quillworks_StateMachine.h"
 #include "input/Input_KeyTable.h"
 #include "physics/Physics_MassProperties.h"
@@ -252,7 +253,12 @@ TEST_F(GameSaves, DamagedSavesLeaveTheGameAndThePreviousSave)
         EXPECT_EQ(good, Bytes("good")) << d.name;
     }
 
-    // Names outside the folder and missing files are dropped.
+    // Names outside the folder, missing files and what is not a regular
+    // file are dropped; a FIFO is not waited on.
+    ASSERT_EQ(0, mkfifo(SaveFile("fifo").c_str(), 0644));
+    ASSERT_EQ(0, mkdir(SaveFile("folder").c_str(), 0755));
+    EXPECT_FALSE(game->LoadSavedGame("fifo"));
+    EXPECT_FALSE(game->LoadSavedGame("folder"));
     game->LoadGame("..\\good");
     Frame();
     game->LoadGame("missing");
@@ -443,4 +449,84 @@ TEST_F(GameSaves, EmptyRecordingsAndMissingReplays)
     Frame();
     EXPECT_FALSE(game->IsReplaying());
     EXPECT_EQ(before.clock + kStep, Now().clock);
+}
+
+// Saves written now start with a marker and their layout's number; a save
+// without them is read in the first layout, as before.
+TEST_F(GameSaves, SavesCarryTheirLayoutAndOlderOnesStillLoad)
+{
+    StartWalkerGame();
+    Frame(10);
+    game->SaveGame("marked");
+    Frame();
+    const std::string marked = Bytes("marked");
+    ASSERT_GT(marked.size(), 8u);
+    EXPECT_EQ(marked.substr(0, 8), std::string("QWSV\1\0\0\0", 8));
+
+    // Without scripts the two layouts differ only in the head.
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool loads;
+    } files[] = {
+        {"first_layout", marked.substr(8), true},
+        {"marked", marked, true},
+        {"layout_0", std::string("QWSV\0\0\0\0", 8) + marked.substr(8), false},
+        {"layout_2", std::string("QWSV\2\0\0\0", 8) + marked.substr(8), false},
+        {"marker_only", marked.substr(0, 8), false},
+    };
+    for (const auto& f : files) {
+        std::ofstream(SaveFile(f.name), std::ios::binary) << f.bytes;
+        Frame(3);
+        EXPECT_EQ(f.loads, game->LoadSavedGame(f.name)) << f.name;
+        ASSERT_NE(nullptr, TheWalker()) << f.name;
+        game->SaveGame("again");
+        Frame();
+        EXPECT_EQ(0u, Bytes("again").find(std::string("QWSV\1\0\0\0", 8))) << f.name;
+    }
+}
+
+// A scripted object's managed objects: in the first layout their bodies
+// follow the record bare; in the marked layout they form one block with its
+// length and count. Each layout reads back what it wrote, to the last byte.
+TEST_F(GameSaves, ManagedObjectsFollowTheFilesLayout)
+{
+    FakeScriptHost host;
+    StartWalkerGame();
+    Quillworks::GameObject scripted;
+    scripted.SetScriptFile("ai.lua");
+    scripted.SetScriptEnabled(true);
+    scripted.RunScript(true);
+    Counter* counter = new Counter();
+    counter->count = 0x5eed;
+    scripted.AddManagedObject(counter, "counter");
+    for (unsigned int layout : {0u, 1u}) {
+        SCOPED_TRACE(layout);
+        Core::MemoryFile out;
+        out.SetLayoutVersion(layout);
+        scripted.Save(&out);
+        const Core::ByteBuffer& bytes = out.GetBuffer();
+        const std::string written(reinterpret_cast<const char*>(bytes.GetData()), bytes.GetSize());
+        const int body = 0x5eed;
+        const std::string tail = layout == 0 ? std::string(reinterpret_cast<const char*>(&body), 4)
+                                             : std::string("\x08\0\0\0\x01\0\0\0", 8) +
+                                                   std::string(reinterpret_cast<const char*>(&body), 4);
+        ASSERT_GE(written.size(), tail.size());
+        EXPECT_EQ(written.substr(written.size() - tail.size()), tail);
+
+        Quillworks::GameObject read;
+        Counter* readCounter = nullptr;
+        host.reactions["Constructor"] = [&read, &readCounter] {
+            readCounter = new Counter();
+            read.AddManagedObject(readCounter, "counter");
+        };
+        Core::MemoryFile in(bytes.GetData(), bytes.GetSize());
+        in.SetLayoutVersion(layout);
+        read.Load(&in);
+        host.reactions.clear();
+        EXPECT_FALSE(in.Failed());
+        EXPECT_EQ(0u, in.GetRemaining());
+        ASSERT_NE(nullptr, readCounter);
+        EXPECT_EQ(0x5eed, readCounter->count);
+    }
 }

@@ -196,7 +196,9 @@ TEST_F(Emitters, ScriptRecordsStayInStepWhateverTheFlags)
         unsigned int blockLength; // written by a saver whose script ran
     } cases[] = {{true, false, 0}, {false, true, 0}, {true, true, 0}, {true, true, 9}};
     for (const Case& c : cases) {
+        // The block is the marked saves' layout.
         Core::MemoryFile file;
+        file.SetLayoutVersion(1);
         file << c.enabled << Core::String("emitter.lua") << false << c.started;
         if (c.enabled && c.started) {
             file << c.blockLength;

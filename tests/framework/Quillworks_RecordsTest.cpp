@@ -277,7 +277,8 @@ TEST_F(Records, DamagedRecordsFailTheFileInsteadOfTrustingTheirCounts)
     }
 }
 
-// The managed objects' bodies are one block with its length in front: a
+// In the marked saves' layout the managed objects' bodies are one block
+// with its length in front: a
 // loader that cannot take them in (its restarted script waits at once, or
 // added other objects) skips the block and reads on in step; bodies that do
 // not end where the block does fail the load.
@@ -304,6 +305,7 @@ TEST_F(Records, ManagedObjectBlocksKeepTheFileInStep)
             owner.start(source.Get());
             owner.manage(source.Get(), new Tally(7, 1, 1));
             Core::MemoryFile out;
+            out.SetLayoutVersion(1);
             source->Save(&out);
             out << 4242;
 
@@ -315,6 +317,7 @@ TEST_F(Records, ManagedObjectBlocksKeepTheFileInStep)
             host.reactions["Constructor"] = [&] { owner.manage(copy.Get(), restarted); };
             host.waiting = c.waitingOnLoad;
             Core::MemoryFile in = ReadBack(out);
+            in.SetLayoutVersion(1);
             copy->Load(&in);
             EXPECT_EQ(c.fails, in.Failed()) << owner.what << ": " << c.what;
             EXPECT_EQ(c.loadedValue, restarted->value) << owner.what << ": " << c.what;

@@ -326,6 +326,35 @@ TEST_F(SpriteObjects, DamagedSpriteRecordsFailTheLoad)
     EXPECT_TRUE(huge.Failed());
 }
 
+// Whatever font path a text was made with, the name it saves loads, and the
+// text saves again to the same bytes with the same font.
+TEST_F(SpriteObjects, SavedTextFontNamesLoadAndSaveAgainTheSame)
+{
+    StartWithOneLayer();
+    const std::string dir = PAL::GetExecutableDirectory();
+    const std::string cases[] = {
+        dir + "\\Resources\\Fonts\\LEVEL_FONT\\LEVEL_FONT",
+        dir + "/Resources/Fonts/LEVEL_FONT/LEVEL_FONT",
+        dir + "\\Resources/Fonts\\LEVEL_FONT/LEVEL_FONT",
+        "",
+    };
+    for (const std::string& font : cases) {
+        SCOPED_TRACE(font);
+        Quillworks::Text text("12", font.c_str());
+        Core::MemoryFile first;
+        text.Save(&first);
+        Quillworks::Text loaded;
+        Core::MemoryFile in(first.GetBuffer().GetData(), first.GetBuffer().GetSize());
+        loaded.Load(&in);
+        EXPECT_FALSE(in.Failed());
+        Core::MemoryFile second;
+        loaded.Save(&second);
+        const std::string a(reinterpret_cast<const char*>(first.GetBuffer().GetData()), first.GetBuffer().GetSize());
+        const std::string b(reinterpret_cast<const char*>(second.GetBuffer().GetData()), second.GetBuffer().GetSize());
+        EXPECT_TRUE(a == b);
+    }
+}
+
 TEST_F(SpriteObjects, TextsUseCachedFontsAndSaveTheFontName)
 {
     Layer* layer = StartWithOneLayer();

@@ -118,6 +118,61 @@ TEST_F(GameFlow, AfterALoadTheNextLevelPlaysTheLoadedGame)
     }
 }
 
+// After F9 nothing stores the live player over the loaded record: not the
+// game's save (F8), not the player's death. The file and the next main
+// level get the loaded character and experience.
+TEST_F(GameFlow, AfterALoadNeitherASaveNorADeathStoresTheLivePlayer)
+{
+    GameRecord saved;
+    saved.player1Character = GameRecord::CharacterCS;
+    saved.SetExperience(0, GameRecord::CharacterCS, 500);
+    saved.SetExperience(0, GameRecord::CharacterArt, 11);
+    const struct {
+        const char* what;
+        std::function<void(DozeroClass*)> then;
+    } cases[] = {
+        {"F8", [this](DozeroClass*) { Tap(Keys::F8); }},
+        {"death", [this](DozeroClass* player) {
+             player->Destroy();
+             Frame(3);
+         }},
+        {"death, then F8", [this](DozeroClass* player) {
+             player->Destroy();
+             Frame(3);
+             Tap(Keys::F8);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start(0);
+        game->tutorial = false;
+        game->player1Character = GameRecord::CharacterArt;
+        game->RestartLevel();
+        Frame(3);
+        ASSERT_TRUE(SaveFile::Write(SavePath(), saved));
+        DozeroClass* player = Quillworks::FindObject<DozeroClass>("dozero1");
+        ASSERT_NE(player, nullptr);
+        player->experience = 37;
+        Tap(Keys::F9);
+        c.then(player);
+        EXPECT_EQ(game->player1Character, GameRecord::CharacterCS);
+        EXPECT_EQ(game->GetExperience(0, GameRecord::CharacterCS), 500);
+        EXPECT_EQ(game->GetExperience(0, GameRecord::CharacterArt), 11);
+        GameRecord file;
+        ASSERT_TRUE(SaveFile::Read(SavePath(), file));
+        EXPECT_EQ(file.player1Character, GameRecord::CharacterCS);
+        EXPECT_EQ(file.GetExperience(0, GameRecord::CharacterCS), 500);
+        EXPECT_EQ(file.GetExperience(0, GameRecord::CharacterArt), 11);
+        game->RestartLevel();
+        Frame(2);
+        player = Quillworks::FindObject<DozeroClass>("dozero1");
+        ASSERT_NE(player, nullptr);
+        EXPECT_EQ(player->character, GameRecord::CharacterCS);
+        EXPECT_EQ(player->experience, 500);
+        EndGame();
+    }
+}
+
 // Every save of the game, failing as on a full disk, keeps the old file,
 // says so once on stderr and shows a notice in the HUD.
 TEST_F(GameFlow, AFailedSaveKeepsTheOldFileAndTellsThePlayer)

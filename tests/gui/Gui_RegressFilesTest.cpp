@@ -5,12 +5,14 @@
 #include "Gui_TestSupport.h"
 
 #include "core/Core_MemoryFile.h"
+#include "gui/Gui_Control.h"
 #include "gui/Gui_HUD.h"
 #include "gui/Gui_Mouse.h"
 
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -46,6 +48,46 @@ TEST_F(GuiRegressFiles, DamagedFilesAreReadCleanly)
     EXPECT_LT(mouse.x, static_cast<float>(kWidth));
     EXPECT_GE(mouse.y, 0.0f);
     EXPECT_LT(mouse.y, static_cast<float>(kHeight));
+}
+
+// Object graphs of controls read on their own, outside a HUD load: each
+// fails cleanly or reads into controls that save and release; nothing it
+// made outlives the release (a form and its controls once kept each other
+// alive, and a control's parent was read as a pointer nothing held).
+TEST_F(GuiRegressFiles, ControlGraphsSaveAndReleaseWhatTheyRead)
+{
+    const auto readGraph = [](const std::vector<unsigned char>& bytes) {
+        std::vector<std::weak_ptr<int>> lives;
+        bool accepted = false;
+        {
+            Core::MemoryFile file(bytes.data(), bytes.size());
+            Core::Pointer<Core::Object> object(file.ReadObject());
+            accepted = object && !file.Failed();
+            std::vector<GUI::Control*> todo;
+            if (GUI::Control* control = dynamic_cast<GUI::Control*>(object.Get()))
+                todo.push_back(control);
+            while (!todo.empty() && lives.size() < 1000) {
+                GUI::Control* control = todo.back();
+                todo.pop_back();
+                lives.push_back(control->GetLifeToken());
+                for (const Core::Pointer<GUI::Control>& child : control->GetChildren())
+                    todo.push_back(child.Get());
+            }
+            if (object) {
+                Core::MemoryFile out;
+                out.WriteObject(object.Get());
+            }
+        }
+        for (const std::weak_ptr<int>& life : lives)
+            EXPECT_TRUE(life.expired()) << "a control outlived its release";
+        return accepted;
+    };
+    const RegressFiles::Case cases[] = {
+        {"object_graph/ubsan-vptr-saved-control-parent-freed.bin", readGraph, false},
+        {"object_graph/leak-gui-form-controls-reference-cycle.bin", readGraph, false},
+    };
+    for (const RegressFiles::Case& c : cases)
+        RegressFiles::RunCase(QUILL_REGRESS_DIR, c);
 }
 
 // The mouse position is the record's last field: one that is not finite

@@ -4,6 +4,7 @@
 
 #include "core/Core_MemoryFile.h"
 #include "gui/Gui_Button.h"
+#include "gui/Gui_Cursor.h"
 #include "gui/Gui_Form.h"
 #include "gui/Gui_Mouse.h"
 #include "gui/Gui_Paths.h"
@@ -11,6 +12,7 @@
 #include "gui/Gui_RadioButton.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 namespace {
@@ -151,6 +153,40 @@ TEST_F(SavedGui, PathsSavedByTheProgramElsewhereLeadToThisProgramsResources)
     EXPECT_EQ(ok->GetSkinImage()->GetName(), GUI::GetSkinPath("DefaultButtonSkin"));
     EXPECT_EQ(hud->GetDefaultCursor()->GetFileName(), GUI::GetCursorPath("Arrow.png"));
     EXPECT_EQ(form->GetCaptionImage()->GetName(), GUI::GetSkinPath("DefaultFormSkin"));
+}
+
+// Every name a saved GUI holds, as the program may set it, loads and saves
+// again to the same bytes: form pictures in any folder of Resources, written
+// with either separator, cursors, fonts and skins.
+TEST_F(SavedGui, SavedNamesLoadAndSaveAgainTheSame)
+{
+    const std::string here = PAL::GetExecutableDirectory();
+    const struct {
+        const char* what;
+        std::function<void(GUI::Form&)> set;
+    } cases[] = {
+        {"picture in the forms folder",
+         [](GUI::Form& f) { f.SetPicture(GUI::GetFormsDirectory() + "\\mainmenu\\mainmenu.png"); }},
+        {"picture outside the GUI's folders",
+         [&here](GUI::Form& f) { f.SetPicture((here + "\\Resources\\Backgrounds\\title.png").c_str()); }},
+        {"picture written with '/'",
+         [&here](GUI::Form& f) { f.SetPicture((here + "/Resources/Backgrounds/title.png").c_str()); }},
+        {"no picture", [](GUI::Form& f) { f.SetPicture(""); }},
+        {"font", [](GUI::Form& f) { f.SetFont("STATUS_FONT"); }},
+        {"cursor", [](GUI::Form& f) { f.SetCursor(Pointer<GUI::Cursor>(new GUI::Cursor(GUI::GetCursorPath("Arrow.png")))); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        hud->Clear();
+        Build();
+        GUI::Form* form = dynamic_cast<GUI::Form*>(hud->GetFormAt(0));
+        ASSERT_NE(form, nullptr);
+        c.set(*form);
+        const std::vector<uint8_t> first = Save();
+        ASSERT_TRUE(Load(first));
+        const std::vector<uint8_t> second = Save();
+        EXPECT_TRUE(first == second);
+    }
 }
 
 // Writes records by hand in the saved GUI's layout.

@@ -127,3 +127,24 @@ TEST_F(SafeFile, OnlyRegularFilesAreRead)
         EXPECT_EQ(error.empty(), c.read) << c.name << ": " << error;
     }
 }
+
+// Two writers of one folder: each sweeps the folder before it writes. A
+// sweep (and a whole write of another file) that runs right after the
+// other writer made its file must leave that file to it.
+TEST_F(SafeFile, AnotherWritersSweepLeavesAFileJustMade)
+{
+    int sweeps = 0;
+    PAL::SetTemporaryCreatedHook([this, &sweeps] {
+        if (sweeps++ > 0)
+            return;
+        PAL::RemoveStaleTemporaries(dir);
+        EXPECT_TRUE(PAL::ReplaceFile(dir + "/other", "second writer", 13));
+    });
+    std::string error;
+    const bool replaced = PAL::ReplaceFile(dir + "/slot", "first writer", 12, &error);
+    PAL::SetTemporaryCreatedHook(nullptr);
+    EXPECT_TRUE(replaced) << error;
+    EXPECT_EQ(Contents(dir + "/slot"), "first writer");
+    EXPECT_EQ(Contents(dir + "/other"), "second writer");
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"other", "slot"}));
+}

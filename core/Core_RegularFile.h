@@ -1,0 +1,17 @@
+#ifndef QUILL_CORE_REGULARFILE_H
+#define QUILL_CORE_REGULARFILE_H
+
+#include <cstdio>
+#include <string>
+
+namespace Core {
+
+// Opens a native path for binary reading when it names a regular file.
+// Anything else there (a FIFO, a device, a folder) is refused at once
+// instead of holding the open, or a read, until a writer comes. Null on
+// failure; close the result with std::fclose.
+std::FILE* OpenRegularFile(const std::string& nativePath);
+
+} // namespace Core
+
+#endif

@@ -1,0 +1,86 @@
+// The engine's own save of the running game (the whole level, its objects,
+// the collision actors and the physics world), as the framework writes and
+// reads it.
+#include "KELMIR_GameFlowFixture.h"
+#include "RegressFiles.h"
+
+#include "core/Core_MemoryFile.h"
+#include "game/KELMIR_MyGame.h"
+#include "game/KELMIR_MyLevelFactory.h"
+#include "gui/Gui_HUD.h"
+#include "sound/Sound_Engine.h"
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+using namespace GameFlowTest;
+
+namespace {
+
+std::string EngineSave(Quillworks::Game& game)
+{
+    Core::MemoryFile file;
+    game.Save(&file);
+    const Core::ByteBuffer& bytes = file.GetBuffer();
+    return std::string(reinterpret_cast<const char*>(bytes.GetData()), bytes.GetSize());
+}
+
+} // namespace
+
+// Every prefix of a save of the running main level is refused, twice in a
+// row; the game that comes back is the same game: it saves the very bytes
+// it saved before.
+TEST_F(GameFlow, RefusedEngineLoadsLeaveTheSameGame)
+{
+    Start(MyLevelFactory::Menu);
+    Frame(30);
+    // A sound's saved state follows its voice, which the null device ends
+    // by the wall clock: with every voice stopped, two saves of the same
+    // moment are alike.
+    game->GetSoundEngine()->StopAll();
+    Frame();
+    const std::string saves = SavePath().substr(0, SavePath().rfind('/'));
+    game->SetSaveDirectory(saves.substr(0, saves.rfind('/')).c_str());
+    const std::string before = EngineSave(*game);
+    ASSERT_GT(before.size(), 1000u);
+    ASSERT_FALSE(game->GetCollisionAssets().empty());
+    const std::string damaged = saves + "/damaged";
+    for (std::size_t length = 0; length < before.size(); ++length) {
+        std::ofstream(damaged, std::ios::binary) << before.substr(0, length);
+        EXPECT_FALSE(game->LoadSavedGame("damaged")) << length;
+        EXPECT_FALSE(game->LoadSavedGame("damaged")) << length;
+        const std::string after = EngineSave(*game);
+        std::size_t differs = 0;
+        while (differs < after.size() && differs < before.size() && after[differs] == before[differs])
+            ++differs;
+        ASSERT_TRUE(after == before) << "prefix of " << length << " bytes: the game saves " << after.size()
+                                     << " bytes instead of " << before.size() << ", first unlike at " << differs;
+    }
+    std::remove(damaged.c_str());
+    Frame(5);
+}
+
+// Saved GUIs that hold game objects mounted on one another in ways the
+// file does not agree on, read by the HUD of the running main menu: each is
+// refused cleanly, what it made is released safely, and the game runs on.
+TEST_F(GameFlow, DamagedSavedGuisAreRefusedAndReleasedSafely)
+{
+    Start(MyLevelFactory::Menu);
+    Frame(3);
+    GUI::HUD* hud = game->GetHUD();
+    ASSERT_NE(hud, nullptr);
+    const auto loadHud = [hud](const std::vector<unsigned char>& bytes) {
+        Core::MemoryFile file(bytes.data(), bytes.size());
+        return hud->Load(&file);
+    };
+    const RegressFiles::Case cases[] = {
+        {"gui_form/ubsan-vptr-freed-mount-support-release.bin", loadHud, false},
+        {"gui_form/ubsan-vptr-freed-mounted-object-release.bin", loadHud, false},
+    };
+    for (const RegressFiles::Case& c : cases) {
+        RegressFiles::RunCase(QUILL_REGRESS_DIR, c);
+        Frame(2);
+        EXPECT_GT(EngineSave(*game).size(), 1000u) << c.file;
+    }
+}
