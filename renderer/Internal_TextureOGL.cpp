@@ -32,6 +32,14 @@ int MaxTextureSize() {
 
 }  // namespace
 
+PicturePrefetch::LevelPlan CurrentLevelPlan(bool mipmaps) {
+  PicturePrefetch::LevelPlan plan;
+  plan.mipmaps = mipmaps;
+  plan.nonPowerOfTwo = NonPowerOfTwoSupported();
+  plan.maxSize = MaxTextureSize();
+  return plan;
+}
+
 std::vector<LevelSize> TextureLevelSizes(int width, int height, bool mipmaps, bool nonPowerOfTwo,
                                          int maxSize) {
   int tw = width, th = height;
@@ -59,26 +67,9 @@ LevelSize SurfaceUploadSize(int width, int height, bool nonPowerOfTwo, int maxSi
   return LevelSize{std::min(Nearest(width), maxSize), std::min(Nearest(height), maxSize)};
 }
 
-TextureOGL::TextureOGL(const char* fileName, bool mipmaps, bool onFirstUse)
-    : m_fileName(fileName != nullptr ? fileName : "") {
-  if (onFirstUse && ProbeImageFile(m_fileName.c_str(), m_width, m_height)) {
-    m_mipmapsRequested = mipmaps;
-    m_mipmapped = mipmaps;
-    m_pending = true;
-  } else {
-    Load(m_fileName.c_str(), mipmaps);
-  }
+TextureOGL::TextureOGL(const char* fileName, bool mipmaps) : m_fileName(fileName != nullptr ? fileName : "") {
+  Load(m_fileName.c_str(), mipmaps);
   if (TextureCache* cache = TextureCache::Get()) cache->Add(this);
-}
-
-void TextureOGL::LoadPending() {
-  m_pending = false;
-  // Asked for in the middle of drawing: whatever texture the active unit
-  // holds is bound again afterwards.
-  GLint bound = 0;
-  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-  Load(m_fileName.c_str(), m_mipmapsRequested);
-  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
 }
 
 TextureOGL::~TextureOGL() {
@@ -87,8 +78,6 @@ TextureOGL::~TextureOGL() {
 }
 
 void TextureOGL::Restore() {
-  // A deferred picture is loaded when first used, on the device of then.
-  if (m_pending) return;
   // A texture that still holds its name would otherwise leak it.
   ReleaseHandle();
   Load(m_fileName.c_str(), m_mipmapsRequested);
@@ -114,6 +103,12 @@ bool TextureOGL::LoadWithGdiPlus(const char* fileName, bool mipmaps, bool nonPow
   m_width = 0;
   m_height = 0;
   m_format = 0;
+  std::vector<DecodedImage> converted;
+  if (PicturePrefetch::TakeLevels(fileName, PicturePrefetch::LevelPlan{mipmaps, nonPowerOfTwo, maxSize}, m_width,
+                                  m_height, converted)) {
+    UploadConverted(converted);
+    return true;
+  }
   DecodedImage source;
   if (!PicturePrefetch::Take(fileName, source) && !DecodeImageFile(fileName, source)) return false;
   m_width = source.width;
@@ -157,6 +152,24 @@ void TextureOGL::UploadLevels(DecodedImage& source, const std::vector<std::pair<
   m_levels = static_cast<int>(sizes.size());
   m_uploadedWidth = sizes[0].first;
   m_uploadedHeight = sizes[0].second;
+  glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+}
+
+// Levels made and converted on a picture worker, the way UploadLevels
+// makes them: only sent here.
+void TextureOGL::UploadConverted(const std::vector<DecodedImage>& levels) {
+  GLint alignment = 4;
+  glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glGenTextures(1, &m_name);
+  glBindTexture(GL_TEXTURE_2D, m_name);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels.size()) - 1);
+  for (size_t i = 0; i < levels.size(); ++i)
+    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), GL_RGBA, levels[i].width, levels[i].height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, levels[i].pixels.data());
+  m_levels = static_cast<int>(levels.size());
+  m_uploadedWidth = levels[0].width;
+  m_uploadedHeight = levels[0].height;
   glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
 }
 
