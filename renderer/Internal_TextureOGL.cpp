@@ -123,7 +123,7 @@ bool TextureOGL::LoadWithGdiPlus(const char* fileName, bool mipmaps, bool nonPow
   return true;
 }
 
-void TextureOGL::UploadLevels(DecodedImage& source, const std::vector<std::pair<int, int>>& sizes) {
+int TextureOGL::BeginLevels(size_t count) {
   GLint alignment = 4;
   glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -132,7 +132,12 @@ void TextureOGL::UploadLevels(DecodedImage& source, const std::vector<std::pair<
   // Told the chain's length first, the device keeps one store for it;
   // guessing from level 0 it may store that level alone and then copy it
   // into a second, whole chain when level 1 arrives.
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(sizes.size()) - 1);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(count) - 1);
+  return alignment;
+}
+
+void TextureOGL::UploadLevels(DecodedImage& source, const std::vector<std::pair<int, int>>& sizes) {
+  const GLint alignment = BeginLevels(sizes.size());
   if (sizes.size() == 1 && sizes[0].first == source.width && sizes[0].second == source.height) {
     // The picture is the only level: no second buffer the size of it.
     ConvertToSurfacePixelsInPlace(source);
@@ -158,12 +163,7 @@ void TextureOGL::UploadLevels(DecodedImage& source, const std::vector<std::pair<
 // Levels made and converted on a picture worker, the way UploadLevels
 // makes them: only sent here.
 void TextureOGL::UploadConverted(const std::vector<DecodedImage>& levels) {
-  GLint alignment = 4;
-  glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glGenTextures(1, &m_name);
-  glBindTexture(GL_TEXTURE_2D, m_name);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels.size()) - 1);
+  const GLint alignment = BeginLevels(levels.size());
   for (size_t i = 0; i < levels.size(); ++i)
     glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), GL_RGBA, levels[i].width, levels[i].height, 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, levels[i].pixels.data());

@@ -61,6 +61,9 @@ class TextureOGL : public ITexture {
   // memory, which is left in surface layout.
   void UploadLevels(DecodedImage& source, const std::vector<std::pair<int, int>>& sizes);
   void UploadConverted(const std::vector<DecodedImage>& levels);
+  // A new name bound with room for `count` levels; gives the unpack
+  // alignment to put back after the upload.
+  int BeginLevels(size_t count);
   void UploadSurface(const Surface& surface, bool mipmaps, bool nonPowerOfTwo, int maxSize);
 
   int m_width = 0;

@@ -160,6 +160,11 @@ void StartPlanned(const std::vector<std::string>& fileNames, const PicturePrefet
   for (std::thread& t : finished) t.join();
 }
 
+std::list<Entry>::iterator Named(Prefetch& p, const std::string& nativePath) {
+  return std::find_if(p.entries.begin(), p.entries.end(),
+                      [&nativePath](const Entry& e) { return e.nativePath == nativePath; });
+}
+
 }  // namespace
 
 void PicturePrefetch::Start(const std::vector<std::string>& fileNames) { StartPlanned(fileNames, nullptr); }
@@ -178,10 +183,9 @@ bool PicturePrefetch::TakeLevels(const char* fileName, const LevelPlan& plan, in
   if (fileName == nullptr) return false;
   Prefetch& p = Shared();
   std::unique_lock<std::mutex> lock(p.mutex);
-  if (p.entries.empty()) return false;
   const std::string native = Core::ToNativePath(fileName);
-  for (auto it = p.entries.begin(); it != p.entries.end(); ++it) {
-    if (it->nativePath != native) continue;
+  const auto it = Named(p, native);
+  if (it != p.entries.end()) {
     if (!it->planned || !(it->plan == plan)) return false;
     if (it->stage == Stage::Waiting) {
       // Not begun: made here rather than behind the others.
@@ -211,10 +215,9 @@ bool PicturePrefetch::Take(const char* fileName, DecodedImage& out) {
   if (fileName == nullptr) return false;
   Prefetch& p = Shared();
   std::unique_lock<std::mutex> lock(p.mutex);
-  if (p.entries.empty()) return false;
   const std::string native = Core::ToNativePath(fileName);
-  for (auto it = p.entries.begin(); it != p.entries.end(); ++it) {
-    if (it->nativePath != native) continue;
+  const auto it = Named(p, native);
+  if (it != p.entries.end()) {
     if (it->stage == Stage::Waiting) {
       // Not begun: decoded here rather than behind the others.
       p.entries.erase(it);

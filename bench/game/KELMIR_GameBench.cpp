@@ -304,27 +304,42 @@ BENCHMARK(Render)->Apply(Names)->MinTime(3.0);
 // What a game test pays before its first frame of play: the game (window,
 // renderer, sound) and its main level built by the first frame; and a
 // restart of that level, which the actor tests make for every case.
+// The injected keyboard and mouse and a save folder, for a game made here.
+class BenchSetting {
+public:
+    BenchSetting()
+    {
+        Input::SetKeyboardSource(&m_keyboard);
+        Input::SetMouseSource(&m_mouse);
+        char pattern[] = "/tmp/kelmir_bench_XXXXXX";
+        dir = mkdtemp(pattern) ? pattern : "/tmp";
+    }
+    ~BenchSetting()
+    {
+        Input::SetKeyboardSource(nullptr);
+        Input::SetMouseSource(nullptr);
+        std::remove((dir + "/Saves/savefile.sav").c_str());
+        rmdir((dir + "/Saves").c_str());
+        rmdir(dir.c_str());
+    }
+    std::string dir;
+
+private:
+    Keyboard m_keyboard;
+    Mouse m_mouse;
+};
+
 void StartUp(benchmark::State& state)
 {
-    Keyboard keyboard;
-    Mouse mouse;
-    Input::SetKeyboardSource(&keyboard);
-    Input::SetMouseSource(&mouse);
-    char pattern[] = "/tmp/kelmir_bench_XXXXXX";
-    const std::string dir = mkdtemp(pattern) ? pattern : "/tmp";
+    BenchSetting setting;
     for (auto _ : state) {
-        Core::Pointer<MyGame> game = NewPlayedGame(0, dir);
+        Core::Pointer<MyGame> game = NewPlayedGame(0, setting.dir);
         game->RunFrame();
         state.PauseTiming();
         game->Shutdown();
         game.Reset();
         state.ResumeTiming();
     }
-    Input::SetKeyboardSource(nullptr);
-    Input::SetMouseSource(nullptr);
-    std::remove((dir + "/Saves/savefile.sav").c_str());
-    rmdir((dir + "/Saves").c_str());
-    rmdir(dir.c_str());
 }
 BENCHMARK(StartUp)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
@@ -498,13 +513,8 @@ double Now(timespec& t)
 // frame that goes there, timed on the wall clock.
 double MainLevelBuild()
 {
-    Keyboard keyboard;
-    Mouse mouse;
-    Input::SetKeyboardSource(&keyboard);
-    Input::SetMouseSource(&mouse);
-    char pattern[] = "/tmp/kelmir_bench_XXXXXX";
-    const std::string dir = mkdtemp(pattern) ? pattern : "/tmp";
-    Core::Pointer<MyGame> game = NewPlayedGame(MyLevelFactory::Menu, dir);
+    BenchSetting setting;
+    Core::Pointer<MyGame> game = NewPlayedGame(MyLevelFactory::Menu, setting.dir);
     game->tutorial = false;
     game->RunFrame();
     game->Update(kStep);
@@ -519,10 +529,6 @@ double MainLevelBuild()
     std::printf("main level built from the menu: main thread's CPU time %.3f s\n", Seconds(cpuA, cpuB));
     game->Shutdown();
     game.Reset();
-    Input::SetKeyboardSource(nullptr);
-    Input::SetMouseSource(nullptr);
-    rmdir((dir + "/Saves").c_str());
-    rmdir(dir.c_str());
     return Seconds(a, b);
 }
 
