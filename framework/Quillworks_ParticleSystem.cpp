@@ -179,8 +179,9 @@ void ParticleSystem::UpdateParticleRecord(unsigned int i)
 
 void ParticleSystem::SetEmissionRate(float minimum, float maximum)
 {
-    // One NaN or infinity would stay in the accumulator for good.
-    if (!std::isfinite(minimum) || !std::isfinite(maximum))
+    // One NaN or infinity would stay in the accumulator for good; so would
+    // a span too wide for a float, which the random rate is drawn across.
+    if (!std::isfinite(minimum) || !std::isfinite(maximum) || !std::isfinite(maximum - minimum))
         return;
     m_rateMin = minimum;
     m_rateMax = maximum;
@@ -189,10 +190,18 @@ void ParticleSystem::SetEmissionRate(float minimum, float maximum)
 void ParticleSystem::Update(float dt)
 {
     const std::size_t poolSize = m_pool.size();
-    m_accumulator += dt * RandomFloat(m_rateMin, m_rateMax);
-    const float whole = std::floor(m_accumulator);
-    m_accumulator -= whole;
-    std::size_t budget = whole > 0.0f ? static_cast<std::size_t>(std::fmin(whole, static_cast<float>(poolSize))) : 0;
+    const float added = dt * RandomFloat(m_rateMin, m_rateMax);
+    std::size_t budget = 0;
+    if (std::isfinite(added)) {
+        m_accumulator += added;
+        const float whole = std::floor(m_accumulator);
+        m_accumulator -= whole;
+        budget = whole > 0.0f ? static_cast<std::size_t>(std::fmin(whole, static_cast<float>(poolSize))) : 0;
+    } else if (added > 0.0f) {
+        // More than a float holds is more than any pool; the accumulator
+        // keeps its fraction instead of becoming NaN.
+        budget = poolSize;
+    }
 
     if (m_recycle) {
         m_emittedCount = 0;
@@ -319,7 +328,8 @@ void ParticleSystem::Load(Core::File* file)
     *file >> m_lifeMin >> m_lifeMax >> m_spinMin >> m_spinMax >> m_speedMin >> m_speedMax >> m_rateMin >> m_rateMax >>
         m_accumulator;
     *file >> m_recycle >> m_destroyIfNotRecycling >> m_firstUpdate;
-    if (!std::isfinite(m_rateMin) || !std::isfinite(m_rateMax) || !std::isfinite(m_accumulator)) {
+    if (!std::isfinite(m_rateMin) || !std::isfinite(m_rateMax) || !std::isfinite(m_rateMax - m_rateMin) ||
+        !std::isfinite(m_accumulator)) {
         file->MarkFailed();
         m_rateMin = m_rateMax = m_accumulator = 0.0f;
     }

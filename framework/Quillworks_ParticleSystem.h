@@ -53,7 +53,8 @@ public:
     ParticleEmitter* GetEmitter() const { return m_emitter.Get(); }
     void SetGravity(const Math::Vector2D& gravity) { m_gravity = gravity; }
     const Math::Vector2D& GetGravity() const { return m_gravity; }
-    // A rate that is not finite is refused: the old one stays.
+    // A rate that is not finite, or a range wider than a float holds, is
+    // refused: the old one stays.
     void SetEmissionRate(float minimum, float maximum);
     void GetEmissionRate(float& minimum, float& maximum) const { minimum = m_rateMin, maximum = m_rateMax; }
     void SetRecycleParticles(bool recycle) { m_recycle = recycle; }

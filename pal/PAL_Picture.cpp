@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -107,7 +108,122 @@ bool HuffmanTablesFit(const unsigned char* p, std::size_t size)
     return true;
 }
 
+std::uint32_t BigEndian32(const unsigned char* p)
+{
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+}
+
+std::uint32_t LittleEndian32(const unsigned char* p)
+{
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
+}
+
+// The check sum PNG chunks carry (CRC-32 over type and data).
+std::uint32_t ChunkCrc(const unsigned char* p, std::size_t size)
+{
+    static const struct Table {
+        std::uint32_t entries[256];
+        Table()
+        {
+            for (std::uint32_t n = 0; n < 256; ++n) {
+                std::uint32_t c = n;
+                for (int k = 0; k < 8; ++k)
+                    c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+                entries[n] = c;
+            }
+        }
+    } table;
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < size; ++i)
+        c = table.entries[(c ^ p[i]) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+bool PngIsWhole(const unsigned char* p, std::size_t size)
+{
+    std::size_t at = 8;
+    while (size - at >= 12) {
+        const std::uint32_t length = BigEndian32(p + at);
+        if (length > size - at - 12)
+            return false;
+        if (ChunkCrc(p + at + 4, length + 4) != BigEndian32(p + at + 8 + length))
+            return false;
+        if (std::memcmp(p + at + 4, "IEND", 4) == 0)
+            return true;
+        at += 12 + length;
+    }
+    return false;
+}
+
+// Header segments by their length up to the first scan, then an end marker
+// after it: entropy-coded data never holds one (a 0xFF there is followed by
+// a zero or a restart number).
+bool JpegIsWhole(const unsigned char* p, std::size_t size)
+{
+    std::size_t i = 2;
+    while (i + 3 < size) {
+        if (p[i] != 0xFF)
+            return false;
+        const unsigned marker = p[i + 1];
+        if (marker == 0xFF) {
+            ++i;
+            continue;
+        }
+        i += 2 + ((std::size_t(p[i + 2]) << 8) | p[i + 3]);
+        if (marker == 0xDA)
+            break;
+    }
+    for (; i + 1 < size; ++i)
+        if (p[i] == 0xFF && p[i + 1] == 0xD9)
+            return true;
+    return false;
+}
+
+// Uncompressed rows must all be there; compressed ones at least begin.
+bool BmpIsWhole(const unsigned char* p, std::size_t size)
+{
+    if (size < 30)
+        return false;
+    const std::uint64_t offset = LittleEndian32(p + 10);
+    const std::uint32_t header = LittleEndian32(p + 14);
+    std::uint64_t width, height, bits, compression = 0;
+    if (header == 12) {
+        width = p[18] | (p[19] << 8);
+        height = p[20] | (p[21] << 8);
+        bits = p[24] | (p[25] << 8);
+    } else {
+        if (size < 34)
+            return false;
+        width = LittleEndian32(p + 18);
+        const std::int32_t h = static_cast<std::int32_t>(LittleEndian32(p + 22));
+        height = h < 0 ? std::uint64_t(-std::int64_t(h)) : std::uint64_t(h);
+        bits = p[28] | (p[29] << 8);
+        compression = LittleEndian32(p + 30);
+    }
+    // Past any size a decoder takes; keeps the product below in range.
+    if (width > (1u << 24) || height > (1u << 24))
+        return false;
+    if (compression != 0 && compression != 3)
+        return offset < size;
+    const std::uint64_t row = (width * bits + 31) / 32 * 4;
+    return offset + row * height <= size;
+}
+
 } // namespace
+
+bool PictureIsWhole(const unsigned char* bytes, std::size_t size)
+{
+    if (bytes == nullptr || size < 8)
+        return false;
+    static const unsigned char png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (std::memcmp(bytes, png, 8) == 0)
+        return PngIsWhole(bytes, size);
+    if (bytes[0] == 0xFF && bytes[1] == 0xD8)
+        return JpegIsWhole(bytes, size);
+    if (bytes[0] == 'B' && bytes[1] == 'M')
+        return BmpIsWhole(bytes, size);
+    return false;
+}
 
 bool ProbePicture(const unsigned char* bytes, std::size_t size, int maxSide, int& width, int& height)
 {

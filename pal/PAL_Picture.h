@@ -22,4 +22,11 @@ bool DecodePicture(const unsigned char* bytes, std::size_t size, int maxSide, Pi
 // JPEG header of a plausible size. Gives the picture's size.
 bool ProbePicture(const unsigned char* bytes, std::size_t size, int maxSide, int& width, int& height);
 
+// Whether the bytes hold all that the picture's own structure describes,
+// without decoding a pixel: a PNG's chunks each whole with the right check
+// sum, up to its end chunk; a JPEG's scan up to its end marker; a BMP's pixel
+// rows. Catches a file cut short or damaged in transit, which a header
+// alone does not show.
+bool PictureIsWhole(const unsigned char* bytes, std::size_t size);
+
 } // namespace PAL

@@ -48,9 +48,7 @@ void TextureCache::Remove(TextureOGL* texture, const char* fileName) {
   if (it != m_byName.end() && it->second == texture) m_byName.erase(it);
 }
 
-namespace {
-
-Core::Pointer<ITexture> CreateCached(const char* fileName, bool mipmaps, bool onFirstUse) {
+Core::Pointer<ITexture> CreateTexture(const char* fileName, bool mipmaps) {
   if (fileName == nullptr) fileName = "";
   // Every GL call below needs a context; without one there is no texture.
   if (!RenderingContext::IsAnyCurrent()) return Core::Pointer<ITexture>();
@@ -58,19 +56,9 @@ Core::Pointer<ITexture> CreateCached(const char* fileName, bool mipmaps, bool on
   if (cache != nullptr) {
     if (TextureOGL* found = cache->Find(fileName)) return Core::Pointer<ITexture>(found);
   }
-  TextureOGL* texture = new TextureOGL(fileName, mipmaps, onFirstUse);
+  TextureOGL* texture = new TextureOGL(fileName, mipmaps);
   if (cache != nullptr) cache->Insert(fileName, texture);
   return Core::Pointer<ITexture>(texture);
-}
-
-}  // namespace
-
-Core::Pointer<ITexture> CreateTexture(const char* fileName, bool mipmaps) {
-  return CreateCached(fileName, mipmaps, false);
-}
-
-Core::Pointer<ITexture> CreateTextureOnFirstUse(const char* fileName, bool mipmaps) {
-  return CreateCached(fileName, mipmaps, true);
 }
 
 std::vector<Core::Pointer<ITexture>> HoldLoadedTextures() {

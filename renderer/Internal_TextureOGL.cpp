@@ -32,6 +32,14 @@ int MaxTextureSize() {
 
 }  // namespace
 
+PicturePrefetch::LevelPlan CurrentLevelPlan(bool mipmaps) {
+  PicturePrefetch::LevelPlan plan;
+  plan.mipmaps = mipmaps;
+  plan.nonPowerOfTwo = NonPowerOfTwoSupported();
+  plan.maxSize = MaxTextureSize();
+  return plan;
+}
+
 std::vector<LevelSize> TextureLevelSizes(int width, int height, bool mipmaps, bool nonPowerOfTwo,
                                          int maxSize) {
   int tw = width, th = height;
@@ -59,26 +67,9 @@ LevelSize SurfaceUploadSize(int width, int height, bool nonPowerOfTwo, int maxSi
   return LevelSize{std::min(Nearest(width), maxSize), std::min(Nearest(height), maxSize)};
 }
 
-TextureOGL::TextureOGL(const char* fileName, bool mipmaps, bool onFirstUse)
-    : m_fileName(fileName != nullptr ? fileName : "") {
-  if (onFirstUse && ProbeImageFile(m_fileName.c_str(), m_width, m_height)) {
-    m_mipmapsRequested = mipmaps;
-    m_mipmapped = mipmaps;
-    m_pending = true;
-  } else {
-    Load(m_fileName.c_str(), mipmaps);
-  }
+TextureOGL::TextureOGL(const char* fileName, bool mipmaps) : m_fileName(fileName != nullptr ? fileName : "") {
+  Load(m_fileName.c_str(), mipmaps);
   if (TextureCache* cache = TextureCache::Get()) cache->Add(this);
-}
-
-void TextureOGL::LoadPending() {
-  m_pending = false;
-  // Asked for in the middle of drawing: whatever texture the active unit
-  // holds is bound again afterwards.
-  GLint bound = 0;
-  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-  Load(m_fileName.c_str(), m_mipmapsRequested);
-  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
 }
 
 TextureOGL::~TextureOGL() {
@@ -87,8 +78,6 @@ TextureOGL::~TextureOGL() {
 }
 
 void TextureOGL::Restore() {
-  // A deferred picture is loaded when first used, on the device of then.
-  if (m_pending) return;
   // A texture that still holds its name would otherwise leak it.
   ReleaseHandle();
   Load(m_fileName.c_str(), m_mipmapsRequested);
@@ -114,6 +103,12 @@ bool TextureOGL::LoadWithGdiPlus(const char* fileName, bool mipmaps, bool nonPow
   m_width = 0;
   m_height = 0;
   m_format = 0;
+  std::vector<DecodedImage> converted;
+  if (PicturePrefetch::TakeLevels(fileName, PicturePrefetch::LevelPlan{mipmaps, nonPowerOfTwo, maxSize}, m_width,
+                                  m_height, converted)) {
+    UploadConverted(converted);
+    return true;
+  }
   DecodedImage source;
   if (!PicturePrefetch::Take(fileName, source) && !DecodeImageFile(fileName, source)) return false;
   m_width = source.width;
@@ -128,7 +123,7 @@ bool TextureOGL::LoadWithGdiPlus(const char* fileName, bool mipmaps, bool nonPow
   return true;
 }
 
-void TextureOGL::UploadLevels(DecodedImage& source, const std::vector<std::pair<int, int>>& sizes) {
+int TextureOGL::BeginLevels(size_t count) {
   GLint alignment = 4;
   glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -137,7 +132,12 @@ void TextureOGL::UploadLevels(DecodedImage& source, const std::vector<std::pair<
   // Told the chain's length first, the device keeps one store for it;
   // guessing from level 0 it may store that level alone and then copy it
   // into a second, whole chain when level 1 arrives.
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(sizes.size()) - 1);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(count) - 1);
+  return alignment;
+}
+
+void TextureOGL::UploadLevels(DecodedImage& source, const std::vector<std::pair<int, int>>& sizes) {
+  const GLint alignment = BeginLevels(sizes.size());
   if (sizes.size() == 1 && sizes[0].first == source.width && sizes[0].second == source.height) {
     // The picture is the only level: no second buffer the size of it.
     ConvertToSurfacePixelsInPlace(source);
@@ -157,6 +157,19 @@ void TextureOGL::UploadLevels(DecodedImage& source, const std::vector<std::pair<
   m_levels = static_cast<int>(sizes.size());
   m_uploadedWidth = sizes[0].first;
   m_uploadedHeight = sizes[0].second;
+  glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+}
+
+// Levels made and converted on a picture worker, the way UploadLevels
+// makes them: only sent here.
+void TextureOGL::UploadConverted(const std::vector<DecodedImage>& levels) {
+  const GLint alignment = BeginLevels(levels.size());
+  for (size_t i = 0; i < levels.size(); ++i)
+    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), GL_RGBA, levels[i].width, levels[i].height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, levels[i].pixels.data());
+  m_levels = static_cast<int>(levels.size());
+  m_uploadedWidth = levels[0].width;
+  m_uploadedHeight = levels[0].height;
   glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/Core_String.h"
 #include "renderer/Renderer_ITexture.h"
+#include "renderer/Renderer_PicturePrefetch.h"
 #include "renderer/Renderer_Surface.h"
 
 namespace Renderer {
@@ -28,55 +29,41 @@ std::vector<LevelSize> TextureLevelSizes(int width, int height, bool mipmaps, bo
 // of two, limited to the maximum.
 LevelSize SurfaceUploadSize(int width, int height, bool nonPowerOfTwo, int maxSize);
 
+// The level layout of a texture made now on the current device.
+PicturePrefetch::LevelPlan CurrentLevelPlan(bool mipmaps);
+
 // An OpenGL texture loaded once from an image file and shared by name
 // through the texture cache.
 class TextureOGL : public ITexture {
  public:
-  // On first use, only the picture's header is read now; the picture is
-  // decoded and sent to the device when the handle (or an uploaded size) is
-  // first asked for. A header that cannot be read loads at once.
-  TextureOGL(const char* fileName, bool mipmaps, bool onFirstUse = false);
+  TextureOGL(const char* fileName, bool mipmaps);
   ~TextureOGL() override;
 
   int GetWidth() const override { return m_width; }
   int GetHeight() const override { return m_height; }
   int GetFormat() const override { return m_format; }
   int GetTextureKind() const override { return 1; }
-  unsigned int GetHandle() const override {
-    LoadIfPending();
-    return m_name;
-  }
+  unsigned int GetHandle() const override { return m_name; }
   void Restore() override;
   void ReleaseHandle() override;
   bool HasMipmaps() const override { return m_mipmapped; }
   const Core::String& GetName() const override { return m_fileName; }
 
   // Size of the level-0 image actually sent to the device.
-  int GetUploadedWidth() const {
-    LoadIfPending();
-    return m_uploadedWidth;
-  }
-  int GetUploadedHeight() const {
-    LoadIfPending();
-    return m_uploadedHeight;
-  }
-  int GetLevelCount() const {
-    LoadIfPending();
-    return m_levels;
-  }
-  // True until a deferred picture has been sent to the device.
-  bool IsPending() const { return m_pending; }
+  int GetUploadedWidth() const { return m_uploadedWidth; }
+  int GetUploadedHeight() const { return m_uploadedHeight; }
+  int GetLevelCount() const { return m_levels; }
 
  private:
   void Load(const char* fileName, bool mipmaps);
-  void LoadIfPending() const {
-    if (m_pending) const_cast<TextureOGL*>(this)->LoadPending();
-  }
-  void LoadPending();
   bool LoadWithGdiPlus(const char* fileName, bool mipmaps, bool nonPowerOfTwo, int maxSize);
   // A single level the size of the source is converted in the source's own
   // memory, which is left in surface layout.
   void UploadLevels(DecodedImage& source, const std::vector<std::pair<int, int>>& sizes);
+  void UploadConverted(const std::vector<DecodedImage>& levels);
+  // A new name bound with room for `count` levels; gives the unpack
+  // alignment to put back after the upload.
+  int BeginLevels(size_t count);
   void UploadSurface(const Surface& surface, bool mipmaps, bool nonPowerOfTwo, int maxSize);
 
   int m_width = 0;
@@ -89,7 +76,6 @@ class TextureOGL : public ITexture {
   int m_uploadedWidth = 0;
   int m_uploadedHeight = 0;
   int m_levels = 0;
-  bool m_pending = false;
 };
 
 }  // namespace Renderer

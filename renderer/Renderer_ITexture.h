@@ -29,9 +29,6 @@ class ITexture : public Core::Object {
 // current renderer. Returns a texture (a pattern when the file cannot be
 // read), or null when no OpenGL context is current.
 Core::Pointer<ITexture> CreateTexture(const char* fileName, bool mipmaps);
-// The same, except that a new texture reads only the picture's size now and
-// the picture itself when first bound: for pictures that may never be shown.
-Core::Pointer<ITexture> CreateTextureOnFirstUse(const char* fileName, bool mipmaps);
 
 // The textures loaded from files and alive now, counted. Held while one
 // level gives way to the next, the files both levels use are neither read

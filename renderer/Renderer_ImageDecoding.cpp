@@ -61,6 +61,15 @@ bool ProbeImageFile(const char* fileName, int& width, int& height) {
          PAL::ProbePicture(bytes.data(), bytes.size(), kMaxImageSide, width, height);
 }
 
+bool CheckImageFile(const char* fileName) {
+  if (!HasDecodableEnding(fileName)) return false;
+  std::vector<uint8_t> bytes;
+  int width = 0, height = 0;
+  return ReadWholeFile(Core::ToNativePath(fileName), bytes) &&
+         PAL::ProbePicture(bytes.data(), bytes.size(), kMaxImageSide, width, height) &&
+         PAL::PictureIsWhole(bytes.data(), bytes.size());
+}
+
 namespace {
 
 // Colour of a transparent pixel from its eight neighbours in the source;

@@ -39,6 +39,11 @@ bool DecodeImageFile(const char* fileName, DecodedImage& out);
 // cheap enough to look over every picture before the first is needed.
 bool ProbeImageFile(const char* fileName, int& width, int& height);
 
+// The header as above and the rest of the file as far as its structure goes
+// (PAL::PictureIsWhole), still without decoding: a file cut short or damaged
+// fails here instead of becoming the missing-picture pattern when loaded.
+bool CheckImageFile(const char* fileName);
+
 // Surface layout: bottom row first; every fully transparent pixel takes the
 // average colour of its visible neighbours in the source (alpha stays 0).
 void ConvertToSurfacePixels(const DecodedImage& image, std::vector<uint8_t>& out);

@@ -1,5 +1,6 @@
 #include "renderer/Renderer_PicturePrefetch.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <list>
 #include <mutex>
@@ -7,6 +8,9 @@
 #include <thread>
 
 #include "core/Core_Path.h"
+#include "renderer/Internal_TextureCache.h"
+#include "renderer/Internal_TextureOGL.h"
+#include "renderer/Renderer_RenderingContext.h"
 
 namespace Renderer {
 
@@ -19,16 +23,49 @@ struct Entry {
   Stage stage = Stage::Waiting;
   bool decoded = false;
   DecodedImage image;
+  // With a plan the image holds only the picture's size, and the levels
+  // its pixels.
+  bool planned = false;
+  PicturePrefetch::LevelPlan plan;
+  std::vector<DecodedImage> levels;
+};
+
+// Levels as TextureOGL makes and converts them before it sends them.
+std::vector<DecodedImage> MakeLevels(DecodedImage& picture, const PicturePrefetch::LevelPlan& plan) {
+  std::vector<std::pair<int, int>> sizes;
+  for (const LevelSize& size :
+       TextureLevelSizes(picture.width, picture.height, plan.mipmaps, plan.nonPowerOfTwo, plan.maxSize))
+    sizes.emplace_back(size.width, size.height);
+  std::vector<DecodedImage> levels;
+  if (sizes.size() == 1 && sizes[0].first == picture.width && sizes[0].second == picture.height) {
+    ConvertToSurfacePixelsInPlace(picture);
+    levels.push_back(std::move(picture));
+    return levels;
+  }
+  ForEachLevel(picture, sizes, [&levels](size_t, const DecodedImage& level) {
+    DecodedImage converted;
+    converted.width = level.width;
+    converted.height = level.height;
+    converted.pixels.resize(static_cast<size_t>(level.width) * level.height * 4);
+    ConvertToSurfacePixels(level, converted.pixels.data());
+    levels.push_back(std::move(converted));
+  });
+  return levels;
+}
+
+struct Worker {
+  std::thread thread;
+  bool done = false;
 };
 
 struct Prefetch {
   std::mutex mutex;
   std::condition_variable changed;
   std::list<Entry> entries;
-  std::thread worker;
-  bool working = false;
+  std::list<Worker> workers;
+  size_t running = 0;
 
-  void Work() {
+  void Work(Worker& self) {
     std::unique_lock<std::mutex> lock(mutex);
     for (;;) {
       auto next = entries.begin();
@@ -40,13 +77,23 @@ struct Prefetch {
       lock.unlock();
       DecodedImage image;
       const bool decoded = DecodeImageFile(entry.nativePath.c_str(), image);
+      std::vector<DecodedImage> levels;
+      if (decoded && entry.planned) {
+        const int width = image.width, height = image.height;
+        levels = MakeLevels(image, entry.plan);
+        image = DecodedImage();
+        image.width = width;
+        image.height = height;
+      }
       lock.lock();
       entry.image = std::move(image);
+      entry.levels = std::move(levels);
       entry.decoded = decoded;
       entry.stage = Stage::Done;
       changed.notify_all();
     }
-    working = false;
+    --running;
+    self.done = true;
   }
 };
 
@@ -56,40 +103,121 @@ Prefetch& Shared() {
   return *shared;
 }
 
+// A core is left to the thread that makes the textures.
+size_t WorkerLimit() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores > 2 ? std::min<size_t>(cores - 1, 4) : 1;
+}
+
 }  // namespace
 
-void PicturePrefetch::Start(const std::vector<std::string>& fileNames) {
+namespace {
+
+void StartPlanned(const std::vector<std::string>& fileNames, const PicturePrefetch::LevelPlan* plan) {
   Prefetch& p = Shared();
-  std::lock_guard<std::mutex> lock(p.mutex);
+  std::unique_lock<std::mutex> lock(p.mutex);
+  const TextureCache* cache = TextureCache::Get();
+  size_t waiting = 0;
   for (const std::string& name : fileNames) {
+    // A texture made already takes nothing from here.
+    if (cache != nullptr && cache->Find(name.c_str()) != nullptr) continue;
     const std::string native = Core::ToNativePath(name);
     bool known = false;
     for (const Entry& e : p.entries) known = known || e.nativePath == native;
     if (known) continue;
     p.entries.emplace_back();
     p.entries.back().nativePath = native;
+    if (plan != nullptr) {
+      p.entries.back().planned = true;
+      p.entries.back().plan = *plan;
+    }
   }
-  if (p.working) return;
-  // A worker that ran out of files has finished or is about to.
-  if (p.worker.joinable()) p.worker.join();
-  p.working = true;
-  try {
-    p.worker = std::thread([&p] { p.Work(); });
-  } catch (const std::system_error&) {
-    // Without a worker every texture decodes its own file, as before.
-    p.working = false;
-    p.entries.clear();
+  for (const Entry& e : p.entries) waiting += e.stage == Stage::Waiting ? 1 : 0;
+  // Workers that ran out of files have finished or are about to.
+  std::vector<std::thread> finished;
+  for (auto it = p.workers.begin(); it != p.workers.end();) {
+    if (!it->done) {
+      ++it;
+      continue;
+    }
+    finished.push_back(std::move(it->thread));
+    it = p.workers.erase(it);
   }
+  while (p.running < std::min(waiting, WorkerLimit())) {
+    p.workers.emplace_back();
+    Worker& worker = p.workers.back();
+    try {
+      worker.thread = std::thread([&p, &worker] { p.Work(worker); });
+      ++p.running;
+    } catch (const std::system_error&) {
+      // Without workers every texture decodes its own file, as before.
+      p.workers.pop_back();
+      if (p.running == 0) p.entries.clear();
+      break;
+    }
+  }
+  lock.unlock();
+  for (std::thread& t : finished) t.join();
+}
+
+std::list<Entry>::iterator Named(Prefetch& p, const std::string& nativePath) {
+  return std::find_if(p.entries.begin(), p.entries.end(),
+                      [&nativePath](const Entry& e) { return e.nativePath == nativePath; });
+}
+
+}  // namespace
+
+void PicturePrefetch::Start(const std::vector<std::string>& fileNames) { StartPlanned(fileNames, nullptr); }
+
+void PicturePrefetch::StartForTextures(const std::vector<std::string>& fileNames, bool mipmaps) {
+  if (!RenderingContext::IsAnyCurrent()) {
+    StartPlanned(fileNames, nullptr);
+    return;
+  }
+  const LevelPlan plan = CurrentLevelPlan(mipmaps);
+  StartPlanned(fileNames, &plan);
+}
+
+bool PicturePrefetch::TakeLevels(const char* fileName, const LevelPlan& plan, int& width, int& height,
+                                 std::vector<DecodedImage>& levels) {
+  if (fileName == nullptr) return false;
+  Prefetch& p = Shared();
+  std::unique_lock<std::mutex> lock(p.mutex);
+  const std::string native = Core::ToNativePath(fileName);
+  const auto it = Named(p, native);
+  if (it != p.entries.end()) {
+    if (!it->planned || !(it->plan == plan)) return false;
+    if (it->stage == Stage::Waiting) {
+      // Not begun: made here rather than behind the others.
+      p.entries.erase(it);
+      lock.unlock();
+      DecodedImage picture;
+      if (!DecodeImageFile(native.c_str(), picture)) return false;
+      width = picture.width;
+      height = picture.height;
+      levels = MakeLevels(picture, plan);
+      return true;
+    }
+    p.changed.wait(lock, [&it] { return it->stage == Stage::Done; });
+    const bool decoded = it->decoded;
+    if (decoded) {
+      width = it->image.width;
+      height = it->image.height;
+      levels.swap(it->levels);
+    }
+    p.entries.erase(it);
+    return decoded;
+  }
+  return false;
 }
 
 bool PicturePrefetch::Take(const char* fileName, DecodedImage& out) {
   if (fileName == nullptr) return false;
   Prefetch& p = Shared();
   std::unique_lock<std::mutex> lock(p.mutex);
-  if (p.entries.empty()) return false;
   const std::string native = Core::ToNativePath(fileName);
-  for (auto it = p.entries.begin(); it != p.entries.end(); ++it) {
-    if (it->nativePath != native) continue;
+  const auto it = Named(p, native);
+  if (it != p.entries.end()) {
     if (it->stage == Stage::Waiting) {
       // Not begun: decoded here rather than behind the others.
       p.entries.erase(it);
@@ -97,7 +225,8 @@ bool PicturePrefetch::Take(const char* fileName, DecodedImage& out) {
       return DecodeImageFile(native.c_str(), out);
     }
     p.changed.wait(lock, [&it] { return it->stage == Stage::Done; });
-    const bool decoded = it->decoded;
+    // Made into levels of another plan: the picture itself is gone.
+    const bool decoded = it->decoded && !it->planned;
     if (decoded) {
       out.width = it->image.width;
       out.height = it->image.height;
@@ -114,9 +243,11 @@ void PicturePrefetch::Drop() {
   std::unique_lock<std::mutex> lock(p.mutex);
   for (auto it = p.entries.begin(); it != p.entries.end();)
     it = it->stage == Stage::Waiting ? p.entries.erase(it) : std::next(it);
-  std::thread worker = std::move(p.worker);
+  std::list<Worker> workers;
+  workers.swap(p.workers);
   lock.unlock();
-  if (worker.joinable()) worker.join();
+  for (Worker& w : workers)
+    if (w.thread.joinable()) w.thread.join();
   lock.lock();
   p.entries.clear();
 }

@@ -6,15 +6,40 @@
 
 namespace Renderer {
 
-// Pictures decoded on a worker thread before their textures are made, so the
+// Pictures decoded on worker threads before their textures are made, so the
 // decoding overlaps work that does not need them (opening the window,
-// starting the driver). A texture made from a prefetched file takes the
-// decoded picture instead of reading and decoding the file again.
+// starting the driver, making the textures of the pictures before). A
+// texture made from a prefetched file takes the decoded picture instead of
+// reading and decoding the file again.
 class PicturePrefetch {
  public:
-  // Starts decoding the files (engine paths) in turn on one worker thread;
-  // a file already waiting is not decoded twice.
+  // Starts decoding the files (engine paths), in their order, on up to four
+  // worker threads (a core is left to the caller); a file already waiting,
+  // or whose texture is made already, is not decoded again.
   static void Start(const std::vector<std::string>& fileNames);
+
+  // The same for textures about to be made with a rendering context current:
+  // the workers also make each picture's levels as a texture made with
+  // `mipmaps` on this device lays them out, converted for upload, so the
+  // texture only sends them.
+  static void StartForTextures(const std::vector<std::string>& fileNames, bool mipmaps);
+
+  // How a texture lays out its levels: asked for, and given, together.
+  struct LevelPlan {
+    bool mipmaps = false;
+    bool nonPowerOfTwo = false;
+    int maxSize = 0;
+    bool operator==(const LevelPlan& o) const {
+      return mipmaps == o.mipmaps && nonPowerOfTwo == o.nonPowerOfTwo && maxSize == o.maxSize;
+    }
+  };
+
+  // The levels made for fileName under `plan` (see StartForTextures) and
+  // the picture's own size, waiting while a worker makes them. False, and
+  // nothing taken, when the file was not asked for with that plan; false
+  // too when it does not decode.
+  static bool TakeLevels(const char* fileName, const LevelPlan& plan, int& width, int& height,
+                         std::vector<DecodedImage>& levels);
 
   // The decoded picture of fileName, waiting while the worker decodes it;
   // one the worker has not begun is decoded here instead of waiting behind

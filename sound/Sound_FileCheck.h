@@ -3,5 +3,6 @@
 #include "core/Core_String.h"
 
 // Whether a WAV or Ogg Vorbis file opens with a header the sound engine can
-// read: what a sound or a stream needs before it plays. Reads no samples.
+// read: what a sound or a stream needs before it plays; a WAV must also hold
+// all the samples its header claims. Reads no samples.
 bool CanOpenSoundFile(const Core::String& name);

@@ -37,6 +37,7 @@
 #define CALLGRIND_STOP_INSTRUMENTATION
 #endif
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -97,7 +98,8 @@ const char* const kMinionNames[] = {"geometrash", "quadripectoral", "exyour", "e
 // its own, the clock never runs out.
 class Scene {
 public:
-    enum Kind { FullWave, TrollFight };
+    // Scripted: nothing spawned; the caller brings each kind in.
+    enum Kind { FullWave, TrollFight, Scripted };
 
     // A seed other than 0 replaces the clock's seed the level was made with.
     explicit Scene(Kind kind, unsigned int seed = 0) : m_kind(kind)
@@ -134,7 +136,7 @@ public:
             // Level 15's own minions come with the troll.
             m_perKind[3] = 15;
             m_perKind[5] = 10;
-        } else {
+        } else if (kind == FullWave) {
             for (int& n : m_perKind)
                 n = 12;
         }
@@ -194,6 +196,11 @@ public:
         if (m_kind == TrollFight && Count("troll") == 0)
             level->SpawnTroll(0, 400);
     }
+
+    // From now on TopUp keeps `count` minions of the kind (0 to 5).
+    void Keep(int kind, int count) { m_perKind[kind] = count; }
+    Keyboard& HeldKeys() { return m_keyboard; }
+    Mouse& HeldMouse() { return m_mouse; }
 
     int Objects() const
     {
@@ -297,27 +304,42 @@ BENCHMARK(Render)->Apply(Names)->MinTime(3.0);
 // What a game test pays before its first frame of play: the game (window,
 // renderer, sound) and its main level built by the first frame; and a
 // restart of that level, which the actor tests make for every case.
+// The injected keyboard and mouse and a save folder, for a game made here.
+class BenchSetting {
+public:
+    BenchSetting()
+    {
+        Input::SetKeyboardSource(&m_keyboard);
+        Input::SetMouseSource(&m_mouse);
+        char pattern[] = "/tmp/kelmir_bench_XXXXXX";
+        dir = mkdtemp(pattern) ? pattern : "/tmp";
+    }
+    ~BenchSetting()
+    {
+        Input::SetKeyboardSource(nullptr);
+        Input::SetMouseSource(nullptr);
+        std::remove((dir + "/Saves/savefile.sav").c_str());
+        rmdir((dir + "/Saves").c_str());
+        rmdir(dir.c_str());
+    }
+    std::string dir;
+
+private:
+    Keyboard m_keyboard;
+    Mouse m_mouse;
+};
+
 void StartUp(benchmark::State& state)
 {
-    Keyboard keyboard;
-    Mouse mouse;
-    Input::SetKeyboardSource(&keyboard);
-    Input::SetMouseSource(&mouse);
-    char pattern[] = "/tmp/kelmir_bench_XXXXXX";
-    const std::string dir = mkdtemp(pattern) ? pattern : "/tmp";
+    BenchSetting setting;
     for (auto _ : state) {
-        Core::Pointer<MyGame> game = NewPlayedGame(0, dir);
+        Core::Pointer<MyGame> game = NewPlayedGame(0, setting.dir);
         game->RunFrame();
         state.PauseTiming();
         game->Shutdown();
         game.Reset();
         state.ResumeTiming();
     }
-    Input::SetKeyboardSource(nullptr);
-    Input::SetMouseSource(nullptr);
-    std::remove((dir + "/Saves/savefile.sav").c_str());
-    rmdir((dir + "/Saves").c_str());
-    rmdir(dir.c_str());
 }
 BENCHMARK(StartUp)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
@@ -476,6 +498,135 @@ int Frames(const char* arg)
     return 0;
 }
 
+double Seconds(const timespec& a, const timespec& b)
+{
+    return double(b.tv_sec - a.tv_sec) + double(b.tv_nsec - a.tv_nsec) * 1e-9;
+}
+
+double Now(timespec& t)
+{
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// The main level built from the menu, as a player's choice builds it: the
+// frame that goes there, timed on the wall clock.
+double MainLevelBuild()
+{
+    BenchSetting setting;
+    Core::Pointer<MyGame> game = NewPlayedGame(MyLevelFactory::Menu, setting.dir);
+    game->tutorial = false;
+    game->RunFrame();
+    game->Update(kStep);
+    timespec a, b, cpuA, cpuB;
+    Now(a);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuA);
+    game->GoToLevel(MyLevelFactory::Level0);
+    game->Update(kStep);
+    game->GetRenderer()->Present();
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuB);
+    Now(b);
+    std::printf("main level built from the menu: main thread's CPU time %.3f s\n", Seconds(cpuA, cpuB));
+    game->Shutdown();
+    game.Reset();
+    return Seconds(a, b);
+}
+
+// Frame gaps in play (--gaps[=RUNS]): two players firing at the main level
+// while, one after another, each minion kind, both players' bombs, the
+// pause and two bosses appear for the first time. Each frame is the update
+// and the present, at the fixed step, timed on the wall clock; a picture
+// read in play shows as a long gap at its first appearance. Prints the main
+// level's build time from the menu, then the worst gap, the 99th percentile
+// and the gaps over 50 ms of each run, and the five worst frames.
+int Gaps(const char* arg)
+{
+    const int runs = std::max(1, std::atoi(arg));
+    for (int run = 0; run < runs; ++run) {
+        std::printf("main level built from the menu in %.3f s\n", MainLevelBuild());
+        Scene scene(Scene::Scripted, 1);
+        if (!scene.Ready())
+            return 1;
+        struct Gap {
+            double seconds;
+            int frame;
+            int since; // frames after the last event
+            const char* what;
+        };
+        std::vector<Gap> gaps;
+        // The first presents flush what the scene's setup drew unshown.
+        for (int i = 0; i < 30; ++i) {
+            scene.Game()->Update(kStep);
+            scene.Game()->GetRenderer()->Present();
+        }
+        const char* what = "the start";
+        int since = 0;
+        const int frames = 40 * 60;
+        timespec t, cpu;
+        double last = Now(t);
+        std::vector<double> cpuSeconds;
+        for (int frame = 1; frame <= frames; ++frame) {
+            const int second = frame / 60, within = frame % 60;
+            const char* const before = what;
+            // A kind every two seconds from the second second on.
+            if (within == 0 && second >= 2 && second <= 12 && second % 2 == 0) {
+                scene.Keep(second / 2 - 1, 4);
+                scene.TopUp();
+                what = kMinionNames[second / 2 - 1];
+            }
+            if (second == 14 && within == 0)
+                scene.HeldKeys().Set(Keys::N, true), what = "player 1's bomb";
+            if (second == 14 && within == 1)
+                scene.HeldKeys().Set(Keys::N, false);
+            if (second == 16 && within == 0)
+                scene.HeldMouse().buttons[Buttons::Right] = true, what = "player 2's bomb";
+            if (second == 16 && within == 1)
+                scene.HeldMouse().buttons[Buttons::Right] = false;
+            if ((second == 19 || second == 22) && within <= 1) {
+                scene.HeldKeys().Set(Keys::Escape, within == 0);
+                what = second == 19 ? "pause" : "resume";
+            }
+            if (second == 25 && within == 0 && scene.Level())
+                scene.Level()->SpawnBoss(0, 300), what = "boss";
+            if (second == 31 && within == 0 && scene.Level())
+                scene.Level()->SpawnTroll(0, 400), what = "troll";
+            if (within == 30)
+                scene.TopUp();
+            since = what == before ? since + 1 : 0;
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+            const timespec cpuBefore = cpu;
+            scene.Game()->Update(kStep);
+            scene.Game()->GetRenderer()->Present();
+            const double now = Now(t);
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+            cpuSeconds.push_back(Seconds(cpuBefore, cpu));
+            gaps.push_back({now - last, frame, since, what});
+            last = now;
+        }
+        std::vector<double> sorted;
+        int over = 0;
+        for (const Gap& g : gaps) {
+            sorted.push_back(g.seconds);
+            over += g.seconds > 0.050 ? 1 : 0;
+        }
+        std::sort(sorted.begin(), sorted.end());
+        std::printf("run %d: %d frames, worst gap %.1f ms, p99 %.1f ms, median %.1f ms, %d gaps over 50 ms\n",
+                    run + 1, frames, sorted.back() * 1e3, sorted[sorted.size() * 99 / 100] * 1e3,
+                    sorted[sorted.size() / 2] * 1e3, over);
+        // The main thread's own time a frame: what other programs on a
+        // busy machine take from the wall clock is not in it.
+        std::sort(cpuSeconds.begin(), cpuSeconds.end());
+        std::printf("  main thread's CPU time a frame: worst %.1f ms, p99 %.1f ms, median %.1f ms\n",
+                    cpuSeconds.back() * 1e3, cpuSeconds[cpuSeconds.size() * 99 / 100] * 1e3,
+                    cpuSeconds[cpuSeconds.size() / 2] * 1e3);
+        std::sort(gaps.begin(), gaps.end(), [](const Gap& a, const Gap& b) { return a.seconds > b.seconds; });
+        for (int i = 0; i < 5; ++i)
+            std::printf("  frame %d: %.1f ms, %d frames after %s\n", gaps[i].frame, gaps[i].seconds * 1e3,
+                        gaps[i].since, gaps[i].what);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -489,6 +640,8 @@ int main(int argc, char** argv)
         return Trace(std::atoi(argv[1] + 8));
     if (argc > 1 && std::strncmp(argv[1], "--frames=", 9) == 0)
         return Frames(argv[1] + 9);
+    if (argc > 1 && std::strncmp(argv[1], "--gaps", 6) == 0)
+        return Gaps(argv[1][6] == '=' ? argv[1] + 7 : "1");
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -23,6 +23,7 @@
 #include "game/screens/KELMIR_SplashScreenClass.h"
 #include "physics/Physics_MassProperties.h"
 #include "renderer/Renderer_ITexture.h"
+#include "renderer/Renderer_PicturePrefetch.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -61,6 +62,29 @@ Core::String Directory()
 {
     GameServices* game = GetGameServices();
     return game ? game->GetDirectory() : Core::String(".");
+}
+
+// The full paths of the pictures a level's textures are made from, in about
+// the order it makes them: the texts' fonts, the sprites, the particles.
+std::vector<std::string> LevelPictures(int level)
+{
+    std::vector<std::string> pictures;
+    for (int i = 0; i < 3; ++i) {
+        const Content::LayerSpec layer = Content::Layer(level, i);
+        for (int t = 0; t < layer.textCount; ++t)
+            pictures.push_back(std::string("\\Resources\\Fonts\\") + layer.texts[t].font + "\\" +
+                               layer.texts[t].font + ".png");
+    }
+    for (const std::string& picture : MyLevelFactory::SpritePictures(level))
+        pictures.push_back(picture);
+    for (int i = 0; i < 3; ++i) {
+        const Content::LayerSpec layer = Content::Layer(level, i);
+        for (int p = 0; p < layer.particleCount; ++p)
+            pictures.push_back(std::string("\\Resources\\ParticleSystems\\") + layer.particles[p].texture);
+    }
+    for (std::string& picture : pictures)
+        picture = std::string(Directory().c_str()) + picture;
+    return pictures;
 }
 
 } // namespace
@@ -212,8 +236,13 @@ Quillworks::Level* MyLevelFactory::BuildLevel(Quillworks::Level* level, const Le
     for (Quillworks::Layer* layer : m_layers)
         level->AddLayer(layer);
     level->AddViewport(viewport);
+    // Every picture of the level decodes on the picture workers while the
+    // textures before it are made, so none is read in play.
+    const std::vector<std::string> pictures = LevelPictures(index);
+    Renderer::PicturePrefetch::StartForTextures(pictures, index != Splash);
     for (int i = 0; i < 3; ++i)
         BuildLayer(index, i);
+    Renderer::PicturePrefetch::Drop();
     return level;
 }
 
@@ -277,11 +306,7 @@ void MyLevelFactory::AddSprite(Quillworks::Layer* layer, const Content::SpriteSp
     for (int a = 0; a < spec.animationCount; ++a) {
         const Content::AnimationSpec& anim = spec.animations[a];
         const Core::String path = Directory() + AnimationPicture(anim.image).c_str();
-        // A sprite that starts hidden may never be shown (the tutorial's
-        // floor without the tutorial): its pictures wait for the first draw.
-        const Core::Pointer<Renderer::ITexture> texture =
-            spec.visible ? Renderer::CreateTexture(path.c_str(), mipmaps)
-                         : Renderer::CreateTextureOnFirstUse(path.c_str(), mipmaps);
+        const Core::Pointer<Renderer::ITexture> texture = Renderer::CreateTexture(path.c_str(), mipmaps);
         Quillworks::SpriteAnimation* animation =
             new Quillworks::SpriteAnimation(texture, anim.columns, anim.rows, anim.frames, 1.0f);
         animation->SetName(anim.image);

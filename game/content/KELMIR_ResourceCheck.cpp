@@ -69,12 +69,11 @@ bool Readable(const std::string& enginePath)
     return access(Core::ToNativePath(enginePath).c_str(), R_OK) == 0;
 }
 
-// The header only: decoding every picture here would double the start-up.
+// Header and structure, not pixels: decoding every picture here would
+// double the start-up.
 bool IsPicture(const std::string& enginePath)
 {
-    int width = 0;
-    int height = 0;
-    return Renderer::ProbeImageFile(enginePath.c_str(), width, height);
+    return Renderer::CheckImageFile(enginePath.c_str());
 }
 
 // What is wrong with one resource; empty when nothing is.
@@ -85,12 +84,12 @@ std::string Examine(const std::string& directory, const Resource& resource)
     case Picture:
         if (!Readable(full))
             return "missing or unreadable";
-        return IsPicture(full) ? "" : "not a picture that can be read";
+        return IsPicture(full) ? "" : "damaged or cut short, or not a picture that can be read";
     case Font: {
         if (!Readable(full + ".png") || !Readable(full + ".fbf"))
             return "missing or unreadable (.png and .fbf)";
         if (!IsPicture(full + ".png"))
-            return "its .png is not a picture that can be read";
+            return "its .png is damaged or cut short, or not a picture that can be read";
         Core::Pointer<Engine::BitmapFont> font(new Engine::BitmapFont(Core::String(full.c_str())));
         return font->GetCellSize() > 0 ? "" : "its .fbf metrics are damaged";
     }
@@ -104,7 +103,7 @@ std::string Examine(const std::string& directory, const Resource& resource)
     case Sound:
         if (!Readable(full))
             return "missing or unreadable";
-        return CanOpenSoundFile(Core::String(full.c_str())) ? "" : "not a sound that can be played";
+        return CanOpenSoundFile(Core::String(full.c_str())) ? "" : "cut short, or not a sound that can be played";
     case CollisionText: {
         if (!Readable(full))
             return "missing or unreadable";

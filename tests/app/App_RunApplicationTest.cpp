@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -317,6 +318,48 @@ TEST_F(DamagedResources, DamagedOptionalOnesAreNamedAndSkipped)
                              "Resources/Layers Collisions/level3_layer1.txt"})
         EXPECT_NE(said.find(std::string(name) + ":"), std::string::npos) << name << "\n" << said;
     EXPECT_EQ(said.find("cannot start"), std::string::npos) << said;
+}
+
+// Each kind of resource cut to half its length, as an interrupted copy
+// leaves it: the header still reads, the rest is gone. A needed one stops
+// the game by name; a sound is named and the game goes on.
+TEST_F(DamagedResources, EachKindCutToHalfIsNamed)
+{
+    const struct {
+        const char* what;
+        const char* file;  // below Resources
+        const char* named; // below the game's folder
+        bool needed;
+    } cases[] = {
+        {"the background", "Animations/BACKGROUND.png", "Resources/Animations/BACKGROUND.png", true},
+        {"a splash picture", "Animations/TEAMLOGO.png", "Resources/Animations/TEAMLOGO.png", true},
+        {"a font's picture", "Fonts/STATUS_FONT/STATUS_FONT.png", "Resources/Fonts/STATUS_FONT/STATUS_FONT", true},
+        {"a font's metrics", "Fonts/LEVEL_FONT/LEVEL_FONT.fbf", "Resources/Fonts/LEVEL_FONT/LEVEL_FONT", true},
+        {"a particle texture", "ParticleSystems/test.png", "Resources/ParticleSystems/test.png", true},
+        {"a sound", "Sounds/mmenuselectsound_0.wav", "Resources/Sounds/mmenuselectsound_0.wav", false},
+        {"the music", "JukeBoxes/JukeBox0/MenuTheme.wav", "Resources/JukeBoxes/JukeBox0/MenuTheme.wav", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        struct stat info;
+        ASSERT_EQ(stat(Resource(c.file).c_str(), &info), 0) << c.file;
+        ASSERT_EQ(truncate(Resource(c.file).c_str(), info.st_size / 2), 0);
+        std::string said;
+        const int code = Run(5, said);
+        if (c.needed) {
+            EXPECT_NE(code, 0) << said;
+            EXPECT_NE(code, -1) << "a clear exit, not a crash: " << said;
+            EXPECT_NE(said.find("cannot start"), std::string::npos) << "the message box's text: " << said;
+        } else {
+            EXPECT_EQ(code, 0) << said;
+            EXPECT_EQ(said.find("cannot start"), std::string::npos) << said;
+        }
+        EXPECT_NE(said.find(std::string(c.named) + ":"), std::string::npos) << said;
+        ASSERT_EQ(std::system(("cp '" + std::string(PAL::GetExecutableDirectory()) + "/Resources/" + c.file + "' '" +
+                               Resource(c.file) + "'")
+                                  .c_str()),
+                  0);
+    }
 }
 
 TEST(GameExecutable, WithoutADisplayExitsWithAnError)

@@ -11,6 +11,7 @@
 #include "framework/Quillworks_Viewport.h"
 #include "pal/PAL_Executable.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -472,4 +473,50 @@ TEST_F(Particles, RatesThatAreNotFiniteAreRefused)
     Core::Pointer<ParticleSystem> loaded = new ParticleSystem();
     loaded->Load(&in);
     EXPECT_TRUE(in.Failed());
+}
+
+// Finite rates at the ends of a float: a range wider than a float holds is
+// refused like a rate that is not finite; a rate whose share of one step
+// overflows emits the whole pool (or nothing, when negative). Either way the
+// accumulator stays a number, and a sane rate set afterwards emits again.
+TEST_F(Particles, ExtremeFiniteRatesNeverSpoilTheAccumulator)
+{
+    const float top = 3e38f;
+    const struct {
+        float low, high, dt;
+        bool taken;
+        int live; // after one update; -1: the rate drawn decides
+    } cases[] = {
+        {-top, top, 1.0f / 64.0f, false, 0},
+        {top, -top, 1.0f / 64.0f, false, 0},
+        {-FLT_MAX, FLT_MAX, 1.0f / 64.0f, false, 0},
+        {top, top, 1.0f / 64.0f, true, 40},
+        {top, top, 2.0f, true, 40},
+        {FLT_MAX, FLT_MAX, 1.0f, true, 40},
+        {0.0f, top, 2.0f, true, -1},
+        {-top, -top, 2.0f, true, 0},
+        {-FLT_MAX, 0.0f, 1.0f / 64.0f, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.low << " .. " << c.high << " for " << c.dt << " s");
+        Core::Pointer<ParticleSystem> s = Still(40, 0, 100.0f);
+        s->SetEmissionRate(c.low, c.high);
+        float low = 1.0f, high = 1.0f;
+        s->GetEmissionRate(low, high);
+        EXPECT_EQ(low, c.taken ? c.low : 0.0f);
+        EXPECT_EQ(high, c.taken ? c.high : 0.0f);
+        s->Update(c.dt);
+        EXPECT_TRUE(std::isfinite(s->GetAccumulator())) << s->GetAccumulator();
+        if (c.live >= 0) {
+            EXPECT_EQ(s->GetLiveCount(), static_cast<unsigned int>(c.live));
+        }
+        s->Update(c.dt);
+        EXPECT_TRUE(std::isfinite(s->GetAccumulator())) << s->GetAccumulator();
+
+        s->Reset();
+        s->SetEmissionRate(64.0f, 64.0f);
+        for (int i = 0; i < 8; ++i)
+            s->Update(1.0f / 64.0f);
+        EXPECT_EQ(s->GetLiveCount(), 8u) << "a sane rate emits again";
+    }
 }

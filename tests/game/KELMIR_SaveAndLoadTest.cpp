@@ -263,3 +263,26 @@ TEST_F(GameFlow, QuitAfterAFailedSaveEndsOnceTheNoticeWasShown)
     Frame(4);
     EXPECT_FALSE(PAL::PumpMessages()) << "the quit comes after it";
 }
+
+// F8 in the main menu with a Saves folder that cannot be made (a file holds
+// its name): the failure is named on stderr and shown in the menu itself.
+TEST_F(GameFlow, AFailedSaveInTheMainMenuIsShownThere)
+{
+    const std::string saves = SavePath().substr(0, SavePath().rfind('/'));
+    std::system(("rm -rf '" + saves + "'").c_str());
+    std::ofstream(saves) << "not a folder";
+    Start(1);
+    Frame(2);
+    ASSERT_EQ(LevelIndex(), 1);
+    StderrCatcher catcher;
+    Tap(Keys::F8);
+    const std::string said = catcher.Take();
+    EXPECT_EQ(Count(said, "not saved"), 1) << said;
+    EXPECT_TRUE(Shown(MyGame::NoticeName()));
+    EXPECT_EQ(HudText(MyGame::NoticeName()).rfind("Save failed: ", 0), 0u) << HudText(MyGame::NoticeName());
+    KeepShot("save_failed_in_the_menu");
+    Frame(MyGame::NoticeFrames + 2);
+    EXPECT_EQ(Find(MyGame::NoticeName()), nullptr);
+    EndGame();
+    std::remove(saves.c_str());
+}

@@ -10,6 +10,7 @@
 #include "renderer/Renderer_DirectionalLight.h"
 #include "renderer/Renderer_Effect.h"
 #include "renderer/Renderer_ImageDecoding.h"
+#include "renderer/Renderer_PicturePrefetch.h"
 #include "renderer/Renderer_ParticleEffect.h"
 
 namespace {
@@ -733,27 +734,35 @@ TEST_F(Textures, EveryUploadedLevelIsTheSourceScaledAndConvertedAlone) {
       source.pixels.insert(source.pixels.end(), {static_cast<uint8_t>(i * 37 % 251), static_cast<uint8_t>(i * 91 % 253),
                                                  static_cast<uint8_t>(255 - i * 7 % 256), alpha});
     }
-    const std::string path = RendererTest::WritePng(picture.name, picture.width, picture.height, source.pixels);
-    Core::Pointer<Renderer::ITexture> texture = Renderer::CreateTexture(path.c_str(), true);
-    auto* gl = static_cast<Renderer::TextureOGL*>(texture.Get());
-    ASSERT_GT(gl->GetLevelCount(), 2);
-    glBindTexture(GL_TEXTURE_2D, texture->GetHandle());
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    for (int level = 0; level < gl->GetLevelCount(); ++level) {
-      SCOPED_TRACE(level);
-      GLint w = 0, h = 0;
-      glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &w);
-      glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &h);
-      std::vector<uint8_t> uploaded(static_cast<size_t>(w) * h * 4);
-      glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, uploaded.data());
-      Renderer::DecodedImage scaled;
-      Renderer::ResampleImage(source, w, h, scaled);
-      std::vector<uint8_t> expected;
-      Renderer::ConvertToSurfacePixels(scaled, expected);
-      EXPECT_EQ(uploaded, expected);
+    // Made here, or made on the picture workers ahead of the texture: the
+    // same levels either way.
+    for (const bool ahead : {false, true}) {
+      SCOPED_TRACE(ahead ? "made ahead" : "made here");
+      const std::string path = RendererTest::WritePng(std::string(ahead ? "ahead_" : "") + picture.name, picture.width,
+                                                      picture.height, source.pixels);
+      if (ahead) Renderer::PicturePrefetch::StartForTextures({path}, true);
+      Core::Pointer<Renderer::ITexture> texture = Renderer::CreateTexture(path.c_str(), true);
+      EXPECT_EQ(Renderer::PicturePrefetch::Pending(), 0u);
+      auto* gl = static_cast<Renderer::TextureOGL*>(texture.Get());
+      ASSERT_GT(gl->GetLevelCount(), 2);
+      glBindTexture(GL_TEXTURE_2D, texture->GetHandle());
+      glPixelStorei(GL_PACK_ALIGNMENT, 1);
+      for (int level = 0; level < gl->GetLevelCount(); ++level) {
+        SCOPED_TRACE(level);
+        GLint w = 0, h = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &w);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &h);
+        std::vector<uint8_t> uploaded(static_cast<size_t>(w) * h * 4);
+        glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, uploaded.data());
+        Renderer::DecodedImage scaled;
+        Renderer::ResampleImage(source, w, h, scaled);
+        std::vector<uint8_t> expected;
+        Renderer::ConvertToSurfacePixels(scaled, expected);
+        EXPECT_EQ(uploaded, expected);
+      }
+      glPixelStorei(GL_PACK_ALIGNMENT, 4);
+      glBindTexture(GL_TEXTURE_2D, 0);
     }
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glBindTexture(GL_TEXTURE_2D, 0);
   }
 }
 
@@ -802,41 +811,6 @@ TEST_F(Textures, HeldTexturesOutliveTheirUsersUntilTheHoldIsDropped) {
   EXPECT_EQ(Renderer::TextureCache::Get()->Find(droppedPath.c_str()), nullptr);
   EXPECT_EQ(Renderer::TextureCache::Get()->Find(keptPath.c_str()), keptObject);
   EXPECT_EQ(glIsTexture(kept->GetHandle()), GL_TRUE);
-}
-
-// A picture that may never be shown reads only its size until first bound;
-// sent then, in the middle of drawing, it leaves the unit's texture bound as
-// it was and holds the same levels an eager load gives. A missing file has
-// no size to read and becomes the pattern at once.
-TEST_F(Textures, OnFirstUseTexturesLoadWhenFirstBound) {
-  const std::string path = RendererTest::WritePng("later.png", 12, 6, RendererTest::Solid(12, 6, 40, 50, 60, 255));
-  const std::string otherPath = RendererTest::WritePng("bound.png", 2, 2, RendererTest::Solid(2, 2, 1, 1, 1, 255));
-  Core::Pointer<Renderer::ITexture> other = Renderer::CreateTexture(otherPath.c_str(), false);
-  Core::Pointer<Renderer::ITexture> later = Renderer::CreateTextureOnFirstUse(path.c_str(), true);
-  auto* gl = static_cast<Renderer::TextureOGL*>(later.Get());
-  EXPECT_EQ(later->GetWidth(), 12);
-  EXPECT_EQ(later->GetHeight(), 6);
-  EXPECT_TRUE(later->HasMipmaps());
-  EXPECT_TRUE(gl->IsPending());
-  EXPECT_EQ(Renderer::CreateTexture(path.c_str(), false).Get(), later.Get());
-  EXPECT_TRUE(gl->IsPending());
-
-  glBindTexture(GL_TEXTURE_2D, other->GetHandle());
-  const unsigned int name = later->GetHandle();
-  EXPECT_FALSE(gl->IsPending());
-  EXPECT_NE(name, 0u);
-  GLint bound = 0;
-  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-  EXPECT_EQ(static_cast<unsigned int>(bound), other->GetHandle());
-  const bool npot = R().IsExtensionSupported("GL_ARB_texture_non_power_of_two");
-  EXPECT_EQ(gl->GetLevelCount(), npot ? 4 : 5);
-  EXPECT_EQ(gl->GetUploadedWidth(), npot ? 12 : 16);
-  EXPECT_EQ(later->GetHandle(), name);
-  glBindTexture(GL_TEXTURE_2D, 0);
-
-  Core::Pointer<Renderer::ITexture> missing = Renderer::CreateTextureOnFirstUse("\\Resources\\not there.png", false);
-  EXPECT_FALSE(static_cast<Renderer::TextureOGL*>(missing.Get())->IsPending());
-  EXPECT_EQ(missing->GetWidth(), 256);
 }
 
 TEST_F(Textures, MissingFileBecomesThePattern) {

@@ -145,6 +145,51 @@ TEST(Surface, DecodesBmpAndJpegToo) {
   }
 }
 
+// The start-up check of a picture file: a whole file passes; one cut short
+// (to half, or by its last byte) or with a byte changed in its data fails,
+// though its header still reads.
+TEST(Surface, CheckImageFileTakesOnlyWholeFiles) {
+  std::vector<uint8_t> rgb, rgba;
+  for (int i = 0; i < 24 * 24; ++i) {
+    const uint8_t v = static_cast<uint8_t>(i * 37);
+    rgb.insert(rgb.end(), {v, static_cast<uint8_t>(v ^ 0x5A), static_cast<uint8_t>(i)});
+    rgba.insert(rgba.end(), {v, static_cast<uint8_t>(v ^ 0x5A), static_cast<uint8_t>(i), 255});
+  }
+  const struct {
+    const char* name;
+    std::string path;
+    bool flipChecked;  // a changed byte is caught (PNG's check sums)
+  } files[] = {{"whole.png", RendererTest::WritePng("whole.png", 24, 24, rgba), true},
+               {"whole.bmp", RendererTest::WriteBmp("whole.bmp", 24, 24, rgb), false},
+               {"whole.jpg", RendererTest::WriteJpg("whole.jpg", 24, 24, rgb), false}};
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.name);
+    const std::vector<uint8_t> bytes = RendererTest::ReadBytes(f.path);
+    ASSERT_GT(bytes.size(), 100u);
+    EXPECT_TRUE(Renderer::CheckImageFile(f.path.c_str()));
+    const struct {
+      const char* what;
+      std::vector<uint8_t> bytes;
+      bool checked;
+    } damaged[] = {
+        {"half", std::vector<uint8_t>(bytes.begin(), bytes.begin() + bytes.size() / 2), true},
+        {"all but the last byte", std::vector<uint8_t>(bytes.begin(), bytes.end() - 1), true},
+        {"a byte changed", [&] {
+           std::vector<uint8_t> b = bytes;
+           b[b.size() * 2 / 3] ^= 0x10;
+           return b;
+         }(), f.flipChecked},
+    };
+    for (const auto& d : damaged) {
+      if (!d.checked) continue;
+      const std::string path = RendererTest::WriteBytes(std::string("damaged_") + f.name, d.bytes);
+      int width = 0, height = 0;
+      EXPECT_TRUE(Renderer::ProbeImageFile(path.c_str(), width, height)) << d.what << ": the header reads";
+      EXPECT_FALSE(Renderer::CheckImageFile(path.c_str())) << d.what;
+    }
+  }
+}
+
 TEST(Surface, OneTransparentPixelKeepsItsColour) {
   std::string path = RendererTest::WritePng("clear.png", 1, 1, {40, 80, 120, 0});
   Renderer::Surface surface(path.c_str());
