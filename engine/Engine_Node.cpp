@@ -17,6 +17,8 @@ void DefaultUpdateHook(Core::Pointer<Node> node, float dt)
 }
 } // namespace
 
+std::atomic<unsigned long long> Node::s_treeVersion{0};
+
 Node::Node()
     : m_group(0),
       m_parent(nullptr),
@@ -124,8 +126,13 @@ void Node::CallUpdateHook(float dt)
 {
     // The default hook does nothing; skipping it spares a counted pointer
     // per node and frame.
-    if (m_updateHook && m_updateHook != &DefaultUpdateHook)
+    if (HasUpdateHook())
         m_updateHook(Core::Pointer<Node>(this), dt);
+}
+
+bool Node::HasUpdateHook() const
+{
+    return m_updateHook && m_updateHook != &DefaultUpdateHook;
 }
 
 void Node::Update(float dt)
