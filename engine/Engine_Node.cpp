@@ -9,13 +9,11 @@ namespace Engine {
 
 QUILL_REGISTER_CLASS(Engine::Node, "Engine::Node")
 
-namespace {
-void DefaultUpdateHook(Core::Pointer<Node> node, float dt)
+void Node::DefaultUpdateHook(Core::Pointer<Node> node, float dt)
 {
     (void)node;
     (void)dt;
 }
-} // namespace
 
 std::atomic<unsigned long long> Node::s_treeVersion{0};
 
@@ -128,11 +126,6 @@ void Node::CallUpdateHook(float dt)
     // per node and frame.
     if (HasUpdateHook())
         m_updateHook(Core::Pointer<Node>(this), dt);
-}
-
-bool Node::HasUpdateHook() const
-{
-    return m_updateHook && m_updateHook != &DefaultUpdateHook;
 }
 
 void Node::Update(float dt)

@@ -85,7 +85,7 @@ public:
     // list changes, in any tree.
     static unsigned long long GetTreeVersion() { return s_treeVersion.load(std::memory_order_relaxed); }
     // An update hook other than the default one that does nothing.
-    bool HasUpdateHook() const;
+    bool HasUpdateHook() const { return m_updateHook && m_updateHook != &DefaultUpdateHook; }
 
     const Math::Matrix4& GetStoredWorldMatrix() const { return m_worldMatrix; }
     BoundingVolume& GetBoundingVolume() { return m_boundingVolume; }
@@ -142,6 +142,8 @@ protected:
     Core::String m_name;
 
 private:
+    static void DefaultUpdateHook(Core::Pointer<Node> node, float dt);
+
     static std::atomic<unsigned long long> s_treeVersion;
 };
 
