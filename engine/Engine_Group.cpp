@@ -186,6 +186,7 @@ void Group::RemoveChild(const Core::Pointer<Node>& child)
         return;
     Core::Pointer<Node> keep = *it;
     m_children.erase(it);
+    TreeChanged();
     // The group no longer holds it: a parent pointer left here could dangle.
     if (keep->GetParent() == this && std::find(m_children.begin(), m_children.end(), keep) == m_children.end())
         keep->SetParent(nullptr);
@@ -197,6 +198,7 @@ void Group::RemoveAllChildren()
         m_children[i]->OnDetach();
     std::vector<Core::Pointer<Node>> children;
     children.swap(m_children);
+    TreeChanged();
     for (const Core::Pointer<Node>& child : children) {
         if (child->GetParent() == this)
             child->SetParent(nullptr);

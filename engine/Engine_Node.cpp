@@ -9,13 +9,13 @@ namespace Engine {
 
 QUILL_REGISTER_CLASS(Engine::Node, "Engine::Node")
 
-namespace {
-void DefaultUpdateHook(Core::Pointer<Node> node, float dt)
+void Node::DefaultUpdateHook(Core::Pointer<Node> node, float dt)
 {
     (void)node;
     (void)dt;
 }
-} // namespace
+
+std::atomic<unsigned long long> Node::s_treeVersion{0};
 
 Node::Node()
     : m_group(0),
@@ -124,7 +124,7 @@ void Node::CallUpdateHook(float dt)
 {
     // The default hook does nothing; skipping it spares a counted pointer
     // per node and frame.
-    if (m_updateHook && m_updateHook != &DefaultUpdateHook)
+    if (HasUpdateHook())
         m_updateHook(Core::Pointer<Node>(this), dt);
 }
 

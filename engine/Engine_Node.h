@@ -9,12 +9,14 @@
 #include "math/Math_Matrix4.h"
 #include "renderer/Renderer_Effect.h"
 
+#include <atomic>
 #include <vector>
 
 namespace Engine {
 
 class Node;
 class Group;
+class SpriteBatch;
 
 // Called first in every update of the node it is installed on.
 typedef void (*NodeUpdateHook)(Core::Pointer<Node> node, float dt);
@@ -74,13 +76,25 @@ public:
     // !IsLeaf () without a virtual call, for the walks' look-ahead.
     bool IsGroupNode() const { return m_group != 0; }
     // Used by groups when they take or give up a child.
-    void SetParent(Node* parent) { m_parent = parent; }
+    void SetParent(Node* parent)
+    {
+        m_parent = parent;
+        TreeChanged();
+    }
+    // Changes whenever a node takes or leaves a parent or a group's child
+    // list changes, in any tree.
+    static unsigned long long GetTreeVersion() { return s_treeVersion.load(std::memory_order_relaxed); }
+    // An update hook other than the default one that does nothing.
+    bool HasUpdateHook() const { return m_updateHook && m_updateHook != &DefaultUpdateHook; }
 
     const Math::Matrix4& GetStoredWorldMatrix() const { return m_worldMatrix; }
     BoundingVolume& GetBoundingVolume() { return m_boundingVolume; }
     const BoundingVolume& GetBoundingVolume() const { return m_boundingVolume; }
 
 protected:
+    friend class SpriteBatch;
+
+    static void TreeChanged() { s_treeVersion.fetch_add(1, std::memory_order_relaxed); }
     // The parent's stored world matrix, identity without a parent.
     Math::Matrix4 GetParentWorldMatrix() const;
     // The parent's computed world matrix (GetWorldMatrix), identity without one.
@@ -126,6 +140,11 @@ protected:
     std::vector<Core::Pointer<Controller>> m_controllers;
     // Read only by searches and files: kept out of the lines every walk reads.
     Core::String m_name;
+
+private:
+    static void DefaultUpdateHook(Core::Pointer<Node> node, float dt);
+
+    static std::atomic<unsigned long long> s_treeVersion;
 };
 
 } // namespace Engine

@@ -2,7 +2,6 @@
 
 #include "engine/Engine_Camera.h"
 #include "engine/Engine_Viewport.h"
-#include "engine/Internal_NodePrefetch.h"
 #include "renderer/Renderer_IRenderer.h"
 
 #include <cstring>
@@ -84,11 +83,7 @@ void SceneGraph::Update(float dt)
     CallUpdateHook(dt);
     UpdateControllers(dt);
     m_boundingVolume.Transform(m_worldMatrix);
-    for (std::size_t i = 0; i < m_children.size(); ++i) {
-        NodePrefetch::Ahead(m_children, i);
-        NodePrefetch::CornersAhead(m_children, i);
-        m_children[i]->Update(dt);
-    }
+    m_spriteBatch.Update(*this, dt);
 }
 
 void SceneGraph::Draw()
@@ -122,7 +117,8 @@ void SceneGraph::RenderView(const Core::Pointer<Camera>& camera, const Core::Poi
         m_cullingFrustum = camera->GetFrustum();
         m_cullingStamp = ++g_lastStamp;
     }
-    Render(m_cullingFrustum);
+    if (!m_spriteBatch.Render(*this))
+        Render(m_cullingFrustum);
     viewport->Clear(renderer);
     viewport->DrawBackground();
     RenderQueued();

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/Engine_Group.h"
 #include "engine/Internal_RenderQueue.h"
+#include "engine/Internal_SpriteBatch.h"
 #include "math/Math_Frustum.h"
 #include "renderer/Renderer_Effect.h"
 
@@ -48,6 +49,8 @@ public:
     unsigned long long GetCullingStamp() const { return m_cullingStamp; }
     RenderQueue& GetRenderQueue() { return m_renderQueue; }
     Renderer::IRenderer* GetRenderer() const { return m_renderer; }
+    // Sprites the sprite batch held in its arrays at the last update.
+    std::size_t GetBatchedSpriteCount() const { return m_spriteBatch.GetSlotCount(); }
 
     // The scene graph drawable nodes cull against; null when none exists.
     static SceneGraph* GetCurrent();
@@ -60,6 +63,7 @@ private:
     int m_currentView;
     Core::Pointer<Renderer::Effect> m_boundingVolumeEffect;
     RenderQueue m_renderQueue;
+    SpriteBatch m_spriteBatch;
 };
 
 } // namespace Engine

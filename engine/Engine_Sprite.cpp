@@ -23,8 +23,9 @@ struct CellMatrix {
     Math::Matrix4 matrix;
 };
 CellMatrix g_cellMatrices[256];
+} // namespace
 
-const Math::Matrix4& CellTextureMatrix(float su, float sv, float column, float row)
+const Math::Matrix4& Sprite::CellTextureMatrix(float su, float sv, float column, float row)
 {
     const float inputs[4] = {su, sv, column, row};
     std::uint32_t key[4];
@@ -40,7 +41,6 @@ const Math::Matrix4& CellTextureMatrix(float su, float sv, float column, float r
     }
     return entry.matrix;
 }
-} // namespace
 
 // Built by the class registry before Load fills it in.
 Sprite::Sprite() : Sprite(std::vector<Core::Pointer<SpriteAnimation>>())

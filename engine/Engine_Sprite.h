@@ -73,6 +73,10 @@ public:
     const Math::BoundingBox& ComputeWorldBox();
 
 private:
+    friend class SpriteBatch;
+
+    // The texture matrix that shows one cell of a sheet.
+    static const Math::Matrix4& CellTextureMatrix(float su, float sv, float column, float row);
     // The current animation when it exists, else null.
     SpriteAnimation* Current() const { return m_current; }
     // Looks the current animation up again; called whenever the list or

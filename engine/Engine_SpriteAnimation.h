@@ -53,6 +53,8 @@ public:
     Core::Pointer<Renderer::ITexture> GetTexture() const { return m_texture; }
 
 private:
+    friend class SpriteBatch;
+
     std::vector<SpriteFrame> m_frames;
     Core::String m_name;
     Core::Pointer<Renderer::ITexture> m_texture;

@@ -4,7 +4,6 @@
 
 #include "engine/Engine_Camera.h"
 #include "engine/Engine_SceneGraph.h"
-#include "math/Math_Float4.h"
 #include "renderer/Renderer_IRenderer.h"
 #include "renderer/Renderer_ParticleEffect.h"
 #include "renderer/Renderer_ScissorState.h"
@@ -241,6 +240,48 @@ void RenderQueue::SortByDepth(std::vector<RenderItem>& items)
 #endif
 }
 
+void RenderQueue::SortBlendedByDepth()
+{
+    if (m_quads.empty()) {
+        SortByDepth(m_blendedItems);
+        return;
+    }
+    // The entries in the order they were queued, as one list would hold
+    // them; then the same test and the same stable sort as SortByDepth.
+    std::vector<RenderItem>& items = m_blendedItems;
+    m_order.resize(items.size() + m_quads.size());
+    std::size_t next = 0;
+    std::size_t at = 0;
+    for (std::size_t q = 0; q < m_quads.size(); ++q) {
+        for (; next < m_quads[q].after; ++next)
+            m_order[at++] = static_cast<std::uint32_t>(next);
+        m_order[at++] = static_cast<std::uint32_t>(q) | kQuadEntry;
+    }
+    for (; next < items.size(); ++next)
+        m_order[at++] = static_cast<std::uint32_t>(next);
+    auto depthOf = [this, &items](std::uint32_t entry) {
+        return entry & kQuadEntry ? m_quads[entry & ~kQuadEntry].depth : items[entry].depth;
+    };
+    bool ordered = true;
+    float previous = 0.0f;
+    for (std::size_t i = 0; i < m_order.size(); ++i) {
+        float depth;
+        if (m_order[i] & kQuadEntry) {
+            depth = m_quads[m_order[i] & ~kQuadEntry].depth;
+        } else {
+            depth = items[m_order[i]].world.m[14];
+            items[m_order[i]].depth = depth;
+        }
+        if (depth != depth || (i > 0 && depth < previous))
+            ordered = false;
+        previous = depth;
+    }
+    if (ordered)
+        return;
+    std::stable_sort(m_order.begin(), m_order.end(),
+                     [&depthOf](std::uint32_t a, std::uint32_t b) { return depthOf(a) < depthOf(b); });
+}
+
 void RenderQueue::Render()
 {
     if (!m_renderer)
@@ -269,8 +310,8 @@ void RenderQueue::Render()
         RenderItems(m_opaqueItems, nullptr);
     }
 
-    if (!m_blendedItems.empty()) {
-        SortByDepth(m_blendedItems);
+    if (!m_blendedItems.empty() || !m_quads.empty()) {
+        SortBlendedByDepth();
         RenderItems(m_blendedItems, &m_order);
     }
 
@@ -282,6 +323,7 @@ void RenderQueue::Clear()
 {
     m_opaqueItems.clear();
     m_blendedItems.clear();
+    m_quads.clear();
     m_viewportObjects.clear();
     if (IsLastView())
         m_screenSpaceItems.clear();
@@ -292,8 +334,14 @@ void RenderQueue::RenderItems(const std::vector<RenderItem>& items, const std::v
     Renderer::IRenderer& renderer = *m_renderer;
     const Math::Matrix4 view = renderer.GetViewMatrix();
     const Math::Matrix4 identity;
-    for (std::size_t n = 0; n < items.size(); ++n) {
-        const RenderItem& item = items[order ? (*order)[n] : n];
+    const std::size_t count = order ? order->size() : items.size();
+    for (std::size_t n = 0; n < count; ++n) {
+        const std::uint32_t entry = order ? (*order)[n] : static_cast<std::uint32_t>(n);
+        if (entry & kQuadEntry) {
+            n += RenderSpriteRun(items, order, n) - 1;
+            continue;
+        }
+        const RenderItem& item = items[entry];
         if (item.spriteQuad && !item.noView && item.primitiveType == 4 && item.effect && item.mesh == m_unitQuad) {
             n += RenderSpriteRun(items, order, n) - 1;
             continue;
@@ -352,30 +400,43 @@ void RenderQueue::RenderItems(const std::vector<RenderItem>& items, const std::v
 std::size_t RenderQueue::RenderSpriteRun(const std::vector<RenderItem>& items, const std::vector<std::uint32_t>* order,
                                          std::size_t start)
 {
-    const RenderItem& first = items[order ? (*order)[start] : start];
+    // An entry is a render item, or a quad the sprite batch queued: the
+    // same sprite with its vertices worked out ahead by the same arithmetic.
+    auto entryAt = [order](std::size_t n) { return order ? (*order)[n] : static_cast<std::uint32_t>(n); };
+    auto quadOf = [this](std::uint32_t entry) -> const SpriteQuad* {
+        return entry & kQuadEntry ? &m_quads[entry & ~kQuadEntry] : nullptr;
+    };
+    const std::uint32_t firstEntry = entryAt(start);
+    const SpriteQuad* firstQuad = quadOf(firstEntry);
+    Renderer::Effect* const firstEffect = firstQuad ? m_spriteEffect.Get() : items[firstEntry].effect.Get();
+    Renderer::ITexture* const firstTexture = firstQuad ? firstQuad->texture : items[firstEntry].texture.Get();
+    const Math::Color& firstColor = firstQuad ? firstQuad->color : items[firstEntry].color;
+    const std::size_t total = order ? order->size() : items.size();
     std::size_t end = start + 1;
-    while (end < items.size()) {
-        const RenderItem& next = items[order ? (*order)[end] : end];
-        if (!next.spriteQuad || next.noView || next.primitiveType != 4 || next.effect != first.effect ||
-            next.texture != first.texture || next.mesh != m_unitQuad)
-            break;
+    while (end < total) {
+        const std::uint32_t entry = entryAt(end);
+        if (const SpriteQuad* quad = quadOf(entry)) {
+            if (m_spriteEffect.Get() != firstEffect || quad->texture != firstTexture)
+                break;
+        } else {
+            const RenderItem& next = items[entry];
+            if (!next.spriteQuad || next.noView || next.primitiveType != 4 || next.effect.Get() != firstEffect ||
+                next.texture.Get() != firstTexture || next.mesh != m_unitQuad)
+                break;
+        }
         ++end;
     }
     const std::size_t count = end - start;
 
     Renderer::IRenderer& renderer = *m_renderer;
-    Renderer::Effect& effect = *first.effect;
-    effect.SetTexture(1, first.texture);
+    Renderer::Effect& effect = *firstEffect;
+    effect.SetTexture(1, Core::Pointer<Renderer::ITexture>(firstTexture));
     if (effect.GetTechniqueCount() == 0)
         return count;
     Renderer::Technique& technique = *effect.GetTechnique(0);
     Renderer::Pass& pass = *technique.GetPass(0);
 
-    // The unit quad's six corners are four distinct ones (0, 1, 2, 4), so
-    // each sprite needs four vertices and six indices.
-    const std::vector<Math::Vector3D>& quad = m_unitQuad->GetVertices();
-    const std::vector<Mesh::TexCoord>& uv = m_unitQuad->GetTexCoords();
-    static const std::size_t kCorner[4] = {0, 1, 2, 4};
+    // Each sprite needs four vertices and six indices.
     m_runPositions.resize(4 * count);
     m_runColors.resize(4 * count);
     m_runTexCoords.resize(8 * count);
@@ -386,44 +447,30 @@ std::size_t RenderQueue::RenderSpriteRun(const std::vector<RenderItem>& items, c
         GrowQuadIndices(m_runIndices16, count);
     else
         GrowQuadIndices(m_runIndices, count);
-    // Lane r of a column sum is row r of the matrix times the corner, added
-    // in the order the matrix's own point transform adds.
-    using Math::Float4::Splat;
-    using Math::Float4::Vec;
-    Vec corner[4][3];
-    Vec coord[4][2];
-    for (std::size_t v = 0; v < 4; ++v) {
-        const Math::Vector3D& p = quad[kCorner[v]];
-        const Mesh::TexCoord& c = uv[kCorner[v]];
-        corner[v][0] = Splat(p.x);
-        corner[v][1] = Splat(p.y);
-        corner[v][2] = Splat(p.z);
-        coord[v][0] = Splat(c.u);
-        coord[v][1] = Splat(c.v);
-    }
+    const float(&corners)[4][3] = UnitQuadCorners();
+    const float(&coords)[4][2] = UnitQuadCoords();
     // One colour for the whole run is the current colour: the pipeline then
     // fetches no colour per vertex, and drawing one by one sets the same.
     bool oneColor = true;
     for (std::size_t k = 0; k < count; ++k) {
-        const RenderItem& item = items[order ? (*order)[start + k] : start + k];
-        if (oneColor && std::memcmp(&item.color, &first.color, sizeof(Math::Color)) != 0) {
+        const std::uint32_t entry = entryAt(start + k);
+        const SpriteQuad* quad = quadOf(entry);
+        const Math::Color& color = quad ? quad->color : items[entry].color;
+        if (oneColor && std::memcmp(&color, &firstColor, sizeof(Math::Color)) != 0) {
             oneColor = false;
             for (std::size_t j = 0; j < 4 * k; ++j)
-                m_runColors[j] = first.color;
+                m_runColors[j] = firstColor;
         }
-        const float* w = item.world.m;
-        const float* t = item.textureMatrix.m;
-        const Vec w0 = Math::Float4::Load(w), w1 = Math::Float4::Load(w + 4), w2 = Math::Float4::Load(w + 8);
-        const Vec w3 = Math::Float4::Load(w + 12);
-        const Vec t0 = Math::Float4::Load(t), t1 = Math::Float4::Load(t + 4), t3 = Math::Float4::Load(t + 12);
-        for (std::size_t v = 0; v < 4; ++v) {
-            const Vec p = w0 * corner[v][0] + w1 * corner[v][1] + w2 * corner[v][2] + w3;
-            const Vec c = t0 * coord[v][0] + t1 * coord[v][1] + t3;
-            m_runPositions[4 * k + v] = Math::Vector3D(p[0], p[1], p[2]);
-            m_runTexCoords[8 * k + 2 * v] = c[0];
-            m_runTexCoords[8 * k + 2 * v + 1] = c[1];
-            if (!oneColor)
-                m_runColors[4 * k + v] = item.color;
+        if (quad) {
+            std::memcpy(&m_runPositions[4 * k], quad->positions, 4 * sizeof(Math::Vector3D));
+            std::memcpy(&m_runTexCoords[8 * k], quad->texCoords, 8 * sizeof(float));
+        } else {
+            TransformCorners(corners, items[entry].world, &m_runPositions[4 * k]);
+            TransformCoords(coords, items[entry].textureMatrix, &m_runTexCoords[8 * k]);
+        }
+        if (!oneColor) {
+            for (std::size_t v = 0; v < 4; ++v)
+                m_runColors[4 * k + v] = color;
         }
     }
 
@@ -440,7 +487,7 @@ std::size_t RenderQueue::RenderSpriteRun(const std::vector<RenderItem>& items, c
     renderer.SetColorArray(oneColor ? nullptr : m_runColors.data());
     renderer.SetSecondaryColorArray(nullptr);
     renderer.SetTexCoordArray(0, m_runTexCoords.data());
-    renderer.SetCurrentColor(first.color);
+    renderer.SetCurrentColor(firstColor);
     renderer.SetWorldMatrix(Math::Matrix4());
     renderer.SetTextureMatrix(0, Math::Matrix4());
     renderer.DrawRange(0, static_cast<int>(6 * count) - 1);
@@ -449,9 +496,10 @@ std::size_t RenderQueue::RenderSpriteRun(const std::vector<RenderItem>& items, c
     renderer.SetTexture(0, Core::Pointer<Renderer::ITexture>());
     // Drawn one by one, the last sprite's matrices would stay set (the
     // technique restores states, not matrices): leave the same behind.
-    const RenderItem& last = items[order ? (*order)[end - 1] : end - 1];
-    renderer.SetWorldMatrix(last.world);
-    renderer.SetTextureMatrix(0, last.textureMatrix);
+    const std::uint32_t lastEntry = entryAt(end - 1);
+    const SpriteQuad* lastQuad = quadOf(lastEntry);
+    renderer.SetWorldMatrix(lastQuad ? *lastQuad->world : items[lastEntry].world);
+    renderer.SetTextureMatrix(0, lastQuad ? *lastQuad->textureMatrix : items[lastEntry].textureMatrix);
     return count;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/Engine_Mesh.h"
 #include "engine/Engine_ScreenObject.h"
 #include "engine/Engine_TextRenderContext.h"
+#include "engine/Internal_SpriteQuad.h"
 #include "math/Math_Color.h"
 #include "math/Math_Matrix4.h"
 #include "renderer/Renderer_Effect.h"
@@ -70,6 +71,13 @@ public:
     // flags set (the screen-space flag as given), every other field at its
     // default, for the caller to fill. Null when the item would be dropped.
     RenderItem* AddSpriteQuad(unsigned char screenSpace);
+    // A blended sprite quad worked out ahead (see SpriteQuad), drawn where a
+    // render item queued now with the same depth would be drawn.
+    void AddQuad(const SpriteQuad& quad)
+    {
+        m_quads.push_back(quad);
+        m_quads.back().after = static_cast<std::uint32_t>(m_blendedItems.size());
+    }
     // Viewport backgrounds; objects without a texture are ignored.
     void AddScreenObject(const TextRenderContext& object);
     void Render();
@@ -85,6 +93,7 @@ public:
     const std::vector<RenderItem>& GetOpaqueItems() const { return m_opaqueItems; }
     const std::vector<RenderItem>& GetBlendedItems() const { return m_blendedItems; }
     const std::vector<RenderItem>& GetScreenSpaceItems() const { return m_screenSpaceItems; }
+    const std::vector<SpriteQuad>& GetQuads() const { return m_quads; }
     const std::vector<TextRenderContext>& GetViewportScreenObjects() const { return m_viewportObjects; }
     const std::vector<Core::Pointer<ScreenObject>>& GetGuiObjects() const { return m_guiObjects; }
 
@@ -100,9 +109,15 @@ public:
     static bool IsLastView();
 
 private:
+    // An entry of m_order with this bit names a quad of m_quads.
+    static const std::uint32_t kQuadEntry = 0x80000000u;
+
     // Sets every item's depth to its world z and fills m_order with the
     // ascending-depth order.
     void SortByDepth(std::vector<RenderItem>& items);
+    // SortByDepth of the blended items and the quads together, in the order
+    // they were queued.
+    void SortBlendedByDepth();
     // Draws the items in the given order, or in list order when it is null.
     void RenderItems(const std::vector<RenderItem>& items, const std::vector<std::uint32_t>* order);
     // Draws a run of sprite quads sharing effect and texture as one draw;
@@ -118,6 +133,7 @@ private:
     std::vector<RenderItem> m_opaqueItems;
     std::vector<RenderItem> m_screenSpaceItems;
     std::vector<RenderItem> m_blendedItems;
+    std::vector<SpriteQuad> m_quads;
     std::vector<Core::Pointer<ScreenObject>> m_guiObjects;
     std::vector<TextRenderContext> m_viewportObjects;
     Core::Pointer<Renderer::Effect> m_lineEffect;
