@@ -286,7 +286,7 @@ const std::set<std::vector<std::string>>& KnownLoops()
         {"renderer/Internal_OGLRenderer", "renderer/Internal_TextureCache", "renderer/Internal_TextureOGL"},
         {"renderer/Renderer_Effect", "renderer/Renderer_ParticleEffect"},
         {
-            "script/Lua_Script", "script/Lua_ScriptEngine", "script/Lua_ScriptLibrary", "script/Lua_ScriptLimits",
+            "script/Lua_LuaScript", "script/Lua_ScriptEngine", "script/Lua_ScriptLibrary", "script/Lua_ScriptLimits",
             "script/Lua_ScriptLoaders"
         },
     };
@@ -334,12 +334,12 @@ TEST(Floors, ChecksCatchPlantedFaults)
          {},
          {}},
         {"file loop through the .cpp files only",
-         {{"sound/Sound_Data.h", ""},
-          {"sound/Sound_Data.cpp", "#include \"sound/Sound_Data.h\"\n#include \"sound/Sound_File.h\"\n"},
+         {{"sound/Sound_SoundData.h", ""},
+          {"sound/Sound_SoundData.cpp", "#include \"sound/Sound_SoundData.h\"\n#include \"sound/Sound_File.h\"\n"},
           {"sound/Sound_File.h", ""},
-          {"sound/Sound_File.cpp", "  #  include \"sound/Sound_Data.h\"\n"}},
+          {"sound/Sound_File.cpp", "  #  include \"sound/Sound_SoundData.h\"\n"}},
          {},
-         {{"sound/Sound_Data", "sound/Sound_File"}}},
+         {{"sound/Sound_File", "sound/Sound_SoundData"}}},
         {"loop of three across folders",
          {{"game/KELMIR_A.h", "#include \"game/bombs/KELMIR_B.h\"\n"},
           {"game/bombs/KELMIR_B.h", ""},
