@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "collision/Collision_Frame.h"
+#include "collision/Collision_CollisionFrame.h"
 #include "core/Core_Base.h"
 
 struct lua_State;

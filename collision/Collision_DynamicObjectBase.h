@@ -6,7 +6,7 @@
 
 #include "collision/Collision_MainObject.h"
 #include "collision/Collision_QuillRect.h"
-#include "collision/Collision_Results.h"
+#include "collision/Collision_CollisionResults.h"
 #include "math/Math_Circle2D.h"
 #include "math/Math_LineSegment2D.h"
 #include "math/Math_Point2D.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "collision/Collision_DynamicObjectBase.h"
-#include "collision/Collision_Frame.h"
+#include "collision/Collision_CollisionFrame.h"
 #include "collision/Collision_TileMap.h"
 
 namespace Collision2D {

@@ -1,8 +1,8 @@
 #include "framework/Quillworks_CollisionResultsHandle.h"
 
 #include "collision/Collision_DynamicObjectBase.h"
-#include "collision/Collision_Engine.h"
-#include "collision/Collision_Results.h"
+#include "collision/Collision_CollisionEngine.h"
+#include "collision/Collision_CollisionResults.h"
 #include "collision/Collision_TileMap.h"
 #include "framework/Quillworks_EngineAccess.h"
 #include "framework/Quillworks_Game.h"

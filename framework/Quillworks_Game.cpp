@@ -1,14 +1,14 @@
 #include "framework/Quillworks_Game.h"
 
 #include "collision/Collision_Actor.h"
-#include "collision/Collision_Engine.h"
+#include "collision/Collision_CollisionEngine.h"
 #include "core/Core_Clock.h"
 #include "framework/Quillworks_GameObject.h"
 #include "framework/Quillworks_ScriptHost.h"
 #include "pal/PAL_Executable.h"
 #include "physics/Physics_PhysicsEngine.h"
 #include "renderer/Renderer_ITexture.h"
-#include "sound/Sound_Engine.h"
+#include "sound/Sound_SoundEngine.h"
 
 namespace Quillworks {
 

@@ -1,6 +1,6 @@
 // Turning the collision results of the frame into physics contacts.
-#include "collision/Collision_Engine.h"
-#include "collision/Collision_Results.h"
+#include "collision/Collision_CollisionEngine.h"
+#include "collision/Collision_CollisionResults.h"
 #include "framework/Quillworks_Game.h"
 #include "framework/Quillworks_GameObject.h"
 #include "physics/Physics_Contact.h"

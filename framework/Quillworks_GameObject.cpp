@@ -2,7 +2,7 @@
 
 #include "core/Core_ClassRegistry.h"
 #include "framework/Quillworks_Game.h"
-#include "collision/Collision_Engine.h"
+#include "collision/Collision_CollisionEngine.h"
 #include "collision/dynamic/Collision_DynamicObject.h"
 #include "framework/Quillworks_Layer.h"
 #include "framework/Quillworks_QuillComponentManager.h"

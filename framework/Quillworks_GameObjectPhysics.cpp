@@ -1,7 +1,7 @@
 // Collision and physics registrations of a game object.
-#include "collision/Collision_Engine.h"
-#include "collision/Collision_Layer.h"
-#include "collision/Collision_Results.h"
+#include "collision/Collision_CollisionEngine.h"
+#include "collision/Collision_CollisionLayer.h"
+#include "collision/Collision_CollisionResults.h"
 #include "collision/Collision_TileMap.h"
 #include "collision/dynamic/Collision_DynamicObject.h"
 #include "framework/Quillworks_EngineAccess.h"

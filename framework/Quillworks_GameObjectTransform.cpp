@@ -1,5 +1,5 @@
 // Pose, scale, visibility and mounting of a game object.
-#include "collision/Collision_Engine.h"
+#include "collision/Collision_CollisionEngine.h"
 #include "framework/Quillworks_Angles.h"
 #include "framework/Quillworks_EngineAccess.h"
 #include "framework/Quillworks_Game.h"

@@ -4,7 +4,7 @@
 #include "framework/Quillworks_Game.h"
 
 #include "collision/Collision_Actor.h"
-#include "collision/Collision_Engine.h"
+#include "collision/Collision_CollisionEngine.h"
 #include "core/Core_Clock.h"
 #include "core/Core_DiskFile.h"
 #include "core/Core_MemoryFile.h"

@@ -7,7 +7,7 @@
 #include "framework/Quillworks_SavedPath.h"
 #include "framework/Quillworks_SoundEngineAccess.h"
 #include "pal/PAL_Executable.h"
-#include "sound/Sound_Engine.h"
+#include "sound/Sound_SoundEngine.h"
 
 #include <cmath>
 #include <string_view>

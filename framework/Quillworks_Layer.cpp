@@ -1,7 +1,7 @@
 #include "framework/Quillworks_EngineAccess.h"
 #include "framework/Quillworks_Layer.h"
 
-#include "collision/Collision_Engine.h"
+#include "collision/Collision_CollisionEngine.h"
 #include "collision/dynamic/Collision_DynamicObject.h"
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"

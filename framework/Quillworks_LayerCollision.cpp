@@ -3,8 +3,8 @@
 #include "framework/Quillworks_EngineAccess.h"
 #include "framework/Quillworks_Layer.h"
 
-#include "collision/Collision_Engine.h"
-#include "collision/Collision_Layer.h"
+#include "collision/Collision_CollisionEngine.h"
+#include "collision/Collision_CollisionLayer.h"
 #include "collision/Collision_StaticShapes.h"
 #include "framework/Quillworks_Circle.h"
 #include "framework/Quillworks_Game.h"

@@ -9,7 +9,7 @@
 #include "framework/Quillworks_ScriptHost.h"
 #include "framework/Quillworks_Sprite.h"
 #include "math/Math_Vector3D.h"
-#include "sound/Sound_Engine.h"
+#include "sound/Sound_SoundEngine.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
 #include "framework/Quillworks_JukeBox.h"
-#include "sound/Sound_Data.h"
+#include "sound/Sound_SoundData.h"
 
 namespace Quillworks {
 

@@ -10,7 +10,7 @@
 #include "framework/Quillworks_SoundEngineAccess.h"
 #include "math/Math_Vector3D.h"
 #include "pal/PAL_Executable.h"
-#include "sound/Sound_Engine.h"
+#include "sound/Sound_SoundEngine.h"
 
 namespace Quillworks {
 

@@ -2,7 +2,7 @@
 
 #include "app/App_RenderingApplication.h"
 #include "collision/Collision_Actor.h"
-#include "collision/Collision_Engine.h"
+#include "collision/Collision_CollisionEngine.h"
 #include "collision/dynamic/Collision_DynamicObject.h"
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"

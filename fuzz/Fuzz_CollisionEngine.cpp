@@ -2,7 +2,7 @@
 // and grids). Byte 0: bit 0 runs a collision pass afterwards; the engine's
 // file follows.
 
-#include "collision/Collision_Engine.h"
+#include "collision/Collision_CollisionEngine.h"
 #include "core/Core_MemoryFile.h"
 #include "fuzz/Fuzz_Support.h"
 

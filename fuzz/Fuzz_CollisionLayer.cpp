@@ -1,7 +1,7 @@
 // One saved collision layer. Byte 0: bit 0 runs a collision pass afterwards;
 // the layer's file follows.
 
-#include "collision/Collision_Layer.h"
+#include "collision/Collision_CollisionLayer.h"
 #include "core/Core_MemoryFile.h"
 #include "fuzz/Fuzz_Support.h"
 

@@ -4,9 +4,9 @@
 
 #include "collision/Collision_Actor.h"
 #include "collision/Collision_DynamicObjectBase.h"
-#include "collision/Collision_Frame.h"
-#include "collision/Collision_Grid.h"
-#include "collision/Collision_Results.h"
+#include "collision/Collision_CollisionFrame.h"
+#include "collision/Collision_CollisionGrid.h"
+#include "collision/Collision_CollisionResults.h"
 #include "collision/Collision_StaticShapes.h"
 #include "collision/Collision_TileMap.h"
 #include "core/Core_MemoryFile.h"

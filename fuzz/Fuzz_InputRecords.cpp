@@ -6,8 +6,8 @@
 
 #include "fuzz/Fuzz_InputSources.h"
 #include "fuzz/Fuzz_Support.h"
-#include "input/Internal_Keyboard.h"
-#include "input/Internal_Mouse.h"
+#include "input/Internal_KeyboardImp.h"
+#include "input/Internal_MouseImp.h"
 
 #include <cstring>
 #include <vector>

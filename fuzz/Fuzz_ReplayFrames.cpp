@@ -5,8 +5,8 @@
 #include "framework/Quillworks_ReplayFrame.h"
 #include "fuzz/Fuzz_InputSources.h"
 #include "fuzz/Fuzz_Support.h"
-#include "input/Internal_Keyboard.h"
-#include "input/Internal_Mouse.h"
+#include "input/Internal_KeyboardImp.h"
+#include "input/Internal_MouseImp.h"
 
 #include <vector>
 

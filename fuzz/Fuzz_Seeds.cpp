@@ -4,9 +4,9 @@
 //   fuzz_seeds <output folder>   makes <output folder>/<target>/<seed>
 
 #include "collision/Collision_Actor.h"
-#include "collision/Collision_Engine.h"
-#include "collision/Collision_Frame.h"
-#include "collision/Collision_Layer.h"
+#include "collision/Collision_CollisionEngine.h"
+#include "collision/Collision_CollisionFrame.h"
+#include "collision/Collision_CollisionLayer.h"
 #include "collision/Collision_StaticShapes.h"
 #include "collision/Collision_TileMap.h"
 #include "collision/dynamic/Collision_DynamicObject.h"
@@ -26,8 +26,8 @@
 #include "gui/Gui_Form.h"
 #include "gui/Gui_HUD.h"
 #include "gui/Gui_RadioButton.h"
-#include "input/Internal_Keyboard.h"
-#include "input/Internal_Mouse.h"
+#include "input/Internal_KeyboardImp.h"
+#include "input/Internal_MouseImp.h"
 #include "netlayer/NetLayer_NetworkFile.h"
 #include "netlayer/NetLayer_NetworkProtocol.h"
 #include "pal/PAL_Executable.h"
@@ -43,7 +43,7 @@
 #include "physics/Physics_PhysicsEngine.h"
 #include "renderer/Renderer_ImageDecoding.h"
 #include "sound/Sound_Converter.h"
-#include "sound/Sound_Data.h"
+#include "sound/Sound_SoundData.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sound/Sound_Data.h"
+#include "sound/Sound_SoundData.h"
 
 namespace Fuzz {
 

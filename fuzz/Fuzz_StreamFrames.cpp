@@ -3,7 +3,7 @@
 // messages must be the ones read in one go, each a whole, bounded frame.
 
 #include "fuzz/Fuzz_Support.h"
-#include "network/Network_Event.h"
+#include "network/Network_NetworkEvent.h"
 #include "network/Network_StreamReceiveBuffer.h"
 
 #include <cstdlib>

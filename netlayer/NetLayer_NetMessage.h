@@ -3,7 +3,7 @@
 // handed to the game's callback once and released right after.
 #include "core/Core_Object.h"
 #include "core/Core_String.h"
-#include "network/Network_Address.h"
+#include "network/Network_NetworkAddress.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "core/Core_String.h"
-#include "network/Network_Address.h"
+#include "network/Network_NetworkAddress.h"
 
 #include <cstdint>
 

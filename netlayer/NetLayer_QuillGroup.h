@@ -2,7 +2,7 @@
 #include "core/Core_Object.h"
 #include "core/Core_Pointer.h"
 #include "core/Core_String.h"
-#include "network/Network_Address.h"
+#include "network/Network_NetworkAddress.h"
 #include "netlayer/NetLayer_QuillPlayer.h"
 
 #include <cstdint>

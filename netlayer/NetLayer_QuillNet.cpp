@@ -6,8 +6,8 @@
 #include "framework/Quillworks_GameObject.h"
 #include "input/Input_Keyboard.h"
 #include "input/Input_Mouse.h"
-#include "network/Network_Session.h"
-#include "network/Network_Socket.h"
+#include "network/Network_Quill_Session.h"
+#include "network/Network_NetworkSocket.h"
 #include "netlayer/NetLayer_NetMessage.h"
 
 #include <algorithm>

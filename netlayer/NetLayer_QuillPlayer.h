@@ -2,7 +2,7 @@
 #include "core/Core_Object.h"
 #include "core/Core_Pointer.h"
 #include "core/Core_String.h"
-#include "network/Network_Address.h"
+#include "network/Network_NetworkAddress.h"
 #include "network/Network_SendShare.h"
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "network/Network_QueuedMessages.h"
 
-#include "network/Network_Socket.h"
+#include "network/Network_NetworkSocket.h"
 
 #include <unistd.h>
 

@@ -1,6 +1,6 @@
 #include "network/Network_StreamReceiveBuffer.h"
 
-#include "network/Network_Event.h"
+#include "network/Network_NetworkEvent.h"
 
 #include <sys/socket.h>
 

@@ -1,7 +1,7 @@
 #include "app/App_RunApplication.h"
 #include "game/content/KELMIR_MyGame.h"
 #include "game/KELMIR_Switches.h"
-#include "script/Lua_ScriptHost.h"
+#include "script/Lua_LuaScriptHost.h"
 
 #include <cstdio>
 #include <exception>

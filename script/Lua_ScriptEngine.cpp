@@ -7,7 +7,7 @@
 #include "pal/PAL_Executable.h"
 #include "pal/PAL_MessageBox.h"
 #include "script/Lua_Binder.h"
-#include "script/Lua_Script.h"
+#include "script/Lua_LuaScript.h"
 #include "script/Lua_ScriptFile.h"
 #include "script/Lua_ScriptLimits.h"
 #include "script/Lua_ScriptLibrary.h"

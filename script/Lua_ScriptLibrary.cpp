@@ -1,6 +1,6 @@
 #include "script/Lua_ScriptLibrary.h"
 
-#include "script/Lua_Script.h"
+#include "script/Lua_LuaScript.h"
 #include "script/Lua_ScriptEngine.h"
 #include "script/Lua_ScriptGuards.h"
 #include "script/Lua_ScriptLoaders.h"

@@ -2,7 +2,7 @@
 
 #include "core/Core_Object.h"
 #include "math/Math_ScriptValues.h"
-#include "script/Lua_Script.h"
+#include "script/Lua_LuaScript.h"
 #include "script/Lua_ScriptLimits.h"
 
 #include <lua.hpp>

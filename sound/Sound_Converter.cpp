@@ -8,8 +8,8 @@
 #include <ogg/ogg.h>
 #include <vorbis/vorbisenc.h>
 
-#include "sound/Sound_Data.h"
-#include "sound/Sound_Engine.h"
+#include "sound/Sound_SoundData.h"
+#include "sound/Sound_SoundEngine.h"
 #include "sound/Sound_File.h"
 
 namespace

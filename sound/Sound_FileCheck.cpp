@@ -1,6 +1,6 @@
 #include "sound/Sound_FileCheck.h"
 
-#include "sound/Sound_Data.h"
+#include "sound/Sound_SoundData.h"
 
 bool CanOpenSoundFile(const Core::String& name)
 {

@@ -1,4 +1,4 @@
-#include "sound/Sound_Engine.h"
+#include "sound/Sound_SoundEngine.h"
 
 // The streaming thread: every period it refills streams, loops the tails of
 // two-part sounds, notices voices that ended and drops finished one-shots.

@@ -8,8 +8,8 @@
 
 #include "collision/Collision_Actor.h"
 #include "collision/Collision_DynamicObjectBase.h"
-#include "collision/Collision_Engine.h"
-#include "collision/Collision_Frame.h"
+#include "collision/Collision_CollisionEngine.h"
+#include "collision/Collision_CollisionFrame.h"
 #include "collision/Collision_StaticShapes.h"
 
 using namespace Collision2D;

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "collision/Collision_Actor.h"
-#include "collision/Collision_Engine.h"
-#include "collision/Collision_Frame.h"
+#include "collision/Collision_CollisionEngine.h"
+#include "collision/Collision_CollisionFrame.h"
 #include "collision/Collision_StaticShapes.h"
 #include "collision/dynamic/Collision_DynamicObject.h"
 

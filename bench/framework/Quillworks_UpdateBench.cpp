@@ -11,8 +11,8 @@
 #include <cstdlib>
 
 #include "collision/Collision_Actor.h"
-#include "collision/Collision_Engine.h"
-#include "collision/Collision_Frame.h"
+#include "collision/Collision_CollisionEngine.h"
+#include "collision/Collision_CollisionFrame.h"
 #include "collision/dynamic/Collision_DynamicObject.h"
 #include "framework/Quillworks_Game.h"
 #include "framework/Quillworks_GameObject.h"

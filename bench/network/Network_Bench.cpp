@@ -5,8 +5,8 @@
 #include "bench/network/Network_BenchTally.h"
 #include "bench/network/Network_PlainPeer.h"
 #include "core/Core_Clock.h"
-#include "network/Network_Manager.h"
-#include "network/Network_Session.h"
+#include "network/Network_Quill_Network_Manager.h"
+#include "network/Network_Quill_Session.h"
 
 #include <benchmark/benchmark.h>
 

@@ -16,7 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include "sound/Sound_Converter.h"
-#include "sound/Sound_Engine.h"
+#include "sound/Sound_SoundEngine.h"
 
 namespace
 {

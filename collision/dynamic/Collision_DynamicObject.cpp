@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "collision/Collision_Actor.h"
-#include "collision/Collision_Engine.h"
+#include "collision/Collision_CollisionEngine.h"
 #include "collision/Collision_FileIO.h"
-#include "collision/Collision_Frame.h"
+#include "collision/Collision_CollisionFrame.h"
 #include "collision/dynamic/Collision_SweptContacts.h"
 
 namespace Collision2D {

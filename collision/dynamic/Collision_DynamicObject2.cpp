@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "collision/Collision_Actor.h"
-#include "collision/Collision_Engine.h"
-#include "collision/Collision_Frame.h"
+#include "collision/Collision_CollisionEngine.h"
+#include "collision/Collision_CollisionFrame.h"
 
 namespace Collision2D {
 

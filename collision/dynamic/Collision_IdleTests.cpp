@@ -3,7 +3,7 @@
 // object. No times and no overlap limit.
 #include "collision/dynamic/Collision_DynamicObject.h"
 
-#include "collision/Collision_Frame.h"
+#include "collision/Collision_CollisionFrame.h"
 #include "collision/Collision_StaticShapes.h"
 #include "collision/dynamic/Collision_SweptContacts.h"
 

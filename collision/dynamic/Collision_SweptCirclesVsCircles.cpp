@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "collision/Collision_Frame.h"
+#include "collision/Collision_CollisionFrame.h"
 #include "collision/dynamic/Collision_SweptContacts.h"
 #include "math/Math_Line2D.h"
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "collision/Collision_Records.h"
-#include "collision/Collision_Results.h"
+#include "collision/Collision_CollisionResults.h"
 #include "collision/dynamic/Collision_DynamicObject.h"
 #include "core/Core_Assert.h"
 #include "math/Math_Classification.h"

@@ -2,7 +2,7 @@
 // one sub-step: four end-point probes per pair of segments.
 #include "collision/dynamic/Collision_DynamicObject.h"
 
-#include "collision/Collision_Frame.h"
+#include "collision/Collision_CollisionFrame.h"
 #include "collision/dynamic/Collision_SweptContacts.h"
 #include "math/Math_Ray2D.h"
 

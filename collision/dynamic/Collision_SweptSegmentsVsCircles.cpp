@@ -4,7 +4,7 @@
 // the sub-step's end.
 #include "collision/dynamic/Collision_DynamicObject.h"
 
-#include "collision/Collision_Frame.h"
+#include "collision/Collision_CollisionFrame.h"
 #include "collision/dynamic/Collision_SweptContacts.h"
 #include "math/Math_Ray2D.h"
 

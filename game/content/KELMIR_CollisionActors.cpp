@@ -1,7 +1,7 @@
 #include "game/content/KELMIR_CollisionActors.h"
 
 #include "collision/Collision_Actor.h"
-#include "collision/Collision_Frame.h"
+#include "collision/Collision_CollisionFrame.h"
 #include "game/content/KELMIR_CollisionActorsRows.h"
 
 namespace CollisionActors {

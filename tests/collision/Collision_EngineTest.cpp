@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "FakeDynamicObject.h"
-#include "collision/Collision_Engine.h"
-#include "collision/Collision_Layer.h"
+#include "collision/Collision_CollisionEngine.h"
+#include "collision/Collision_CollisionLayer.h"
 #include "collision/Collision_StaticShapes.h"
 #include "collision/Collision_TileMap.h"
 #include "core/Core_MemoryFile.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "collision/Collision_Grid.h"
+#include "collision/Collision_CollisionGrid.h"
 #include "core/Core_MemoryFile.h"
 
 #include <cstring>

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "FakeDynamicObject.h"
-#include "collision/Collision_Layer.h"
+#include "collision/Collision_CollisionLayer.h"
 #include "collision/Collision_StaticShapes.h"
 #include "collision/Collision_TileMap.h"
 #include "core/Core_MemoryFile.h"

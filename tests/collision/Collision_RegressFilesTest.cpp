@@ -1,10 +1,10 @@
 #include "RegressFiles.h"
 
 #include "collision/Collision_FileIO.h"
-#include "collision/Collision_Grid.h"
-#include "collision/Collision_Layer.h"
+#include "collision/Collision_CollisionGrid.h"
+#include "collision/Collision_CollisionLayer.h"
 #include "collision/Collision_Records.h"
-#include "collision/Collision_Results.h"
+#include "collision/Collision_CollisionResults.h"
 #include "collision/Collision_TileMap.h"
 #include "core/Core_MemoryFile.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "collision/Collision_Results.h"
+#include "collision/Collision_CollisionResults.h"
 #include "core/Core_MemoryFile.h"
 
 using namespace Collision2D;

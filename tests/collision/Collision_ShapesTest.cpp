@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "collision/Collision_Engine.h"
-#include "collision/Collision_Frame.h"
+#include "collision/Collision_CollisionEngine.h"
+#include "collision/Collision_CollisionFrame.h"
 #include "collision/Collision_StaticShapes.h"
 #include "core/Core_MemoryFile.h"
 

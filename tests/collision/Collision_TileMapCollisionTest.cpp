@@ -4,7 +4,7 @@
 
 #include "FakeDynamicObject.h"
 #include "TileMapText.h"
-#include "collision/Collision_Frame.h"
+#include "collision/Collision_CollisionFrame.h"
 #include "collision/Collision_TileMap.h"
 
 using namespace Collision2D;

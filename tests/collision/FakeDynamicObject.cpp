@@ -1,7 +1,7 @@
 #include "FakeDynamicObject.h"
 
 #include "collision/Collision_FileIO.h"
-#include "collision/Collision_Frame.h"
+#include "collision/Collision_CollisionFrame.h"
 #include "core/Core_File.h"
 
 using namespace Collision2D;

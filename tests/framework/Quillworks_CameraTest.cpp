@@ -6,7 +6,7 @@
 #include "framework/Quillworks_Viewport.h"
 #include "input/Input_KeyTable.h"
 #include "math/Math_Vector3D.h"
-#include "sound/Sound_Engine.h"
+#include "sound/Sound_SoundEngine.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,9 +2,9 @@
 #include "Framework_TestGame.h"
 
 #include "collision/Collision_Actor.h"
-#include "collision/Collision_Engine.h"
-#include "collision/Collision_Frame.h"
-#include "collision/Collision_Layer.h"
+#include "collision/Collision_CollisionEngine.h"
+#include "collision/Collision_CollisionFrame.h"
+#include "collision/Collision_CollisionLayer.h"
 #include "collision/dynamic/Collision_DynamicObject.h"
 #include "framework/Quillworks_Angles.h"
 #include "math/Math_Matrix4.h"

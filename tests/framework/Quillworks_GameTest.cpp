@@ -1,9 +1,9 @@
 #include "Framework_TestGame.h"
 
-#include "collision/Collision_Engine.h"
+#include "collision/Collision_CollisionEngine.h"
 #include "framework/Quillworks_FindObject.h"
 #include "physics/Physics_PhysicsEngine.h"
-#include "sound/Sound_Engine.h"
+#include "sound/Sound_SoundEngine.h"
 
 using namespace FrameworkTest;
 using Quillworks::GameObject;

@@ -8,7 +8,7 @@
 
 #include "core/Core_Pointer.h"
 #include "framework/Quillworks_SoundEngineAccess.h"
-#include "sound/Sound_Engine.h"
+#include "sound/Sound_SoundEngine.h"
 #include "sound/Sound_TestRendered.h"
 #include "sound/Sound_TestWav.h"
 

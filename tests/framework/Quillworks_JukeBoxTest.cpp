@@ -7,7 +7,7 @@
 #include "core/Core_Pointer.h"
 #include "framework/Quillworks_SoundEngineAccess.h"
 #include "pal/PAL_Executable.h"
-#include "sound/Sound_Engine.h"
+#include "sound/Sound_SoundEngine.h"
 #include "sound/Sound_TestWav.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "Framework_TestGame.h"
 #include "framework/Framework_TestFiles.h"
 
-#include "collision/Collision_Engine.h"
-#include "collision/Collision_Grid.h"
-#include "collision/Collision_Layer.h"
+#include "collision/Collision_CollisionEngine.h"
+#include "collision/Collision_CollisionGrid.h"
+#include "collision/Collision_CollisionLayer.h"
 #include "collision/Collision_StaticShapes.h"
 #include "core/Core_MemoryFile.h"
 #include "framework/Quillworks_Circle.h"

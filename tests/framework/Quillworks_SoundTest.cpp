@@ -7,7 +7,7 @@
 #include "framework/Quillworks_Camera.h"
 #include "framework/Quillworks_Sound.h"
 #include "pal/PAL_Executable.h"
-#include "sound/Sound_Engine.h"
+#include "sound/Sound_SoundEngine.h"
 #include "sound/Sound_TestWav.h"
 
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #include "Framework_TestGame.h"
 
 #include "collision/Collision_Actor.h"
-#include "collision/Collision_Engine.h"
+#include "collision/Collision_CollisionEngine.h"
 #include "collision/dynamic/Collision_DynamicObject.h"
 #include "core/Core_MemoryFile.h"
 #include "framework/Quillworks_Camera.h"

@@ -8,7 +8,7 @@
 #include "game/KELMIR_MyGame.h"
 #include "game/KELMIR_MyLevelFactory.h"
 #include "gui/Gui_HUD.h"
-#include "sound/Sound_Engine.h"
+#include "sound/Sound_SoundEngine.h"
 
 #include <cstdio>
 #include <fstream>

@@ -5,7 +5,7 @@
 #include "KELMIR_GameFlowFixture.h"
 
 #include "collision/Collision_Actor.h"
-#include "collision/Collision_Engine.h"
+#include "collision/Collision_CollisionEngine.h"
 #include "collision/dynamic/Collision_DynamicObject.h"
 #include "engine/Engine_BitmapFont.h"
 #include "engine/Engine_Text.h"

@@ -1,6 +1,6 @@
 #include "input/Input_ScriptMethods.h"
-#include "input/Internal_Keyboard.h"
-#include "input/Internal_Mouse.h"
+#include "input/Internal_KeyboardImp.h"
+#include "input/Internal_MouseImp.h"
 
 #include "FakeSources.h"
 

@@ -1,4 +1,4 @@
-#include "input/Internal_Keyboard.h"
+#include "input/Internal_KeyboardImp.h"
 
 #include "FakeSources.h"
 

@@ -1,4 +1,4 @@
-#include "input/Internal_Mouse.h"
+#include "input/Internal_MouseImp.h"
 
 #include "FakeSources.h"
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -286,7 +287,7 @@ const std::set<std::vector<std::string>>& KnownLoops()
         {"renderer/Internal_OGLRenderer", "renderer/Internal_TextureCache", "renderer/Internal_TextureOGL"},
         {"renderer/Renderer_Effect", "renderer/Renderer_ParticleEffect"},
         {
-            "script/Lua_Script", "script/Lua_ScriptEngine", "script/Lua_ScriptLibrary", "script/Lua_ScriptLimits",
+            "script/Lua_LuaScript", "script/Lua_ScriptEngine", "script/Lua_ScriptLibrary", "script/Lua_ScriptLimits",
             "script/Lua_ScriptLoaders"
         },
     };
@@ -312,6 +313,103 @@ TEST(Floors, NoUnitsDependOnEachOtherInALoop)
         EXPECT_TRUE(found.count(loop)) << "no longer a loop as listed, update the list: " << Joined(loop);
 }
 
+// The classes a header defines at namespace scope (lines that open with
+// `class Name` and do not end in a semicolon). Structs are plain-data records
+// and may stand beside the class they serve.
+std::vector<std::string> ClassesDefinedIn(const fs::path& header)
+{
+    std::vector<std::string> names;
+    std::ifstream in(header);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::size_t at = 0;
+        if (line.rfind("template", 0) == 0) {
+            at = line.find("> class ");
+            if (at == std::string::npos)
+                continue;
+            at += 2;
+        }
+        if (line.compare(at, 6, "class ") != 0 || line.find(';') != std::string::npos)
+            continue;
+        at += 6;
+        std::size_t end = at;
+        while (end < line.size() && (std::isalnum(static_cast<unsigned char>(line[end])) || line[end] == '_'))
+            ++end;
+        if (end > at)
+            names.push_back(line.substr(at, end - at));
+    }
+    return names;
+}
+
+// Headers that hold a family of small classes besides (or instead of) the
+// one their name gives, each with exactly the classes it may hold. The
+// entries marked "to split" are to leave the list.
+const std::map<std::string, std::set<std::string>>& FamilyHeaders()
+{
+    static const std::map<std::string, std::set<std::string>> headers = {
+        {"core/Core_Memory.h", {"BadAllocation", "MemoryLock"}},
+        {"renderer/Renderer_Adapter.h", {"AdapterHandle"}},
+        {"renderer/Renderer_Diagnostics.h", {"ErrorLog"}},
+        {"renderer/Renderer_MaterialState.h", {"Material"}},
+        {"renderer/Renderer_TexturingState.h",
+         {"TextureUnit0State", "TextureUnit1State", "TextureUnit2State", "TextureUnit3State", "TextureUnit4State",
+          "TextureUnit5State", "TextureUnit6State", "TextureUnit7State"}},
+        {"collision/Collision_Records.h",
+         {"COLLISION_C", "BRECT_C", "ShapeContact_C", "DGEO_C", "TMAP_DATA_BASE", "TMAP_DATA", "TMAP_C", "CIR_C",
+          "LNS_C"}},
+        {"collision/Collision_StaticShapes.h",
+         {"StaticCollisionShape", "StaticCollisionCircle", "StaticCollisionLineSegment"}},
+        {"collision/Collision_DynamicShapes.h",
+         {"DynamicCollisionCircle", "DynamicCollisionLineSegment", "DynamicCollisionHotSpot"}},
+        {"collision/Collision_GridCell.h", {"SlotList"}},
+        {"collision/Collision_Tile.h", {"Cell"}},
+        {"gui/Gui_MemberFunction.h",
+         {"MemberFunctionBase1Param", "MemberFunctionBase2Param", "MemberFunction1Param", "MemberFunction2Param"}},
+        {"netlayer/NetLayer_NetMessage.h", {"NetSessionMessage", "NetPlayerMessage", "NetTextMessage", "NetDataMessage"}},
+        {"netlayer/NetLayer_NetworkProtocol.h", {"NetworkPayloadReader", "NetworkPayloadWriter"}},
+        {"framework/Quillworks_StateMachine.h", {"StateBase"}},
+        {"script/Lua_ScriptEngine.h", {"RunningScope"}},
+        {"script/Lua_ScriptLimits.h", {"CallScope"}},
+        // To split or rename.
+        {"collision/Collision_Actor.h", {"CollisionAnimation", "CollisionActor"}},
+        {"collision/Collision_MainObject.h", {"MainCollisionObject"}},
+        {"game/bosses/KELMIR_LaserBoss.h", {"LaserBossKind"}},
+        {"game/enemies/KELMIR_EvadeParticles.h", {"EvadeParti1", "EvadeParti2"}},
+        {"game/players/KELMIR_Projectile.h", {"DozeroProjectile"}},
+    };
+    return headers;
+}
+
+// To find a class by its file: every class has a file whose name ends in
+// `_ClassName`, with its component's prefix in front.
+TEST(Names, EveryClassHasAFileNamedAfterIt)
+{
+    std::set<std::string> stems;
+    for (const Source& source : Sources()) {
+        const std::string name = fs::path(source.path).stem().string();
+        const std::size_t cut = name.find('_');
+        if (cut != std::string::npos)
+            stems.insert(name.substr(cut + 1));
+    }
+    std::set<std::string> listedHeaders;
+    for (const Source& source : Sources()) {
+        if (fs::path(source.path).extension() != ".h")
+            continue;
+        const auto family = FamilyHeaders().find(source.path);
+        for (const std::string& name : ClassesDefinedIn(kRoot / source.path)) {
+            if (family != FamilyHeaders().end() && family->second.count(name)) {
+                listedHeaders.insert(source.path);
+                continue;
+            }
+            EXPECT_TRUE(stems.count(name)) << source.path << " holds " << name << ": no file is named after it";
+        }
+    }
+    for (const auto& [header, unused] : FamilyHeaders()) {
+        (void)unused;
+        EXPECT_TRUE(listedHeaders.count(header)) << header << " holds none of its listed classes: update the list";
+    }
+}
+
 // The checks themselves, on small planted trees.
 TEST(Floors, ChecksCatchPlantedFaults)
 {
@@ -334,12 +432,12 @@ TEST(Floors, ChecksCatchPlantedFaults)
          {},
          {}},
         {"file loop through the .cpp files only",
-         {{"sound/Sound_Data.h", ""},
-          {"sound/Sound_Data.cpp", "#include \"sound/Sound_Data.h\"\n#include \"sound/Sound_File.h\"\n"},
+         {{"sound/Sound_SoundData.h", ""},
+          {"sound/Sound_SoundData.cpp", "#include \"sound/Sound_SoundData.h\"\n#include \"sound/Sound_File.h\"\n"},
           {"sound/Sound_File.h", ""},
-          {"sound/Sound_File.cpp", "  #  include \"sound/Sound_Data.h\"\n"}},
+          {"sound/Sound_File.cpp", "  #  include \"sound/Sound_SoundData.h\"\n"}},
          {},
-         {{"sound/Sound_Data", "sound/Sound_File"}}},
+         {{"sound/Sound_File", "sound/Sound_SoundData"}}},
         {"loop of three across folders",
          {{"game/KELMIR_A.h", "#include \"game/bombs/KELMIR_B.h\"\n"},
           {"game/bombs/KELMIR_B.h", ""},

@@ -27,7 +27,7 @@
 #include "netlayer/NetLayer_QuillNet.h"
 #include "pal/PAL_Video.h"
 #include "script/Lua_ScriptEngine.h"
-#include "script/Lua_ScriptHost.h"
+#include "script/Lua_LuaScriptHost.h"
 
 using namespace Quillworks;
 using FrameworkTest::FakeKeyboard;

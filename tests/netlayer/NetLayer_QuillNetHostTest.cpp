@@ -22,7 +22,7 @@
 #include "input/Input_Keyboard.h"
 #include "input/Input_Mouse.h"
 #include "input/Input_MouseRecords.h"
-#include "network/Network_Session.h"
+#include "network/Network_Quill_Session.h"
 #include "netlayer/NetLayer_NetMessage.h"
 #include "netlayer/NetLayer_NetworkProtocol.h"
 #include "netlayer/NetLayer_QuillNet.h"

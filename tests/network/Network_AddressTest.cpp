@@ -1,4 +1,4 @@
-#include "network/Network_Address.h"
+#include "network/Network_NetworkAddress.h"
 
 #include <gtest/gtest.h>
 

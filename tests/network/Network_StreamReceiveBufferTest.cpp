@@ -1,4 +1,4 @@
-#include "network/Network_Event.h"
+#include "network/Network_NetworkEvent.h"
 #include "network/Network_StreamReceiveBuffer.h"
 
 #include <gtest/gtest.h>

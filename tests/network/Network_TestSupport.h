@@ -1,7 +1,7 @@
 #pragma once
 
-#include "network/Network_Manager.h"
-#include "network/Network_Session.h"
+#include "network/Network_Quill_Network_Manager.h"
+#include "network/Network_Quill_Session.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "framework/Framework_TestGame.h"
 
 #include "collision/Collision_Actor.h"
-#include "collision/Collision_Engine.h"
-#include "collision/Collision_Frame.h"
+#include "collision/Collision_CollisionEngine.h"
+#include "collision/Collision_CollisionFrame.h"
 #include "collision/dynamic/Collision_DynamicObject.h"
 #include "framework/Quillworks_GameObject.h"
 #include "framework/Quillworks_Layer.h"

@@ -16,9 +16,9 @@
 #include "pal/PAL_Executable.h"
 #include "pal/PAL_MessagePump.h"
 #include "script/Lua_Binder.h"
-#include "script/Lua_Script.h"
+#include "script/Lua_LuaScript.h"
 #include "script/Lua_ScriptEngine.h"
-#include "script/Lua_ScriptHost.h"
+#include "script/Lua_LuaScriptHost.h"
 #include "sound/Sound_TestWav.h"
 
 #include <lua.hpp>

@@ -4,7 +4,7 @@
 #include "framework/Framework_TestGame.h"
 
 #include "collision/Collision_Actor.h"
-#include "collision/Collision_Engine.h"
+#include "collision/Collision_CollisionEngine.h"
 #include "collision/dynamic/Collision_DynamicObject.h"
 #include "core/Core_MemoryFile.h"
 #include "framework/Quillworks_Camera.h"
@@ -18,9 +18,9 @@
 #include "math/Math_ScriptValues.h"
 #include "pal/PAL_Executable.h"
 #include "renderer/Renderer_TestImages.h"
-#include "script/Lua_Script.h"
+#include "script/Lua_LuaScript.h"
 #include "script/Lua_ScriptEngine.h"
-#include "script/Lua_ScriptHost.h"
+#include "script/Lua_LuaScriptHost.h"
 
 #include <lua.hpp>
 

@@ -1,6 +1,6 @@
 #include "Script_TestEngine.h"
 
-#include "script/Lua_Script.h"
+#include "script/Lua_LuaScript.h"
 #include "script/Lua_ScriptEngine.h"
 #include "framework/Quillworks_PeerDataScope.h"
 

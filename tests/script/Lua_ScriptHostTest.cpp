@@ -7,9 +7,9 @@
 #include "math/Math_ScriptValues.h"
 #include "pal/PAL_Executable.h"
 #include "script/Lua_Binder.h"
-#include "script/Lua_Script.h"
+#include "script/Lua_LuaScript.h"
 #include "script/Lua_ScriptEngine.h"
-#include "script/Lua_ScriptHost.h"
+#include "script/Lua_LuaScriptHost.h"
 
 #include <lua.hpp>
 

@@ -1,8 +1,8 @@
 #include "Script_TestEngine.h"
 
-#include "script/Lua_Script.h"
+#include "script/Lua_LuaScript.h"
 #include "script/Lua_ScriptEngine.h"
-#include "script/Lua_ScriptHost.h"
+#include "script/Lua_LuaScriptHost.h"
 #include "script/Lua_ScriptLimits.h"
 
 #include <lua.hpp>

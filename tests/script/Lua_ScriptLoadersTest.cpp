@@ -1,9 +1,9 @@
 #include "RegressFiles.h"
 #include "Script_TestEngine.h"
 
-#include "script/Lua_Script.h"
+#include "script/Lua_LuaScript.h"
 #include "script/Lua_ScriptEngine.h"
-#include "script/Lua_ScriptHost.h"
+#include "script/Lua_LuaScriptHost.h"
 
 #include <lua.hpp>
 

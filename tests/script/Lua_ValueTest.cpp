@@ -7,7 +7,7 @@
 #include "math/Math_ScriptProperty.h"
 #include "math/Math_ScriptValues.h"
 #include "script/Lua_Binder.h"
-#include "script/Lua_Script.h"
+#include "script/Lua_LuaScript.h"
 #include "script/Lua_ScriptEngine.h"
 #include "script/Lua_ValueCopy.h"
 

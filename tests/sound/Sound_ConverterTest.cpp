@@ -10,8 +10,8 @@
 #include <ogg/ogg.h>
 #include <vorbis/vorbisfile.h>
 
-#include "sound/Sound_Data.h"
-#include "sound/Sound_Engine.h"
+#include "sound/Sound_SoundData.h"
+#include "sound/Sound_SoundEngine.h"
 #include "sound/Sound_TestWav.h"
 
 using namespace SoundTest;

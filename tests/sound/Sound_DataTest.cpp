@@ -1,4 +1,4 @@
-#include "sound/Sound_Data.h"
+#include "sound/Sound_SoundData.h"
 
 #include <sys/resource.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "sound/Sound_Engine.h"
+#include "sound/Sound_SoundEngine.h"
 
 #include <cmath>
 #include <limits>

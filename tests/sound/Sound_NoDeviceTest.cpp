@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "sound/Sound_Engine.h"
+#include "sound/Sound_SoundEngine.h"
 #include "sound/Sound_TestWav.h"
 
 using namespace SoundTest;

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "sound/Sound_Converter.h"
-#include "sound/Sound_Engine.h"
+#include "sound/Sound_SoundEngine.h"
 #include "sound/Sound_TestRendered.h"
 #include "sound/Sound_TestWait.h"
 #include "sound/Sound_TestWav.h"

@@ -1,4 +1,4 @@
-#include "sound/Sound_Voice.h"
+#include "sound/Sound_SoundVoice.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "sound/Sound_Engine.h"
+#include "sound/Sound_SoundEngine.h"
 #include "sound/Sound_TestSource.h"
 #include "sound/Sound_TestWait.h"
 #include "sound/Sound_TestWav.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "DynamicTestSupport.h"
-#include "collision/Collision_Engine.h"
+#include "collision/Collision_CollisionEngine.h"
 #include "core/Core_MemoryFile.h"
 
 using namespace Collision2D;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "DynamicTestSupport.h"
-#include "collision/Collision_Engine.h"
+#include "collision/Collision_CollisionEngine.h"
 
 using namespace Collision2D;
 using namespace DynamicTest;

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "DynamicTestSupport.h"
-#include "collision/Collision_Engine.h"
-#include "collision/Collision_Layer.h"
+#include "collision/Collision_CollisionEngine.h"
+#include "collision/Collision_CollisionLayer.h"
 #include "collision/Collision_StaticShapes.h"
 
 using namespace Collision2D;

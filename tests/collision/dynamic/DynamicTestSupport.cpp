@@ -1,6 +1,6 @@
 #include "DynamicTestSupport.h"
 
-#include "collision/Collision_Engine.h"
+#include "collision/Collision_CollisionEngine.h"
 
 using namespace Collision2D;
 

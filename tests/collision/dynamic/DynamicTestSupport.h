@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "collision/Collision_Actor.h"
-#include "collision/Collision_Frame.h"
+#include "collision/Collision_CollisionFrame.h"
 #include "collision/dynamic/Collision_DynamicObject.h"
 
 namespace DynamicTest {
