@@ -1,6 +1,6 @@
 #include "script/Lua_ScriptStrings.h"
 
-#include "script/Lua_PatternMatcher.h"
+#include "script/Lua_LuaPatternMatcher.h"
 #include "script/Lua_ScriptLimits.h"
 
 #include <lua.hpp>

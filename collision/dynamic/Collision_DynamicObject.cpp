@@ -7,7 +7,8 @@
 #include "collision/Collision_CollisionEngine.h"
 #include "collision/Collision_FileIO.h"
 #include "collision/Collision_CollisionFrame.h"
-#include "collision/dynamic/Collision_SweptContacts.h"
+#include "collision/dynamic/Collision_SweptTime.h"
+#include "core/Core_Assert.h"
 
 namespace Collision2D {
 

@@ -9,6 +9,7 @@
 #include "collision/Collision_Records.h"
 #include "collision/Collision_CollisionResults.h"
 #include "collision/dynamic/Collision_DynamicObject.h"
+#include "collision/dynamic/Collision_SweptTime.h"
 #include "core/Core_Assert.h"
 #include "math/Math_Classification.h"
 #include "math/Math_LineSegment2D.h"
@@ -20,18 +21,11 @@ namespace Swept {
 
 // Distance that stands for "no crossing found".
 constexpr float kNoCrossing = 2000000.0f;
-// Best time of a sub-step before any contact.
-constexpr float kNoTime = 2.0f;
 
 // Below this a motion is no sweep: its direction is undefined and dividing
 // by its length would give no finite time.
 inline bool Sweeps(float length) { return length >= Math::kEpsilon; }
 
-// A time of contact a record may carry: finite and inside the sub-step.
-inline bool ValidTime(float t) { return t >= 0.0f && t <= 1.0f; }
-
-// A best time so far: inside the sub-step, or none yet.
-inline bool StepTime(float t) { return ValidTime(t) || t == kNoTime; }
 
 // The end crossings a segment pair may have in a sub-step: an end of the
 // moving segment crossing the held one, or an end of the held segment

@@ -1,14 +1,6 @@
 #pragma once
 #include "game/KELMIR_GameParticleSystem.h"
-
-// What the dots follow: a burning object, found by its id.
-class BurningTarget {
-public:
-    virtual float BurnDamage() const = 0;
-
-protected:
-    ~BurningTarget() = default;
-};
+#include "game/enemies/KELMIR_BurningTarget.h"
 
 // The flame dots on a burning enemy; they go when the burn is over.
 class BinaryFlamePartiDotClass : public GameParticleSystem {

@@ -1,15 +1,6 @@
 #pragma once
 #include "game/KELMIR_GameParticleSystem.h"
-
-// What the after-images ask of the figure they follow (the and-not, the
-// troll): the figure derives from it, so they need not know its class.
-class DodgingFigure {
-public:
-    virtual bool IsDodging() const = 0;
-
-protected:
-    ~DodgingFigure() = default;
-};
+#include "game/enemies/KELMIR_DodgingFigure.h"
 
 // The after-images of a dodging figure come in pairs: the first system shows
 // it facing right and follows the figure; the second shows it facing left

@@ -3,18 +3,7 @@
 #include "framework/Quillworks_Sprite.h"
 #include "game/KELMIR_ContentClasses.h"
 #include "game/screens/KELMIR_PathFollower.h"
-
-// What a smiley asks of the menu that releases it; the menu derives from it.
-class SmileyMenu {
-public:
-    // A smiley has gone; the menu may release another.
-    virtual void SmileyGone() = 0;
-    // The menu's idle wait is running: smileys fly off.
-    virtual bool IsWaiting() const = 0;
-
-protected:
-    ~SmileyMenu() = default;
-};
+#include "game/screens/KELMIR_SmileyMenu.h"
 
 // A menu smiley: runs along one of four curves that draw a face; during the
 // menu's idle wait it flies off and destroys itself.

@@ -5,8 +5,8 @@
 #include "RegressFiles.h"
 
 #include "core/Core_MemoryFile.h"
-#include "game/KELMIR_MyGame.h"
-#include "game/KELMIR_MyLevelFactory.h"
+#include "game/content/KELMIR_MyGame.h"
+#include "game/content/KELMIR_MyLevelFactory.h"
 #include "gui/Gui_HUD.h"
 #include "sound/Sound_SoundEngine.h"
 

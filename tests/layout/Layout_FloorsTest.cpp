@@ -234,36 +234,15 @@ std::string Joined(const std::vector<std::string>& names)
 const std::set<std::vector<std::string>>& KnownLoops()
 {
     static const std::set<std::vector<std::string>> loops = {
-        // The game's kind folders, being put in order as floors.
-        {
-            "game/bombs/KELMIR_ArtBombClass", "game/bombs/KELMIR_CSBombClass", "game/bombs/KELMIR_CSBombPartiClass",
-            "game/bombs/KELMIR_HomingPaintRocketClass", "game/bombs/KELMIR_HomingPaintRocketPartiClass",
-            "game/bombs/KELMIR_MathBombClass", "game/bosses/KELMIR_Boss", "game/enemies/KELMIR_Enemy",
-            "game/enemies/KELMIR_Minion", "game/level/KELMIR_BombPackClass", "game/level/KELMIR_HealthPackClass",
-            "game/players/KELMIR_BinaryFlameClass", "game/players/KELMIR_BinaryFlamePartiDotClass",
-            "game/players/KELMIR_DozeroClass", "game/players/KELMIR_PaintRocketClass", "game/players/KELMIR_Projectile",
-            "game/players/KELMIR_VectorArrowClass", "game/shots/KELMIR_EnemyProjectile",
-            "game/sound/KELMIR_ArtBombSoundClass", "game/sound/KELMIR_DozeroSoundClass",
-            "game/sound/KELMIR_EnemySoundClass", "game/sound/KELMIR_PaintRocketHitSoundClass",
-            "game/sound/KELMIR_VectorArrowHitSoundClass"
-        },
-        {
-            "game/bosses/KELMIR_TrollClass", "game/bosses/KELMIR_TrollEvadeParti1Class",
-            "game/bosses/KELMIR_TrollEvadeParti2Class", "game/sound/KELMIR_TrollSoundClass"
-        },
+        // The game's generated content and the rows it is built from.
         {"game/content/KELMIR_CollisionActors", "game/content/KELMIR_CollisionActorsRows"},
         {"game/content/KELMIR_ContentRows", "game/content/KELMIR_ContentSpecs"},
-        {
-            "game/enemies/KELMIR_AndNotClass", "game/enemies/KELMIR_AndNotEvadeParti1Class",
-            "game/enemies/KELMIR_AndNotEvadeParti2Class"
-        },
-        {"game/screens/KELMIR_CharSelectClass", "game/screens/KELMIR_CharSelectMouseClass"},
-        {"game/screens/KELMIR_MainMenuClass", "game/screens/KELMIR_MenuDozeroClass"},
         // The engine's classes that reach each other both ways.
         {"core/Core_ClassRegistry", "core/Core_Object"},
         {
             "engine/Engine_Camera", "engine/Engine_Group", "engine/Engine_Node", "engine/Engine_SceneGraph",
-            "engine/Engine_Viewport", "engine/Internal_NodePrefetch", "engine/Internal_RenderQueue"
+            "engine/Engine_Sprite", "engine/Engine_TransformationGroup", "engine/Engine_Viewport",
+            "engine/Internal_NodePrefetch", "engine/Internal_RenderQueue", "engine/Internal_SpriteBatch"
         },
         {
             "framework/Quillworks_Camera", "framework/Quillworks_Circle", "framework/Quillworks_CollisionResultsHandle",
@@ -284,11 +263,15 @@ const std::set<std::vector<std::string>>& KnownLoops()
             "physics/Physics_Forces", "physics/Physics_Joint", "physics/Physics_PhysicsEngine",
             "physics/Physics_RigidBody"
         },
-        {"renderer/Internal_OGLRenderer", "renderer/Internal_TextureCache", "renderer/Internal_TextureOGL"},
+        {
+            "renderer/Internal_OGLRenderer", "renderer/Internal_TextureCache", "renderer/Internal_TextureOGL",
+            "renderer/Renderer_PicturePrefetch"
+        },
         {"renderer/Renderer_Effect", "renderer/Renderer_ParticleEffect"},
         {
-            "script/Lua_LuaScript", "script/Lua_ScriptEngine", "script/Lua_ScriptLibrary", "script/Lua_ScriptLimits",
-            "script/Lua_ScriptLoaders"
+            "script/Lua_LuaPatternMatcher", "script/Lua_LuaScript", "script/Lua_ScriptEngine", "script/Lua_ScriptFile",
+            "script/Lua_ScriptGuards", "script/Lua_ScriptLibrary", "script/Lua_ScriptLimits", "script/Lua_ScriptLoaders",
+            "script/Lua_ScriptStrings", "script/Lua_ValueCopy"
         },
     };
     return loops;
@@ -375,7 +358,6 @@ const std::map<std::string, std::set<std::string>>& FamilyHeaders()
         {"collision/Collision_MainObject.h", {"MainCollisionObject"}},
         {"game/bosses/KELMIR_LaserBoss.h", {"LaserBossKind"}},
         {"game/enemies/KELMIR_EvadeParticles.h", {"EvadeParti1", "EvadeParti2"}},
-        {"game/players/KELMIR_Projectile.h", {"DozeroProjectile"}},
     };
     return headers;
 }

@@ -1,4 +1,4 @@
-#include "script/Lua_PatternMatcher.h"
+#include "script/Lua_LuaPatternMatcher.h"
 
 #include "script/Lua_ScriptLimits.h"
 
