@@ -1,3 +1,5 @@
+// Sections, in order: animation, update and collision display, viewports,
+// saving, network.
 #include "framework/Quillworks_Sprite.h"
 
 #include "app/App_RenderingApplication.h"

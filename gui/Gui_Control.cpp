@@ -1,3 +1,5 @@
+// Sections, in order: handlers, settings, tree, geometry, focus, per frame,
+// files, damaged records.
 #include "gui/Gui_Control.h"
 
 #include "core/Core_Path.h"

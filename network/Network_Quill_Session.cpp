@@ -1,3 +1,5 @@
+// Sections, in order: life cycle, helpers, socket table, sending, by hand,
+// events, discovery and server, reading.
 #include "network/Network_Quill_Session.h"
 
 #include "core/Core_Clock.h"

@@ -1,3 +1,4 @@
+// Sections, in order: listener, sounds, voices, one-shots, music.
 #include "sound/Sound_SoundEngine.h"
 
 #include <AL/efx.h>

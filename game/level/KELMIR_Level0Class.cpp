@@ -1,3 +1,5 @@
+// Sections, in order: saving and the level's life, the frame (HUD, waves,
+// bosses), the second player, the tutorial, winning and losing.
 #include "game/level/KELMIR_Level0Class.h"
 
 #include "core/Core_ClassRegistry.h"
@@ -111,6 +113,7 @@ Level0Class::Level0Class()
 
 Level0Class::~Level0Class() {}
 
+// --------------------------------------------- saving and the level's life
 void Level0Class::Save(Core::File* file)
 {
     Quillworks::Level::Save(file);
@@ -175,6 +178,7 @@ void Level0Class::OnEnd()
             player->StoreExperience();
 }
 
+// ------------------------------------------- the frame (HUD, waves, bosses)
 void Level0Class::SetHudText(const char* name, const Core::String& text)
 {
     if (Quillworks::Text* t = Quillworks::FindObject<Quillworks::Text>(name))
@@ -326,6 +330,7 @@ Quillworks::GameObject* Level0Class::SpawnMaster(const char* master, int x, int 
     return clone.Get();
 }
 
+// ------------------------------------------------------- the second player
 int Level0Class::Player2Offer(int p1)
 {
     return p1 == 0 ? 1 : 0;
@@ -422,6 +427,7 @@ void Level0Class::RespawnMissingPlayer()
     layer->AddGameObject(clone.Get());
 }
 
+// ------------------------------------------------------------ the tutorial
 void Level0Class::RunTutorial()
 {
     if (!tutorialFlags[Part1Done])
@@ -583,6 +589,7 @@ void Level0Class::RunTutorialPart(int part)
     FinishPart(part);
 }
 
+// ------------------------------------------------------ winning and losing
 void Level0Class::CheckWin()
 {
     GameServices* game = GetGameServices();
