@@ -1,21 +1,41 @@
 #include "core/Core_RegularFile.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace Core {
 
-std::FILE* OpenRegularFile(const std::string& nativePath)
+int OpenRegularDescriptor(const std::string& nativePath, bool* notRegular)
 {
+    if (notRegular)
+        *notRegular = false;
     const int descriptor = ::open(nativePath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0)
-        return nullptr;
+        return -1;
     struct stat info;
-    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstat(descriptor, &info) != 0) {
+        const int code = errno;
         ::close(descriptor);
-        return nullptr;
+        errno = code;
+        return -1;
     }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(descriptor);
+        if (notRegular)
+            *notRegular = true;
+        errno = EINVAL;
+        return -1;
+    }
+    return descriptor;
+}
+
+std::FILE* OpenRegularFile(const std::string& nativePath)
+{
+    const int descriptor = OpenRegularDescriptor(nativePath);
+    if (descriptor < 0)
+        return nullptr;
     std::FILE* file = ::fdopen(descriptor, "rb");
     if (!file)
         ::close(descriptor);

@@ -12,6 +12,10 @@ namespace Core {
 // failure; close the result with std::fclose.
 std::FILE* OpenRegularFile(const std::string& nativePath);
 
+// The same as a descriptor: -1 on failure, with errno set by the open, or
+// EINVAL and `notRegular` (when given) set when something else is there.
+int OpenRegularDescriptor(const std::string& nativePath, bool* notRegular = nullptr);
+
 } // namespace Core
 
 #endif

@@ -1,5 +1,7 @@
 #include "pal/PAL_SafeFile.h"
 
+#include "core/Core_RegularFile.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -149,21 +151,10 @@ void RemoveStaleTemporaries(const std::string& folder)
 
 bool ReadRegularFile(const std::string& path, std::size_t maxSize, std::string& contents, std::string* error)
 {
-    // Non-blocking: opening a FIFO for reading would otherwise wait for a
-    // writer that may never come.
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    bool notRegular = false;
+    const int descriptor = Core::OpenRegularDescriptor(path, &notRegular);
     if (descriptor < 0)
-        return Fail(error, path, "cannot open", errno);
-    struct stat info;
-    if (::fstat(descriptor, &info) != 0) {
-        const int code = errno;
-        ::close(descriptor);
-        return Fail(error, path, "cannot read", code);
-    }
-    if (!S_ISREG(info.st_mode)) {
-        ::close(descriptor);
-        return Fail(error, path, "is not a regular file", EINVAL);
-    }
+        return notRegular ? Fail(error, path, "is not a regular file", EINVAL) : Fail(error, path, "cannot open", errno);
     std::string text;
     char buffer[4096];
     for (;;) {
