@@ -6,8 +6,8 @@ namespace Quillworks {
 struct NetLimits {
     // A remote player whose pings go unanswered this long is dropped.
     int pingTimeoutMs = 10000;
-    // After a wrong password, join requests from the same machine are
-    // refused unheard (as a wrong password) for this long. Joins refused
+    // After a wrong password, join requests from the same machine are held
+    // for this long and then answered for what they are. Joins held
     // meanwhile do not prolong it, and no other refusal starts one.
     int refusalDelayMs = 1000;
     // Groups one remote player may have made on the host, and the longest

@@ -246,6 +246,7 @@ bool QuillNet::Shutdown()
     m_sessions.clear();
     m_pingRecords.clear();
     m_refusals.clear();
+    m_heldJoins.clear();
     return true;
 }
 
@@ -305,6 +306,7 @@ void QuillNet::UpdateSession(float dt)
     int remaining = 0;
     if (m_isHost) {
         SendPings();
+        AnswerHeldJoins();
         if (m_hosting) {
             std::vector<std::uint8_t> advertisement;
             BuildAdvertisement(advertisement);

@@ -93,6 +93,8 @@ public:
     const std::vector<QuillBroadcast>& GetSessions() const { return m_sessions; }
     QuillGroup::Players GetSessionPlayers() const { return m_allPlayers->GetPlayers(); }
     std::uint32_t GetSessionPlayersNumber() const { return static_cast<std::uint32_t>(m_allPlayers->GetSize()); }
+    // Joins waiting for their machine's wait after a wrong password to end.
+    std::size_t GetHeldJoinsNumber() const { return m_heldJoins.size(); }
     float GetBroadcastTimeOut() const { return m_sessionTimeOut; }
     void SetBroadcastTimeOut(float seconds) { m_sessionTimeOut = seconds; }
     QuillPlayer* QueryPlayer(std::uint32_t id) { return m_allPlayers->QueryPlayer(id); }
@@ -195,6 +197,12 @@ private:
         std::uint32_t ip;
         double untilMs;
     };
+    // A join that came while its machine waits, answered when the wait ends.
+    struct HeldJoin {
+        int socketId;
+        NetworkAddress address;
+        NetDecodedMessage request;
+    };
 
     bool IsCurrent() const;
     void UpdateSession(float dt);
@@ -217,6 +225,8 @@ private:
     // Whether joins from this machine must wait; notes a wrong password.
     bool IsRefusalPending(const NetworkAddress& address) const;
     void NoteWrongPassword(const NetworkAddress& address);
+    // Answers the held joins whose machine's wait has ended.
+    void AnswerHeldJoins();
     void SyncTick(float dt);
     void SendLocalInput();
     void SendLevelName();
@@ -230,7 +240,9 @@ private:
 
     // Host side.
     void HostMessage(NetworkEvent* event, const NetDecodedMessage& m);
-    void HostJoinRequest(NetworkEvent* event, const NetDecodedMessage& m);
+    // A join inside its machine's wait is held when `mayHold`.
+    void HostJoinRequest(int socketId, const NetworkAddress& address, const NetDecodedMessage& m,
+                         bool mayHold = true);
     void HostDestroyObject(QuillPlayer* sender, const NetDecodedMessage& m, const NetworkEvent* event);
     // Client side.
     void ClientMessage(NetworkEvent* event, const NetDecodedMessage& m);
@@ -285,6 +297,7 @@ private:
     Core::String m_networkId;
     std::vector<PingRecord> m_pingRecords;
     std::vector<RefusalRecord> m_refusals;
+    std::vector<HeldJoin> m_heldJoins;
     NetLimits m_limits;
     std::function<double()> m_clock;
     std::vector<QuillBroadcast> m_onlineSessions;

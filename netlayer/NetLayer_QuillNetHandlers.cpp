@@ -49,6 +49,9 @@ bool QuillNet::HostEventHandler(NetworkEvent* event)
             OwnStreamClosed(event->socketId);
         break;
     case Network::kEventConnectionClosed:
+        m_heldJoins.erase(std::remove_if(m_heldJoins.begin(), m_heldJoins.end(),
+                                         [&](const HeldJoin& j) { return j.address == event->address; }),
+                          m_heldJoins.end());
         if (QuillPlayer* player = m_allPlayers->QueryPlayer(event->address))
             if (!player->IsLocal())
                 RemovePlayer(player);
@@ -72,7 +75,7 @@ void QuillNet::HostMessage(NetworkEvent* event, const NetDecodedMessage& m)
     if (m.type == kNetJoinRequest) {
         // Only on a connection of the server socket.
         if (event->socketId == Network::kSocketServer)
-            HostJoinRequest(event, m);
+            HostJoinRequest(event->socketId, event->address, m);
         return;
     }
     // Everything else only from a player, known by the address its
@@ -152,27 +155,30 @@ void QuillNet::HostMessage(NetworkEvent* event, const NetDecodedMessage& m)
     }
 }
 
-void QuillNet::HostJoinRequest(NetworkEvent* event, const NetDecodedMessage& m)
+void QuillNet::HostJoinRequest(int socketId, const NetworkAddress& address, const NetDecodedMessage& m,
+                               bool mayHold)
 {
     std::int32_t code = 0;
     Core::Pointer<QuillPlayer> player;
-    const bool member = m_allPlayers->QueryPlayer(event->address) != nullptr;
+    const bool member = m_allPlayers->QueryPlayer(address) != nullptr;
     if (member) {
         // One connection holds at most one player.
         code = kNetJoinIdTaken;
     } else if (GetSessionPlayersNumber() >= m_maxPlayers) {
         code = kNetJoinSessionFull;
-    } else if (IsRefusalPending(event->address)) {
-        // A wrong password from this machine a moment ago: the password is
-        // not heard yet, so guesses come slowly. The wait is not prolonged.
-        code = kNetJoinWrongPassword;
+    } else if (mayHold && IsRefusalPending(address)) {
+        // A wrong password from this machine a moment ago: this join is
+        // heard when the wait ends, so guesses come slowly and nobody else
+        // of the machine is refused for them. One join a connection.
+        m_heldJoins.push_back(HeldJoin{socketId, address, m});
+        return;
     } else if (m_session->HasPassword() && m.text != m_session->GetPassword()) {
         code = kNetJoinWrongPassword;
-        NoteWrongPassword(event->address);
+        NoteWrongPassword(address);
     } else {
         // The player is reached at the address its connection came from,
         // whatever the record says, and never hosts.
-        player = new QuillPlayer(m.player.name, false, false, event->address);
+        player = new QuillPlayer(m.player.name, false, false, address);
         player->AssignNewID();
         if (m_allPlayers->QueryPlayer(player->GetID())) {
             code = kNetJoinIdTaken;
@@ -188,19 +194,38 @@ void QuillNet::HostJoinRequest(NetworkEvent* event, const NetDecodedMessage& m)
     // A member before the answer goes out: what the client sends once it
     // has the answer is a member's message.
     if (code > 0)
-        m_session->AdmitConnection(event->socketId, event->address);
+        m_session->AdmitConnection(socketId, address);
     std::vector<std::uint8_t> reply;
     NetworkPayloadWriter(reply).I32(code);
-    SendOn(event->socketId, kNetJoinReply, reply.data(), reply.size(), event->address);
+    SendOn(socketId, kNetJoinReply, reply.data(), reply.size(), address);
     if (member)
         return;
     if (code <= 0) {
         // The answer goes out, then the connection: a refused peer holds no slot.
-        m_session->CloseConnectionWhenSent(event->socketId, event->address);
+        m_session->CloseConnectionWhenSent(socketId, address);
         return;
     }
     SendPlayerList(player.Get());
     AddPlayer(player.Get());
+}
+
+void QuillNet::AnswerHeldJoins()
+{
+    // The joins held for one wait are heard together when it ends; a wrong
+    // password among them starts the next wait for later joins only.
+    if (m_heldJoins.empty() || !m_hosting)
+        return;
+    std::vector<HeldJoin> due;
+    std::vector<HeldJoin> waiting;
+    for (HeldJoin& join : m_heldJoins)
+        (IsRefusalPending(join.address) ? waiting : due).push_back(std::move(join));
+    m_heldJoins = std::move(waiting);
+    for (const HeldJoin& join : due) {
+        // The game, asked about a joiner, may have ended the session.
+        if (!m_hosting || !IsCurrent())
+            return;
+        HostJoinRequest(join.socketId, join.address, join.request, false);
+    }
 }
 
 bool QuillNet::IsRefusalPending(const NetworkAddress& address) const

@@ -145,8 +145,15 @@ protected:
     // `declared` replaces the address the record gives (a false one).
     int Join(RawPeer& peer, const char* name, const char* password = "", const sockaddr_in* declared = nullptr)
     {
-        if (!peer.Connect(hostAddress))
+        if (!SendJoin(peer, name, password, declared))
             return -100;
+        return JoinReply(peer);
+    }
+
+    bool SendJoin(RawPeer& peer, const char* name, const char* password, const sockaddr_in* declared = nullptr)
+    {
+        if (!peer.Connect(hostAddress))
+            return false;
         NetPlayerRecord record;
         record.name = name;
         record.host = declared != nullptr;
@@ -154,6 +161,12 @@ protected:
         Bytes payload;
         NetworkProtocol::EncodeJoinRequest(password, record, payload);
         peer.SendStream(kNetJoinRequest, payload);
+        return true;
+    }
+
+    // Waits for the reply to a join; its code.
+    int JoinReply(RawPeer& peer)
+    {
         if (!Pump([&]() { return peer.Count(kNetJoinReply) > 0; }, {&peer}))
             return -101;
         Frame reply;
@@ -559,56 +572,83 @@ TEST_F(HostSession, ComponentEntriesAreKeptPerObjectOnlyWhileHosting)
     EXPECT_TRUE(net->GetObjectComponents().empty()) << "the session's entries go with it";
 }
 
-// Only a wrong password makes its machine wait, for one fixed time that
-// joins refused meanwhile do not prolong: a player behind the same address
-// as a guesser waits at most that long. A full session or the game's refusal
-// is no guess. Every join is answered with why it was refused.
+// Only a wrong password makes its machine wait, for one fixed time. Joins
+// from that machine meanwhile are held, not refused: heard together when the
+// wait ends and answered for what they are, so a player behind the same
+// address as a guesser waits at most that long, and guesses come slowly. A
+// full session or the game's refusal is no guess and starts no wait.
 TEST_F(HostSession, OnlyAWrongPasswordMakesItsMachineWaitAndOnlyOnce)
 {
     double now = 1000.0;
     net->SetClock([&now]() { return now; });
     net->GetLimits().refusalDelayMs = 1000;
     StartHost(3, "pw");
-    const struct {
-        double at;
-        const char* name;
-        const char* password;
-        bool gameAccepts;
-        // A player who leaves before the try.
-        const char* leaver;
-        int expected;
-    } kTries[] = {
-        {1000.0, "Eve", "guess", true, nullptr, kNetJoinWrongPassword},
-        {1500.0, "Vic", "pw", true, nullptr, kNetJoinWrongPassword},     // inside Eve's wait: not heard
-        {1999.0, "Eve", "guess 2", true, nullptr, kNetJoinWrongPassword}, // does not prolong it
-        {1999.0, "Vic", "pw", true, nullptr, kNetJoinWrongPassword},      // nor do Vic's own retries
-        {2000.0, "Vic", "pw", true, nullptr, 2},                          // one wait after Eve's guess
-        {2000.0, "Zed", "pw", false, nullptr, kNetJoinRefusedByGame},     // (id 3 was his)
-        {2000.0, "Zed", "pw", true, nullptr, 4},                          // the game's refusal is no guess
-        {2000.0, "Amy", "wrong", true, nullptr, kNetJoinSessionFull},     // full, whatever the password
-        {2000.0, "Amy", "pw", true, "Zed", 5},                            // a full session is no guess
-    };
     std::vector<std::unique_ptr<RawPeer>> peers;
-    for (const auto& t : kTries) {
-        SCOPED_TRACE(std::string(t.name) + " at " + std::to_string(t.at));
-        if (t.leaver) {
-            QuillPlayer* leaving = PlayerNamed(t.leaver);
-            ASSERT_NE(nullptr, leaving);
-            for (auto& p : peers)
-                if (NetworkAddress(p->LocalAddress()) == leaving->GetAddress())
-                    p->CloseStream();
-            ASSERT_TRUE(Pump([&]() { return PlayerNamed(t.leaver) == nullptr; }, {}));
-        }
-        now = t.at;
-        acceptJoins = t.gameAccepts;
+    auto send = [&](const char* name, const char* password) -> RawPeer& {
         peers.emplace_back(new RawPeer());
-        RawPeer& peer = *peers.back();
-        EXPECT_EQ(t.expected, Join(peer, t.name, t.password));
-        if (t.expected < 0) {
-            EXPECT_TRUE(Pump([&]() { return peer.StreamClosed(); }, {&peer})) << "a refused peer holds no slot";
-        }
-    }
+        EXPECT_TRUE(SendJoin(*peers.back(), name, password));
+        return *peers.back();
+    };
+    auto answer = [&](RawPeer& peer) { return JoinReply(peer); };
+    auto held = [&](std::size_t count, std::vector<RawPeer*> waiting) {
+        EXPECT_TRUE(Pump([&]() { return net->GetHeldJoinsNumber() == count; }, waiting));
+        for (RawPeer* peer : waiting)
+            EXPECT_EQ(0, peer->Count(kNetJoinReply)) << "held joins are not answered inside the wait";
+    };
+
+    EXPECT_EQ(kNetJoinWrongPassword, answer(send("Eve", "guess")));
+    now = 1500.0;
+    RawPeer& vic = send("Vic", "pw");
+    RawPeer& eve = send("Eve", "guess 2");
+    held(2, {&vic, &eve});
+    now = 1999.0;
+    held(2, {&vic, &eve});
+    now = 2000.0;
+    EXPECT_EQ(2, answer(vic)) << "heard when the wait ends, not refused for Eve's guess";
+    EXPECT_EQ(kNetJoinWrongPassword, answer(eve));
+
+    // Eve's second guess started the next wait: a join inside it is held,
+    // then answered for what it is, here the game's refusal.
+    now = 2500.0;
+    acceptJoins = false;
+    RawPeer& zed = send("Zed", "pw");
+    held(1, {&zed});
+    now = 3000.0;
+    EXPECT_EQ(kNetJoinRefusedByGame, answer(zed));
+    acceptJoins = true;
+    EXPECT_EQ(4, answer(send("Zed", "pw"))) << "the game's refusal is no guess (id 3 was his)";
+    EXPECT_EQ(kNetJoinSessionFull, answer(send("Amy", "wrong"))) << "full, whatever the password";
+    EXPECT_EQ(0u, net->GetHeldJoinsNumber());
+
+    // A full session is no guess: once a player leaves, Amy is heard at once.
+    QuillPlayer* leaving = PlayerNamed("Zed");
+    ASSERT_NE(nullptr, leaving);
+    for (auto& p : peers)
+        if (NetworkAddress(p->LocalAddress()) == leaving->GetAddress())
+            p->CloseStream();
+    ASSERT_TRUE(Pump([&]() { return PlayerNamed("Zed") == nullptr; }, {}));
+    EXPECT_EQ(5, answer(send("Amy", "pw")));
     EXPECT_EQ(3u, net->GetSessionPlayersNumber());
+    for (auto& p : peers)
+        p->Poll();
+}
+
+// A held join whose connection closes is forgotten, not answered later.
+TEST_F(HostSession, AHeldJoinWhoseConnectionClosesIsForgotten)
+{
+    double now = 1000.0;
+    net->SetClock([&now]() { return now; });
+    StartHost(3, "pw");
+    RawPeer eve;
+    EXPECT_EQ(kNetJoinWrongPassword, Join(eve, "Eve", "guess"));
+    RawPeer vic;
+    ASSERT_TRUE(SendJoin(vic, "Vic", "pw"));
+    ASSERT_TRUE(Pump([&]() { return net->GetHeldJoinsNumber() == 1; }, {&vic}));
+    vic.CloseStream();
+    ASSERT_TRUE(Pump([&]() { return net->GetHeldJoinsNumber() == 0; }, {}));
+    now = 2000.0;
+    Step();
+    EXPECT_EQ(1u, net->GetSessionPlayersNumber()) << "nobody joined for a closed connection";
 }
 
 // Strangers that flood the host with small messages before they join are
