@@ -518,14 +518,17 @@ double MainLevelBuild()
     game->tutorial = false;
     game->RunFrame();
     game->Update(kStep);
-    timespec a, b, cpuA, cpuB;
+    timespec a, b, cpuA, cpuB, pA, pB;
     Now(a);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &pA);
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuA);
     game->GoToLevel(MyLevelFactory::Level0);
     game->Update(kStep);
     game->GetRenderer()->Present();
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuB);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &pB);
     Now(b);
+    std::printf("process CPU %.3f s\n", Seconds(pA, pB));
     std::printf("main level built from the menu: main thread's CPU time %.3f s\n", Seconds(cpuA, cpuB));
     game->Shutdown();
     game.Reset();
