@@ -1,6 +1,6 @@
 #include "framework/Quillworks_Game.h"
 
-#include "collision/Collision_Actor.h"
+#include "collision/Collision_CollisionActor.h"
 #include "collision/Collision_CollisionEngine.h"
 #include "core/Core_Clock.h"
 #include "framework/Quillworks_GameObject.h"

@@ -1,6 +1,6 @@
 // The game's script methods ("Game"): window, levels, saves and replays,
 // engines, networking, volume, frame rate and display.
-#include "collision/Collision_Actor.h"
+#include "collision/Collision_CollisionActor.h"
 #include "collision/Collision_CollisionEngine.h"
 #include "framework/Quillworks_Game.h"
 #include "framework/Quillworks_SavedPath.h"

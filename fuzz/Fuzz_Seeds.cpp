@@ -3,7 +3,7 @@
 // files of the generated Resources tree beside the executable.
 //   fuzz_seeds <output folder>   makes <output folder>/<target>/<seed>
 
-#include "collision/Collision_Actor.h"
+#include "collision/Collision_CollisionActor.h"
 #include "collision/Collision_CollisionEngine.h"
 #include "collision/Collision_CollisionFrame.h"
 #include "collision/Collision_CollisionLayer.h"
