@@ -46,7 +46,7 @@ Game::Game(LevelFactory* levelFactory, const Engine::ApplicationSettings& settin
     m_physicsEngine->SetContactListUpdate(&Game::OnPhysicsContacts);
     m_physicsEngine->SetContactListUpdateData(this);
 
-    m_soundEngine.reset(new SoundEngine());
+    m_soundEngine.reset(new ::Sound::SoundEngine());
     m_soundEngine->Initialize(-1, 30);
     m_soundEngine->SetDistanceModel(2);
 

@@ -479,7 +479,7 @@ void SoundSeeds()
         const std::string in = Folder("wav") + "/" + source;
         std::string out = Folder("ogg") + "/" + source;
         out.replace(out.size() - 3, 3, "ogg");
-        if (!ConvertWavToOggFile(in.c_str(), out.c_str(), 0.1f))
+        if (!Sound::ConvertWavToOggFile(in.c_str(), out.c_str(), 0.1f))
             Fail("cannot convert " + in);
         ++g_written;
     }
@@ -725,7 +725,7 @@ int main(int argc, char** argv)
         return 2;
     }
     g_root = argv[1];
-    EnableVorbisReading();
+    Sound::EnableVorbisReading();
     PhysicsSeeds();
     SceneSeeds();
     CollisionSeeds();

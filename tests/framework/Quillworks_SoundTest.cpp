@@ -69,7 +69,7 @@ protected:
 
     size_t Voices() { return engine->GetPersistentVoiceCount() - 1; } // less the engine's music voice
 
-    SoundEngine* engine = nullptr;
+    ::Sound::SoundEngine* engine = nullptr;
 };
 
 } // namespace
@@ -132,7 +132,7 @@ TEST_F(SoundObjects, PlayRestartAndFinishedVoices)
 {
     Sound* s = Place(new Sound(Resource("mhealthpacksound.wav"), 0, 10, false, 0, false));
     ASSERT_TRUE(s->Play(false));
-    SoundVoice* voice = s->GetVoice();
+    ::Sound::SoundVoice* voice = s->GetVoice();
     const int id = voice->GetId();
     EXPECT_TRUE(s->IsPlaying());
     EXPECT_FALSE(s->Play(false)) << "already playing: keeps playing where it is";
@@ -181,7 +181,7 @@ TEST_F(SoundObjects, ModesPlaceTheVoice)
         s->SetPosition(10, 20);
         ASSERT_TRUE(s->Play(false));
         Frame();
-        SoundVoice* voice = s->GetVoice();
+        ::Sound::SoundVoice* voice = s->GetVoice();
         ASSERT_NE(voice, nullptr) << c.mode;
         EXPECT_EQ(voice->IsRelative(), c.mode == 0) << c.mode;
         EXPECT_EQ(voice->GetReferenceDistance(), 400.0f) << c.mode;
