@@ -1,6 +1,6 @@
 #include "collision/Collision_CollisionEngine.h"
 
-#include "collision/Collision_Actor.h"
+#include "collision/Collision_CollisionActor.h"
 #include "collision/Collision_DynamicObjectBase.h"
 #include "collision/Collision_FileIO.h"
 #include "collision/Collision_CollisionLayer.h"

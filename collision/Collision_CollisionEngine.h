@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "collision/Collision_MainObject.h"
+#include "collision/Collision_MainCollisionObject.h"
 #include "collision/Collision_QuillRect.h"
 #include "math/Math_Circle2D.h"
 #include "math/Math_LineSegment2D.h"

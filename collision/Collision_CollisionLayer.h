@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "collision/Collision_CollisionGrid.h"
-#include "collision/Collision_MainObject.h"
+#include "collision/Collision_MainCollisionObject.h"
 #include "collision/Collision_QuillRect.h"
 #include "math/Math_Point2D.h"
 

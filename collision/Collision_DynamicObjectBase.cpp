@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "collision/Collision_Actor.h"
+#include "collision/Collision_CollisionActor.h"
 #include "core/Core_ScriptObjectRegistry.h"
 
 namespace Collision2D {

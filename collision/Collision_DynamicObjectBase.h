@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "collision/Collision_MainObject.h"
+#include "collision/Collision_MainCollisionObject.h"
 #include "collision/Collision_QuillRect.h"
 #include "collision/Collision_CollisionResults.h"
 #include "math/Math_Circle2D.h"

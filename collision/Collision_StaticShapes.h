@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "collision/Collision_MainObject.h"
+#include "collision/Collision_MainCollisionObject.h"
 #include "math/Math_Circle2D.h"
 #include "math/Math_LineSegment2D.h"
 

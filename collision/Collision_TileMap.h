@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "collision/Collision_MainObject.h"
+#include "collision/Collision_MainCollisionObject.h"
 #include "collision/Collision_QuillRect.h"
 #include "collision/Collision_Records.h"
 #include "collision/Collision_Tile.h"

@@ -11,11 +11,11 @@ namespace Quillworks {
 namespace {
 
 const luaL_Reg kMethods[] = {
-    {"SetFOV", ScriptRows::Setter<&Camera::SetFOV>},
-    {"GetFOV", ScriptRows::Getter<&Camera::GetFOV>},
-    {"UpdateFromKeyboard", ScriptRows::Action<&Camera::UpdateFromKeyboard>},
-    {"MakeActiveListener", ScriptRows::Action<&Camera::MakeActiveListener>},
-    {"IsActiveListener", ScriptRows::Getter<&Camera::IsActiveListener>},
+    {"SetFOV", Math::ScriptRows::Setter<&Camera::SetFOV>},
+    {"GetFOV", Math::ScriptRows::Getter<&Camera::GetFOV>},
+    {"UpdateFromKeyboard", Math::ScriptRows::Action<&Camera::UpdateFromKeyboard>},
+    {"MakeActiveListener", Math::ScriptRows::Action<&Camera::MakeActiveListener>},
+    {"IsActiveListener", Math::ScriptRows::Getter<&Camera::IsActiveListener>},
     {"Clone", CloneScriptMethod},
     {nullptr, nullptr},
 };

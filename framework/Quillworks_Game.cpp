@@ -1,6 +1,6 @@
 #include "framework/Quillworks_Game.h"
 
-#include "collision/Collision_Actor.h"
+#include "collision/Collision_CollisionActor.h"
 #include "collision/Collision_CollisionEngine.h"
 #include "core/Core_Clock.h"
 #include "framework/Quillworks_GameObject.h"
@@ -46,7 +46,7 @@ Game::Game(LevelFactory* levelFactory, const Engine::ApplicationSettings& settin
     m_physicsEngine->SetContactListUpdate(&Game::OnPhysicsContacts);
     m_physicsEngine->SetContactListUpdateData(this);
 
-    m_soundEngine.reset(new SoundEngine());
+    m_soundEngine.reset(new ::Sound::SoundEngine());
     m_soundEngine->Initialize(-1, 30);
     m_soundEngine->SetDistanceModel(2);
 

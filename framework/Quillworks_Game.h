@@ -13,7 +13,9 @@
 #include <memory>
 #include <vector>
 
+namespace Sound {
 class SoundEngine;
+}
 
 namespace Collision2D {
 class CollisionActor;
@@ -79,7 +81,7 @@ public:
     LevelFactory* GetLevelFactory() const { return m_levelFactory.Get(); }
     Collision2D::CollisionEngine* GetCollisionEngine() const { return m_collisionEngine.get(); }
     Physics2D::PhysicsEngine* GetPhysicsEngine() const { return m_physicsEngine.Get(); }
-    SoundEngine* GetSoundEngine() const { return m_soundEngine.get(); }
+    ::Sound::SoundEngine* GetSoundEngine() const { return m_soundEngine.get(); }
     // Null when no network component is linked.
     NetworkLayer* GetNetworkEngine() const { return m_network.get(); }
     Engine::SceneGraph* GetSceneGraph() const { return m_sceneGraph.Get(); }
@@ -178,7 +180,7 @@ private:
     Core::Pointer<Engine::SceneGraph> m_sceneGraph;
     std::unique_ptr<Collision2D::CollisionEngine> m_collisionEngine;
     Core::Pointer<Physics2D::PhysicsEngine> m_physicsEngine;
-    std::unique_ptr<SoundEngine> m_soundEngine;
+    std::unique_ptr<::Sound::SoundEngine> m_soundEngine;
     std::unique_ptr<NetworkLayer> m_network;
     Core::Pointer<Level> m_currentLevel;
     double m_lastTime;

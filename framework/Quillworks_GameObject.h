@@ -1,5 +1,5 @@
 #pragma once
-#include "collision/Collision_MainObject.h"
+#include "collision/Collision_MainCollisionObject.h"
 #include "core/Core_Object.h"
 #include "core/Core_Pointer.h"
 #include "core/Core_String.h"

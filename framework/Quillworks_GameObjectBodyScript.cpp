@@ -19,7 +19,7 @@ namespace Quillworks {
 
 namespace {
 
-using ScriptRows::Read;
+using Math::ScriptRows::Read;
 
 GameObject* Self(lua_State* L)
 {
@@ -338,8 +338,8 @@ int GetCollisionId(lua_State* L)
 
 const luaL_Reg kMethods[] = {
     {"AddCollision", AddCollision},
-    {"RemoveCollision", ScriptRows::Action<&GameObject::RemoveCollision>},
-    {"ObjectInCollision", ScriptRows::Getter<&GameObject::ObjectInCollision>},
+    {"RemoveCollision", Math::ScriptRows::Action<&GameObject::RemoveCollision>},
+    {"ObjectInCollision", Math::ScriptRows::Getter<&GameObject::ObjectInCollision>},
     {"GetCollisionId", GetCollisionId},
     {"GetCollisionObject", GetCollisionObject},
     {"GetTileMapCollisionObject", GetTileMapCollisionObject},
@@ -359,7 +359,7 @@ const luaL_Reg kMethods[] = {
     {"AddForce", AddForce},
     {"RemoveForce", RemoveForce},
     {"RemoveAllForces", RemoveAllForces},
-    {"GetPhysicsId", ScriptRows::Getter<&GameObject::GetPhysicsId>},
+    {"GetPhysicsId", Math::ScriptRows::Getter<&GameObject::GetPhysicsId>},
     {"GetNumberOfCollidedSprites", GetNumberOfCollidedSprites},
     {"GetNumberOfCollidedCircles", CountResults<&CollisionResultsHandle::GetNumberOfCollidedCircles>},
     {"GetNumberOfCollidedLineSegments", CountResults<&CollisionResultsHandle::GetNumberOfCollidedLineSegments>},

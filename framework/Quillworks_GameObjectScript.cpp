@@ -77,7 +77,7 @@ int MoveTo(lua_State* L)
     if (arguments == 1 && lua_istable(L, 2))
         (self->*Move)(ReadPoint2D(L, 2));
     else if (arguments >= 2)
-        (self->*Move)(Math::Point2D(ScriptRows::Read<float>(L, 2), ScriptRows::Read<float>(L, 3)));
+        (self->*Move)(Math::Point2D(Math::ScriptRows::Read<float>(L, 2), Math::ScriptRows::Read<float>(L, 3)));
     return 0;
 }
 
@@ -102,7 +102,7 @@ int SetFromTable(lua_State* L)
     if (lua_gettop(L) < 2)
         return 0;
     luaL_checktype(L, 2, LUA_TTABLE);
-    (self->*Set)(ScriptRows::Read<V>(L, 2));
+    (self->*Set)(Math::ScriptRows::Read<V>(L, 2));
     return 0;
 }
 
@@ -111,7 +111,7 @@ int SetScale(lua_State* L)
     GameObject* self = Self(L);
     if (lua_gettop(L) < 3)
         return 0;
-    self->SetScale(ScriptRows::Read<float>(L, 2), ScriptRows::Read<float>(L, 3));
+    self->SetScale(Math::ScriptRows::Read<float>(L, 2), Math::ScriptRows::Read<float>(L, 3));
     return 0;
 }
 
@@ -129,66 +129,66 @@ int RunScript(lua_State* L)
 }
 
 const luaL_Reg kMethods[] = {
-    {"AddManagedObject", ScriptRows::Method<&GameObject::AddManagedObject>},
+    {"AddManagedObject", Math::ScriptRows::Method<&GameObject::AddManagedObject>},
     {"Mount", Mount},
     {"GetMount", GetMount},
     {"UnMount", UnMount},
-    {"GetMountsCount", ScriptRows::Getter<&GameObject::GetMountsCount>},
-    {"IsMounted", ScriptRows::Getter<&GameObject::IsMounted>},
+    {"GetMountsCount", Math::ScriptRows::Getter<&GameObject::GetMountsCount>},
+    {"IsMounted", Math::ScriptRows::Getter<&GameObject::IsMounted>},
     {"GetMountSupport", GetMountSupport},
     {"GetLayer", GetLayer},
-    {"SetName", ScriptRows::Setter<&GameObject::SetName>},
-    {"GetName", ScriptRows::Getter<&GameObject::GetName>},
-    {"GetID", ScriptRows::Getter<&GameObject::GetID>},
-    {"SetLifeTime", ScriptRows::Setter<&GameObject::SetLifeTime>},
-    {"GetLifeTime", ScriptRows::Getter<&GameObject::GetLifeTime>},
-    {"GetAge", ScriptRows::Getter<&GameObject::GetAge>},
-    {"ResetAge", ScriptRows::Action<&GameObject::ResetAge>},
-    {"SetVisible", ScriptRows::Setter<&GameObject::SetVisible>},
-    {"GetVisible", ScriptRows::Getter<&GameObject::GetVisible>},
-    {"Destroy", ScriptRows::Action<&GameObject::Destroy>},
-    {"IsDestroyed", ScriptRows::Getter<&GameObject::IsDestroyed>},
+    {"SetName", Math::ScriptRows::Setter<&GameObject::SetName>},
+    {"GetName", Math::ScriptRows::Getter<&GameObject::GetName>},
+    {"GetID", Math::ScriptRows::Getter<&GameObject::GetID>},
+    {"SetLifeTime", Math::ScriptRows::Setter<&GameObject::SetLifeTime>},
+    {"GetLifeTime", Math::ScriptRows::Getter<&GameObject::GetLifeTime>},
+    {"GetAge", Math::ScriptRows::Getter<&GameObject::GetAge>},
+    {"ResetAge", Math::ScriptRows::Action<&GameObject::ResetAge>},
+    {"SetVisible", Math::ScriptRows::Setter<&GameObject::SetVisible>},
+    {"GetVisible", Math::ScriptRows::Getter<&GameObject::GetVisible>},
+    {"Destroy", Math::ScriptRows::Action<&GameObject::Destroy>},
+    {"IsDestroyed", Math::ScriptRows::Getter<&GameObject::IsDestroyed>},
     {"SetPosition", MoveTo<&GameObject::SetPosition>},
-    {"SetPositionX", ScriptRows::Setter<&GameObject::SetPositionX>},
-    {"SetPositionY", ScriptRows::Setter<&GameObject::SetPositionY>},
+    {"SetPositionX", Math::ScriptRows::Setter<&GameObject::SetPositionX>},
+    {"SetPositionY", Math::ScriptRows::Setter<&GameObject::SetPositionY>},
     {"GetPosition", GetPosition},
-    {"GetPositionX", ScriptRows::Getter<&GameObject::GetPositionX>},
-    {"GetPositionY", ScriptRows::Getter<&GameObject::GetPositionY>},
+    {"GetPositionX", Math::ScriptRows::Getter<&GameObject::GetPositionX>},
+    {"GetPositionY", Math::ScriptRows::Getter<&GameObject::GetPositionY>},
     {"SetOldPosition", MoveTo<&GameObject::SetOldPosition>},
-    {"SetZOrder", ScriptRows::Setter<&GameObject::SetZOrder>},
-    {"GetZOrder", ScriptRows::Getter<&GameObject::GetZOrder>},
-    {"SetRotationAngle", ScriptRows::Setter<&GameObject::SetRotationAngle>},
-    {"SetOldRotationAngle", ScriptRows::Setter<&GameObject::SetOldRotationAngle>},
-    {"GetRotationAngle", ScriptRows::Getter<&GameObject::GetRotationAngle>},
+    {"SetZOrder", Math::ScriptRows::Setter<&GameObject::SetZOrder>},
+    {"GetZOrder", Math::ScriptRows::Getter<&GameObject::GetZOrder>},
+    {"SetRotationAngle", Math::ScriptRows::Setter<&GameObject::SetRotationAngle>},
+    {"SetOldRotationAngle", Math::ScriptRows::Setter<&GameObject::SetOldRotationAngle>},
+    {"GetRotationAngle", Math::ScriptRows::Getter<&GameObject::GetRotationAngle>},
     {"SetDirection", SetFromTable<Math::Vector2D, &GameObject::SetDirection>},
-    {"SetDirectionX", ScriptRows::Setter<&GameObject::SetDirectionX>},
-    {"SetDirectionY", ScriptRows::Setter<&GameObject::SetDirectionY>},
-    {"GetDirection", ScriptRows::Getter<static_cast<Math::Vector2D (GameObject::*)() const>(&GameObject::GetDirection)>},
-    {"GetDirectionX", ScriptRows::Getter<&GameObject::GetDirectionX>},
-    {"GetDirectionY", ScriptRows::Getter<&GameObject::GetDirectionY>},
+    {"SetDirectionX", Math::ScriptRows::Setter<&GameObject::SetDirectionX>},
+    {"SetDirectionY", Math::ScriptRows::Setter<&GameObject::SetDirectionY>},
+    {"GetDirection", Math::ScriptRows::Getter<static_cast<Math::Vector2D (GameObject::*)() const>(&GameObject::GetDirection)>},
+    {"GetDirectionX", Math::ScriptRows::Getter<&GameObject::GetDirectionX>},
+    {"GetDirectionY", Math::ScriptRows::Getter<&GameObject::GetDirectionY>},
     {"SetScale", SetScale},
-    {"SetScaleX", ScriptRows::Setter<&GameObject::SetScaleX>},
-    {"SetScaleY", ScriptRows::Setter<&GameObject::SetScaleY>},
+    {"SetScaleX", Math::ScriptRows::Setter<&GameObject::SetScaleX>},
+    {"SetScaleY", Math::ScriptRows::Setter<&GameObject::SetScaleY>},
     {"GetScale", GetScale},
-    {"GetScaleX", ScriptRows::Getter<&GameObject::GetScaleX>},
-    {"GetScaleY", ScriptRows::Getter<&GameObject::GetScaleY>},
+    {"GetScaleX", Math::ScriptRows::Getter<&GameObject::GetScaleX>},
+    {"GetScaleY", Math::ScriptRows::Getter<&GameObject::GetScaleY>},
     {"SetCenter", SetFromTable<Math::Point2D, &GameObject::SetCenter>},
-    {"SetCenterX", ScriptRows::Setter<&GameObject::SetCenterX>},
-    {"SetCenterY", ScriptRows::Setter<&GameObject::SetCenterY>},
+    {"SetCenterX", Math::ScriptRows::Setter<&GameObject::SetCenterX>},
+    {"SetCenterY", Math::ScriptRows::Setter<&GameObject::SetCenterY>},
     {"GetCenter", GetCenter},
-    {"GetCenterX", ScriptRows::Getter<&GameObject::GetCenterX>},
-    {"GetCenterY", ScriptRows::Getter<&GameObject::GetCenterY>},
+    {"GetCenterX", Math::ScriptRows::Getter<&GameObject::GetCenterX>},
+    {"GetCenterY", Math::ScriptRows::Getter<&GameObject::GetCenterY>},
     {"SetModulationColor", SetFromTable<Math::Color, &GameObject::SetModulationColor>},
-    {"SetModulationR", ScriptRows::Setter<&GameObject::SetModulationColorRed>},
-    {"SetModulationG", ScriptRows::Setter<&GameObject::SetModulationColorGreen>},
-    {"SetModulationB", ScriptRows::Setter<&GameObject::SetModulationColorBlue>},
-    {"GetModulationColor", ScriptRows::Getter<&GameObject::GetModulationColor>},
-    {"GetModulationR", ScriptRows::Getter<&GameObject::GetModulationColorRed>},
-    {"GetModulationG", ScriptRows::Getter<&GameObject::GetModulationColorGreen>},
-    {"GetModulationB", ScriptRows::Getter<&GameObject::GetModulationColorBlue>},
-    {"SetOpacity", ScriptRows::Setter<&GameObject::SetOpacity>},
-    {"GetOpacity", ScriptRows::Getter<&GameObject::GetOpacity>},
-    {"SetScript", ScriptRows::Setter<&GameObject::SetScriptFile>},
+    {"SetModulationR", Math::ScriptRows::Setter<&GameObject::SetModulationColorRed>},
+    {"SetModulationG", Math::ScriptRows::Setter<&GameObject::SetModulationColorGreen>},
+    {"SetModulationB", Math::ScriptRows::Setter<&GameObject::SetModulationColorBlue>},
+    {"GetModulationColor", Math::ScriptRows::Getter<&GameObject::GetModulationColor>},
+    {"GetModulationR", Math::ScriptRows::Getter<&GameObject::GetModulationColorRed>},
+    {"GetModulationG", Math::ScriptRows::Getter<&GameObject::GetModulationColorGreen>},
+    {"GetModulationB", Math::ScriptRows::Getter<&GameObject::GetModulationColorBlue>},
+    {"SetOpacity", Math::ScriptRows::Setter<&GameObject::SetOpacity>},
+    {"GetOpacity", Math::ScriptRows::Getter<&GameObject::GetOpacity>},
+    {"SetScript", Math::ScriptRows::Setter<&GameObject::SetScriptFile>},
     {"RunScript", RunScript},
     {nullptr, nullptr},
 };

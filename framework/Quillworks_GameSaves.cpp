@@ -3,7 +3,7 @@
 // a saved start.
 #include "framework/Quillworks_Game.h"
 
-#include "collision/Collision_Actor.h"
+#include "collision/Collision_CollisionActor.h"
 #include "collision/Collision_CollisionEngine.h"
 #include "core/Core_Clock.h"
 #include "core/Core_DiskFile.h"

@@ -1,6 +1,6 @@
 // The game's script methods ("Game"): window, levels, saves and replays,
 // engines, networking, volume, frame rate and display.
-#include "collision/Collision_Actor.h"
+#include "collision/Collision_CollisionActor.h"
 #include "collision/Collision_CollisionEngine.h"
 #include "framework/Quillworks_Game.h"
 #include "framework/Quillworks_SavedPath.h"
@@ -18,8 +18,8 @@ namespace Quillworks {
 
 namespace {
 
-using ScriptRows::Method;
-using ScriptRows::Self;
+using Math::ScriptRows::Method;
+using Math::ScriptRows::Self;
 
 int SetOneWayCollision(lua_State* L)
 {
@@ -39,7 +39,7 @@ int Names(lua_State* L)
         return 0;
     lua_createtable(L, static_cast<int>(names.size()), 0);
     for (std::size_t i = 0; i < names.size(); ++i) {
-        ScriptRows::PushValue(L, names[i]);
+        Math::ScriptRows::PushValue(L, names[i]);
         lua_rawseti(L, -2, static_cast<int>(i + 1));
     }
     return 1;
@@ -118,12 +118,12 @@ int GetCollisionAssets(lua_State* L)
 
 int GetKeyboard(lua_State* L)
 {
-    return ScriptRows::PushValue(L, Self<Game>(L)->GetKeyboard().Get());
+    return Math::ScriptRows::PushValue(L, Self<Game>(L)->GetKeyboard().Get());
 }
 
 int GetMouse(lua_State* L)
 {
-    return ScriptRows::PushValue(L, Self<Game>(L)->GetMouse().Get());
+    return Math::ScriptRows::PushValue(L, Self<Game>(L)->GetMouse().Get());
 }
 
 // ---- networking, through the game's network layer (none: nothing runs) ----

@@ -40,7 +40,7 @@ JukeBox::~JukeBox()
     // Voices of a juke box that goes mid-level would play on (or sit in the
     // engine's list) until the next level change; voices that a StopAll has
     // already taken are not touched.
-    SoundEngine* engine = GetFrameworkSoundEngine();
+    ::Sound::SoundEngine* engine = GetFrameworkSoundEngine();
     if (engine && engine == m_engine && engine->GetGeneration() == m_generation) {
         if (m_currentVoice)
             engine->DestroyVoice(m_currentVoice);
@@ -67,9 +67,9 @@ Core::String JukeBox::ResourcePart(const Core::String& fileName)
     return fileName.SubstringFrom(static_cast<unsigned int>(at));
 }
 
-SoundEngine* JukeBox::Engine()
+::Sound::SoundEngine* JukeBox::Engine()
 {
-    SoundEngine* engine = GetFrameworkSoundEngine();
+    ::Sound::SoundEngine* engine = GetFrameworkSoundEngine();
     if (!engine) {
         m_currentVoice = nullptr;
         m_fadingVoice = nullptr;
@@ -86,11 +86,11 @@ SoundEngine* JukeBox::Engine()
     return engine;
 }
 
-void JukeBox::LoadTrackSounds(SoundEngine* engine)
+void JukeBox::LoadTrackSounds(::Sound::SoundEngine* engine)
 {
     for (std::size_t i = 0; i < m_tracks.size(); ++i) {
-        SoundData* old = m_tracks[i];
-        SoundData* sound = engine->LoadSoundOrStream(m_trackPaths[i], kStreamThreshold);
+        ::Sound::SoundData* old = m_tracks[i];
+        ::Sound::SoundData* sound = engine->LoadSoundOrStream(m_trackPaths[i], kStreamThreshold);
         m_tracks[i] = sound;
         for (Core::Pointer<Playlist>& playlist : m_playlists)
             for (Playlist::Track& track : playlist->GetTracks())
@@ -103,11 +103,11 @@ void JukeBox::LoadTracks(const std::vector<Core::String>& paths)
 {
     m_tracks.clear();
     m_trackPaths.clear();
-    SoundEngine* engine = GetFrameworkSoundEngine();
+    ::Sound::SoundEngine* engine = GetFrameworkSoundEngine();
     m_engine = engine;
     m_generation = engine ? engine->GetGeneration() : 0;
     for (const Core::String& path : paths) {
-        SoundData* sound = engine ? engine->LoadSoundOrStream(path, kStreamThreshold) : nullptr;
+        ::Sound::SoundData* sound = engine ? engine->LoadSoundOrStream(path, kStreamThreshold) : nullptr;
         if (sound) {
             m_tracks.push_back(sound);
             m_trackPaths.push_back(path);
@@ -161,24 +161,24 @@ bool JukeBox::SetCurrentPlaylist(const Core::String& name)
     return true;
 }
 
-SoundVoice* JukeBox::GetCurrentVoice()
+::Sound::SoundVoice* JukeBox::GetCurrentVoice()
 {
     Engine();
     return m_currentVoice;
 }
 
-SoundVoice* JukeBox::GetFadingVoice()
+::Sound::SoundVoice* JukeBox::GetFadingVoice()
 {
     Engine();
     return m_fadingVoice;
 }
 
-bool JukeBox::SameSound(SoundVoice* voice, SoundData* sound) const
+bool JukeBox::SameSound(::Sound::SoundVoice* voice, ::Sound::SoundData* sound) const
 {
     return voice && sound && voice->GetSoundData() == sound;
 }
 
-void JukeBox::SetVoiceGain(SoundVoice* voice, float gain)
+void JukeBox::SetVoiceGain(::Sound::SoundVoice* voice, float gain)
 {
     if (!voice)
         return;
@@ -190,14 +190,14 @@ void JukeBox::SetVoiceGain(SoundVoice* voice, float gain)
     voice->SetGain(gain);
 }
 
-void JukeBox::DestroyFadingVoice(SoundEngine* engine)
+void JukeBox::DestroyFadingVoice(::Sound::SoundEngine* engine)
 {
     if (m_fadingVoice)
         engine->DestroyVoice(m_fadingVoice);
     m_fadingVoice = nullptr;
 }
 
-void JukeBox::StartFadeOut(SoundEngine* engine, float seconds)
+void JukeBox::StartFadeOut(::Sound::SoundEngine* engine, float seconds)
 {
     DestroyFadingVoice(engine);
     m_fadingVoice = m_currentVoice;
@@ -224,7 +224,7 @@ int JukeBox::DrawUnplayed() const
 
 bool JukeBox::PlayMusic(int index)
 {
-    SoundEngine* engine = Engine();
+    ::Sound::SoundEngine* engine = Engine();
     if (!engine || !m_currentPlaylist || m_currentPlaylist->GetTrackCount() == 0)
         return false;
     const int count = static_cast<int>(m_currentPlaylist->GetTrackCount());
@@ -253,7 +253,7 @@ bool JukeBox::PlayMusic(int index)
 
 void JukeBox::StopMusic()
 {
-    SoundEngine* engine = Engine();
+    ::Sound::SoundEngine* engine = Engine();
     if (engine)
         StartFadeOut(engine, m_fadeTime);
     if (m_currentPlaylist)
@@ -266,14 +266,14 @@ void JukeBox::StopMusic()
 
 void JukeBox::PauseMusic()
 {
-    SoundEngine* engine = Engine();
+    ::Sound::SoundEngine* engine = Engine();
     if (engine && m_currentVoice)
         engine->PauseVoice(m_currentVoice);
 }
 
 void JukeBox::RewindMusic()
 {
-    SoundEngine* engine = Engine();
+    ::Sound::SoundEngine* engine = Engine();
     if (engine && m_currentVoice) {
         engine->RewindVoice(m_currentVoice);
         m_timeInTrack = 0.0f;
@@ -282,7 +282,7 @@ void JukeBox::RewindMusic()
 
 bool JukeBox::IsPlaying()
 {
-    SoundEngine* engine = Engine();
+    ::Sound::SoundEngine* engine = Engine();
     return engine && m_currentVoice && engine->IsVoicePlaying(m_currentVoice);
 }
 
@@ -319,7 +319,7 @@ void JukeBox::PreviousTrack()
         PlayMusic(m_currentTrack - 1);
 }
 
-void JukeBox::ChooseNextTrack(SoundEngine* engine)
+void JukeBox::ChooseNextTrack(::Sound::SoundEngine* engine)
 {
     const int count = static_cast<int>(m_currentPlaylist->GetTrackCount());
     if (m_currentTrack >= 0 && m_currentTrack < count)
@@ -350,7 +350,7 @@ void JukeBox::ChooseNextTrack(SoundEngine* engine)
 
 void JukeBox::Update(float dt)
 {
-    SoundEngine* engine = Engine();
+    ::Sound::SoundEngine* engine = Engine();
     if (!engine)
         return;
     Playlist* playlist = m_currentPlaylist;
@@ -384,7 +384,7 @@ void JukeBox::Update(float dt)
         const bool willLoop =
             trackValid &&
             m_loopCounter < playlist->GetTrack(static_cast<unsigned int>(m_currentTrack)).loopCount;
-        SoundData* sound = m_currentVoice->GetSoundData();
+        ::Sound::SoundData* sound = m_currentVoice->GetSoundData();
         const float remaining =
             (sound ? static_cast<float>(sound->GetDuration()) : 0.0f) - m_timeInTrack;
         if (!willLoop && remaining <= m_fadeTime) {

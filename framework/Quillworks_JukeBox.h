@@ -7,9 +7,11 @@
 
 #include <vector>
 
+namespace Sound {
 class SoundData;
 class SoundEngine;
 class SoundVoice;
+}
 
 namespace Quillworks {
 
@@ -59,10 +61,10 @@ public:
     void Update(float dt);
 
     unsigned int GetTrackCount() const { return static_cast<unsigned int>(m_tracks.size()); }
-    SoundData* GetTrackSound(unsigned int index) const { return m_tracks[index]; }
+    ::Sound::SoundData* GetTrackSound(unsigned int index) const { return m_tracks[index]; }
     // Read-outs of the playing state.
-    SoundVoice* GetCurrentVoice();
-    SoundVoice* GetFadingVoice();
+    ::Sound::SoundVoice* GetCurrentVoice();
+    ::Sound::SoundVoice* GetFadingVoice();
     int GetLoopCounter() const { return m_loopCounter; }
     bool GetPlayingFlag() const { return m_playing; }
     float GetTargetVolume() const { return m_targetVolume; }
@@ -78,25 +80,25 @@ private:
     // The engine, after dropping every voice and sound pointer that a
     // StopAll (or a new engine) has taken away; the tracks are loaded again
     // from their paths. Null without an engine.
-    SoundEngine* Engine();
-    void LoadTrackSounds(SoundEngine* engine);
-    void ChooseNextTrack(SoundEngine* engine);
+    ::Sound::SoundEngine* Engine();
+    void LoadTrackSounds(::Sound::SoundEngine* engine);
+    void ChooseNextTrack(::Sound::SoundEngine* engine);
     int DrawUnplayed() const;
-    bool SameSound(SoundVoice* voice, SoundData* sound) const;
-    void DestroyFadingVoice(SoundEngine* engine);
+    bool SameSound(::Sound::SoundVoice* voice, ::Sound::SoundData* sound) const;
+    void DestroyFadingVoice(::Sound::SoundEngine* engine);
     // Makes the current voice the fading one, fading out over `seconds`.
-    void StartFadeOut(SoundEngine* engine, float seconds);
-    void SetVoiceGain(SoundVoice* voice, float gain);
+    void StartFadeOut(::Sound::SoundEngine* engine, float seconds);
+    void SetVoiceGain(::Sound::SoundVoice* voice, float gain);
 
-    std::vector<SoundData*> m_tracks;
+    std::vector<::Sound::SoundData*> m_tracks;
     // The path each track was loaded from, beside it.
     std::vector<Core::String> m_trackPaths;
     std::vector<Core::Pointer<Playlist>> m_playlists;
     Playlist* m_currentPlaylist;
     int m_currentTrack;
     int m_loopCounter;
-    SoundVoice* m_currentVoice;
-    SoundVoice* m_fadingVoice;
+    ::Sound::SoundVoice* m_currentVoice;
+    ::Sound::SoundVoice* m_fadingVoice;
     bool m_playing;
     bool m_repeat;
     bool m_shuffle;
@@ -106,7 +108,7 @@ private:
     float m_fadeOutRate;
     float m_timeInTrack;
     // The engine and its generation that the pointers above belong to.
-    SoundEngine* m_engine;
+    ::Sound::SoundEngine* m_engine;
     unsigned int m_generation;
 };
 

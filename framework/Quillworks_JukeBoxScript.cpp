@@ -7,8 +7,8 @@ namespace Quillworks {
 
 namespace {
 
-using ScriptRows::Method;
-using ScriptRows::Self;
+using Math::ScriptRows::Method;
+using Math::ScriptRows::Self;
 
 // (track index), -1 when absent: the first track, or a random one when shuffling.
 int PlayMusic(lua_State* L)

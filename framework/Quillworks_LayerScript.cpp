@@ -14,8 +14,8 @@ namespace Quillworks {
 
 namespace {
 
-using ScriptRows::Method;
-using ScriptRows::Self;
+using Math::ScriptRows::Method;
+using Math::ScriptRows::Self;
 
 int GetScale(lua_State* L)
 {
@@ -52,7 +52,7 @@ int AddNetworkGameObject(lua_State* L)
     if (lua_gettop(L) < 2)
         return 0;
     GameObject* made = self->AddNetworkGameObject(Core::String(luaL_checkstring(L, 2)), nullptr);
-    return ScriptRows::PushValue(L, made);
+    return Math::ScriptRows::PushValue(L, made);
 }
 
 std::uint8_t ZByte(lua_State* L, int index)
@@ -106,7 +106,7 @@ int GetGameObjects(lua_State* L)
 {
     std::vector<GameObject*> objects;
     Self<Layer>(L)->GetGameObjects(objects);
-    return ScriptRows::PushObjectTable(L, objects);
+    return Math::ScriptRows::PushObjectTable(L, objects);
 }
 
 const luaL_Reg kMethods[] = {

@@ -11,8 +11,8 @@ namespace Quillworks {
 
 namespace {
 
-using ScriptRows::Method;
-using ScriptRows::Self;
+using Math::ScriptRows::Method;
+using Math::ScriptRows::Self;
 
 int AddLayer(lua_State* L)
 {
@@ -44,7 +44,7 @@ int GetByIndexOrName(lua_State* L)
         if (index >= 0)
             found = (self->*ByIndex)(static_cast<unsigned int>(index));
     }
-    return ScriptRows::PushValue(L, found);
+    return Math::ScriptRows::PushValue(L, found);
 }
 
 int CreateJukeBox(lua_State* L)
@@ -64,7 +64,7 @@ int PushObjects(lua_State* L, bool byName)
         self->GetGameObjectsByName(Core::String(luaL_checkstring(L, 2)), objects);
     else
         self->GetGameObjects(objects);
-    return ScriptRows::PushObjectTable(L, objects);
+    return Math::ScriptRows::PushObjectTable(L, objects);
 }
 
 int GetGameObjects(lua_State* L)

@@ -8,8 +8,8 @@ namespace Quillworks {
 
 namespace {
 
-using ScriptRows::Method;
-using ScriptRows::Self;
+using Math::ScriptRows::Method;
+using Math::ScriptRows::Self;
 
 // (time): one birth position and direction, as a point and a vector.
 int GetPositionAndDirection(lua_State* L)
@@ -28,7 +28,7 @@ int GetPositionAndDirection(lua_State* L)
 
 int Clone(lua_State* L)
 {
-    return ScriptRows::PushValue(L, static_cast<ParticleEmitter*>(Self<ParticleEmitter>(L)->Clone()));
+    return Math::ScriptRows::PushValue(L, static_cast<ParticleEmitter*>(Self<ParticleEmitter>(L)->Clone()));
 }
 
 // (object, name)

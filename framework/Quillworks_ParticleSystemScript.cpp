@@ -11,9 +11,9 @@ namespace Quillworks {
 
 namespace {
 
-using ScriptRows::Method;
-using ScriptRows::OutMethod;
-using ScriptRows::Self;
+using Math::ScriptRows::Method;
+using Math::ScriptRows::OutMethod;
+using Math::ScriptRows::Self;
 
 // The base's settings live on the engine node, which a system only loaded
 // from nothing lacks: then they do nothing.
@@ -57,7 +57,7 @@ int Clone(lua_State* L)
     // "Constructor".
     if (clone->GetScript())
         clone->RunScript(false);
-    return ScriptRows::PushValue(L, clone);
+    return Math::ScriptRows::PushValue(L, clone);
 }
 
 const luaL_Reg kMethods[] = {

@@ -21,9 +21,9 @@ bool Playlist::AddTrack(const Core::String& name, int loopCount)
         return false;
     if (loopCount < 0)
         loopCount = 0;
-    SoundData* found = nullptr;
+    ::Sound::SoundData* found = nullptr;
     for (unsigned int i = 0; i < m_owner->GetTrackCount() && !found; ++i) {
-        SoundData* sound = m_owner->GetTrackSound(i);
+        ::Sound::SoundData* sound = m_owner->GetTrackSound(i);
         if (sound && sound->GetFileName() == name)
             found = sound;
     }
@@ -32,7 +32,7 @@ bool Playlist::AddTrack(const Core::String& name, int loopCount)
     // directory, so the part from the resources folder on must do.
     const Core::String part = JukeBox::ResourcePart(name);
     for (unsigned int i = 0; i < m_owner->GetTrackCount() && !found && !part.empty(); ++i) {
-        SoundData* sound = m_owner->GetTrackSound(i);
+        ::Sound::SoundData* sound = m_owner->GetTrackSound(i);
         if (sound && JukeBox::ResourcePart(sound->GetFileName()) == part)
             found = sound;
     }

@@ -5,7 +5,9 @@
 
 #include <vector>
 
+namespace Sound {
 class SoundData;
+}
 
 namespace Quillworks {
 
@@ -18,7 +20,7 @@ public:
     struct Track {
         // The file name of the loaded sound (the path it was loaded from).
         Core::String name;
-        SoundData* sound;
+        ::Sound::SoundData* sound;
         int loopCount;
         bool played;
     };

@@ -26,9 +26,9 @@ Core::String FileNamePart(const Core::String& path)
     return at == Core::String::npos ? path : path.SubstringFrom(static_cast<unsigned int>(at + 1));
 }
 
-SoundData* LoadSoundData(SoundEngine* engine, const Core::String& path, float split, bool loadWhole)
+::Sound::SoundData* LoadSoundData(::Sound::SoundEngine* engine, const Core::String& path, float split, bool loadWhole)
 {
-    SoundData* sound = engine->FindSound(path, split);
+    ::Sound::SoundData* sound = engine->FindSound(path, split);
     if (sound)
         return sound;
     if (split == 0.0f && !loadWhole)
@@ -54,7 +54,7 @@ Sound::~Sound()
 {
     // A voice left behind would sit in the engine's list, stopped, until the
     // next level change.
-    SoundEngine* engine = GetFrameworkSoundEngine();
+    ::Sound::SoundEngine* engine = GetFrameworkSoundEngine();
     if (m_voice && engine && engine == m_engine && engine->GetGeneration() == m_generation)
         engine->DestroyVoice(m_voice);
 }
@@ -64,9 +64,9 @@ void Sound::PushToScript(lua_State* state)
     Core::Object::PushUserdata(state, this, "Sound");
 }
 
-SoundEngine* Sound::Engine()
+::Sound::SoundEngine* Sound::Engine()
 {
-    SoundEngine* engine = GetFrameworkSoundEngine();
+    ::Sound::SoundEngine* engine = GetFrameworkSoundEngine();
     if (!engine || engine != m_engine || engine->GetGeneration() != m_generation) {
         m_voice = nullptr;
         m_sound = nullptr;
@@ -76,19 +76,19 @@ SoundEngine* Sound::Engine()
     return engine;
 }
 
-void Sound::Remember(SoundEngine* engine)
+void Sound::Remember(::Sound::SoundEngine* engine)
 {
     m_engine = engine;
     m_generation = engine->GetGeneration();
 }
 
-SoundData* Sound::GetSoundData()
+::Sound::SoundData* Sound::GetSoundData()
 {
     Engine();
     return m_sound;
 }
 
-SoundVoice* Sound::GetVoice()
+::Sound::SoundVoice* Sound::GetVoice()
 {
     Engine();
     return m_voice;
@@ -96,7 +96,7 @@ SoundVoice* Sound::GetVoice()
 
 void Sound::SetFile(const Core::String& path, int mode, float intensity, bool looping, float split, bool loadWhole)
 {
-    SoundEngine* engine = Engine();
+    ::Sound::SoundEngine* engine = Engine();
     if (engine && m_voice)
         engine->DestroyVoice(m_voice);
     m_voice = nullptr;
@@ -113,7 +113,7 @@ void Sound::SetFile(const Core::String& path, int mode, float intensity, bool lo
 
 bool Sound::Play(bool restart)
 {
-    SoundEngine* engine = Engine();
+    ::Sound::SoundEngine* engine = Engine();
     if (!engine)
         return false;
     // After a level change the engine has let every sound go: load ours again.
@@ -131,28 +131,28 @@ bool Sound::Play(bool restart)
 
 void Sound::Stop()
 {
-    SoundEngine* engine = Engine();
+    ::Sound::SoundEngine* engine = Engine();
     if (engine && m_voice)
         engine->StopVoice(m_voice);
 }
 
 void Sound::Pause()
 {
-    SoundEngine* engine = Engine();
+    ::Sound::SoundEngine* engine = Engine();
     if (engine && m_voice)
         engine->PauseVoice(m_voice);
 }
 
 void Sound::Rewind()
 {
-    SoundEngine* engine = Engine();
+    ::Sound::SoundEngine* engine = Engine();
     if (engine && m_voice)
         engine->RewindVoice(m_voice);
 }
 
 bool Sound::IsPlaying()
 {
-    SoundEngine* engine = Engine();
+    ::Sound::SoundEngine* engine = Engine();
     return engine && m_voice && engine->IsVoicePlaying(m_voice);
 }
 
@@ -205,7 +205,7 @@ void Sound::Update(float dt)
     // The behaviour hook runs a second time each frame, as game sound
     // classes count their timers with it.
     ScriptUpdate(dt);
-    SoundEngine* engine = Engine();
+    ::Sound::SoundEngine* engine = Engine();
     if (!engine || !m_voice)
         return;
     m_voice->SetReferenceDistance(m_intensity);

@@ -3,9 +3,11 @@
 #include "core/Core_String.h"
 #include "framework/Quillworks_GameObject.h"
 
+namespace Sound {
 class SoundData;
 class SoundEngine;
 class SoundVoice;
+}
 
 namespace Quillworks {
 
@@ -53,17 +55,17 @@ public:
     int GetMode() const { return m_mode; }
     float GetSplit() const { return m_split; }
     bool GetLoadWhole() const { return m_loadWhole; }
-    SoundData* GetSoundData();
-    SoundVoice* GetVoice();
+    ::Sound::SoundData* GetSoundData();
+    ::Sound::SoundVoice* GetVoice();
 
 private:
     // The engine, after forgetting the voice and sound that a StopAll (or
     // another engine) took away. Null without an engine.
-    SoundEngine* Engine();
-    void Remember(SoundEngine* engine);
+    ::Sound::SoundEngine* Engine();
+    void Remember(::Sound::SoundEngine* engine);
 
-    SoundData* m_sound;
-    SoundVoice* m_voice;
+    ::Sound::SoundData* m_sound;
+    ::Sound::SoundVoice* m_voice;
     Core::String m_fileName;
     bool m_looping;
     float m_split;
@@ -73,7 +75,7 @@ private:
     float m_intensity;
     bool m_loadWhole;
     // The engine and its generation that the pointers above belong to.
-    SoundEngine* m_engine;
+    ::Sound::SoundEngine* m_engine;
     unsigned int m_generation;
 };
 

@@ -5,10 +5,10 @@
 namespace Quillworks {
 
 namespace {
-SoundEngine* s_override = nullptr;
+::Sound::SoundEngine* s_override = nullptr;
 }
 
-SoundEngine* GetFrameworkSoundEngine()
+::Sound::SoundEngine* GetFrameworkSoundEngine()
 {
     if (s_override)
         return s_override;
@@ -16,7 +16,7 @@ SoundEngine* GetFrameworkSoundEngine()
     return game ? game->GetSoundEngine() : nullptr;
 }
 
-void SetSoundEngineOverride(SoundEngine* engine)
+void SetSoundEngineOverride(::Sound::SoundEngine* engine)
 {
     s_override = engine;
 }

@@ -7,7 +7,7 @@ namespace Quillworks {
 
 namespace {
 
-using ScriptRows::Method;
+using Math::ScriptRows::Method;
 
 const luaL_Reg kMethods[] = {
     {"SetName", Method<&SpriteAnimation::SetName>},

@@ -11,10 +11,10 @@ namespace Quillworks {
 namespace {
 
 const luaL_Reg kMethods[] = {
-    {"SetText", ScriptRows::Setter<&Text::SetText>},
-    {"GetText", ScriptRows::Getter<&Text::GetText>},
-    {"SetHUDObject", ScriptRows::Setter<&Text::SetHUDObject>},
-    {"IsHUDObject", ScriptRows::Getter<&Text::IsHUDObject>},
+    {"SetText", Math::ScriptRows::Setter<&Text::SetText>},
+    {"GetText", Math::ScriptRows::Getter<&Text::GetText>},
+    {"SetHUDObject", Math::ScriptRows::Setter<&Text::SetHUDObject>},
+    {"IsHUDObject", Math::ScriptRows::Getter<&Text::IsHUDObject>},
     {"Clone", CloneScriptMethod},
     {nullptr, nullptr},
 };

@@ -9,8 +9,8 @@ namespace Quillworks {
 
 namespace {
 
-using ScriptRows::Method;
-using ScriptRows::Self;
+using Math::ScriptRows::Method;
+using Math::ScriptRows::Self;
 
 // (point) or (x, y).
 int SetPosition(lua_State* L)
@@ -49,7 +49,7 @@ const luaL_Reg kMethods[] = {
     {"GetWidth", Method<&Viewport::GetWidth>},
     {"GetHeight", Method<&Viewport::GetHeight>},
     {"Set", Method<&Viewport::Set>},
-    {"Get", ScriptRows::OutMethod<&Viewport::Get>},
+    {"Get", Math::ScriptRows::OutMethod<&Viewport::Get>},
     {"SetWidth", Method<&Viewport::SetWidth>},
     {"SetHeight", Method<&Viewport::SetHeight>},
     {"SetPosition", SetPosition},

@@ -2,7 +2,7 @@
 // chooses the part (modulo the number of parts); its record follows. A part
 // that reads cleanly is written back and copied.
 
-#include "collision/Collision_Actor.h"
+#include "collision/Collision_CollisionActor.h"
 #include "collision/Collision_DynamicObjectBase.h"
 #include "collision/Collision_CollisionFrame.h"
 #include "collision/Collision_CollisionGrid.h"

@@ -5,7 +5,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool enabled = (EnableVorbisReading(), true);
+    static const bool enabled = (Sound::EnableVorbisReading(), true);
     (void)enabled;
     const std::string path = Fuzz::WriteScratchFile("sound.ogg", data, size);
     Fuzz::StreamAndLoad(path.c_str());

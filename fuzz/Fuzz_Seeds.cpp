@@ -3,7 +3,7 @@
 // files of the generated Resources tree beside the executable.
 //   fuzz_seeds <output folder>   makes <output folder>/<target>/<seed>
 
-#include "collision/Collision_Actor.h"
+#include "collision/Collision_CollisionActor.h"
 #include "collision/Collision_CollisionEngine.h"
 #include "collision/Collision_CollisionFrame.h"
 #include "collision/Collision_CollisionLayer.h"
@@ -479,7 +479,7 @@ void SoundSeeds()
         const std::string in = Folder("wav") + "/" + source;
         std::string out = Folder("ogg") + "/" + source;
         out.replace(out.size() - 3, 3, "ogg");
-        if (!ConvertWavToOggFile(in.c_str(), out.c_str(), 0.1f))
+        if (!Sound::ConvertWavToOggFile(in.c_str(), out.c_str(), 0.1f))
             Fail("cannot convert " + in);
         ++g_written;
     }
@@ -725,7 +725,7 @@ int main(int argc, char** argv)
         return 2;
     }
     g_root = argv[1];
-    EnableVorbisReading();
+    Sound::EnableVorbisReading();
     PhysicsSeeds();
     SceneSeeds();
     CollisionSeeds();

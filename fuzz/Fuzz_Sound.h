@@ -9,11 +9,11 @@ namespace Fuzz {
 inline void StreamAndLoad(const char* path)
 {
     {
-        SoundData sound;
-        if (sound.Open(path) == SOUND_OK) {
+        Sound::SoundData sound;
+        if (sound.Open(path) == Sound::SOUND_OK) {
             sound.PrepareStreamBlock(4096);
             int got = 0;
-            for (int block = 0; block < 64 && sound.ReadBlock(&got) == SOUND_OK && got > 0; ++block) {
+            for (int block = 0; block < 64 && sound.ReadBlock(&got) == Sound::SOUND_OK && got > 0; ++block) {
             }
             sound.Rewind();
             sound.ReadBlock(&got);
@@ -22,7 +22,7 @@ inline void StreamAndLoad(const char* path)
             sound.Close();
         }
     }
-    SoundData whole;
+    Sound::SoundData whole;
     whole.LoadAll(path);
 }
 

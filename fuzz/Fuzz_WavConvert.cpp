@@ -9,11 +9,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool enabled = (EnableVorbisReading(), true);
+    static const bool enabled = (Sound::EnableVorbisReading(), true);
     (void)enabled;
     const std::string in = Fuzz::WriteScratchFile("input.wav", data, size);
     const std::string out = Fuzz::ScratchPath("output.ogg");
-    if (ConvertWavToOggFile(in.c_str(), out.c_str(), 0.1f))
+    if (Sound::ConvertWavToOggFile(in.c_str(), out.c_str(), 0.1f))
         Fuzz::StreamAndLoad(out.c_str());
     std::remove(out.c_str());
     return 0;

@@ -10,9 +10,9 @@ namespace GUI {
 
 namespace {
 
-using ScriptRows::Action;
-using ScriptRows::Getter;
-using ScriptRows::Setter;
+using Math::ScriptRows::Action;
+using Math::ScriptRows::Getter;
+using Math::ScriptRows::Setter;
 
 Control* Self(lua_State* L) { return CheckScriptObject<Control>(L, 1); }
 

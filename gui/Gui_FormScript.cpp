@@ -7,8 +7,8 @@ namespace GUI {
 
 namespace {
 
-using ScriptRows::Getter;
-using ScriptRows::Setter;
+using Math::ScriptRows::Getter;
+using Math::ScriptRows::Setter;
 
 int Close(lua_State* L)
 {

@@ -9,8 +9,8 @@ namespace {
 
 const luaL_Reg kOwnRows[] = {
     {"SetPosition", ControlScript::SetPositionFromPoint},
-    {"SetChecked", ScriptRows::Setter<&RadioButton::SetChecked>},
-    {"GetChecked", ScriptRows::Getter<&RadioButton::GetChecked>},
+    {"SetChecked", Math::ScriptRows::Setter<&RadioButton::SetChecked>},
+    {"GetChecked", Math::ScriptRows::Getter<&RadioButton::GetChecked>},
     {nullptr, nullptr},
 };
 

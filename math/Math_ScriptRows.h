@@ -26,6 +26,7 @@
 #include <type_traits>
 #include <utility>
 
+namespace Math {
 namespace ScriptRows {
 
 template <class M>
@@ -308,3 +309,4 @@ int PushObjectTable(lua_State* L, const List& objects)
 }
 
 } // namespace ScriptRows
+} // namespace Math

@@ -8,7 +8,7 @@ namespace Quillworks {
 
 namespace {
 
-using ScriptRows::Getter;
+using Math::ScriptRows::Getter;
 
 // Missing or ill-typed arguments give no values.
 

@@ -7,7 +7,7 @@ namespace Quillworks {
 
 namespace {
 
-using ScriptRows::Getter;
+using Math::ScriptRows::Getter;
 
 const luaL_Reg kMethods[] = {
     {"GetName", Getter<&QuillPlayer::GetName>},

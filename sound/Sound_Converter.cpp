@@ -12,6 +12,8 @@
 #include "sound/Sound_SoundEngine.h"
 #include "sound/Sound_File.h"
 
+namespace Sound {
+
 namespace
 {
 // Conversions are made on one thread at a time.
@@ -220,3 +222,5 @@ bool ConvertWavToOggFile(const Core::String& wavName, const Core::String& oggNam
         ok = false;
     return ok;
 }
+
+} // namespace Sound

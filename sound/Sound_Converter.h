@@ -2,6 +2,8 @@
 
 #include "core/Core_String.h"
 
+namespace Sound {
+
 class SoundData;
 
 // Encodes a PCM WAV file (8, 16, 24 or 32 bits) as Ogg Vorbis at a variable
@@ -20,3 +22,5 @@ int GetNextOggSerialNumber();
 // float plane per channel, in Vorbis channel order. `position` counts the
 // frames already read. Returns the frames converted.
 int ReadWavAsFloat(SoundData& reader, float** planes, unsigned frames, unsigned position);
+
+} // namespace Sound

@@ -3,6 +3,8 @@
 #include "core/Core_Path.h"
 #include "core/Core_RegularFile.h"
 
+namespace Sound {
+
 FILE* OpenSoundFile(const Core::String& name, const char* mode)
 {
     const std::string native = Core::ToNativePath(name.ToStdString());
@@ -10,3 +12,5 @@ FILE* OpenSoundFile(const Core::String& name, const char* mode)
         return Core::OpenRegularFile(native);
     return std::fopen(native.c_str(), mode);
 }
+
+} // namespace Sound

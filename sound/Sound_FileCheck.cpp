@@ -2,6 +2,8 @@
 
 #include "sound/Sound_SoundData.h"
 
+namespace Sound {
+
 bool CanOpenSoundFile(const Core::String& name)
 {
     SoundData data;
@@ -14,3 +16,5 @@ bool CanOpenSoundFile(const Core::String& name)
     data.Close();
     return result == SOUND_OK && whole;
 }
+
+} // namespace Sound

@@ -11,6 +11,8 @@
 
 #include "sound/Sound_File.h"
 
+namespace Sound {
+
 namespace
 {
 std::atomic<bool> vorbisReadingEnabled{false};
@@ -637,3 +639,5 @@ bool SoundData::UploadBlock(ALuint buffer, const unsigned char* data, uint32_t b
     alBufferData(buffer, alFormat, data, static_cast<ALsizei>(bytes), samplesPerSecond);
     return alGetError() == AL_NO_ERROR;
 }
+
+} // namespace Sound

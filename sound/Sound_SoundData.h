@@ -9,6 +9,8 @@
 
 #include "core/Core_String.h"
 
+namespace Sound {
+
 // Result codes of the sound readers.
 enum SoundResult
 {
@@ -139,3 +141,5 @@ unsigned ReadVorbisPcm(OggVorbis_File* vorbisFile, unsigned char* buffer, unsign
 bool EnableVorbisReading();
 void DisableVorbisReading();
 bool IsVorbisReadingEnabled();
+
+} // namespace Sound

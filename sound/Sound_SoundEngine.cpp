@@ -7,6 +7,8 @@
 #include <cstring>
 #include <memory>
 
+namespace Sound {
+
 namespace
 {
 const ALenum distanceModels[7] = {
@@ -814,3 +816,5 @@ void SoundEngine::StopAll()
     oneShotVoices.clear();
     UnloadAllSounds();
 }
+
+} // namespace Sound

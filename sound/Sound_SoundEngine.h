@@ -15,6 +15,8 @@
 #include "sound/Sound_SoundData.h"
 #include "sound/Sound_SoundVoice.h"
 
+namespace Sound {
+
 // A sound loaded whole, found again by file name and split.
 struct SoundCacheEntry
 {
@@ -192,3 +194,5 @@ private:
     unsigned generation = NextGeneration();
     static unsigned NextGeneration();
 };
+
+} // namespace Sound

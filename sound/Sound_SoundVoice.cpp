@@ -4,6 +4,8 @@
 
 #include "sound/Sound_SoundData.h"
 
+namespace Sound {
+
 namespace
 {
 // Ids count across the whole process and are never reused.
@@ -453,3 +455,5 @@ void SoundVoice::QueueAllBuffers()
     alSourceQueueBuffers(source, static_cast<ALsizei>(sound->bufferCount),
                          sound->bufferIds.get());
 }
+
+} // namespace Sound

@@ -7,6 +7,8 @@
 #include "math/Math_Vector3D.h"
 #include "pal/PAL_ThreadManager.h"
 
+namespace Sound {
+
 class SoundData;
 
 enum SoundVoiceMode
@@ -127,3 +129,5 @@ private:
     PAL::ThreadManager* lockManager = nullptr;
     PAL::MutexHandle lockMutex = nullptr;
 };
+
+} // namespace Sound

@@ -1,5 +1,7 @@
 #include "sound/Sound_SoundEngine.h"
 
+namespace Sound {
+
 // The streaming thread: every period it refills streams, loops the tails of
 // two-part sounds, notices voices that ended and drops finished one-shots.
 void SoundEngine::StreamThread(PAL::Thread* thread)
@@ -119,3 +121,5 @@ void SoundEngine::ServicePersistent(SoundVoice& voice)
         break;
     }
 }
+
+} // namespace Sound

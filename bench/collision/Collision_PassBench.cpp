@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "collision/Collision_Actor.h"
+#include "collision/Collision_CollisionActor.h"
 #include "collision/Collision_DynamicObjectBase.h"
 #include "collision/Collision_CollisionEngine.h"
 #include "collision/Collision_CollisionFrame.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "collision/Collision_Actor.h"
+#include "collision/Collision_CollisionActor.h"
 #include "collision/Collision_CollisionEngine.h"
 #include "collision/Collision_CollisionFrame.h"
 #include "collision/Collision_StaticShapes.h"

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "collision/Collision_Actor.h"
+#include "collision/Collision_CollisionActor.h"
 #include "collision/Collision_CollisionEngine.h"
 #include "collision/Collision_CollisionFrame.h"
 #include "collision/dynamic/Collision_DynamicObject.h"

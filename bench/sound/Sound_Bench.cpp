@@ -89,7 +89,7 @@ void BM_StreamingThreadLoad(benchmark::State& state)
     const std::string wav = MakeWav("short.wav", 1.0, 22050);
     const std::string music = MakeWav("music.wav", 4.0, 44100);
     const std::string ogg = music.substr(0, music.size() - 3) + "ogg";
-    if (!ConvertWavToOggFile(music, ogg, 0.4f))
+    if (!Sound::ConvertWavToOggFile(music, ogg, 0.4f))
     {
         state.SkipWithError("conversion failed");
         return;
@@ -97,7 +97,7 @@ void BM_StreamingThreadLoad(benchmark::State& state)
     for (auto _ : state)
     {
         const std::set<int> before = Tasks();
-        SoundEngine engine;
+        Sound::SoundEngine engine;
         if (!engine.Initialize(-1, 30))
         {
             state.SkipWithError("no audio device");
@@ -114,7 +114,7 @@ void BM_StreamingThreadLoad(benchmark::State& state)
                 break;
             }
         }
-        SoundData* sound = engine.LoadSound(wav, 0);
+        Sound::SoundData* sound = engine.LoadSound(wav, 0);
         for (int i = 0; i < 32; ++i)
             engine.PlayVoice(engine.CreateVoice(sound, false, true));
         engine.PlayMusic(engine.LoadSoundOrStream(ogg, 262144), true, 1, 1);
@@ -148,12 +148,12 @@ void BM_VoiceCallDuringRefills(benchmark::State& state)
     const std::string wav = MakeWav("short2.wav", 0.5, 22050);
     const std::string music = MakeWav("music2.wav", 3.0, 44100);
     const std::string ogg = music.substr(0, music.size() - 3) + "ogg";
-    if (!ConvertWavToOggFile(music, ogg, 0.4f))
+    if (!Sound::ConvertWavToOggFile(music, ogg, 0.4f))
     {
         state.SkipWithError("conversion failed");
         return;
     }
-    SoundEngine engine;
+    Sound::SoundEngine engine;
     if (!engine.Initialize(-1, 30))
     {
         state.SkipWithError("no audio device");
@@ -161,7 +161,7 @@ void BM_VoiceCallDuringRefills(benchmark::State& state)
     }
     for (int i = 0; i < 4; ++i)
         engine.PlayVoice(engine.CreateVoice(engine.LoadStream(ogg, 0.5f, 2), false, true));
-    SoundVoice* voice = engine.CreateVoice(engine.LoadSound(wav, 0), false, false);
+    Sound::SoundVoice* voice = engine.CreateVoice(engine.LoadSound(wav, 0), false, false);
     double worst = 0;
     for (auto _ : state)
     {
@@ -188,17 +188,17 @@ void BM_OggDecode(benchmark::State& state)
 {
     const std::string wav = MakeWav("decode.wav", 10.0, 44100);
     const std::string ogg = wav.substr(0, wav.size() - 3) + "ogg";
-    if (!ConvertWavToOggFile(wav, ogg, 0.4f))
+    if (!Sound::ConvertWavToOggFile(wav, ogg, 0.4f))
     {
         state.SkipWithError("conversion failed");
         return;
     }
-    EnableVorbisReading();
+    Sound::EnableVorbisReading();
     double seconds = 0;
     for (auto _ : state)
     {
-        SoundData sound;
-        if (sound.LoadAll(ogg) != SOUND_OK)
+        Sound::SoundData sound;
+        if (sound.LoadAll(ogg) != Sound::SOUND_OK)
         {
             state.SkipWithError("decode failed");
             break;
@@ -208,7 +208,7 @@ void BM_OggDecode(benchmark::State& state)
     }
     state.counters["realtime_x"] = benchmark::Counter(seconds * state.iterations(),
                                                       benchmark::Counter::kIsRate);
-    DisableVorbisReading();
+    Sound::DisableVorbisReading();
     std::remove(wav.c_str());
     std::remove(ogg.c_str());
 }

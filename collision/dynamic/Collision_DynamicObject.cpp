@@ -3,7 +3,7 @@
 #include <climits>
 #include <cmath>
 
-#include "collision/Collision_Actor.h"
+#include "collision/Collision_CollisionActor.h"
 #include "collision/Collision_CollisionEngine.h"
 #include "collision/Collision_FileIO.h"
 #include "collision/Collision_CollisionFrame.h"

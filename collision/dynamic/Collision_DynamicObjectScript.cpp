@@ -1,4 +1,4 @@
-#include "collision/Collision_Actor.h"
+#include "collision/Collision_CollisionActor.h"
 #include "collision/Collision_DynamicShapes.h"
 #include "collision/Collision_ScriptMethods.h"
 #include "collision/Internal_CollisionScript.h"

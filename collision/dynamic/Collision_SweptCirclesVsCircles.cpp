@@ -18,9 +18,9 @@ namespace {
 
 struct Sweep {
     Math::Point2D P, E;      // mover's centre at the sub-step's start and end
-    float rM;
+    float rM = 0.0f;
     Math::Point2D Q;         // resting centre
-    float rR;
+    float rR = 0.0f;
     Math::Point2D Pp;        // mover's centre for the penetration of a contact
     Math::Point2D Pold;      // ... of an overlap
 };
@@ -120,14 +120,26 @@ void DynamicObject::CheckCirclesVsCircles(DynamicObject& B, uint8_t, const SubSt
             const int32_t idB = B.CircleUserId(b);
             Found f;
 
-            const Sweep first{cA0, cA1, rA, cB0, rB, InterpolatePoint(localA, t0),
-                              oldCircles[a]->center};
+            Sweep first;
+            first.P = cA0;
+            first.E = cA1;
+            first.rM = rA;
+            first.Q = cB0;
+            first.rR = rB;
+            first.Pp = InterpolatePoint(localA, t0);
+            first.Pold = oldCircles[a]->center;
             if (RunSweep(first, approachA, boundA, f))
                 sideA.Record(f.t, true, 1, &f.point, &f.normal, f.penetration, idB, idA, false);
             if (hitA)
                 continue;
-            const Sweep second{cB0, cB1, rB, cA1, rA, B.InterpolatePoint(localB, t1),
-                               B.oldCircles[b]->center};
+            Sweep second;
+            second.P = cB0;
+            second.E = cB1;
+            second.rM = rB;
+            second.Q = cA1;
+            second.rR = rA;
+            second.Pp = B.InterpolatePoint(localB, t1);
+            second.Pold = B.oldCircles[b]->center;
             if (RunSweep(second, approachB, boundB, f))
                 sideB.Record(f.t, true, 1, &f.point, &f.normal, f.penetration, idA, idB, false);
         }

@@ -28,16 +28,16 @@ struct Mark {
 
 // One pass: the mover's segment against the held segment.
 struct Pass {
-    const DynamicObject* mover;
+    const DynamicObject* mover = nullptr;
     Math::LineSegment2D SM, EM, SH;   // mover start, mover end, held
     Math::LineSegment2D moverLocal;   // mover's local segment, for end-of-frame points
     Math::Vector2D nM, nH;
     Math::Point2D P0;                 // mover's position at the sub-step's start
-    float s, kEnd;
-    float* thickness;
-    bool* approach;
-    SideRecorder* side;
-    int32_t heldUserId, moverUserId;
+    float s = 0.0f, kEnd = 0.0f;
+    float* thickness = nullptr;
+    bool* approach = nullptr;
+    SideRecorder* side = nullptr;
+    int32_t heldUserId = 0, moverUserId = 0;
 
     Math::Point2D Carry(const Math::Point2D& h, float k) const
     {
@@ -219,16 +219,42 @@ void DynamicObject::CheckLineSegmentsVsLineSegments(DynamicObject& B, uint8_t, c
             *B.stepLineSegments[b] = endB;
             const Math::Vector2D nO0 = FrontNormal(startB);
 
-            Pass receiverMoves{this, startA, endA, startB, *localLineSegments[a], nR0, nO0,
-                               P0A, s, kEnd, &thicknessA, &approachA, &sideA,
-                               B.LineSegmentUserId(b), LineSegmentUserId(a)};
+            Pass receiverMoves;
+            receiverMoves.mover = this;
+            receiverMoves.SM = startA;
+            receiverMoves.EM = endA;
+            receiverMoves.SH = startB;
+            receiverMoves.moverLocal = *localLineSegments[a];
+            receiverMoves.nM = nR0;
+            receiverMoves.nH = nO0;
+            receiverMoves.P0 = P0A;
+            receiverMoves.s = s;
+            receiverMoves.kEnd = kEnd;
+            receiverMoves.thickness = &thicknessA;
+            receiverMoves.approach = &approachA;
+            receiverMoves.side = &sideA;
+            receiverMoves.heldUserId = B.LineSegmentUserId(b);
+            receiverMoves.moverUserId = LineSegmentUserId(a);
             receiverMoves.Run();
-            if (!hitA) {
-                Pass otherMoves{&B, startB, endB, endA, *B.localLineSegments[b], nO0, nR1,
-                                P0B, s, kEnd, &thicknessB, &approachB, &sideB,
-                                LineSegmentUserId(a), B.LineSegmentUserId(b)};
-                otherMoves.Run();
-            }
+            if (hitA)
+                continue;
+            Pass otherMoves;
+            otherMoves.mover = &B;
+            otherMoves.SM = startB;
+            otherMoves.EM = endB;
+            otherMoves.SH = endA;
+            otherMoves.moverLocal = *B.localLineSegments[b];
+            otherMoves.nM = nO0;
+            otherMoves.nH = nR1;
+            otherMoves.P0 = P0B;
+            otherMoves.s = s;
+            otherMoves.kEnd = kEnd;
+            otherMoves.thickness = &thicknessB;
+            otherMoves.approach = &approachB;
+            otherMoves.side = &sideB;
+            otherMoves.heldUserId = LineSegmentUserId(a);
+            otherMoves.moverUserId = B.LineSegmentUserId(b);
+            otherMoves.Run();
         }
     }
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "game/bosses/KELMIR_LaserBoss.h"
+#include "game/bosses/KELMIR_LaserBossKind.h"
 
 // The boss of level 5: chases and strikes, and every 600 frames of chasing fires 100 aimed lasers.
 class BossClass : public LaserBossKind<BossClass> {

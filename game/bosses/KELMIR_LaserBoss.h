@@ -2,7 +2,6 @@
 #include "core/Core_File.h"
 #include "framework/Quillworks_StateMachine.h"
 #include "game/bosses/KELMIR_Boss.h"
-#include "game/KELMIR_MachineKind.h"
 #include "game/KELMIR_Machines.h"
 
 // The first and second bosses: they chase and strike, and after 600 frames
@@ -87,16 +86,3 @@ void LaserBoss::RunBoss(const Kind& kind, Step step)
     FaceTarget();
     UpdateHealthBar();
 }
-
-// Machine "AI", saving and copying for one concrete laser boss.
-template <class Self>
-class LaserBossKind : public MachineKind<Self, LaserBoss> {
-public:
-    using MachineKind<Self, LaserBoss>::MachineKind;
-
-    void OnStart() override { this->StartBoss(Self::kind); }
-    void ScriptUpdate(float dt) override
-    {
-        this->RunBoss(Self::kind, [this, dt] { this->aiMachine->Update(static_cast<Self*>(this), dt); });
-    }
-};

@@ -2,7 +2,7 @@
 #include "core/Core_File.h"
 #include "framework/Quillworks_StateMachine.h"
 #include "game/bosses/KELMIR_Boss.h"
-#include "game/enemies/KELMIR_EvadeParticles.h"
+#include "game/enemies/KELMIR_DodgingFigure.h"
 #include "game/sound/KELMIR_TrollSoundClass.h"
 
 // The final boss: 600 frames of chasing and zapping, a 120-frame vanish,

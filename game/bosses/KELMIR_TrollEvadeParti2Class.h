@@ -1,5 +1,6 @@
 #pragma once
 #include "game/bosses/KELMIR_TrollEvadeParti1Class.h"
+#include "game/enemies/KELMIR_EvadeParti2.h"
 
 // The left-facing after-images of the dodging troll.
 class TrollEvadeParti2Class : public EvadeParti2<TrollEvadeParti1Class> {

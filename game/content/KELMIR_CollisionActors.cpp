@@ -1,6 +1,6 @@
 #include "game/content/KELMIR_CollisionActors.h"
 
-#include "collision/Collision_Actor.h"
+#include "collision/Collision_CollisionActor.h"
 #include "collision/Collision_CollisionFrame.h"
 #include "game/content/KELMIR_CollisionActorsRows.h"
 

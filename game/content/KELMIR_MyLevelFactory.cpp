@@ -1,6 +1,6 @@
 #include "game/content/KELMIR_MyLevelFactory.h"
 
-#include "collision/Collision_Actor.h"
+#include "collision/Collision_CollisionActor.h"
 #include "collision/dynamic/Collision_DynamicObject.h"
 #include "framework/Quillworks_Camera.h"
 #include "framework/Quillworks_JukeBox.h"

@@ -103,7 +103,7 @@ std::string Examine(const std::string& directory, const Resource& resource)
     case Sound:
         if (!Readable(full))
             return "missing or unreadable";
-        return CanOpenSoundFile(Core::String(full.c_str())) ? "" : "cut short, or not a sound that can be played";
+        return Sound::CanOpenSoundFile(Core::String(full.c_str())) ? "" : "cut short, or not a sound that can be played";
     case CollisionText: {
         if (!Readable(full))
             return "missing or unreadable";

@@ -1,5 +1,5 @@
 #pragma once
-#include "game/enemies/KELMIR_EvadeParticles.h"
+#include "game/enemies/KELMIR_DodgingFigure.h"
 #include "game/enemies/KELMIR_MinionKind.h"
 
 // The and-minion that dodges: when its target player fires with the aim

@@ -1,5 +1,5 @@
 #pragma once
-#include "game/enemies/KELMIR_EvadeParticles.h"
+#include "game/enemies/KELMIR_EvadeParti1.h"
 
 // The right-facing after-images of a dodging and-not.
 class AndNotEvadeParti1Class : public EvadeParti1 {

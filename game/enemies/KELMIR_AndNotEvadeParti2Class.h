@@ -1,5 +1,6 @@
 #pragma once
 #include "game/enemies/KELMIR_AndNotEvadeParti1Class.h"
+#include "game/enemies/KELMIR_EvadeParti2.h"
 
 // The left-facing after-images of a dodging and-not.
 class AndNotEvadeParti2Class : public EvadeParti2<AndNotEvadeParti1Class> {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "collision/Collision_MainObject.h"
+#include "collision/Collision_MainCollisionObject.h"
 #include "core/Core_MemoryFile.h"
 
 using namespace Collision2D;

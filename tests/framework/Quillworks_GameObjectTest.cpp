@@ -1,7 +1,7 @@
 #include "Framework_FakeScriptHost.h"
 #include "Framework_TestGame.h"
 
-#include "collision/Collision_Actor.h"
+#include "collision/Collision_CollisionActor.h"
 #include "collision/Collision_CollisionEngine.h"
 #include "collision/Collision_CollisionFrame.h"
 #include "collision/Collision_CollisionLayer.h"

@@ -92,7 +92,7 @@ TEST(JukeBoxOutput, TwoTracksCrossFadeInOrderWithoutAGap)
     // The longest time between two updates: a busy machine renders in bursts.
     double longestStep = 0;
     {
-        SoundEngine engine;
+        ::Sound::SoundEngine engine;
         ASSERT_TRUE(engine.Initialize(-1, 10));
         Quillworks::SetSoundEngineOverride(&engine);
         {

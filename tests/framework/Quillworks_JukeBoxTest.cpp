@@ -62,14 +62,14 @@ protected:
     // The current track "plays to its end".
     void EndCurrent()
     {
-        SoundVoice* voice = box->GetCurrentVoice();
+        ::Sound::SoundVoice* voice = box->GetCurrentVoice();
         ASSERT_NE(voice, nullptr);
         engine.StopVoice(voice);
     }
 
     size_t Voices() { return engine.GetPersistentVoiceCount() - 1; } // less the engine's music voice
 
-    SoundEngine engine;
+    ::Sound::SoundEngine engine;
     Core::Pointer<JukeBox> box;
 };
 
@@ -107,7 +107,7 @@ TEST_F(JukeBoxTest, CrossFadeStartsTheNextTrackAtFadeTimeBeforeTheEnd)
     JukeBox& jb = Make({Track("one.wav", 60), Track("two.wav", 60, 500)});
     jb.SetFadeTime(2.0f);
     ASSERT_TRUE(jb.PlayMusic(0));
-    SoundVoice* first = jb.GetCurrentVoice();
+    ::Sound::SoundVoice* first = jb.GetCurrentVoice();
     jb.Update(0.5f);
     EXPECT_EQ(first->GetGain(), 0.25f) << "the first track fades in too";
     int updates = 1;
@@ -118,7 +118,7 @@ TEST_F(JukeBoxTest, CrossFadeStartsTheNextTrackAtFadeTimeBeforeTheEnd)
     EXPECT_EQ(updates, 116) << "58 s of 0.5 s updates";
     ASSERT_EQ(jb.GetFadingVoice(), first);
     EXPECT_FLOAT_EQ(jb.GetFadeOutRate(), -0.5f) << "from full volume over the 2 s left";
-    SoundVoice* second = jb.GetCurrentVoice();
+    ::Sound::SoundVoice* second = jb.GetCurrentVoice();
     ASSERT_NE(second, nullptr);
     // gains after each further update: the new one rises and the old one
     // falls over the 2 s that were left
@@ -177,7 +177,7 @@ TEST_F(JukeBoxTest, OneTrackRepeatingStartsAgainWithANewVoice)
     jb.SetRepeat(true);
     ASSERT_TRUE(jb.PlayMusic(-1));
     jb.Update(0.016f);
-    SoundVoice* before = jb.GetCurrentVoice();
+    ::Sound::SoundVoice* before = jb.GetCurrentVoice();
     const int beforeId = before->GetId();
     EndCurrent();
     jb.Update(0.016f);
@@ -218,7 +218,7 @@ TEST_F(JukeBoxTest, LoopCountPlaysATrackAgainOnItsVoiceWithoutCrossFade)
     ASSERT_TRUE(jb.SetCurrentPlaylist("twice more"));
     jb.SetFadeTime(2.0f);
     ASSERT_TRUE(jb.PlayMusic(0));
-    SoundVoice* voice = jb.GetCurrentVoice();
+    ::Sound::SoundVoice* voice = jb.GetCurrentVoice();
     for (int play = 1; play <= 2; ++play) {
         // within the fade time of the end: the track will loop, so no
         // cross-fade yet

@@ -14,7 +14,6 @@
 
 using namespace FrameworkTest;
 using Quillworks::Layer;
-using Quillworks::Sound;
 
 namespace {
 
@@ -60,7 +59,7 @@ protected:
     }
 
     // Adds the sound to layer `layer` and lets the layer adopt it.
-    Sound* Place(Sound* sound, unsigned int layer = 0)
+    Quillworks::Sound* Place(Quillworks::Sound* sound, unsigned int layer = 0)
     {
         LayerAt(layer)->AddGameObject(sound);
         Frame();
@@ -69,7 +68,7 @@ protected:
 
     size_t Voices() { return engine->GetPersistentVoiceCount() - 1; } // less the engine's music voice
 
-    SoundEngine* engine = nullptr;
+    ::Sound::SoundEngine* engine = nullptr;
 };
 
 } // namespace
@@ -77,8 +76,8 @@ protected:
 TEST_F(SoundObjects, ShortFilesShareTheirSoundLongOnesStreamEach)
 {
     const Core::String shortFile = Resource("mhealthpacksound.wav");
-    Core::Pointer<Sound> a = new Sound(shortFile, 1, 400, false, 0, false);
-    Core::Pointer<Sound> b = new Sound(shortFile, 1, 400, false, 0, false);
+    Core::Pointer<Quillworks::Sound> a = new Quillworks::Sound(shortFile, 1, 400, false, 0, false);
+    Core::Pointer<Quillworks::Sound> b = new Quillworks::Sound(shortFile, 1, 400, false, 0, false);
     ASSERT_NE(a->GetSoundData(), nullptr);
     EXPECT_EQ(a->GetSoundData(), b->GetSoundData());
     EXPECT_EQ(a->GetFileName(), shortFile);
@@ -90,14 +89,14 @@ TEST_F(SoundObjects, ShortFilesShareTheirSoundLongOnesStreamEach)
     } cases[] = {{262142, false, true}, {262144, false, false}, {300000, true, true}};
     for (const Case& c : cases) {
         const std::string path = WavOfBytes("long.wav", c.bytes);
-        Core::Pointer<Sound> x = new Sound(path, 1, 400, false, 0, c.loadWhole);
-        Core::Pointer<Sound> y = new Sound(path, 1, 400, false, 0, c.loadWhole);
+        Core::Pointer<Quillworks::Sound> x = new Quillworks::Sound(path, 1, 400, false, 0, c.loadWhole);
+        Core::Pointer<Quillworks::Sound> y = new Quillworks::Sound(path, 1, 400, false, 0, c.loadWhole);
         ASSERT_NE(x->GetSoundData(), nullptr) << c.bytes;
         EXPECT_EQ(x->GetSoundData() == y->GetSoundData(), c.shared) << c.bytes;
         EXPECT_EQ(x->GetSoundData()->GetBufferCount() == 2 && !c.shared, !c.shared) << c.bytes;
     }
 
-    Core::Pointer<Sound> missing = new Sound("\\no\\such.wav", 1, 400, false, 0, false);
+    Core::Pointer<Quillworks::Sound> missing = new Quillworks::Sound("\\no\\such.wav", 1, 400, false, 0, false);
     EXPECT_EQ(missing->GetSoundData(), nullptr);
     EXPECT_TRUE(missing->GetFileName().empty());
     EXPECT_FALSE(missing->Play(false));
@@ -107,7 +106,7 @@ TEST_F(SoundObjects, ShortFilesShareTheirSoundLongOnesStreamEach)
 
 TEST_F(SoundObjects, SettersIgnoreOutOfRangeValues)
 {
-    Core::Pointer<Sound> s = new Sound(Resource("mhealthpacksound.wav"), 0, 10, false, 0, false);
+    Core::Pointer<Quillworks::Sound> s = new Quillworks::Sound(Resource("mhealthpacksound.wav"), 0, 10, false, 0, false);
     struct Case {
         float volume, pitch;
         float expectVolume, expectPitch;
@@ -130,9 +129,9 @@ TEST_F(SoundObjects, SettersIgnoreOutOfRangeValues)
 
 TEST_F(SoundObjects, PlayRestartAndFinishedVoices)
 {
-    Sound* s = Place(new Sound(Resource("mhealthpacksound.wav"), 0, 10, false, 0, false));
+    Quillworks::Sound* s = Place(new Quillworks::Sound(Resource("mhealthpacksound.wav"), 0, 10, false, 0, false));
     ASSERT_TRUE(s->Play(false));
-    SoundVoice* voice = s->GetVoice();
+    ::Sound::SoundVoice* voice = s->GetVoice();
     const int id = voice->GetId();
     EXPECT_TRUE(s->IsPlaying());
     EXPECT_FALSE(s->Play(false)) << "already playing: keeps playing where it is";
@@ -177,11 +176,11 @@ TEST_F(SoundObjects, ModesPlaceTheVoice)
     Frame();
     for (const Case& c : cases) {
         Quillworks::Camera::SetActiveListener(c.listener ? camera : nullptr);
-        Sound* s = Place(new Sound(Resource("mhealthpacksound.wav"), c.mode, 400, true, 0, false), c.layer);
+        Quillworks::Sound* s = Place(new Quillworks::Sound(Resource("mhealthpacksound.wav"), c.mode, 400, true, 0, false), c.layer);
         s->SetPosition(10, 20);
         ASSERT_TRUE(s->Play(false));
         Frame();
-        SoundVoice* voice = s->GetVoice();
+        ::Sound::SoundVoice* voice = s->GetVoice();
         ASSERT_NE(voice, nullptr) << c.mode;
         EXPECT_EQ(voice->IsRelative(), c.mode == 0) << c.mode;
         EXPECT_EQ(voice->GetReferenceDistance(), 400.0f) << c.mode;
@@ -201,10 +200,10 @@ TEST_F(SoundObjects, ModesPlaceTheVoice)
 
 TEST_F(SoundObjects, LifeTimeEndDropsTheVoiceInThatUpdate)
 {
-    Sound* s = Place(new Sound(Resource("mhealthpacksound.wav"), 0, 10, true, 0, false));
+    Quillworks::Sound* s = Place(new Quillworks::Sound(Resource("mhealthpacksound.wav"), 0, 10, true, 0, false));
     s->SetLifeTime(0.02f);
     ASSERT_TRUE(s->Play(false));
-    Core::Pointer<Sound> hold = s;
+    Core::Pointer<Quillworks::Sound> hold = s;
     Frame(); // age 1/60
     EXPECT_NE(s->GetVoice(), nullptr);
     Frame(); // age past the life time
@@ -215,7 +214,7 @@ TEST_F(SoundObjects, LifeTimeEndDropsTheVoiceInThatUpdate)
 
 TEST_F(SoundObjects, SaveThenLoadKeepsSettingsAndPlaysAgain)
 {
-    Core::Pointer<Sound> s = new Sound(Resource("martbombsound.wav"), 2, 400, true, 0, true);
+    Core::Pointer<Quillworks::Sound> s = new Quillworks::Sound(Resource("martbombsound.wav"), 2, 400, true, 0, true);
     s->SetVolume(0.4f);
     s->SetPitch(1.5f);
     s->SetPosition(-2600, -2600);
@@ -229,7 +228,7 @@ TEST_F(SoundObjects, SaveThenLoadKeepsSettingsAndPlaysAgain)
     EXPECT_EQ(text.find("Resources"), std::string::npos) << "only the file name is stored";
 
     Core::MemoryFile in(bytes.GetData(), bytes.GetSize());
-    Core::Pointer<Sound> loaded;
+    Core::Pointer<Quillworks::Sound> loaded;
     in >> loaded;
     ASSERT_FALSE(in.Failed());
     ASSERT_TRUE(loaded);
@@ -252,7 +251,7 @@ TEST_F(SoundObjects, SavedNamesThatLeaveTheSoundsFolderLoadNothing)
         Quillworks::GameObject plain;
         plain.Save(&file);
         file << Core::String(name) << 1 << 0.0f << false << 1.0f << 1.0f << 10.0f << false << true;
-        Core::Pointer<Sound> loaded = new Sound();
+        Core::Pointer<Quillworks::Sound> loaded = new Quillworks::Sound();
         loaded->Load(&file);
         EXPECT_EQ(*name != '\0', file.Failed()) << name;
         EXPECT_EQ(loaded->GetSoundData(), nullptr) << name;
@@ -263,12 +262,12 @@ TEST_F(SoundObjects, SavedNamesThatLeaveTheSoundsFolderLoadNothing)
 
 TEST_F(SoundObjects, CloneSharesTheFileAndSettingsNotTheVoice)
 {
-    Core::Pointer<Sound> s = new Sound(Resource("mhealthpacksound.wav"), 1, 300, true, 0, false);
+    Core::Pointer<Quillworks::Sound> s = new Quillworks::Sound(Resource("mhealthpacksound.wav"), 1, 300, true, 0, false);
     s->SetName("master");
     s->SetPosition(5, 6);
     s->SetVolume(0.25f);
     ASSERT_TRUE(s->Play(false));
-    Core::Pointer<Sound> copy = static_cast<Sound*>(s->Clone());
+    Core::Pointer<Quillworks::Sound> copy = static_cast<Quillworks::Sound*>(s->Clone());
     EXPECT_STREQ(copy->GetClassName(), "Quillworks::Sound");
     EXPECT_EQ(copy->GetName(), "master");
     EXPECT_EQ(copy->GetPosition().y, 6.0f);
@@ -281,12 +280,12 @@ TEST_F(SoundObjects, CloneSharesTheFileAndSettingsNotTheVoice)
 
 TEST_F(SoundObjects, NetworkSyncCarriesThePlaybackState)
 {
-    Core::Pointer<Sound> s = new Sound(Resource("mhealthpacksound.wav"), 1, 300, true, 0, false);
+    Core::Pointer<Quillworks::Sound> s = new Quillworks::Sound(Resource("mhealthpacksound.wav"), 1, 300, true, 0, false);
     s->SetVolume(0.5f);
     ASSERT_TRUE(s->Play(false));
     Core::MemoryFile file;
     s->NetworkSyncSend(&file);
-    Core::Pointer<Sound> replica = new Sound(Resource("mhealthpacksound.wav"), 1, 10, false, 0, false);
+    Core::Pointer<Quillworks::Sound> replica = new Quillworks::Sound(Resource("mhealthpacksound.wav"), 1, 10, false, 0, false);
     Core::MemoryFile in(file.GetBuffer().GetData(), file.GetBuffer().GetSize());
     replica->NetworkSyncReceive(&in);
     EXPECT_TRUE(replica->IsPlaying());
@@ -297,7 +296,7 @@ TEST_F(SoundObjects, NetworkSyncCarriesThePlaybackState)
 
 TEST_F(SoundObjects, ALevelChangeTakesVoicesAndSoundsPlaysOnAfter)
 {
-    Core::Pointer<Sound> s = new Sound(Resource("mhealthpacksound.wav"), 0, 10, true, 0, false);
+    Core::Pointer<Quillworks::Sound> s = new Quillworks::Sound(Resource("mhealthpacksound.wav"), 0, 10, true, 0, false);
     ASSERT_TRUE(s->Play(false));
     engine->StopAll();
     EXPECT_EQ(s->GetVoice(), nullptr);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "collision/Collision_Actor.h"
+#include "collision/Collision_CollisionActor.h"
 #include "collision/Collision_DynamicShapes.h"
 #include "game/content/KELMIR_CollisionActors.h"
 

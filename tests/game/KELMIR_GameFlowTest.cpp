@@ -1,6 +1,6 @@
 #include "KELMIR_GameFlowFixture.h"
 
-#include "collision/Collision_Actor.h"
+#include "collision/Collision_CollisionActor.h"
 #include "engine/Engine_Camera.h"
 #include "framework/Quillworks_Camera.h"
 #include "framework/Quillworks_CircleEmitter.h"

@@ -4,7 +4,7 @@
 // the game's lookups expect.
 #include "KELMIR_GameFlowFixture.h"
 
-#include "collision/Collision_Actor.h"
+#include "collision/Collision_CollisionActor.h"
 #include "collision/Collision_CollisionEngine.h"
 #include "collision/dynamic/Collision_DynamicObject.h"
 #include "engine/Engine_BitmapFont.h"

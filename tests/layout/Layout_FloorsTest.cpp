@@ -325,8 +325,7 @@ std::vector<std::string> ClassesDefinedIn(const fs::path& header)
 }
 
 // Headers that hold a family of small classes besides (or instead of) the
-// one their name gives, each with exactly the classes it may hold. The
-// entries marked "to split" are to leave the list.
+// one their name gives, each with exactly the classes it may hold.
 const std::map<std::string, std::set<std::string>>& FamilyHeaders()
 {
     static const std::map<std::string, std::set<std::string>> headers = {
@@ -353,11 +352,6 @@ const std::map<std::string, std::set<std::string>>& FamilyHeaders()
         {"framework/Quillworks_StateMachine.h", {"StateBase"}},
         {"script/Lua_ScriptEngine.h", {"RunningScope"}},
         {"script/Lua_ScriptLimits.h", {"CallScope"}},
-        // To split or rename.
-        {"collision/Collision_Actor.h", {"CollisionAnimation", "CollisionActor"}},
-        {"collision/Collision_MainObject.h", {"MainCollisionObject"}},
-        {"game/bosses/KELMIR_LaserBoss.h", {"LaserBossKind"}},
-        {"game/enemies/KELMIR_EvadeParticles.h", {"EvadeParti1", "EvadeParti2"}},
     };
     return headers;
 }

@@ -1,6 +1,6 @@
 #include "Script_TestEngine.h"
 
-#include "collision/Collision_Actor.h"
+#include "collision/Collision_CollisionActor.h"
 #include "collision/Collision_CollisionEngine.h"
 #include "collision/Collision_CollisionFrame.h"
 #include "collision/Collision_CollisionLayer.h"

@@ -3,7 +3,7 @@
 
 #include "framework/Framework_TestGame.h"
 
-#include "collision/Collision_Actor.h"
+#include "collision/Collision_CollisionActor.h"
 #include "collision/Collision_CollisionEngine.h"
 #include "collision/dynamic/Collision_DynamicObject.h"
 #include "core/Core_MemoryFile.h"

@@ -14,6 +14,7 @@
 #include "sound/Sound_SoundEngine.h"
 #include "sound/Sound_TestWav.h"
 
+using namespace Sound;
 using namespace SoundTest;
 
 namespace

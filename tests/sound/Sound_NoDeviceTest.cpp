@@ -8,6 +8,7 @@
 #include "sound/Sound_SoundEngine.h"
 #include "sound/Sound_TestWav.h"
 
+using namespace Sound;
 using namespace SoundTest;
 
 namespace

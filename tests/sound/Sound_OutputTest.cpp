@@ -18,6 +18,7 @@
 #include "sound/Sound_TestWait.h"
 #include "sound/Sound_TestWav.h"
 
+using namespace Sound;
 using namespace SoundTest;
 
 namespace

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "collision/Collision_Actor.h"
+#include "collision/Collision_CollisionActor.h"
 #include "collision/Collision_CollisionFrame.h"
 #include "collision/dynamic/Collision_DynamicObject.h"
 

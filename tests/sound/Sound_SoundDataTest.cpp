@@ -15,6 +15,7 @@
 #include "sound/Sound_Converter.h"
 #include "sound/Sound_TestWav.h"
 
+using namespace Sound;
 using namespace SoundTest;
 
 namespace

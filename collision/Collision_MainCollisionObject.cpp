@@ -1,4 +1,4 @@
-#include "collision/Collision_MainObject.h"
+#include "collision/Collision_MainCollisionObject.h"
 
 #include "collision/Collision_FileIO.h"
 

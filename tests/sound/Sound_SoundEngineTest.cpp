@@ -8,6 +8,7 @@
 #include "sound/Sound_TestWait.h"
 #include "sound/Sound_TestWav.h"
 
+using namespace Sound;
 using namespace SoundTest;
 
 namespace

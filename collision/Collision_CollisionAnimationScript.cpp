@@ -1,4 +1,4 @@
-#include "collision/Collision_Actor.h"
+#include "collision/Collision_CollisionAnimation.h"
 #include "collision/Collision_ScriptMethods.h"
 #include "collision/Internal_CollisionScript.h"
 
@@ -7,11 +7,6 @@ namespace Collision2D {
 void CollisionAnimation::PushToScript(lua_State* state)
 {
     PushScriptPointer(state, this, "CollisionAnimation");
-}
-
-void CollisionActor::PushToScript(lua_State* state)
-{
-    PushScriptPointer(state, this, "CollisionActor");
 }
 
 namespace {
@@ -26,21 +21,8 @@ int AddCollisionFrame(lua_State* L)
     return 0;
 }
 
-int AddCollisionAnimation(lua_State* L)
-{
-    CollisionActor* actor = Self<CollisionActor>(L);
-    if (HasScriptArgument(L, 1))
-        actor->AddCollisionAnimation(CheckScriptPointer<CollisionAnimation>(L, 2, "CollisionAnimation"));
-    return 0;
-}
-
 const luaL_Reg kAnimationMethods[] = {
     {"AddCollisionFrame", AddCollisionFrame},
-    {nullptr, nullptr},
-};
-
-const luaL_Reg kActorMethods[] = {
-    {"AddCollisionAnimation", AddCollisionAnimation},
     {nullptr, nullptr},
 };
 
@@ -49,11 +31,6 @@ const luaL_Reg kActorMethods[] = {
 const luaL_Reg* GetCollisionAnimationScriptMethods()
 {
     return kAnimationMethods;
-}
-
-const luaL_Reg* GetCollisionActorScriptMethods()
-{
-    return kActorMethods;
 }
 
 } // namespace Collision2D

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "collision/Collision_Actor.h"
+#include "collision/Collision_CollisionActor.h"
 #include "core/Core_MemoryFile.h"
 
 using namespace Collision2D;
