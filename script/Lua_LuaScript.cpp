@@ -10,6 +10,8 @@
 #include <cmath>
 #include <new>
 
+namespace Lua {
+
 namespace {
 
 // Yielded by the wait functions: a yield without it is a plain one.
@@ -400,3 +402,5 @@ void LuaScript::RequestSecondsWait(double seconds)
     m_pendingState = WaitingForTime;
     m_pendingWakeTime = TimeFrom(seconds) + m_elapsed;
 }
+
+} // namespace Lua

@@ -9,6 +9,8 @@
 
 #include <string>
 
+namespace Lua {
+
 namespace {
 
 const char kScriptsFolder[] = "\\Resources\\Scripts\\";
@@ -167,3 +169,5 @@ void LuaScriptHost::Remove()
     Quillworks::ParticleEmitter::SetPositionScriptHook(nullptr);
     ScriptEngine::Shutdown();
 }
+
+} // namespace Lua

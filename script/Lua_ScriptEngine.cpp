@@ -21,7 +21,7 @@
 #include <unordered_set>
 #include <vector>
 
-namespace ScriptEngine {
+namespace Lua::ScriptEngine {
 
 namespace {
 
@@ -389,4 +389,4 @@ RunningScope::~RunningScope()
         FreeDestroyed();
 }
 
-} // namespace ScriptEngine
+} // namespace Lua::ScriptEngine

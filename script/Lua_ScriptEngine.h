@@ -4,6 +4,9 @@
 #include <string>
 
 struct lua_State;
+
+namespace Lua {
+
 class LuaScript;
 
 // The process-wide Lua binding: one shared Lua 5.1 state with the standard
@@ -92,3 +95,5 @@ public:
 };
 
 } // namespace ScriptEngine
+
+} // namespace Lua

@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-namespace ScriptEngine {
+namespace Lua::ScriptEngine {
 
 namespace {
 
@@ -194,4 +194,4 @@ void OpenGuardedBaseFunctions(lua_State* L)
     lua_pop(L, 1);
 }
 
-} // namespace ScriptEngine
+} // namespace Lua::ScriptEngine

@@ -8,7 +8,7 @@
 
 #include <lua.hpp>
 
-namespace ScriptEngine {
+namespace Lua::ScriptEngine {
 
 namespace {
 
@@ -87,4 +87,4 @@ void OpenScriptLibrary(lua_State* L)
     OpenBoundedStringFunctions(L);
 }
 
-} // namespace ScriptEngine
+} // namespace Lua::ScriptEngine

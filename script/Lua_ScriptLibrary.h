@@ -2,11 +2,11 @@
 
 struct lua_State;
 
-namespace ScriptEngine {
+namespace Lua::ScriptEngine {
 
 // Registers the global table "Script" (WaitFrame, WaitTime, WaitSeconds,
 // Compile, Run, ObjectFunction) and guards the loaders
 // (OpenGuardedLoaders).
 void OpenScriptLibrary(lua_State* L);
 
-} // namespace ScriptEngine
+} // namespace Lua::ScriptEngine

@@ -8,7 +8,7 @@
 
 #include <string>
 
-namespace ScriptEngine {
+namespace Lua::ScriptEngine {
 
 namespace {
 
@@ -203,4 +203,4 @@ void OpenGuardedLoaders(lua_State* L)
     SearchOnlyScriptText(L);
 }
 
-} // namespace ScriptEngine
+} // namespace Lua::ScriptEngine

@@ -54,8 +54,8 @@ protected:
     {
         QuillPlayer::ResetIDCounter();
         QuillGroup::ResetIDCounter();
-        ScriptEngine::Init();
-        L = ScriptEngine::GetLuaState();
+        Lua::ScriptEngine::Init();
+        L = Lua::ScriptEngine::GetLuaState();
         ASSERT_NE(L, nullptr);
         net.reset(new QuillNet());
         NetworkSettings& s = net->GetNetworkSettings();
@@ -72,7 +72,7 @@ protected:
         if (net)
             net->Shutdown();
         net.reset();
-        EXPECT_TRUE(ScriptEngine::Shutdown());
+        EXPECT_TRUE(Lua::ScriptEngine::Shutdown());
     }
 
     void Host()
