@@ -1,8 +1,10 @@
 #include "script/Lua_LuaScript.h"
 
-#include "script/Lua_ScriptEngine.h"
+#include "script/Lua_RunningScope.h"
+#include "script/Lua_ScriptErrors.h"
 #include "script/Lua_ScriptFile.h"
 #include "script/Lua_ScriptLimits.h"
+#include "script/Lua_SharedState.h"
 
 #include <lua.hpp>
 

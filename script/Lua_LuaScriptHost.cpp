@@ -4,6 +4,9 @@
 #include "math/Math_ScriptValues.h"
 #include "script/Lua_LuaScript.h"
 #include "script/Lua_ScriptEngine.h"
+#include "script/Lua_ScriptErrors.h"
+#include "script/Lua_ScriptsFolder.h"
+#include "script/Lua_SharedState.h"
 
 #include <lua.hpp>
 

@@ -1,7 +1,7 @@
 #include "script/Lua_ScriptGuards.h"
 
-#include "script/Lua_ScriptEngine.h"
 #include "script/Lua_ScriptLimits.h"
+#include "script/Lua_SharedState.h"
 
 #include <lua.hpp>
 

@@ -1,6 +1,6 @@
 #include "script/Lua_ScriptLimits.h"
 
-#include "script/Lua_ScriptEngine.h"
+#include "script/Lua_ScriptErrors.h"
 
 #include <lua.hpp>
 

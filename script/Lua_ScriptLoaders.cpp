@@ -1,8 +1,8 @@
 #include "script/Lua_ScriptLoaders.h"
 
-#include "script/Lua_ScriptEngine.h"
 #include "script/Lua_ScriptFile.h"
 #include "script/Lua_ScriptLimits.h"
+#include "script/Lua_ScriptsFolder.h"
 
 #include <lua.hpp>
 

@@ -9,6 +9,8 @@
 #include "script/Lua_Binder.h"
 #include "script/Lua_LuaScript.h"
 #include "script/Lua_ScriptEngine.h"
+#include "script/Lua_ScriptErrors.h"
+#include "script/Lua_SharedState.h"
 
 #include <benchmark/benchmark.h>
 #include <lua.hpp>

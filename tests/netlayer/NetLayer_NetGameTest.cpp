@@ -26,8 +26,8 @@
 #include "netlayer/NetLayer_NetMessage.h"
 #include "netlayer/NetLayer_QuillNet.h"
 #include "pal/PAL_Video.h"
-#include "script/Lua_ScriptEngine.h"
 #include "script/Lua_LuaScriptHost.h"
+#include "script/Lua_ScriptErrors.h"
 
 using namespace Quillworks;
 using FrameworkTest::FakeKeyboard;

@@ -9,6 +9,9 @@
 #include "pal/PAL_Executable.h"
 #include "script/Lua_Binder.h"
 #include "script/Lua_ScriptEngine.h"
+#include "script/Lua_ScriptErrors.h"
+#include "script/Lua_ScriptsFolder.h"
+#include "script/Lua_SharedState.h"
 
 #include <lua.hpp>
 

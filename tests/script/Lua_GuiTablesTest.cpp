@@ -6,6 +6,7 @@
 #include "gui/Gui_Form.h"
 #include "gui/Gui_RadioButton.h"
 #include "script/Lua_ScriptEngine.h"
+#include "script/Lua_SharedState.h"
 
 #include <lua.hpp>
 

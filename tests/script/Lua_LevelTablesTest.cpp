@@ -17,8 +17,10 @@
 #include "pal/PAL_MessagePump.h"
 #include "script/Lua_Binder.h"
 #include "script/Lua_LuaScript.h"
-#include "script/Lua_ScriptEngine.h"
 #include "script/Lua_LuaScriptHost.h"
+#include "script/Lua_ScriptEngine.h"
+#include "script/Lua_ScriptErrors.h"
+#include "script/Lua_SharedState.h"
 #include "sound/Sound_TestWav.h"
 
 #include <lua.hpp>

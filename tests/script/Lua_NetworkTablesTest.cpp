@@ -16,6 +16,7 @@
 #include "netlayer/NetLayer_NetworkProtocol.h"
 #include "netlayer/NetLayer_QuillNet.h"
 #include "script/Lua_ScriptEngine.h"
+#include "script/Lua_SharedState.h"
 
 #include <lua.hpp>
 

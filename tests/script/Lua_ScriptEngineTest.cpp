@@ -2,6 +2,9 @@
 
 #include "script/Lua_LuaScript.h"
 #include "script/Lua_ScriptEngine.h"
+#include "script/Lua_ScriptErrors.h"
+#include "script/Lua_ScriptLibrary.h"
+#include "script/Lua_ScriptsFolder.h"
 #include "framework/Quillworks_PeerDataScope.h"
 
 #include <lua.hpp>

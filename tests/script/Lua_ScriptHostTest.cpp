@@ -8,8 +8,11 @@
 #include "pal/PAL_Executable.h"
 #include "script/Lua_Binder.h"
 #include "script/Lua_LuaScript.h"
-#include "script/Lua_ScriptEngine.h"
 #include "script/Lua_LuaScriptHost.h"
+#include "script/Lua_ScriptEngine.h"
+#include "script/Lua_ScriptErrors.h"
+#include "script/Lua_ScriptsFolder.h"
+#include "script/Lua_SharedState.h"
 
 #include <lua.hpp>
 

@@ -2,8 +2,9 @@
 #include "Script_TestEngine.h"
 
 #include "script/Lua_LuaScript.h"
-#include "script/Lua_ScriptEngine.h"
 #include "script/Lua_LuaScriptHost.h"
+#include "script/Lua_ScriptEngine.h"
+#include "script/Lua_ScriptLibrary.h"
 
 #include <lua.hpp>
 

@@ -2,6 +2,7 @@
 
 #include "script/Lua_LuaScript.h"
 #include "script/Lua_ScriptEngine.h"
+#include "script/Lua_SharedState.h"
 
 #include <lua.hpp>
 

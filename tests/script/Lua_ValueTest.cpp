@@ -8,7 +8,6 @@
 #include "math/Math_ScriptValues.h"
 #include "script/Lua_Binder.h"
 #include "script/Lua_LuaScript.h"
-#include "script/Lua_ScriptEngine.h"
 #include "script/Lua_ValueCopy.h"
 
 #include <lua.hpp>
