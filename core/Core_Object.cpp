@@ -9,7 +9,7 @@ namespace {
 ScriptPushFunction g_scriptPush = nullptr;
 }
 
-LuaScript* Object::GetScript() { return nullptr; }
+Lua::LuaScript* Object::GetScript() { return nullptr; }
 
 void Object::PushToScript(lua_State* state) { PushUserdata(state, this, "Object"); }
 

@@ -4,7 +4,9 @@
 #include "core/Core_Base.h"
 
 struct lua_State;
+namespace Lua {
 class LuaScript;
+}
 
 namespace Core {
 
@@ -26,7 +28,7 @@ public:
     Object(const Object&) : Base(), m_refCount(0) {}
     Object& operator=(const Object&) { return *this; }
 
-    virtual LuaScript* GetScript();
+    virtual Lua::LuaScript* GetScript();
     virtual void PushToScript(lua_State* state);
     virtual ~Object();
     virtual Object* Clone() const;

@@ -79,7 +79,7 @@ Game* Game::GetInstance()
     return g_game;
 }
 
-LuaScript* Game::GetScript()
+Lua::LuaScript* Game::GetScript()
 {
     return m_script;
 }

@@ -38,7 +38,7 @@ public:
     Game(LevelFactory* levelFactory, const Engine::ApplicationSettings& settings, int startingLevel);
     ~Game() override;
 
-    LuaScript* GetScript() override;
+    Lua::LuaScript* GetScript() override;
     void PushToScript(lua_State* state) override;
 
     // Builds the first level when there is none, then updates with the
@@ -173,7 +173,7 @@ private:
     void PlayReplayFrame(float& dt);
     Core::String SaveDirectory() const;
 
-    LuaScript* m_script;
+    Lua::LuaScript* m_script;
     std::vector<Core::Pointer<Core::Object>> m_managedObjects;
     std::vector<Core::String> m_managedNames;
     Core::Pointer<LevelFactory> m_levelFactory;

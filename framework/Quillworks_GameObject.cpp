@@ -148,7 +148,7 @@ void GameObject::SetIdCounter(int value)
     g_idCounter = value;
 }
 
-LuaScript* GameObject::GetScript()
+Lua::LuaScript* GameObject::GetScript()
 {
     return m_script;
 }

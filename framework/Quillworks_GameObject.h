@@ -46,7 +46,7 @@ public:
     GameObject(const GameObject& other);
     ~GameObject() override;
 
-    LuaScript* GetScript() override;
+    Lua::LuaScript* GetScript() override;
     void PushToScript(lua_State* state) override;
     Core::Object* Clone() const override;
     void Save(Core::File* file) override;
@@ -265,8 +265,8 @@ private:
     std::vector<Core::Pointer<Core::Object>> m_managedObjects;
     std::vector<Core::String> m_managedNames;
     bool m_scriptCopied;
-    LuaScript* m_scriptSource;
-    LuaScript* m_script;
+    Lua::LuaScript* m_scriptSource;
+    Lua::LuaScript* m_script;
     Core::String m_scriptFile;
     bool m_scriptEnabled;
     bool m_scriptStarted;

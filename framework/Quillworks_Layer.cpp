@@ -71,7 +71,7 @@ Layer::~Layer()
     ReleaseLayer();
 }
 
-LuaScript* Layer::GetScript()
+Lua::LuaScript* Layer::GetScript()
 {
     return nullptr;
 }

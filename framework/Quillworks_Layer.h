@@ -40,7 +40,7 @@ public:
     explicit Layer(lua_State* state);
     ~Layer() override;
 
-    LuaScript* GetScript() override;
+    Lua::LuaScript* GetScript() override;
     void PushToScript(lua_State* state) override;
     void Save(Core::File* file) override;
     void Load(Core::File* file) override;

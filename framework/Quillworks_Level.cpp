@@ -32,7 +32,7 @@ Level::~Level()
     Cleanup();
 }
 
-LuaScript* Level::GetScript()
+Lua::LuaScript* Level::GetScript()
 {
     return m_script;
 }

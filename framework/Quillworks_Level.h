@@ -20,7 +20,7 @@ public:
     explicit Level(lua_State* state);
     ~Level() override;
 
-    LuaScript* GetScript() override;
+    Lua::LuaScript* GetScript() override;
     void PushToScript(lua_State* state) override;
     void Save(Core::File* file) override;
     void Load(Core::File* file) override;
@@ -88,7 +88,7 @@ public:
 private:
     bool ScriptReady() const;
 
-    LuaScript* m_script;
+    Lua::LuaScript* m_script;
     std::vector<Core::Pointer<Core::Object>> m_managedObjects;
     std::vector<Core::String> m_managedNames;
     Core::String m_scriptFile;

@@ -18,7 +18,7 @@ public:
     // Asks a running script's "GetPositionAndDirection" (time) for a point
     // and a direction; false leaves the outputs alone. Installed by the
     // script component.
-    typedef bool (*PositionScriptHook)(LuaScript* script, float time, Math::Point2D& position,
+    typedef bool (*PositionScriptHook)(Lua::LuaScript* script, float time, Math::Point2D& position,
                                        Math::Vector2D& direction);
     static void SetPositionScriptHook(PositionScriptHook hook);
 
@@ -27,7 +27,7 @@ public:
     ParticleEmitter(const ParticleEmitter& other);
     ~ParticleEmitter() override;
 
-    LuaScript* GetScript() override { return m_script; }
+    Lua::LuaScript* GetScript() override { return m_script; }
     void PushToScript(lua_State* state) override;
     Core::Object* Clone() const override;
     void Save(Core::File* file) override;
@@ -63,8 +63,8 @@ private:
     bool m_scriptCopied;
     // Restarts the script when loaded.
     bool m_scriptStarted;
-    LuaScript* m_scriptSource;
-    LuaScript* m_script;
+    Lua::LuaScript* m_scriptSource;
+    Lua::LuaScript* m_script;
     Core::String m_scriptFile;
     bool m_scriptEnabled;
 };

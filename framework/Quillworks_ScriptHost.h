@@ -11,22 +11,22 @@ class ScriptHost {
 public:
     virtual ~ScriptHost();
 
-    virtual LuaScript* CreateScript() = 0;
+    virtual Lua::LuaScript* CreateScript() = 0;
     // A script the engine does not know (null included) is ignored.
-    virtual void DestroyScript(LuaScript* script) = 0;
+    virtual void DestroyScript(Lua::LuaScript* script) = 0;
     // True while the script waits for time or frames.
-    virtual bool IsWaiting(LuaScript* script) = 0;
+    virtual bool IsWaiting(Lua::LuaScript* script) = 0;
     // Calls the global `name` in protected mode; errors (a missing function
     // included) are ignored.
-    virtual void CallHook(LuaScript* script, const char* name) = 0;
-    virtual void CallHook(LuaScript* script, const char* name, double argument) = 0;
-    virtual void CallHook(LuaScript* script, const char* name, Core::Object* argument) = 0;
+    virtual void CallHook(Lua::LuaScript* script, const char* name) = 0;
+    virtual void CallHook(Lua::LuaScript* script, const char* name, double argument) = 0;
+    virtual void CallHook(Lua::LuaScript* script, const char* name, Core::Object* argument) = 0;
     // Pushes the object (its PushToScript) and stores it as the global `name`.
-    virtual void SetGlobalObject(LuaScript* script, const char* name, Core::Object* object) = 0;
+    virtual void SetGlobalObject(Lua::LuaScript* script, const char* name, Core::Object* object) = 0;
     // Loads and runs the script file at `path`.
-    virtual void LoadFile(LuaScript* script, const Core::String& path) = 0;
+    virtual void LoadFile(Lua::LuaScript* script, const Core::String& path) = 0;
     // Reuses the chunk already loaded by `source`; false when it has none.
-    virtual bool LoadChunk(LuaScript* script, LuaScript* source) = 0;
+    virtual bool LoadChunk(Lua::LuaScript* script, Lua::LuaScript* source) = 0;
     // One update pass of every script (waits for frames and time end here);
     // the game calls it once per frame with the frame time in seconds.
     virtual void UpdateScripts(float dt);

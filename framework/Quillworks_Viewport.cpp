@@ -43,7 +43,7 @@ Viewport::Viewport(int x, int y, int width, int height)
 
 Viewport::~Viewport() {}
 
-LuaScript* Viewport::GetScript()
+Lua::LuaScript* Viewport::GetScript()
 {
     return nullptr;
 }

@@ -18,7 +18,7 @@ public:
     Viewport(int x, int y, int width, int height);
     ~Viewport() override;
 
-    LuaScript* GetScript() override;
+    Lua::LuaScript* GetScript() override;
     void PushToScript(lua_State* state) override;
     void Save(Core::File* file) override;
     void Load(Core::File* file) override;

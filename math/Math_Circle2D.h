@@ -4,7 +4,9 @@
 #include "math/Math_Point2D.h"
 
 struct lua_State;
+namespace Lua {
 class LuaScript;
+}
 
 namespace Core {
 class File;
@@ -29,7 +31,7 @@ public:
     }
     virtual ~Circle2D() {}
 
-    virtual LuaScript* GetScript() { return nullptr; }
+    virtual Lua::LuaScript* GetScript() { return nullptr; }
     virtual void PushToScript(lua_State* state);
 
     // Points are written only for TOUCHING_INSIDE, TOUCHING_OUTSIDE (first)

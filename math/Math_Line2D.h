@@ -4,7 +4,9 @@
 #include "math/Math_Point2D.h"
 
 struct lua_State;
+namespace Lua {
 class LuaScript;
+}
 
 namespace Math {
 
@@ -23,7 +25,7 @@ public:
     Line2D& operator=(const Line2D& o);
     virtual ~Line2D() {}
 
-    virtual LuaScript* GetScript() { return nullptr; }
+    virtual Lua::LuaScript* GetScript() { return nullptr; }
     virtual void PushToScript(lua_State* state);
 
     Classification ClassifyToLine(const Line2D& other, Point2D& out) const;

@@ -4,7 +4,9 @@
 #include "math/Math_Point2D.h"
 
 struct lua_State;
+namespace Lua {
 class LuaScript;
+}
 
 namespace Core {
 class File;
@@ -32,7 +34,7 @@ public:
     }
     virtual ~LineSegment2D() {}
 
-    virtual LuaScript* GetScript() { return nullptr; }
+    virtual Lua::LuaScript* GetScript() { return nullptr; }
     virtual void PushToScript(lua_State* state);
 
     // Outputs are written only for the results that carry them.

@@ -4,7 +4,9 @@
 #include "math/Math_Point2D.h"
 
 struct lua_State;
+namespace Lua {
 class LuaScript;
+}
 
 namespace Math {
 
@@ -24,7 +26,7 @@ public:
     Ray2D& operator=(const Ray2D& o);
     virtual ~Ray2D() {}
 
-    virtual LuaScript* GetScript() { return nullptr; }
+    virtual Lua::LuaScript* GetScript() { return nullptr; }
     virtual void PushToScript(lua_State* state);
 
     Classification ClassifyToCircle(const Circle2D& circle, Point2D& first, Point2D& second) const;

@@ -5,7 +5,9 @@
 #include <cstdint>
 
 struct lua_State;
+namespace Lua {
 class LuaScript;
+}
 
 namespace Quillworks {
 
@@ -18,7 +20,7 @@ public:
     explicit QuillBroadcast(const NetAdvertisementRecord& record);
     virtual ~QuillBroadcast();
 
-    virtual LuaScript* GetScript() { return nullptr; }
+    virtual Lua::LuaScript* GetScript() { return nullptr; }
     virtual void PushToScript(lua_State* state);
 
     const Core::String& GetHostName() const { return m_hostName; }

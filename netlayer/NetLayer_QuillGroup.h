@@ -20,7 +20,7 @@ public:
     QuillGroup(const Core::String& name, QuillPlayer* owner);
     ~QuillGroup() override;
 
-    LuaScript* GetScript() override { return nullptr; }
+    Lua::LuaScript* GetScript() override { return nullptr; }
     void PushToScript(lua_State* state) override;
     int GetSize() const override { return static_cast<int>(m_members.size()); }
 

@@ -21,7 +21,9 @@
 #include <vector>
 
 struct lua_State;
+namespace Lua {
 class LuaScript;
+}
 
 namespace Network {
 class Quill_Session;
@@ -51,7 +53,7 @@ public:
     QuillNet(const QuillNet&) = delete;
     QuillNet& operator=(const QuillNet&) = delete;
 
-    virtual LuaScript* GetScript() { return nullptr; }
+    virtual Lua::LuaScript* GetScript() { return nullptr; }
     // A userdata holding this layer with the metatable "QuillNet".
     void PushToScript(lua_State* state) override;
 

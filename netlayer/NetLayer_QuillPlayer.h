@@ -26,7 +26,7 @@ public:
     QuillPlayer(const Core::String& name, bool local, bool host, const NetworkAddress& address);
     ~QuillPlayer() override;
 
-    LuaScript* GetScript() override { return nullptr; }
+    Lua::LuaScript* GetScript() override { return nullptr; }
     void PushToScript(lua_State* state) override;
 
     // Takes the next value of the process-wide player id counter.

@@ -17,13 +17,13 @@ int main(int argc, char** argv)
     }
     // Objects can carry scripts; the script engine starts with the first one.
     PassOnKelmirSwitches();
-    LuaScriptHost::Install();
+    Lua::LuaScriptHost::Install();
     int result = 1;
     try {
         result = Engine::RunApplication(commandLine.c_str(), "KELMIR", &CreateKelmirGame);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "KELMIR: %s\n", error.what());
     }
-    LuaScriptHost::Remove();
+    Lua::LuaScriptHost::Remove();
     return result;
 }

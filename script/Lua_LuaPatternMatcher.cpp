@@ -7,6 +7,8 @@
 #include <cctype>
 #include <cstring>
 
+namespace Lua {
+
 namespace {
 
 enum Op : unsigned char {
@@ -447,3 +449,5 @@ int LuaPatternMatcher::PushCaptures(std::size_t start, std::size_t end, bool who
         PushOne(i, start, end);
     return count;
 }
+
+} // namespace Lua

@@ -4,6 +4,8 @@
 
 struct lua_State;
 
+namespace Lua {
+
 // Lua 5.1's string patterns (character classes, sets, the four repetitions,
 // captures, position captures, back references, %b and %f, anchors) over
 // one subject, matched without recursion: the pattern is compiled into a
@@ -90,3 +92,5 @@ private:
     Choice m_inlineChoices[kInlineItems];
     unsigned char m_inlineSets[kInlineSets][32];
 };
+
+} // namespace Lua

@@ -1,14 +1,18 @@
 #include "script/Lua_LuaScript.h"
 
-#include "script/Lua_ScriptEngine.h"
+#include "script/Lua_RunningScope.h"
+#include "script/Lua_ScriptErrors.h"
 #include "script/Lua_ScriptFile.h"
 #include "script/Lua_ScriptLimits.h"
+#include "script/Lua_SharedState.h"
 
 #include <lua.hpp>
 
 #include <climits>
 #include <cmath>
 #include <new>
+
+namespace Lua {
 
 namespace {
 
@@ -400,3 +404,5 @@ void LuaScript::RequestSecondsWait(double seconds)
     m_pendingState = WaitingForTime;
     m_pendingWakeTime = TimeFrom(seconds) + m_elapsed;
 }
+
+} // namespace Lua

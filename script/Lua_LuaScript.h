@@ -8,6 +8,8 @@
 
 struct lua_State;
 
+namespace Lua {
+
 // One running script attached to one owner (a game object, a level, a
 // particle emitter): a coroutine of the script engine's shared Lua state
 // with a globals table of its own that falls back to the shared globals.
@@ -122,3 +124,5 @@ private:
     Chunk m_chunk;
     std::string m_name;
 };
+
+} // namespace Lua

@@ -4,10 +4,15 @@
 #include "math/Math_ScriptValues.h"
 #include "script/Lua_LuaScript.h"
 #include "script/Lua_ScriptEngine.h"
+#include "script/Lua_ScriptErrors.h"
+#include "script/Lua_ScriptsFolder.h"
+#include "script/Lua_SharedState.h"
 
 #include <lua.hpp>
 
 #include <string>
+
+namespace Lua {
 
 namespace {
 
@@ -167,3 +172,5 @@ void LuaScriptHost::Remove()
     Quillworks::ParticleEmitter::SetPositionScriptHook(nullptr);
     ScriptEngine::Shutdown();
 }
+
+} // namespace Lua

@@ -7,6 +7,8 @@ class Point2D;
 class Vector2D;
 }
 
+namespace Lua {
+
 // The framework's script host over the script engine: game objects,
 // levels, particle emitters and sounds attach their scripts through it.
 // The engine starts with the first script an object asks for, so a game
@@ -39,3 +41,5 @@ public:
     static void Install();
     static void Remove();
 };
+
+} // namespace Lua

@@ -7,7 +7,7 @@
 #include <lua.hpp>
 
 
-namespace ScriptFile {
+namespace Lua::ScriptFile {
 
 namespace {
 
@@ -47,4 +47,4 @@ bool Dump(lua_State* L, std::vector<unsigned char>& chunk)
     return lua_dump(L, &AppendChunk, &chunk) == 0;
 }
 
-} // namespace ScriptFile
+} // namespace Lua::ScriptFile

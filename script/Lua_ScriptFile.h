@@ -7,7 +7,7 @@ struct lua_State;
 
 // Reading script files. Paths keep the engine's backslash form and are
 // converted (with the case-insensitive fallback) when opened.
-namespace ScriptFile {
+namespace Lua::ScriptFile {
 
 // The whole file into bytes; false when it cannot be opened or read, is
 // not a regular file (a FIFO, a device: refused without waiting) or is
@@ -19,4 +19,4 @@ bool IsBinaryChunk(const std::string& bytes);
 // chunk; false when Lua cannot dump it or the bytes cannot be kept.
 bool Dump(lua_State* L, std::vector<unsigned char>& chunk);
 
-} // namespace ScriptFile
+} // namespace Lua::ScriptFile

@@ -1,13 +1,13 @@
 #include "script/Lua_ScriptGuards.h"
 
-#include "script/Lua_ScriptEngine.h"
 #include "script/Lua_ScriptLimits.h"
+#include "script/Lua_SharedState.h"
 
 #include <lua.hpp>
 
 #include <cstring>
 
-namespace ScriptEngine {
+namespace Lua::ScriptEngine {
 
 namespace {
 
@@ -194,4 +194,4 @@ void OpenGuardedBaseFunctions(lua_State* L)
     lua_pop(L, 1);
 }
 
-} // namespace ScriptEngine
+} // namespace Lua::ScriptEngine

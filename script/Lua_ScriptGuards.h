@@ -2,7 +2,7 @@
 
 struct lua_State;
 
-namespace ScriptEngine {
+namespace Lua::ScriptEngine {
 
 // Replaces the base library's functions through which scripts nest C calls
 // or reach what the engine runs: pcall, xpcall, coroutine.resume and
@@ -13,4 +13,4 @@ namespace ScriptEngine {
 // table functions that walk or move a table's elements by its length.
 void OpenGuardedBaseFunctions(lua_State* L);
 
-} // namespace ScriptEngine
+} // namespace Lua::ScriptEngine

@@ -1,14 +1,23 @@
 #include "script/Lua_ScriptLibrary.h"
 
+#include "core/Core_Path.h"
 #include "script/Lua_LuaScript.h"
-#include "script/Lua_ScriptEngine.h"
+#include "script/Lua_RunningScope.h"
+#include "script/Lua_ScriptFile.h"
 #include "script/Lua_ScriptGuards.h"
+#include "script/Lua_ScriptLimits.h"
 #include "script/Lua_ScriptLoaders.h"
 #include "script/Lua_ScriptStrings.h"
+#include "script/Lua_ScriptsFolder.h"
+#include "script/Lua_SharedState.h"
 
 #include <lua.hpp>
 
-namespace ScriptEngine {
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace Lua::ScriptEngine {
 
 namespace {
 
@@ -87,4 +96,51 @@ void OpenScriptLibrary(lua_State* L)
     OpenBoundedStringFunctions(L);
 }
 
-} // namespace ScriptEngine
+bool CompileFile(const char* source, const char* target)
+{
+    lua_State* L = GetLuaState();
+    if (!L || !source || !target)
+        return false;
+    std::string bytes;
+    // Only text is compiled: no compiled chunk is read from disk.
+    if (!ScriptFile::Read(source, bytes) || ScriptFile::IsBinaryChunk(bytes))
+        return false;
+    const std::string chunkName = std::string("@") + source;
+    if (luaL_loadbuffer(L, bytes.data(), bytes.size(), chunkName.c_str()) != 0) {
+        lua_pop(L, 1);
+        return false;
+    }
+    std::vector<unsigned char> chunk;
+    const bool dumped = ScriptFile::Dump(L, chunk);
+    lua_pop(L, 1);
+    if (!dumped)
+        return false;
+    std::FILE* file = std::fopen(Core::ToNativePath(target).c_str(), "wb");
+    if (!file)
+        return false;
+    const bool written = std::fwrite(chunk.data(), 1, chunk.size(), file) == chunk.size();
+    return std::fclose(file) == 0 && written;
+}
+
+bool RunFile(const char* name)
+{
+    lua_State* L = GetLuaState();
+    if (!L || !name || !IsPlainScriptName(name))
+        return false;
+    const std::string path = GetScriptsFolder() + name;
+    std::string bytes;
+    if (!ScriptFile::Read(path, bytes) || ScriptFile::IsBinaryChunk(bytes))
+        return false;
+    const std::string chunkName = "@" + path;
+    RunningScope scope;
+    CallScope call(path);
+    if (!call.Entered())
+        return false;
+    const int top = lua_gettop(L);
+    bool ran = luaL_loadbuffer(L, bytes.data(), bytes.size(), chunkName.c_str()) == 0 &&
+               lua_pcall(L, 0, LUA_MULTRET, 0) == 0;
+    lua_settop(L, top);
+    return ran;
+}
+
+} // namespace Lua::ScriptEngine

@@ -1,6 +1,6 @@
 #include "script/Lua_ScriptLimits.h"
 
-#include "script/Lua_ScriptEngine.h"
+#include "script/Lua_ScriptErrors.h"
 
 #include <lua.hpp>
 
@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace ScriptEngine {
+namespace Lua::ScriptEngine {
 
 namespace {
 
@@ -300,4 +300,4 @@ int RaiseMemoryFault(lua_State* L)
     return RaisePendingFault(L);
 }
 
-} // namespace ScriptEngine
+} // namespace Lua::ScriptEngine

@@ -12,7 +12,7 @@ struct lua_State;
 // building strings, memory allocated) is charged to the same instruction
 // budget. Past any limit the script gets a script error naming the file and
 // line, reported once when the outermost call returns; the game goes on.
-namespace ScriptEngine {
+namespace Lua::ScriptEngine {
 
 const int kMaxCallDepth = 200;
 const long long kDefaultInstructionBudget = 10000000;
@@ -82,4 +82,4 @@ void NoteMemoryFault(lua_State* L, const std::string& what);
 // Raises the memory fault in L, for work refused before it allocates.
 int RaiseMemoryFault(lua_State* L);
 
-} // namespace ScriptEngine
+} // namespace Lua::ScriptEngine

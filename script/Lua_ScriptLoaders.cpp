@@ -1,14 +1,14 @@
 #include "script/Lua_ScriptLoaders.h"
 
-#include "script/Lua_ScriptEngine.h"
 #include "script/Lua_ScriptFile.h"
 #include "script/Lua_ScriptLimits.h"
+#include "script/Lua_ScriptsFolder.h"
 
 #include <lua.hpp>
 
 #include <string>
 
-namespace ScriptEngine {
+namespace Lua::ScriptEngine {
 
 namespace {
 
@@ -203,4 +203,4 @@ void OpenGuardedLoaders(lua_State* L)
     SearchOnlyScriptText(L);
 }
 
-} // namespace ScriptEngine
+} // namespace Lua::ScriptEngine

@@ -2,7 +2,7 @@
 
 struct lua_State;
 
-namespace ScriptEngine {
+namespace Lua::ScriptEngine {
 
 // Replaces every way a script loads code with one that takes only text:
 // loadstring, load, loadfile and dofile refuse compiled chunks (Lua 5.1
@@ -12,4 +12,4 @@ namespace ScriptEngine {
 // traceback, so no script reaches the registry, upvalues or hooks.
 void OpenGuardedLoaders(lua_State* L);
 
-} // namespace ScriptEngine
+} // namespace Lua::ScriptEngine

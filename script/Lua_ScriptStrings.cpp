@@ -8,7 +8,7 @@
 #include <cctype>
 #include <cstring>
 
-namespace ScriptEngine {
+namespace Lua::ScriptEngine {
 
 namespace {
 
@@ -254,4 +254,4 @@ void OpenBoundedStringFunctions(lua_State* L)
     lua_pop(L, 1);
 }
 
-} // namespace ScriptEngine
+} // namespace Lua::ScriptEngine

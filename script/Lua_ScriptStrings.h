@@ -2,7 +2,7 @@
 
 struct lua_State;
 
-namespace ScriptEngine {
+namespace Lua::ScriptEngine {
 
 // Replaces string.find, string.match, string.gmatch and string.gsub with
 // the engine's own matcher (Lua 5.1's pattern semantics, no recursion,
@@ -11,4 +11,4 @@ namespace ScriptEngine {
 // result larger than the scripts' memory ceiling.
 void OpenBoundedStringFunctions(lua_State* L);
 
-} // namespace ScriptEngine
+} // namespace Lua::ScriptEngine

@@ -9,6 +9,8 @@
 
 #include <cstring>
 
+namespace Lua {
+
 namespace {
 
 // More results than any hook returns; keeps a script from asking for a
@@ -310,3 +312,5 @@ int ObjectFunctionMethod(lua_State* L)
         return luaL_error(L, "ObjectFunction: %s", error);
     return copied;
 }
+
+} // namespace Lua

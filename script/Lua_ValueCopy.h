@@ -2,6 +2,8 @@
 
 struct lua_State;
 
+namespace Lua {
+
 // Copying values between two script states (two scripts' coroutines), as
 // cross-object calls do. Converted by type: nil, booleans, numbers, light
 // userdata and strings (cut at the first zero byte) as they are; value
@@ -40,3 +42,5 @@ int ObjectFunctionMethod(lua_State* L);
 // Keeps the names that value tables are read by alive in L's registry, so
 // that reading one never allocates (made once when the engine starts).
 void KeepValueTableNames(lua_State* L);
+
+} // namespace Lua

@@ -9,6 +9,8 @@
 #include "script/Lua_Binder.h"
 #include "script/Lua_LuaScript.h"
 #include "script/Lua_ScriptEngine.h"
+#include "script/Lua_ScriptErrors.h"
+#include "script/Lua_SharedState.h"
 
 #include <benchmark/benchmark.h>
 #include <lua.hpp>
@@ -70,23 +72,23 @@ std::string WriteScript(const char* text)
 // Every script waits one frame at a time; one iteration is one frame.
 void ResumeWaitingScripts(benchmark::State& state)
 {
-    ScriptEngine::Init();
+    Lua::ScriptEngine::Init();
     const std::string path = WriteScript("while true do Script.WaitFrame(1) end");
     const int count = static_cast<int>(state.range(0));
     for (int i = 0; i < count; ++i) {
-        LuaScript* script = ScriptEngine::CreateScript();
+        Lua::LuaScript* script = Lua::ScriptEngine::CreateScript();
         if (i == 0)
             script->SetScript(path.c_str());
         else
-            script->LoadChunk(ScriptEngine::FindScript(path));
+            script->LoadChunk(Lua::ScriptEngine::FindScript(path));
     }
     for (auto _ : state)
-        ScriptEngine::UpdateScripts(1.0f / 60.0f);
+        Lua::ScriptEngine::UpdateScripts(1.0f / 60.0f);
     state.SetItemsProcessed(state.iterations() * count);
     state.counters["ns_per_resume"] =
         benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
                                                            benchmark::Counter::kInvert);
-    ScriptEngine::Shutdown();
+    Lua::ScriptEngine::Shutdown();
     std::remove(path.c_str());
 }
 BENCHMARK(ResumeWaitingScripts)->Arg(1000);
@@ -101,8 +103,8 @@ const char kPeerLoop[] = "local n = ... local t = peer for i = 1, n do t:GetValu
 // (the checked C function) and "Plain"; the objects must outlive it.
 lua_State* StartCallScene(Thing& thing, PeerThing& peer)
 {
-    ScriptEngine::Init();
-    lua_State* L = ScriptEngine::GetLuaState();
+    Lua::ScriptEngine::Init();
+    lua_State* L = Lua::ScriptEngine::GetLuaState();
     Lua::RegisterScriptClass(L, "BenchThing", kMethods);
     thing.AddRef();
     thing.PushToScript(L);
@@ -137,7 +139,7 @@ void CallLoop(benchmark::State& state, const char* loop)
     state.SetItemsProcessed(state.iterations() * calls);
     state.counters["ns_per_call"] = benchmark::Counter(
         static_cast<double>(calls), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    ScriptEngine::Shutdown();
+    Lua::ScriptEngine::Shutdown();
 }
 
 void MethodCallThroughBinder(benchmark::State& state)
@@ -187,7 +189,7 @@ void BinderOverPeer(benchmark::State& state)
     state.counters["ns_binder"] = seconds[0] * perCall;
     state.counters["ns_peer"] = seconds[1] * perCall;
     state.counters["binder_over_peer"] = seconds[1] > 0.0 ? seconds[0] / seconds[1] : 0.0;
-    ScriptEngine::Shutdown();
+    Lua::ScriptEngine::Shutdown();
 }
 BENCHMARK(BinderOverPeer);
 
@@ -195,21 +197,21 @@ BENCHMARK(BinderOverPeer);
 // one frame of Update hooks.
 void UpdateHooks(benchmark::State& state)
 {
-    ScriptEngine::Init();
+    Lua::ScriptEngine::Init();
     const std::string path = WriteScript("function Update(dt) t = (t or 0) + dt end while true do Script.WaitFrame(1) end");
-    std::vector<LuaScript*> scripts;
+    std::vector<Lua::LuaScript*> scripts;
     for (int i = 0; i < 1000; ++i) {
-        scripts.push_back(ScriptEngine::CreateScript());
+        scripts.push_back(Lua::ScriptEngine::CreateScript());
         scripts.back()->SetScript(path.c_str());
     }
     for (auto _ : state)
-        for (LuaScript* script : scripts) {
+        for (Lua::LuaScript* script : scripts) {
             lua_pushnumber(script->GetState(), 1.0 / 60.0);
             script->CallHook("Update", 1, 0);
         }
     state.counters["ns_per_hook"] = benchmark::Counter(
         1000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    ScriptEngine::Shutdown();
+    Lua::ScriptEngine::Shutdown();
     std::remove(path.c_str());
 }
 BENCHMARK(UpdateHooks);
@@ -229,24 +231,24 @@ void RunToTheBudget(benchmark::State& state)
         "local t = {} for i = 1, 100000 do t[i] = {} end while true do collectgarbage() end",
     };
     const char* run = kRuns[state.range(0)];
-    ScriptEngine::Init();
-    ScriptEngine::SetErrorReporter([](ScriptEngine::ErrorKind, const char*) {});
+    Lua::ScriptEngine::Init();
+    Lua::ScriptEngine::SetErrorReporter([](Lua::ScriptEngine::ErrorKind, const char*) {});
     const std::string path = WriteScript(run);
     double seconds = 0.0;
     for (auto _ : state) {
-        LuaScript* script = ScriptEngine::CreateScript();
+        Lua::LuaScript* script = Lua::ScriptEngine::CreateScript();
         const double start = ThreadSeconds();
         script->SetScript(path.c_str());
         seconds += ThreadSeconds() - start;
         if (!script->HasFailed())
             state.SkipWithError("the run ended without reaching the budget");
-        ScriptEngine::DestroyScript(script);
-        lua_gc(ScriptEngine::GetLuaState(), LUA_GCCOLLECT, 0);
+        Lua::ScriptEngine::DestroyScript(script);
+        lua_gc(Lua::ScriptEngine::GetLuaState(), LUA_GCCOLLECT, 0);
     }
     state.counters["cpu_seconds_per_run"] = seconds / static_cast<double>(state.iterations());
     state.SetLabel(run);
-    ScriptEngine::SetErrorReporter(nullptr);
-    ScriptEngine::Shutdown();
+    Lua::ScriptEngine::SetErrorReporter(nullptr);
+    Lua::ScriptEngine::Shutdown();
     std::remove(path.c_str());
 }
 BENCHMARK(RunToTheBudget)->DenseRange(0, 7)->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -16,14 +16,14 @@ public:
     FakeScriptHost() { Quillworks::SetScriptHost(this); }
     ~FakeScriptHost() override { Quillworks::SetScriptHost(nullptr); }
 
-    LuaScript* CreateScript() override
+    Lua::LuaScript* CreateScript() override
     {
         tokens.push_back(std::unique_ptr<char>(new char(0)));
-        LuaScript* script = reinterpret_cast<LuaScript*>(tokens.back().get());
+        Lua::LuaScript* script = reinterpret_cast<Lua::LuaScript*>(tokens.back().get());
         live.push_back(script);
         return script;
     }
-    void DestroyScript(LuaScript* script) override
+    void DestroyScript(Lua::LuaScript* script) override
     {
         for (std::size_t i = 0; i < live.size(); ++i)
             if (live[i] == script) {
@@ -32,13 +32,13 @@ public:
                 return;
             }
     }
-    bool IsWaiting(LuaScript*) override { return waiting; }
-    void CallHook(LuaScript*, const char* name) override { Called(name); }
-    void CallHook(LuaScript*, const char* name, double) override { Called(name); }
-    void CallHook(LuaScript*, const char* name, Core::Object*) override { Called(name); }
-    void SetGlobalObject(LuaScript*, const char* name, Core::Object*) override { globals.push_back(name); }
-    void LoadFile(LuaScript*, const Core::String& path) override { files.push_back(path.c_str()); }
-    bool LoadChunk(LuaScript*, LuaScript* source) override { return source != nullptr && chunks; }
+    bool IsWaiting(Lua::LuaScript*) override { return waiting; }
+    void CallHook(Lua::LuaScript*, const char* name) override { Called(name); }
+    void CallHook(Lua::LuaScript*, const char* name, double) override { Called(name); }
+    void CallHook(Lua::LuaScript*, const char* name, Core::Object*) override { Called(name); }
+    void SetGlobalObject(Lua::LuaScript*, const char* name, Core::Object*) override { globals.push_back(name); }
+    void LoadFile(Lua::LuaScript*, const Core::String& path) override { files.push_back(path.c_str()); }
+    bool LoadChunk(Lua::LuaScript*, Lua::LuaScript* source) override { return source != nullptr && chunks; }
 
     void Called(const char* name)
     {
@@ -56,7 +56,7 @@ public:
     }
 
     std::vector<std::unique_ptr<char>> tokens;
-    std::vector<LuaScript*> live;
+    std::vector<Lua::LuaScript*> live;
     std::vector<std::string> hooks;
     std::vector<std::string> globals;
     std::vector<std::string> files;

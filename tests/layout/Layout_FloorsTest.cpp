@@ -268,11 +268,6 @@ const std::set<std::vector<std::string>>& KnownLoops()
             "renderer/Renderer_PicturePrefetch"
         },
         {"renderer/Renderer_Effect", "renderer/Renderer_ParticleEffect"},
-        {
-            "script/Lua_LuaPatternMatcher", "script/Lua_LuaScript", "script/Lua_ScriptEngine", "script/Lua_ScriptFile",
-            "script/Lua_ScriptGuards", "script/Lua_ScriptLibrary", "script/Lua_ScriptLimits", "script/Lua_ScriptLoaders",
-            "script/Lua_ScriptStrings", "script/Lua_ValueCopy"
-        },
     };
     return loops;
 }
@@ -350,7 +345,6 @@ const std::map<std::string, std::set<std::string>>& FamilyHeaders()
         {"netlayer/NetLayer_NetMessage.h", {"NetSessionMessage", "NetPlayerMessage", "NetTextMessage", "NetDataMessage"}},
         {"netlayer/NetLayer_NetworkProtocol.h", {"NetworkPayloadReader", "NetworkPayloadWriter"}},
         {"framework/Quillworks_StateMachine.h", {"StateBase"}},
-        {"script/Lua_ScriptEngine.h", {"RunningScope"}},
         {"script/Lua_ScriptLimits.h", {"CallScope"}},
     };
     return headers;

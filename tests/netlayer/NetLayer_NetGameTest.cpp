@@ -26,8 +26,8 @@
 #include "netlayer/NetLayer_NetMessage.h"
 #include "netlayer/NetLayer_QuillNet.h"
 #include "pal/PAL_Video.h"
-#include "script/Lua_ScriptEngine.h"
 #include "script/Lua_LuaScriptHost.h"
+#include "script/Lua_ScriptErrors.h"
 
 using namespace Quillworks;
 using FrameworkTest::FakeKeyboard;
@@ -47,9 +47,9 @@ const char kMissingScript[] = "peer-missing.lua";
 
 // Script load errors that reached the reporter, which shows them in a box.
 int g_boxes = 0;
-void CountBox(ScriptEngine::ErrorKind kind, const char*)
+void CountBox(Lua::ScriptEngine::ErrorKind kind, const char*)
 {
-    if (kind == ScriptEngine::LoadError)
+    if (kind == Lua::ScriptEngine::LoadError)
         ++g_boxes;
 }
 
@@ -92,8 +92,8 @@ struct Side {
     {
         if (!PAL::InitVideo())
             return false;
-        LuaScriptHost::Install();
-        ScriptEngine::SetErrorReporter(&CountBox);
+        Lua::LuaScriptHost::Install();
+        Lua::ScriptEngine::SetErrorReporter(&CountBox);
         Input::SetKeyboardSource(&keyboard);
         Input::SetMouseSource(&mouse);
         factory = new TestFactory();
@@ -156,8 +156,8 @@ struct Side {
             game.Reset();
         }
         factoryHold.Reset();
-        ScriptEngine::SetErrorReporter(nullptr);
-        LuaScriptHost::Remove();
+        Lua::ScriptEngine::SetErrorReporter(nullptr);
+        Lua::LuaScriptHost::Remove();
         Input::SetKeyboardSource(nullptr);
         Input::SetMouseSource(nullptr);
     }

@@ -9,6 +9,9 @@
 #include "pal/PAL_Executable.h"
 #include "script/Lua_Binder.h"
 #include "script/Lua_ScriptEngine.h"
+#include "script/Lua_ScriptErrors.h"
+#include "script/Lua_ScriptsFolder.h"
+#include "script/Lua_SharedState.h"
 
 #include <lua.hpp>
 
@@ -18,7 +21,7 @@ namespace {
 
 using namespace FrameworkTest;
 
-void Ignore(ScriptEngine::ErrorKind, const char*) {}
+void Ignore(Lua::ScriptEngine::ErrorKind, const char*) {}
 
 // A started game with one layer and the script engine; two sprites with a
 // circle each are pushed into each other until the collision pass reports
@@ -30,10 +33,10 @@ protected:
         GameFixture::SetUp();
         if (IsSkipped())
             return;
-        ScriptEngine::SetErrorReporter(&Ignore);
-        ScriptEngine::SetScriptsFolder(std::string(PAL::GetExecutableDirectory()) + "/");
-        ScriptEngine::Init();
-        L = ScriptEngine::GetLuaState();
+        Lua::ScriptEngine::SetErrorReporter(&Ignore);
+        Lua::ScriptEngine::SetScriptsFolder(std::string(PAL::GetExecutableDirectory()) + "/");
+        Lua::ScriptEngine::Init();
+        L = Lua::ScriptEngine::GetLuaState();
         // The record constructors and array functions that scripts define.
         ASSERT_EQ(luaL_dostring(L, "function CreatePoint() return { className = 'Point2D' } end\n"
                                    "function CreateVector() return { className = 'Vector2D' } end\n"
@@ -55,8 +58,8 @@ protected:
     void TearDown() override
     {
         GameFixture::TearDown();
-        ScriptEngine::Shutdown();
-        ScriptEngine::SetErrorReporter(nullptr);
+        Lua::ScriptEngine::Shutdown();
+        Lua::ScriptEngine::SetErrorReporter(nullptr);
     }
 
     Collision2D::DynamicObject* Circle()

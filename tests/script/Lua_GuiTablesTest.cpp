@@ -6,6 +6,7 @@
 #include "gui/Gui_Form.h"
 #include "gui/Gui_RadioButton.h"
 #include "script/Lua_ScriptEngine.h"
+#include "script/Lua_SharedState.h"
 
 #include <lua.hpp>
 
@@ -53,8 +54,8 @@ const std::set<std::string> kControlNames = {
 
 TEST(GuiScriptTables, EachClassOffersExactlyItsMethods)
 {
-    ScriptEngine::Init();
-    lua_State* L = ScriptEngine::GetLuaState();
+    Lua::ScriptEngine::Init();
+    lua_State* L = Lua::ScriptEngine::GetLuaState();
     ASSERT_NE(L, nullptr);
 
     std::set<std::string> radio = kControlNames;
@@ -83,7 +84,7 @@ TEST(GuiScriptTables, EachClassOffersExactlyItsMethods)
     for (const auto& row : kClasses)
         EXPECT_EQ(MethodNames(L, row.className), row.names) << row.className;
     EXPECT_EQ(kControlNames.size(), 45u);
-    EXPECT_TRUE(ScriptEngine::Shutdown());
+    EXPECT_TRUE(Lua::ScriptEngine::Shutdown());
 }
 
 // The form of the GUI tests with a script engine beside it: the objects
@@ -96,8 +97,8 @@ protected:
         GuiFixture::SetUp();
         if (IsSkipped())
             return;
-        ScriptEngine::Init();
-        L = ScriptEngine::GetLuaState();
+        Lua::ScriptEngine::Init();
+        L = Lua::ScriptEngine::GetLuaState();
         ASSERT_NE(L, nullptr);
         Run("function CreatePoint() return {} end\n"
             "function CreateColor() return {} end\n"
@@ -136,7 +137,7 @@ protected:
     void TearDown() override
     {
         if (L) {
-            EXPECT_TRUE(ScriptEngine::Shutdown());
+            EXPECT_TRUE(Lua::ScriptEngine::Shutdown());
         }
         GuiFixture::TearDown();
     }

@@ -17,8 +17,10 @@
 #include "pal/PAL_MessagePump.h"
 #include "script/Lua_Binder.h"
 #include "script/Lua_LuaScript.h"
-#include "script/Lua_ScriptEngine.h"
 #include "script/Lua_LuaScriptHost.h"
+#include "script/Lua_ScriptEngine.h"
+#include "script/Lua_ScriptErrors.h"
+#include "script/Lua_SharedState.h"
 #include "sound/Sound_TestWav.h"
 
 #include <lua.hpp>
@@ -38,7 +40,7 @@ using namespace Quillworks;
 
 std::vector<std::string> g_errors;
 
-void Collect(ScriptEngine::ErrorKind, const char* text)
+void Collect(Lua::ScriptEngine::ErrorKind, const char* text)
 {
     g_errors.push_back(text);
 }
@@ -52,10 +54,10 @@ protected:
             return;
         setenv("ALSOFT_DRIVERS", "null", 0);
         g_errors.clear();
-        LuaScriptHost::Install();
-        ScriptEngine::SetErrorReporter(&Collect);
-        ScriptEngine::Init();
-        L = ScriptEngine::GetLuaState();
+        Lua::LuaScriptHost::Install();
+        Lua::ScriptEngine::SetErrorReporter(&Collect);
+        Lua::ScriptEngine::Init();
+        L = Lua::ScriptEngine::GetLuaState();
         Run("function CreatePoint() return { className = 'Point2D' } end\n"
             "function CreateVector() return { className = 'Vector2D' } end\n"
             "function CreateColor() return { className = 'Color' } end\n");
@@ -72,8 +74,8 @@ protected:
     void TearDown() override
     {
         GameFixture::TearDown();
-        LuaScriptHost::Remove();
-        ScriptEngine::SetErrorReporter(nullptr);
+        Lua::LuaScriptHost::Remove();
+        Lua::ScriptEngine::SetErrorReporter(nullptr);
     }
 
     // Runs Lua in the shared state; the error text, empty on success.

@@ -16,6 +16,7 @@
 #include "netlayer/NetLayer_NetworkProtocol.h"
 #include "netlayer/NetLayer_QuillNet.h"
 #include "script/Lua_ScriptEngine.h"
+#include "script/Lua_SharedState.h"
 
 #include <lua.hpp>
 
@@ -54,8 +55,8 @@ protected:
     {
         QuillPlayer::ResetIDCounter();
         QuillGroup::ResetIDCounter();
-        ScriptEngine::Init();
-        L = ScriptEngine::GetLuaState();
+        Lua::ScriptEngine::Init();
+        L = Lua::ScriptEngine::GetLuaState();
         ASSERT_NE(L, nullptr);
         net.reset(new QuillNet());
         NetworkSettings& s = net->GetNetworkSettings();
@@ -72,7 +73,7 @@ protected:
         if (net)
             net->Shutdown();
         net.reset();
-        EXPECT_TRUE(ScriptEngine::Shutdown());
+        EXPECT_TRUE(Lua::ScriptEngine::Shutdown());
     }
 
     void Host()

@@ -19,8 +19,11 @@
 #include "pal/PAL_Executable.h"
 #include "renderer/Renderer_TestImages.h"
 #include "script/Lua_LuaScript.h"
-#include "script/Lua_ScriptEngine.h"
 #include "script/Lua_LuaScriptHost.h"
+#include "script/Lua_ScriptEngine.h"
+#include "script/Lua_ScriptErrors.h"
+#include "script/Lua_ScriptsFolder.h"
+#include "script/Lua_SharedState.h"
 
 #include <lua.hpp>
 
@@ -39,7 +42,7 @@ using Quillworks::Sprite;
 
 std::vector<std::string> g_errors;
 
-void Collect(ScriptEngine::ErrorKind, const char* text)
+void Collect(Lua::ScriptEngine::ErrorKind, const char* text)
 {
     g_errors.push_back(text);
 }
@@ -54,11 +57,11 @@ protected:
         if (IsSkipped())
             return;
         g_errors.clear();
-        LuaScriptHost::Install();
-        ScriptEngine::SetErrorReporter(&Collect);
-        ScriptEngine::SetScriptsFolder(std::string(PAL::GetExecutableDirectory()) + "\\Resources\\Scripts\\");
-        ScriptEngine::Init();
-        L = ScriptEngine::GetLuaState();
+        Lua::LuaScriptHost::Install();
+        Lua::ScriptEngine::SetErrorReporter(&Collect);
+        Lua::ScriptEngine::SetScriptsFolder(std::string(PAL::GetExecutableDirectory()) + "\\Resources\\Scripts\\");
+        Lua::ScriptEngine::Init();
+        L = Lua::ScriptEngine::GetLuaState();
         ASSERT_EQ(luaL_dostring(L, "function CreatePoint() return { className = 'Point2D' } end\n"
                                    "function CreateVector() return { className = 'Vector2D' } end\n"
                                    "function CreateColor() return { className = 'Color' } end\n"),
@@ -73,8 +76,8 @@ protected:
     void TearDown() override
     {
         GameFixture::TearDown();
-        LuaScriptHost::Remove();
-        ScriptEngine::SetErrorReporter(nullptr);
+        Lua::LuaScriptHost::Remove();
+        Lua::ScriptEngine::SetErrorReporter(nullptr);
         for (const std::string& file : written)
             std::remove(file.c_str());
     }

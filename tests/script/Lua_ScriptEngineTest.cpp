@@ -2,6 +2,9 @@
 
 #include "script/Lua_LuaScript.h"
 #include "script/Lua_ScriptEngine.h"
+#include "script/Lua_ScriptErrors.h"
+#include "script/Lua_ScriptLibrary.h"
+#include "script/Lua_ScriptsFolder.h"
 #include "framework/Quillworks_PeerDataScope.h"
 
 #include <lua.hpp>
@@ -30,49 +33,49 @@ TEST_F(ScriptEngineTest, ScriptTableHasItsSixFunctions)
 
 TEST_F(ScriptEngineTest, ListFindAndDestroy)
 {
-    EXPECT_EQ(ScriptEngine::GetScriptCount(), 0u);
+    EXPECT_EQ(Lua::ScriptEngine::GetScriptCount(), 0u);
     const std::string path = WriteScript("same.lua", "x = 1");
-    LuaScript* first = ScriptEngine::CreateScript();
-    LuaScript* second = ScriptEngine::CreateScript();
+    Lua::LuaScript* first = Lua::ScriptEngine::CreateScript();
+    Lua::LuaScript* second = Lua::ScriptEngine::CreateScript();
     second->SetScript(path.c_str());
     first->SetScript(path.c_str());
-    EXPECT_EQ(ScriptEngine::GetScriptCount(), 2u);
+    EXPECT_EQ(Lua::ScriptEngine::GetScriptCount(), 2u);
     // The earliest-created script of the name, byte for byte.
-    EXPECT_EQ(ScriptEngine::FindScript(path), first);
-    EXPECT_EQ(ScriptEngine::FindScript(path + " "), nullptr);
+    EXPECT_EQ(Lua::ScriptEngine::FindScript(path), first);
+    EXPECT_EQ(Lua::ScriptEngine::FindScript(path + " "), nullptr);
 
     int notAScript = 0;
-    ScriptEngine::DestroyScript(reinterpret_cast<LuaScript*>(&notAScript));
-    ScriptEngine::DestroyScript(nullptr);
-    EXPECT_EQ(ScriptEngine::GetScriptCount(), 2u);
-    ScriptEngine::DestroyScript(first);
-    EXPECT_EQ(ScriptEngine::FindScript(path), second);
-    ScriptEngine::DestroyAllScripts();
-    EXPECT_EQ(ScriptEngine::GetScriptCount(), 0u);
-    EXPECT_EQ(ScriptEngine::FindScript(path), nullptr);
+    Lua::ScriptEngine::DestroyScript(reinterpret_cast<Lua::LuaScript*>(&notAScript));
+    Lua::ScriptEngine::DestroyScript(nullptr);
+    EXPECT_EQ(Lua::ScriptEngine::GetScriptCount(), 2u);
+    Lua::ScriptEngine::DestroyScript(first);
+    EXPECT_EQ(Lua::ScriptEngine::FindScript(path), second);
+    Lua::ScriptEngine::DestroyAllScripts();
+    EXPECT_EQ(Lua::ScriptEngine::GetScriptCount(), 0u);
+    EXPECT_EQ(Lua::ScriptEngine::FindScript(path), nullptr);
 }
 
 TEST_F(ScriptEngineTest, NothingBeforeInitOrAfterShutdown)
 {
-    ASSERT_TRUE(ScriptEngine::Shutdown());
-    EXPECT_EQ(ScriptEngine::CreateScript(), nullptr);
-    ScriptEngine::UpdateScripts(1.0f);
-    EXPECT_FALSE(ScriptEngine::RunFile("x.lua"));
-    EXPECT_FALSE(ScriptEngine::CompileFile("a", "b"));
-    ScriptEngine::Init();
+    ASSERT_TRUE(Lua::ScriptEngine::Shutdown());
+    EXPECT_EQ(Lua::ScriptEngine::CreateScript(), nullptr);
+    Lua::ScriptEngine::UpdateScripts(1.0f);
+    EXPECT_FALSE(Lua::ScriptEngine::RunFile("x.lua"));
+    EXPECT_FALSE(Lua::ScriptEngine::CompileFile("a", "b"));
+    Lua::ScriptEngine::Init();
     // Scripts left at shutdown are deleted with the state.
     Start("left.lua", "Script.WaitFrame(5)");
-    ASSERT_TRUE(ScriptEngine::Shutdown());
-    EXPECT_EQ(ScriptEngine::GetScriptCount(), 0u);
-    ScriptEngine::Init();
+    ASSERT_TRUE(Lua::ScriptEngine::Shutdown());
+    EXPECT_EQ(Lua::ScriptEngine::GetScriptCount(), 0u);
+    Lua::ScriptEngine::Init();
     Do("function CreatePoint() return {} end");
 }
 
 TEST_F(ScriptEngineTest, RunDefinesSharedGlobalsForEveryScript)
 {
-    LuaScript* early = Start("early.lua", "Script.WaitFrame(1) seen = Helper(2)");
+    Lua::LuaScript* early = Start("early.lua", "Script.WaitFrame(1) seen = Helper(2)");
     WriteScript("helpers.lua", "function Helper(x) return x * 10 end");
-    LuaScript* runner = Start("runner.lua", "Script.Run('helpers.lua') Script.Run('missing.lua') Script.Run()");
+    Lua::LuaScript* runner = Start("runner.lua", "Script.Run('helpers.lua') Script.Run('missing.lua') Script.Run()");
     Step(1);
     EXPECT_EQ(Number(early, "seen"), 20);
     EXPECT_EQ(lua_gettop(Shared()), 0);
@@ -90,7 +93,7 @@ TEST_F(ScriptEngineTest, CompileWritesAChunkThatNoLoaderReads)
     EXPECT_EQ(chunk[0], '\033');
     // Not even from the scripts folder: Lua 5.1 cannot verify it.
     Do("Script.Run('compiled.luac')");
-    LuaScript* script = Start("owner.luac", chunk);
+    Lua::LuaScript* script = Start("owner.luac", chunk);
     EXPECT_TRUE(script->HasFailed());
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("compiled chunks"), std::string::npos);
@@ -120,7 +123,7 @@ TEST_F(ScriptEngineTest, CompileEdgeCases)
     Do("ok = pcall(Script.Compile, 1, {})");
     Do("assert(ok == false)");
     // A failed compile leaves nothing behind for the next load.
-    LuaScript* after = Start("after.lua", "fromAfter = 1");
+    Lua::LuaScript* after = Start("after.lua", "fromAfter = 1");
     EXPECT_EQ(Number(after, "fromAfter"), 1);
     EXPECT_LT(Number(after, "x"), 0);
 }
@@ -129,7 +132,7 @@ TEST_F(ScriptEngineTest, CompiledChunksFromOutsideTheScriptsFolderAreRefused)
 {
     const std::string source = WriteFile("evil.lua", "pwned = true");
     const std::string chunkPath = folder + "/evil.luac";
-    ASSERT_TRUE(ScriptEngine::CompileFile(source.c_str(), chunkPath.c_str()));
+    ASSERT_TRUE(Lua::ScriptEngine::CompileFile(source.c_str(), chunkPath.c_str()));
     const std::string chunk = ReadFile(chunkPath);
     // Damaged bytecode as a hostile file would carry it.
     std::string damaged = chunk;
@@ -139,12 +142,12 @@ TEST_F(ScriptEngineTest, CompiledChunksFromOutsideTheScriptsFolderAreRefused)
 
     // As an object's script outside the folder, through Run with a path,
     // and as the source of a compile.
-    LuaScript* script = ScriptEngine::CreateScript();
+    Lua::LuaScript* script = Lua::ScriptEngine::CreateScript();
     script->SetScript((folder + "/damaged.luac").c_str());
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("compiled chunks"), std::string::npos);
-    EXPECT_FALSE(ScriptEngine::RunFile("../damaged.luac"));
-    EXPECT_FALSE(ScriptEngine::CompileFile((folder + "/damaged.luac").c_str(), (folder + "/again.luac").c_str()));
+    EXPECT_FALSE(Lua::ScriptEngine::RunFile("../damaged.luac"));
+    EXPECT_FALSE(Lua::ScriptEngine::CompileFile((folder + "/damaged.luac").c_str(), (folder + "/again.luac").c_str()));
     EXPECT_TRUE(ReadFile(folder + "/again.luac").empty());
 
     // Through the loaders a script can reach.
@@ -175,10 +178,10 @@ TEST_F(ScriptEngineTest, ScriptNamesArePlainNamesInsideTheFolder)
         {"sub\\ai.lua", false}, {"sub/ai.lua", false}, {"..lua", true},
     };
     for (const NameCase& c : cases) {
-        EXPECT_EQ(ScriptEngine::IsPlainScriptName(c.name), c.plain) << c.name;
-        EXPECT_EQ(ScriptEngine::IsTrustedPath(scripts + c.name), c.plain) << c.name;
+        EXPECT_EQ(Lua::ScriptEngine::IsPlainScriptName(c.name), c.plain) << c.name;
+        EXPECT_EQ(Lua::ScriptEngine::IsTrustedPath(scripts + c.name), c.plain) << c.name;
     }
-    EXPECT_FALSE(ScriptEngine::IsTrustedPath(folder + "/ai.lua"));
+    EXPECT_FALSE(Lua::ScriptEngine::IsTrustedPath(folder + "/ai.lua"));
 }
 
 void AppendTo(void* log, const char* text)
@@ -191,7 +194,7 @@ TEST_F(ScriptEngineTest, FaultsFromAPeersDataGoToTheSessionLogNotTheBox)
     std::vector<std::string> log;
     {
         Quillworks::PeerDataScope peerData(&AppendTo, &log);
-        LuaScript* missing = ScriptEngine::CreateScript();
+        Lua::LuaScript* missing = Lua::ScriptEngine::CreateScript();
         missing->SetScript((scripts + "absent.lua").c_str());
         Start("fails.lua", "error('from the peer')");
     }
@@ -200,7 +203,7 @@ TEST_F(ScriptEngineTest, FaultsFromAPeersDataGoToTheSessionLogNotTheBox)
     ASSERT_EQ(log.size(), 2u);
     EXPECT_NE(log[0].find("absent.lua"), std::string::npos);
     EXPECT_NE(log[1].find("fails.lua:1:"), std::string::npos);
-    ScriptEngine::ReportError(ScriptEngine::LoadError, "the game's own");
+    Lua::ScriptEngine::ReportError(Lua::ScriptEngine::LoadError, "the game's own");
     EXPECT_EQ(errors.size(), 1u);
     EXPECT_EQ(log.size(), 2u);
 }

@@ -8,8 +8,11 @@
 #include "pal/PAL_Executable.h"
 #include "script/Lua_Binder.h"
 #include "script/Lua_LuaScript.h"
-#include "script/Lua_ScriptEngine.h"
 #include "script/Lua_LuaScriptHost.h"
+#include "script/Lua_ScriptEngine.h"
+#include "script/Lua_ScriptErrors.h"
+#include "script/Lua_ScriptsFolder.h"
+#include "script/Lua_SharedState.h"
 
 #include <lua.hpp>
 
@@ -25,7 +28,7 @@ using Quillworks::GameObject;
 
 std::vector<std::string> g_errors;
 
-void Collect(ScriptEngine::ErrorKind, const char* text)
+void Collect(Lua::ScriptEngine::ErrorKind, const char* text)
 {
     g_errors.push_back(text);
 }
@@ -59,11 +62,11 @@ protected:
         if (IsSkipped())
             return;
         g_errors.clear();
-        LuaScriptHost::Install();
-        ScriptEngine::SetErrorReporter(&Collect);
-        ScriptEngine::SetScriptsFolder(std::string(PAL::GetExecutableDirectory()) + "\\Resources\\Scripts\\");
-        ScriptEngine::Init();
-        lua_State* L = ScriptEngine::GetLuaState();
+        Lua::LuaScriptHost::Install();
+        Lua::ScriptEngine::SetErrorReporter(&Collect);
+        Lua::ScriptEngine::SetScriptsFolder(std::string(PAL::GetExecutableDirectory()) + "\\Resources\\Scripts\\");
+        Lua::ScriptEngine::Init();
+        lua_State* L = Lua::ScriptEngine::GetLuaState();
         Lua::RegisterScriptClass(L, "GameObject", kMethods);
         ASSERT_EQ(luaL_dostring(L, "function CreatePoint() return { className = 'Point2D' } end\n"
                                    "function CreateVector() return { className = 'Vector2D' } end\n"),
@@ -78,8 +81,8 @@ protected:
     void TearDown() override
     {
         GameFixture::TearDown();
-        LuaScriptHost::Remove();
-        ScriptEngine::SetErrorReporter(nullptr);
+        Lua::LuaScriptHost::Remove();
+        Lua::ScriptEngine::SetErrorReporter(nullptr);
         for (const std::string& file : written)
             std::remove(file.c_str());
     }
@@ -312,7 +315,7 @@ TEST_F(ScriptedObjects, RegressScriptsFailAsScriptErrors)
             EXPECT_TRUE(g_errors.empty());
         }
         g_errors.clear();
-        LuaScriptHost host;
+        Lua::LuaScriptHost host;
         host.CallHook(object->GetScript(), "Constructor");
         EXPECT_EQ(g_errors.size(), c.hookError ? 1u : 0u);
         if (c.hookError && !g_errors.empty()) {
@@ -321,7 +324,7 @@ TEST_F(ScriptedObjects, RegressScriptsFailAsScriptErrors)
         EXPECT_LT(RegressFiles::ThreadCpuSeconds() - start, RegressFiles::kCpuSecondsPerFile);
         object->Destroy();
         Frame(2);
-        lua_gc(ScriptEngine::GetLuaState(), LUA_GCCOLLECT, 0);
+        lua_gc(Lua::ScriptEngine::GetLuaState(), LUA_GCCOLLECT, 0);
         g_errors.clear();
     }
     GameObject* after = Scripted(Script("after.lua", "for i = 1, 3 do self:MoveX(1) Script.WaitFrame(1) end"));

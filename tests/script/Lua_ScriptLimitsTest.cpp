@@ -17,8 +17,8 @@ class ScriptLimits : public ScriptTest::Engine {
 protected:
     void TearDown() override
     {
-        ScriptEngine::SetInstructionBudget(ScriptEngine::kDefaultInstructionBudget);
-        ScriptEngine::SetMemoryCeiling(ScriptEngine::kDefaultMemoryCeiling);
+        Lua::ScriptEngine::SetInstructionBudget(Lua::ScriptEngine::kDefaultInstructionBudget);
+        Lua::ScriptEngine::SetMemoryCeiling(Lua::ScriptEngine::kDefaultMemoryCeiling);
         Engine::TearDown();
     }
     // The single reported error must name the place and the limit.
@@ -30,7 +30,7 @@ protected:
         errors.clear();
     }
     // Calls the script's `Ping` hook with 0; the number it returns, or -1.
-    double Ping(LuaScript* script)
+    double Ping(Lua::LuaScript* script)
     {
         lua_pushnumber(script->GetState(), 0);
         if (!script->CallHook("Ping", 1, 1))
@@ -49,20 +49,20 @@ protected:
     void ExpectFault(const char* name, const FaultCase& c, const std::string& limit)
     {
         SCOPED_TRACE(c.body);
-        LuaScript* script = Start(name, c.body);
+        Lua::LuaScript* script = Start(name, c.body);
         if (c.hook)
             EXPECT_EQ(Ping(script), -1);
         else
             EXPECT_TRUE(script->HasFailed());
-        EXPECT_LE(ScriptEngine::GetMemoryInUse(), ScriptEngine::GetMemoryCeiling());
+        EXPECT_LE(Lua::ScriptEngine::GetMemoryInUse(), Lua::ScriptEngine::GetMemoryCeiling());
         ExpectOneError(c.place, limit);
-        ScriptEngine::DestroyAllScripts();
+        Lua::ScriptEngine::DestroyAllScripts();
         lua_gc(Shared(), LUA_GCCOLLECT, 0);
     }
     // A script that runs to its end: the engine goes on after a fault.
     void ExpectScriptsStillRun()
     {
-        LuaScript* after = Start("after.lua", "Script.WaitFrame(1) count = 0 for i = 1, 1000 do count = count + 1 end");
+        Lua::LuaScript* after = Start("after.lua", "Script.WaitFrame(1) count = 0 for i = 1, 1000 do count = count + 1 end");
         Step(1);
         EXPECT_EQ(Number(after, "count"), 1000);
         EXPECT_TRUE(errors.empty());
@@ -107,14 +107,14 @@ TEST_F(ScriptLimits, NestedCallsAcrossScriptsAreBounded)
         EXPECT_EQ(Ping(ring[1]->script), c.result);
         errors.clear();
         for (const std::unique_ptr<Owner>& owner : ring)
-            ScriptEngine::DestroyScript(owner->script);
+            Lua::ScriptEngine::DestroyScript(owner->script);
     }
 }
 
 // Counted in instructions, never in time.
 TEST_F(ScriptLimits, ARunPastItsInstructionBudgetFailsAndTheGameGoesOn)
 {
-    ScriptEngine::SetInstructionBudget(200000);
+    Lua::ScriptEngine::SetInstructionBudget(200000);
     const FaultCase cases[] = {
         {"x = 1\nwhile true do end", false, "runaway.lua:2:"},
         {"while true do pcall(function() while true do end end) end", false, "runaway.lua:1:"},
@@ -128,7 +128,7 @@ TEST_F(ScriptLimits, ARunPastItsInstructionBudgetFailsAndTheGameGoesOn)
     }
     // Each run has the whole budget: a long run well inside it passes, run
     // after run.
-    LuaScript* steady = Start("steady.lua", "while true do for i = 1, 50000 do end Script.WaitFrame(1) end");
+    Lua::LuaScript* steady = Start("steady.lua", "while true do for i = 1, 50000 do end Script.WaitFrame(1) end");
     Step(10);
     EXPECT_FALSE(steady->HasFailed());
     EXPECT_TRUE(errors.empty());
@@ -144,7 +144,7 @@ TEST_F(ScriptLimits, TheSharedStateKeepsUnderItsMemoryCeiling)
     };
     for (const FaultCase& c : cases) {
         lua_gc(Shared(), LUA_GCCOLLECT, 0);
-        ScriptEngine::SetMemoryCeiling(ScriptEngine::GetMemoryInUse() + (8u << 20));
+        Lua::ScriptEngine::SetMemoryCeiling(Lua::ScriptEngine::GetMemoryInUse() + (8u << 20));
         ExpectFault("greedy.lua", c, "memory");
         ExpectScriptsStillRun();
     }
@@ -179,7 +179,7 @@ TEST_F(ScriptLimits, HooksOfAWaitingBodyNeverTouchItsCoroutine)
     };
     for (const HookCase& c : cases) {
         SCOPED_TRACE(c.body);
-        LuaScript* script = Start("waiting.lua", c.body);
+        Lua::LuaScript* script = Start("waiting.lua", c.body);
         ASSERT_TRUE(script->IsWaiting());
         EXPECT_EQ(Ping(script), c.called ? 0 : -1);
         if (c.called) {
@@ -191,7 +191,7 @@ TEST_F(ScriptLimits, HooksOfAWaitingBodyNeverTouchItsCoroutine)
         Step(3);
         EXPECT_TRUE(errors.empty());
         EXPECT_FALSE(script->HasFailed());
-        ScriptEngine::DestroyScript(script);
+        Lua::ScriptEngine::DestroyScript(script);
     }
     ExpectScriptsStillRun();
 }
@@ -218,7 +218,7 @@ TEST_F(ScriptLimits, CStackNestingIsBoundedAcrossScripts)
     EXPECT_EQ(Ping(ring[0]->script), -1);
     ExpectOneError(".lua:", "too deep for the C stack");
     for (const std::unique_ptr<Owner>& owner : ring)
-        ScriptEngine::DestroyScript(owner->script);
+        Lua::ScriptEngine::DestroyScript(owner->script);
 
     ExpectScriptsStillRun();
 }
@@ -226,7 +226,7 @@ TEST_F(ScriptLimits, CStackNestingIsBoundedAcrossScripts)
 // Work inside library functions is charged: the bound is proven by counts.
 TEST_F(ScriptLimits, PatternsAndStringBuildingAreChargedToTheBudget)
 {
-    ScriptEngine::SetInstructionBudget(1000000);
+    Lua::ScriptEngine::SetInstructionBudget(1000000);
     const FaultCase cases[] = {
         // Once a C recursion per item.
         {"local s = string.rep('a', 400000)\nprint(pcall(string.find, s, string.rep('a?', 400000) .. 'b'))", false,
@@ -347,19 +347,19 @@ TEST_F(ScriptLimits, FinalizersRunNoScriptCode)
 // script error: the process goes on.
 TEST_F(ScriptLimits, EngineEntriesAtTheMemoryCeilingFailAsScriptErrors)
 {
-    LuaScript* before = Start("before.lua", "function Ping(n) return n end\nScript.WaitFrame(1)");
+    Lua::LuaScript* before = Start("before.lua", "function Ping(n) return n end\nScript.WaitFrame(1)");
     Owner owner;
     owner.AddRef();
     lua_gc(Shared(), LUA_GCCOLLECT, 0);
-    ScriptEngine::SetMemoryCeiling(ScriptEngine::GetMemoryInUse() + (4u << 20));
+    Lua::ScriptEngine::SetMemoryCeiling(Lua::ScriptEngine::GetMemoryInUse() + (4u << 20));
     ScriptTest::Results(Shared(), "hold = {} local ok = true\n"
                                   "while ok do ok = pcall(function() while true do hold[#hold + 1] = {} end end) end");
     // A new script (its globals and threads), an object handed to a hook
     // and stored as a global, a table pushed for a hook: each may fail.
     for (int i = 0; i < 3; ++i)
-        if (LuaScript* made = ScriptEngine::CreateScript())
+        if (Lua::LuaScript* made = Lua::ScriptEngine::CreateScript())
             made->SetScript(WriteScript("after.lua", "x = {}").c_str());
-    LuaScriptHost host;
+    Lua::LuaScriptHost host;
     host.SetGlobalObject(before, "other", &owner);
     host.CallHook(before, "Ping", &owner);
     lua_State* hooks = before->GetState();
@@ -373,7 +373,7 @@ TEST_F(ScriptLimits, EngineEntriesAtTheMemoryCeilingFailAsScriptErrors)
     lua_setfield(Shared(), LUA_GLOBALSINDEX, "hold");
     lua_gc(Shared(), LUA_GCCOLLECT, 0);
     EXPECT_EQ(Ping(before), 0);
-    ScriptEngine::DestroyAllScripts();
+    Lua::ScriptEngine::DestroyAllScripts();
     ExpectScriptsStillRun();
 }
 

@@ -2,8 +2,9 @@
 #include "Script_TestEngine.h"
 
 #include "script/Lua_LuaScript.h"
-#include "script/Lua_ScriptEngine.h"
 #include "script/Lua_LuaScriptHost.h"
+#include "script/Lua_ScriptEngine.h"
+#include "script/Lua_ScriptLibrary.h"
 
 #include <lua.hpp>
 
@@ -28,17 +29,17 @@ protected:
         mkdir((folder + "/Resources").c_str(), 0700);
         mkdir((folder + "/Resources/Scripts").c_str(), 0700);
         WriteFile("Resources/Scripts/chunk.luac", bytes);
-        LuaScriptHost host;
-        LuaScript* script = ScriptEngine::CreateScript();
+        Lua::LuaScriptHost host;
+        Lua::LuaScript* script = Lua::ScriptEngine::CreateScript();
         host.LoadFile(script, folder + "\\Resources\\Scripts\\chunk.luac");
         const bool accepted = !script->HasFailed();
-        ScriptEngine::DestroyScript(script);
+        Lua::ScriptEngine::DestroyScript(script);
         return accepted;
     }
     bool RunFromFolder(const std::string& bytes)
     {
         WriteScript("chunk.luac", bytes);
-        return ScriptEngine::RunFile("chunk.luac");
+        return Lua::ScriptEngine::RunFile("chunk.luac");
     }
     bool Lua(const std::string& bytes, const std::string& test)
     {
@@ -94,7 +95,7 @@ TEST_F(ScriptLoaders, DamagedChunksAreRefusedBeforeLuaReadsThem)
 TEST_F(ScriptLoaders, CompiledChunksAreNeverReadOnlyText)
 {
     const std::string source = WriteFile("source.lua", "return { value = 7 }");
-    ASSERT_TRUE(ScriptEngine::CompileFile(source.c_str(), (folder + "/sound.luac").c_str()));
+    ASSERT_TRUE(Lua::ScriptEngine::CompileFile(source.c_str(), (folder + "/sound.luac").c_str()));
     const std::string chunk = ReadFile(folder + "/sound.luac");
     const std::string text = ReadFile(source);
     for (const Way& way : ways) {
@@ -142,12 +143,12 @@ TEST_F(ScriptLoaders, OnlyRegularFilesAreRead)
     for (const char* name : {"fifo", "zero"}) {
         SCOPED_TRACE(name);
         const std::string file = std::string(name) + ".lua";
-        LuaScriptHost host;
-        LuaScript* script = ScriptEngine::CreateScript();
+        Lua::LuaScriptHost host;
+        Lua::LuaScript* script = Lua::ScriptEngine::CreateScript();
         host.LoadFile(script, folder + "\\Resources\\Scripts\\" + file);
         EXPECT_TRUE(script->HasFailed());
-        ScriptEngine::DestroyScript(script);
-        EXPECT_FALSE(ScriptEngine::RunFile(file.c_str()));
+        Lua::ScriptEngine::DestroyScript(script);
+        EXPECT_FALSE(Lua::ScriptEngine::RunFile(file.c_str()));
         EXPECT_EQ(ScriptTest::Results(Shared(), "return loadfile('" + scripts + file + "')"),
                   "nil cannot open " + scripts + file);
         EXPECT_EQ(ScriptTest::Results(Shared(), "return (pcall(dofile, '" + scripts + file + "'))"), "false");

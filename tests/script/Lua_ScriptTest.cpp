@@ -2,6 +2,7 @@
 
 #include "script/Lua_LuaScript.h"
 #include "script/Lua_ScriptEngine.h"
+#include "script/Lua_SharedState.h"
 
 #include <lua.hpp>
 
@@ -48,31 +49,31 @@ TEST_F(ScriptInstance, WaitsResumeAtTheirPass)
     for (const WaitCase& c : cases) {
         passes = 0;
         Do("passes = 0");
-        LuaScript* script = Start("wait.lua", std::string(c.wait) + " Mark()");
+        Lua::LuaScript* script = Start("wait.lua", std::string(c.wait) + " Mark()");
         EXPECT_TRUE(script->IsWaiting()) << c.wait;
         Step(6, c.dt);
         EXPECT_EQ(Marks(script), c.resumed) << c.wait;
-        ScriptEngine::DestroyScript(script);
+        Lua::ScriptEngine::DestroyScript(script);
     }
     EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(ScriptInstance, StatesAndScriptTime)
 {
-    LuaScript* script = Start("states.lua", "Script.WaitFrame(2) Script.WaitSeconds(1)");
-    EXPECT_EQ(script->GetStatus(), LuaScript::WaitingForFrames);
+    Lua::LuaScript* script = Start("states.lua", "Script.WaitFrame(2) Script.WaitSeconds(1)");
+    EXPECT_EQ(script->GetStatus(), Lua::LuaScript::WaitingForFrames);
     Step(2, 0.25f);
-    EXPECT_EQ(script->GetStatus(), LuaScript::WaitingForTime);
+    EXPECT_EQ(script->GetStatus(), Lua::LuaScript::WaitingForTime);
     EXPECT_FLOAT_EQ(script->GetWakeTime(), 1.5f);
     Step(4, 0.25f);
-    EXPECT_EQ(script->GetStatus(), LuaScript::Running);
+    EXPECT_EQ(script->GetStatus(), Lua::LuaScript::Running);
     EXPECT_FALSE(script->IsWaiting());
     // Script time keeps growing after the body has ended.
     Step(2, 0.25f);
     EXPECT_FLOAT_EQ(script->GetElapsed(), 2.0f);
 
-    LuaScript* fresh = ScriptEngine::CreateScript();
-    EXPECT_EQ(fresh->GetStatus(), LuaScript::NotStarted);
+    Lua::LuaScript* fresh = Lua::ScriptEngine::CreateScript();
+    EXPECT_EQ(fresh->GetStatus(), Lua::LuaScript::NotStarted);
     EXPECT_TRUE(fresh->IsWaiting());
 }
 
@@ -83,9 +84,9 @@ TEST_F(ScriptInstance, GlobalsArePrivateAndFallBackToTheSharedOnes)
                              "seen = shared\n"
                              "Script.WaitFrame(1)\n"
                              "count = count + 1\n";
-    LuaScript* first = Start("globals.lua", text);
-    LuaScript* second = ScriptEngine::CreateScript();
-    ASSERT_TRUE(second->LoadChunk(ScriptEngine::FindScript(first->GetName())));
+    Lua::LuaScript* first = Start("globals.lua", text);
+    Lua::LuaScript* second = Lua::ScriptEngine::CreateScript();
+    ASSERT_TRUE(second->LoadChunk(Lua::ScriptEngine::FindScript(first->GetName())));
     EXPECT_EQ(Number(first, "count"), 1);
     EXPECT_EQ(Number(second, "count"), 1);
     EXPECT_EQ(Number(first, "seen"), 7);
@@ -101,14 +102,14 @@ TEST_F(ScriptInstance, GlobalsArePrivateAndFallBackToTheSharedOnes)
 
 TEST_F(ScriptInstance, SecondOwnerOfAFileStartsFromTheKeptChunk)
 {
-    LuaScript* first = Start("kept.lua", "value = 42 Script.WaitFrame(3) value = 43");
+    Lua::LuaScript* first = Start("kept.lua", "value = 42 Script.WaitFrame(3) value = 43");
     ASSERT_TRUE(first->GetChunk());
     EXPECT_FALSE(first->GetChunk()->empty());
     // The file is gone: a second owner must not need it.
     ASSERT_EQ(std::remove(first->GetName().c_str()), 0);
-    LuaScript* found = ScriptEngine::FindScript(first->GetName());
+    Lua::LuaScript* found = Lua::ScriptEngine::FindScript(first->GetName());
     ASSERT_EQ(found, first);
-    LuaScript* copy = ScriptEngine::CreateScript();
+    Lua::LuaScript* copy = Lua::ScriptEngine::CreateScript();
     ASSERT_TRUE(copy->LoadChunk(found));
     EXPECT_EQ(copy->GetChunk(), first->GetChunk());
     EXPECT_TRUE(copy->GetName().empty());
@@ -116,7 +117,7 @@ TEST_F(ScriptInstance, SecondOwnerOfAFileStartsFromTheKeptChunk)
     // Its own coroutine: its waits run apart from the source's.
     EXPECT_NE(copy->GetState(), first->GetState());
     Step(1);
-    LuaScript* late = ScriptEngine::CreateScript();
+    Lua::LuaScript* late = Lua::ScriptEngine::CreateScript();
     ASSERT_TRUE(late->LoadChunk(first));
     Step(2);
     EXPECT_EQ(Number(first, "value"), 43);
@@ -128,19 +129,19 @@ TEST_F(ScriptInstance, SecondOwnerOfAFileStartsFromTheKeptChunk)
 
     // Copies are found by no path, and once the file-loaded script is gone
     // the path is read again.
-    EXPECT_EQ(ScriptEngine::FindScript(""), nullptr);
+    EXPECT_EQ(Lua::ScriptEngine::FindScript(""), nullptr);
     const std::string path = first->GetName();
-    ScriptEngine::DestroyScript(first);
-    EXPECT_EQ(ScriptEngine::FindScript(path), nullptr);
+    Lua::ScriptEngine::DestroyScript(first);
+    EXPECT_EQ(Lua::ScriptEngine::FindScript(path), nullptr);
 }
 
 TEST_F(ScriptInstance, HooksFromTheScriptsOwnGlobalsFirst)
 {
     Do("function Update(dt) sharedCalled = dt end");
-    LuaScript* own = Start("hooks.lua", "function Update(dt) last = dt end\n"
+    Lua::LuaScript* own = Start("hooks.lua", "function Update(dt) last = dt end\n"
                                         "function Pair(a, b) return a + b, a * b end\n"
                                         "function Broken() error('broken') end\n");
-    LuaScript* plain = Start("plain.lua", "x = 1");
+    Lua::LuaScript* plain = Start("plain.lua", "x = 1");
     lua_State* L = own->GetState();
     const int top = lua_gettop(L);
 
@@ -175,16 +176,16 @@ TEST_F(ScriptInstance, HooksWithStrictGlobalsDoNotEscape)
     // A script may make reading an unknown global an error; looking up a
     // missing hook then fails quietly instead of ending the program.
     Do("setmetatable(_G, { __index = function(_, name) error('unknown global ' .. name) end })");
-    LuaScript* script = Start("strict.lua", "x = 1");
+    Lua::LuaScript* script = Start("strict.lua", "x = 1");
     EXPECT_FALSE(script->CallHook("Update", 0, 0));
     EXPECT_EQ(lua_gettop(script->GetState()), 0);
 }
 
 TEST_F(ScriptInstance, WaitInsideAHookIsRefusedAndLeavesTheScriptAsItWas)
 {
-    LuaScript* script = Start("hookwait.lua", "function OnStart() Script.WaitFrame(5) reached = true end\n"
+    Lua::LuaScript* script = Start("hookwait.lua", "function OnStart() Script.WaitFrame(5) reached = true end\n"
                                               "Script.WaitFrame(2) Mark()\n");
-    EXPECT_EQ(script->GetStatus(), LuaScript::WaitingForFrames);
+    EXPECT_EQ(script->GetStatus(), Lua::LuaScript::WaitingForFrames);
     // Called while the body waits (as emitters do): the wait fails.
     EXPECT_FALSE(script->CallHook("OnStart", 0, 0));
     EXPECT_EQ(script->GetFramesLeft(), 2);
@@ -192,7 +193,7 @@ TEST_F(ScriptInstance, WaitInsideAHookIsRefusedAndLeavesTheScriptAsItWas)
     EXPECT_EQ(Marks(script), std::vector<int>{2});
     // Called once the body is over: still no wait.
     EXPECT_FALSE(script->CallHook("OnStart", 0, 0));
-    EXPECT_EQ(script->GetStatus(), LuaScript::Running);
+    EXPECT_EQ(script->GetStatus(), Lua::LuaScript::Running);
     Step(6);
     EXPECT_EQ(Marks(script), std::vector<int>{2});
     EXPECT_LT(Number(script, "reached"), 0);
@@ -216,10 +217,10 @@ TEST_F(ScriptInstance, WaitOutsideAScriptIsAScriptError)
     lua_pop(L, 4);
 
     // A coroutine that the body makes is not the script either.
-    LuaScript* script = Start("inner.lua", "local co = coroutine.create(function() Script.WaitFrame(1) end)\n"
+    Lua::LuaScript* script = Start("inner.lua", "local co = coroutine.create(function() Script.WaitFrame(1) end)\n"
                                            "ok, message = coroutine.resume(co)\n");
     EXPECT_EQ(Number(script, "ok"), -1);
-    EXPECT_EQ(script->GetStatus(), LuaScript::Running);
+    EXPECT_EQ(script->GetStatus(), Lua::LuaScript::Running);
 }
 
 TEST_F(ScriptInstance, ErrorsNameTheFileAndLine)
@@ -231,14 +232,14 @@ TEST_F(ScriptInstance, ErrorsNameTheFileAndLine)
         int status;
     };
     const ErrorCase cases[] = {
-        {"syntax.lua", "x = 1\n\nif then\n", "syntax.lua:3:", LuaScript::Running},
-        {"runtime.lua", "x = 1\nlocal t = nil\nt.field = 2\n", "runtime.lua:3:", LuaScript::Running},
-        {"afterwait.lua", "Script.WaitFrame(1)\n\nerror('late')\n", "afterwait.lua:3: late", LuaScript::Running},
-        {"badwait.lua", "Script.WaitFrame('soon')\n", "badwait.lua:1:", LuaScript::Running},
+        {"syntax.lua", "x = 1\n\nif then\n", "syntax.lua:3:", Lua::LuaScript::Running},
+        {"runtime.lua", "x = 1\nlocal t = nil\nt.field = 2\n", "runtime.lua:3:", Lua::LuaScript::Running},
+        {"afterwait.lua", "Script.WaitFrame(1)\n\nerror('late')\n", "afterwait.lua:3: late", Lua::LuaScript::Running},
+        {"badwait.lua", "Script.WaitFrame('soon')\n", "badwait.lua:1:", Lua::LuaScript::Running},
     };
     for (const ErrorCase& c : cases) {
         errors.clear();
-        LuaScript* script = Start(c.name, c.text);
+        Lua::LuaScript* script = Start(c.name, c.text);
         Step(1);
         ASSERT_EQ(errors.size(), 1u) << c.name;
         EXPECT_NE(errors[0].find(c.expected), std::string::npos) << errors[0];
@@ -248,7 +249,7 @@ TEST_F(ScriptInstance, ErrorsNameTheFileAndLine)
     }
     // A missing file: reported, and the script goes on without a body.
     errors.clear();
-    LuaScript* missing = ScriptEngine::CreateScript();
+    Lua::LuaScript* missing = Lua::ScriptEngine::CreateScript();
     missing->SetScript((scripts + "nothere.lua").c_str());
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("nothere.lua"), std::string::npos);
@@ -258,7 +259,7 @@ TEST_F(ScriptInstance, ErrorsNameTheFileAndLine)
 
 TEST_F(ScriptInstance, LoadingAgainStartsAFreshBodyOverTheSameGlobals)
 {
-    LuaScript* script = Start("first.lua", "kept = 'first' Script.WaitFrame(1) after = 1");
+    Lua::LuaScript* script = Start("first.lua", "kept = 'first' Script.WaitFrame(1) after = 1");
     const std::string second = WriteScript("second.lua", "body = 2 Script.WaitFrame(1)");
     script->SetScript(second.c_str());
     EXPECT_EQ(Number(script, "body"), 2);
@@ -272,22 +273,22 @@ TEST_F(ScriptInstance, LoadingAgainStartsAFreshBodyOverTheSameGlobals)
 
 int DestroyCaller(lua_State* L)
 {
-    ScriptEngine::DestroyScript(ScriptEngine::FindScriptByState(L));
+    Lua::ScriptEngine::DestroyScript(Lua::ScriptEngine::FindScriptByState(L));
     return 0;
 }
 
 TEST_F(ScriptInstance, AScriptDestroyedWhileItRunsIsFreedAfterwards)
 {
     lua_register(Shared(), "DestroyMe", &DestroyCaller);
-    LuaScript* body = Start("selfdestroy.lua", "Script.WaitFrame(1) DestroyMe() x = 1 Script.WaitFrame(1) y = 1");
-    LuaScript* hook = Start("hookdestroy.lua", "function Update() DestroyMe() z = 1 end");
+    Lua::LuaScript* body = Start("selfdestroy.lua", "Script.WaitFrame(1) DestroyMe() x = 1 Script.WaitFrame(1) y = 1");
+    Lua::LuaScript* hook = Start("hookdestroy.lua", "function Update() DestroyMe() z = 1 end");
     lua_State* bodyState = body->GetState();
-    EXPECT_EQ(ScriptEngine::GetScriptCount(), 2u);
+    EXPECT_EQ(Lua::ScriptEngine::GetScriptCount(), 2u);
     Step(1);
-    EXPECT_EQ(ScriptEngine::GetScriptCount(), 1u);
-    EXPECT_EQ(ScriptEngine::FindScriptByState(bodyState), nullptr);
+    EXPECT_EQ(Lua::ScriptEngine::GetScriptCount(), 1u);
+    EXPECT_EQ(Lua::ScriptEngine::FindScriptByState(bodyState), nullptr);
     EXPECT_TRUE(hook->CallHook("Update", 0, 0));
-    EXPECT_EQ(ScriptEngine::GetScriptCount(), 0u);
+    EXPECT_EQ(Lua::ScriptEngine::GetScriptCount(), 0u);
     Step(2);
     // The body's wait after its own destruction raised an error.
     ASSERT_EQ(errors.size(), 1u);
@@ -299,9 +300,9 @@ TEST_F(ScriptInstance, ManyScriptsComeAndGoWithoutGrowth)
     const std::string path = WriteScript("cycle.lua", "x = {} Script.WaitFrame(1)");
     auto cycle = [&](int n) {
         for (int i = 0; i < n; ++i) {
-            LuaScript* script = ScriptEngine::CreateScript();
+            Lua::LuaScript* script = Lua::ScriptEngine::CreateScript();
             script->SetScript(path.c_str());
-            ScriptEngine::DestroyScript(script);
+            Lua::ScriptEngine::DestroyScript(script);
         }
         lua_gc(Shared(), LUA_GCCOLLECT, 0);
         return lua_gc(Shared(), LUA_GCCOUNT, 0);
@@ -310,7 +311,7 @@ TEST_F(ScriptInstance, ManyScriptsComeAndGoWithoutGrowth)
     const int after = cycle(10000);
     EXPECT_LE(after, before + 64);
     EXPECT_EQ(lua_gettop(Shared()), 0);
-    EXPECT_EQ(ScriptEngine::GetScriptCount(), 0u);
+    EXPECT_EQ(Lua::ScriptEngine::GetScriptCount(), 0u);
 }
 
 } // namespace

@@ -8,7 +8,6 @@
 #include "math/Math_ScriptValues.h"
 #include "script/Lua_Binder.h"
 #include "script/Lua_LuaScript.h"
-#include "script/Lua_ScriptEngine.h"
 #include "script/Lua_ValueCopy.h"
 
 #include <lua.hpp>
@@ -100,8 +99,8 @@ protected:
         lua_setfenv(L, -2);
         ASSERT_EQ(lua_pcall(L, 0, LUA_MULTRET, 0), 0) << lua_tostring(L, -1);
     }
-    LuaScript* source = nullptr;
-    LuaScript* target = nullptr;
+    Lua::LuaScript* source = nullptr;
+    Lua::LuaScript* target = nullptr;
 };
 
 TEST_F(ScriptValuesWithOwners, CopyScriptValuesSelectsAndConverts)
@@ -146,21 +145,21 @@ TEST_F(ScriptValuesWithOwners, CopyScriptValuesSelectsAndConverts)
             // The source's own tables travel like any other Point2D; this
             // one is made without coordinates and so is refused.
             const char* error = nullptr;
-            EXPECT_EQ(CopyScriptValues(from, target->GetState(), 0, 1, &error), -1);
+            EXPECT_EQ(Lua::CopyScriptValues(from, target->GetState(), 0, 1, &error), -1);
             EXPECT_NE(error, nullptr);
             continue;
         }
         const std::string before = Stack(from);
         lua_State* to = target->GetState();
         lua_settop(to, 0);
-        EXPECT_EQ(CopyScriptValues(from, to, c.skip, c.count), c.pushed) << c.values;
+        EXPECT_EQ(Lua::CopyScriptValues(from, to, c.skip, c.count), c.pushed) << c.values;
         EXPECT_EQ(Stack(to), c.expected) << c.values;
         EXPECT_EQ(Stack(from), before) << c.values;
         lua_settop(to, 0);
     }
     // The object arrives as the same object on the far side.
     SourceValues("owner");
-    CopyScriptValues(from, target->GetState(), 0, 1);
+    Lua::CopyScriptValues(from, target->GetState(), 0, 1);
     EXPECT_EQ(LuaToObject(target->GetState(), -1), ownerPointer);
     lua_settop(target->GetState(), 0);
     lua_settop(from, 0);
@@ -191,12 +190,12 @@ TEST_F(ScriptValuesWithOwners, CopyScriptValueRangeMovesPositionsFirstThroughLas
     for (const RangeCase& c : cases) {
         SourceValues(c.values);
         lua_settop(to, 0);
-        EXPECT_EQ(CopyScriptValueRange(from, to, c.first, c.last), c.pushed) << c.values;
+        EXPECT_EQ(Lua::CopyScriptValueRange(from, to, c.first, c.last), c.pushed) << c.values;
         EXPECT_EQ(Stack(to), c.expected) << c.values;
         EXPECT_EQ(Stack(from), c.left) << c.values;
     }
     SourceValues("1, 2, 3");
-    EXPECT_EQ(CopyScriptValueRange(from, from, 2, 3), 2);
+    EXPECT_EQ(Lua::CopyScriptValueRange(from, from, 2, 3), 2);
     EXPECT_EQ(Stack(from), "1, 2, 3, 2, 3");
     lua_settop(from, 0);
     lua_settop(to, 0);
@@ -216,7 +215,7 @@ TEST_F(ScriptValuesWithOwners, HostileValueTablesAreRefused)
         SourceValues(values);
         lua_settop(to, 0);
         const char* error = nullptr;
-        EXPECT_EQ(CopyScriptValues(source->GetState(), to, 0, 9, &error), -1) << values;
+        EXPECT_EQ(Lua::CopyScriptValues(source->GetState(), to, 0, 9, &error), -1) << values;
         EXPECT_NE(error, nullptr);
         EXPECT_EQ(lua_gettop(to), 0) << values;
     }
@@ -232,7 +231,7 @@ TEST_F(ScriptValuesWithOwners, HostileValueTablesAreRefused)
         SourceValues("{ className = 'Point2D', X = 1, Y = 2 }");
         lua_settop(to, 0);
         const char* error = nullptr;
-        EXPECT_EQ(CopyScriptValues(source->GetState(), to, 0, 1, &error), -1) << constructor;
+        EXPECT_EQ(Lua::CopyScriptValues(source->GetState(), to, 0, 1, &error), -1) << constructor;
         EXPECT_EQ(lua_gettop(to), 0) << constructor;
     }
 }

@@ -2,6 +2,9 @@
 
 #include "script/Lua_LuaScript.h"
 #include "script/Lua_ScriptEngine.h"
+#include "script/Lua_ScriptErrors.h"
+#include "script/Lua_ScriptsFolder.h"
+#include "script/Lua_SharedState.h"
 
 #include <lua.hpp>
 
@@ -18,7 +21,7 @@ std::vector<std::string> Engine::errors;
 
 namespace {
 
-void Collect(ScriptEngine::ErrorKind, const char* text)
+void Collect(Lua::ScriptEngine::ErrorKind, const char* text)
 {
     Engine::errors.push_back(text);
 }
@@ -71,9 +74,9 @@ void Engine::SetUp()
     scripts = folder + "/Scripts/";
     ASSERT_EQ(mkdir(scripts.c_str(), 0700), 0);
     errors.clear();
-    ScriptEngine::SetErrorReporter(&Collect);
-    ScriptEngine::SetScriptsFolder(scripts);
-    ScriptEngine::Init();
+    Lua::ScriptEngine::SetErrorReporter(&Collect);
+    Lua::ScriptEngine::SetScriptsFolder(scripts);
+    Lua::ScriptEngine::Init();
     ASSERT_NE(Shared(), nullptr);
     Do("function CreatePoint() return { className = 'Point2D' } end\n"
        "function CreateVector() return { className = 'Vector2D' } end\n"
@@ -84,15 +87,15 @@ void Engine::SetUp()
 
 void Engine::TearDown()
 {
-    EXPECT_TRUE(ScriptEngine::Shutdown());
-    ScriptEngine::SetErrorReporter(nullptr);
+    EXPECT_TRUE(Lua::ScriptEngine::Shutdown());
+    Lua::ScriptEngine::SetErrorReporter(nullptr);
     const std::string command = "rm -rf '" + folder + "'";
     EXPECT_EQ(std::system(command.c_str()), 0);
 }
 
 lua_State* Engine::Shared()
 {
-    return ScriptEngine::GetLuaState();
+    return Lua::ScriptEngine::GetLuaState();
 }
 
 std::string Engine::WriteFile(const std::string& relative, const std::string& bytes)
@@ -116,10 +119,10 @@ std::string Engine::ReadFile(const std::string& path)
     return text.str();
 }
 
-LuaScript* Engine::Start(const std::string& name, const std::string& text)
+Lua::LuaScript* Engine::Start(const std::string& name, const std::string& text)
 {
     const std::string path = WriteScript(name, text);
-    LuaScript* script = ScriptEngine::CreateScript();
+    Lua::LuaScript* script = Lua::ScriptEngine::CreateScript();
     script->SetScript(path.c_str());
     return script;
 }
@@ -130,7 +133,7 @@ void Engine::Step(int n, float dt)
         ++passes;
         lua_pushinteger(Shared(), passes);
         lua_setfield(Shared(), LUA_GLOBALSINDEX, "passes");
-        ScriptEngine::UpdateScripts(dt);
+        Lua::ScriptEngine::UpdateScripts(dt);
     }
 }
 
@@ -142,7 +145,7 @@ void Engine::Do(const std::string& text)
     }
 }
 
-double Engine::Number(LuaScript* script, const char* name)
+double Engine::Number(Lua::LuaScript* script, const char* name)
 {
     lua_State* L = script->GetState();
     lua_getfield(L, LUA_GLOBALSINDEX, name);
@@ -151,7 +154,7 @@ double Engine::Number(LuaScript* script, const char* name)
     return value;
 }
 
-std::vector<int> Engine::Marks(LuaScript* script)
+std::vector<int> Engine::Marks(Lua::LuaScript* script)
 {
     std::vector<int> marks;
     lua_State* L = script->GetState();

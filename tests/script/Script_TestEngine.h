@@ -8,7 +8,9 @@
 #include <vector>
 
 struct lua_State;
+namespace Lua {
 class LuaScript;
+}
 
 namespace ScriptTest {
 
@@ -17,9 +19,9 @@ namespace ScriptTest {
 class Owner : public Core::Object {
 public:
     explicit Owner(int value_ = 0) : value(value_) {}
-    LuaScript* GetScript() override { return script; }
+    Lua::LuaScript* GetScript() override { return script; }
     void PushToScript(lua_State* state) override { Core::Object::PushUserdata(state, this, "GameObject"); }
-    LuaScript* script = nullptr;
+    Lua::LuaScript* script = nullptr;
     int value;
 };
 
@@ -44,15 +46,15 @@ protected:
     std::string WriteFile(const std::string& relative, const std::string& bytes);
     std::string ReadFile(const std::string& path);
     // A script started from the file (as the first owner of a path does).
-    LuaScript* Start(const std::string& name, const std::string& text);
+    Lua::LuaScript* Start(const std::string& name, const std::string& text);
     // n update passes of every script with time step dt.
     void Step(int n, float dt = 1.0f / 60.0f);
     // Runs Lua text in the shared state; fails the test on an error.
     void Do(const std::string& text);
     // The script's global `name`: a number, or -1 when it is not one.
-    double Number(LuaScript* script, const char* name);
+    double Number(Lua::LuaScript* script, const char* name);
     // The passes at which the script called Mark().
-    std::vector<int> Marks(LuaScript* script);
+    std::vector<int> Marks(Lua::LuaScript* script);
 
 public:
     static std::vector<std::string> errors;
