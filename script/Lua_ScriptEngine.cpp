@@ -154,7 +154,10 @@ int CallOnThread(lua_State* T, ThreadCall f, void* data, int argumentCount, int 
     lua_insert(T, -(argumentCount + 1));
     lua_pushlightuserdata(T, &call);
     lua_insert(T, -(argumentCount + 1));
-    return lua_pcall(T, argumentCount + 1, LUA_MULTRET, 0);
+    lua_State* previous = EnterThread(T);
+    const int status = lua_pcall(T, argumentCount + 1, LUA_MULTRET, 0);
+    LeaveThread(previous);
+    return status;
 }
 
 bool Shutdown()
@@ -327,8 +330,10 @@ bool RunFile(const char* name)
     if (!call.Entered())
         return false;
     const int top = lua_gettop(L);
+    lua_State* previous = EnterThread(L);
     bool ran = luaL_loadbuffer(L, bytes.data(), bytes.size(), chunkName.c_str()) == 0 &&
                lua_pcall(L, 0, LUA_MULTRET, 0) == 0;
+    LeaveThread(previous);
     lua_settop(L, top);
     return ran;
 }

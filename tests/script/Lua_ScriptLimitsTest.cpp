@@ -259,6 +259,43 @@ TEST_F(ScriptLimits, PatternsAndStringBuildingAreChargedToTheBudget)
     }
 }
 
+// One instruction may walk a whole large string: a run of such
+// instructions ends by the CPU time it took, far inside its instruction
+// budget, whether the strings were made in the same run or an earlier one.
+TEST_F(ScriptLimits, LongInstructionsOnLargeStringsEndTheRun)
+{
+    const FaultCase cases[] = {
+        // Compares with a long common prefix.
+        {"local a = string.rep('x', 8 * 1024 * 1024) .. 'a'\n"
+         "local b = string.rep('x', 8 * 1024 * 1024) .. 'b'\n"
+         "while a < b do end",
+         false, "long.lua:3:"},
+        // Concatenations whose result is already interned allocate nothing.
+        {"local s = string.rep('x', 8 * 1024 * 1024)\n"
+         "local t = s .. s\n"
+         "while true do local u = s .. s end",
+         false, "long.lua:3:"},
+        // A number read from a string padded with spaces.
+        {"local s = '1' .. string.rep(' ', 16 * 1024 * 1024)\n"
+         "while true do local n = s + 0 end",
+         false, "long.lua:2:"},
+        // In a coroutine the body starts.
+        {"local a = string.rep('x', 8 * 1024 * 1024) .. 'a'\n"
+         "local b = string.rep('x', 8 * 1024 * 1024) .. 'b'\n"
+         "coroutine.wrap(function() while a < b do end end)()",
+         false, "long.lua:3:"},
+        // A hook run on strings the body made in its own run.
+        {"a = string.rep('x', 8 * 1024 * 1024) .. 'a'\n"
+         "b = string.rep('x', 8 * 1024 * 1024) .. 'b'\n"
+         "function Ping(n) while a < b do end end",
+         true, "long.lua:3:"},
+    };
+    for (const FaultCase& c : cases) {
+        ExpectFault("long.lua", c, "time limit");
+        ExpectScriptsStillRun();
+    }
+}
+
 // Lua 5.1's pattern semantics, matched by the engine's own matcher.
 TEST_F(ScriptLimits, PatternsKeepLuaSemantics)
 {
