@@ -4,6 +4,7 @@
 #include "framework/Quillworks_GameObject.h"
 #include "framework/Quillworks_Layer.h"
 #include "framework/Quillworks_ObjectScriptMethods.h"
+#include "math/Math_ScriptClone.h"
 #include "math/Math_ScriptRows.h"
 
 #include <lua.hpp>
@@ -202,7 +203,7 @@ int CloneScriptMethod(lua_State* L)
         return 0;
     if (clone->GetScript())
         clone->RunScript(false);
-    clone->PushToScript(L);
+    Math::PushScriptClone(L, clone);
     return 1;
 }
 

@@ -2,6 +2,7 @@
 // ("ParticleEmitter", "PointEmitter", ... "FilledRectangleEmitter").
 #include "framework/Quillworks_ParticleEmitter.h"
 #include "framework/Quillworks_SceneScriptTables.h"
+#include "math/Math_ScriptClone.h"
 #include "math/Math_ScriptRows.h"
 
 namespace Quillworks {
@@ -28,7 +29,11 @@ int GetPositionAndDirection(lua_State* L)
 
 int Clone(lua_State* L)
 {
-    return Math::ScriptRows::PushValue(L, static_cast<ParticleEmitter*>(Self<ParticleEmitter>(L)->Clone()));
+    Core::Object* clone = Self<ParticleEmitter>(L)->Clone();
+    if (!clone)
+        return 0;
+    Math::PushScriptClone(L, clone);
+    return 1;
 }
 
 // (object, name)

@@ -5,6 +5,7 @@
 #include "framework/Quillworks_ParticleSystem.h"
 #include "framework/Quillworks_SceneScriptTables.h"
 #include "framework/Quillworks_Viewport.h"
+#include "math/Math_ScriptClone.h"
 #include "math/Math_ScriptRows.h"
 
 namespace Quillworks {
@@ -55,9 +56,12 @@ int Clone(lua_State* L)
     ParticleSystem* clone = static_cast<ParticleSystem*>(self->Clone());
     // A clone given a script of its own runs the original's chunk, without
     // "Constructor".
+    if (!clone)
+        return 0;
     if (clone->GetScript())
         clone->RunScript(false);
-    return Math::ScriptRows::PushValue(L, clone);
+    Math::PushScriptClone(L, clone);
+    return 1;
 }
 
 const luaL_Reg kMethods[] = {

@@ -236,6 +236,13 @@ void PushNewScriptObject(lua_State* L, Core::Object* object, const char* metatab
     KeepWithHandle(L, object, &ReleaseReference);
 }
 
+void KeepScriptObject(lua_State* L, Core::Object* object)
+{
+    KeepWithHandle(L, object, &ReleaseReference);
+    // Taken only once the keeper that gives it back exists.
+    object->AddRef();
+}
+
 void RaiseScriptObjectError(lua_State* L, int index, const char* expected)
 {
     if (IsDeadScriptHandle(L, index))

@@ -136,6 +136,9 @@ T* CheckScriptPointer(lua_State* L, int index, const char* metatable)
 typedef void (*ScriptObjectRelease)(void* object);
 void PushOwnedScriptPointer(lua_State* L, void* object, const char* metatable, ScriptObjectRelease release);
 void PushNewScriptObject(lua_State* L, Core::Object* object, const char* metatable);
+// The object's handle at the top of L takes a reference to it, released
+// when the handle is collected.
+void KeepScriptObject(lua_State* L, Core::Object* object);
 
 // The engine takes over an object that a script constructor made and that
 // the pointer handle at index keeps: the handle no longer keeps it, so

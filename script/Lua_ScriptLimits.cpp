@@ -6,8 +6,10 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 namespace Lua::ScriptEngine {
 
@@ -15,6 +17,13 @@ namespace {
 
 // Instructions between two checks of a running thread.
 const int kCheckInterval = 1000;
+// Blocks from this size on may hold a string that one instruction walks
+// whole (a compare, a concatenation whose result is already interned, a
+// conversion to a number). The bytes such blocks hold shorten the check
+// interval so that one interval of those instructions stays near 0.2 s
+// (about 1 ns per byte walked on this machine).
+const size_t kLargeBlock = 64 * 1024;
+const double kLargeBytesPerInterval = 2e8;
 
 struct Limits {
     int depth = 0;
@@ -22,6 +31,14 @@ struct Limits {
     long long used = 0;
     std::size_t ceiling = kDefaultMemoryCeiling;
     std::size_t inUse = 0;
+    std::size_t largeBytes = 0;
+    // The thread running script code in the current run, if known.
+    lua_State* running = nullptr;
+    // Clocks at the run's first check (0: not yet), and when the thread's
+    // CPU time must be read next.
+    double runStart = 0.0;
+    double cpuStart = 0.0;
+    double nextCpuCheck = 0.0;
     bool pending = false;
     // Whether the text already says where the fault happened.
     bool located = false;
@@ -39,6 +56,10 @@ Limits& TheLimits()
 const size_t kGrowthAfterFault = 4096;
 
 void NoteBudgetFault();
+void ShortenInterval(lua_State* L);
+bool RanPastTimeLimit(Limits& limits);
+void SetFault(const std::string& text, bool located);
+std::string TimeText(const std::string& where);
 
 void* Allocate(void* data, void* block, size_t oldSize, size_t newSize)
 {
@@ -46,6 +67,8 @@ void* Allocate(void* data, void* block, size_t oldSize, size_t newSize)
     if (newSize == 0) {
         std::free(block);
         limits.inUse -= oldSize;
+        if (block && oldSize >= kLargeBlock)
+            limits.largeBytes -= oldSize;
         return nullptr;
     }
     if (newSize > oldSize && limits.inUse - oldSize + newSize > limits.ceiling)
@@ -55,12 +78,25 @@ void* Allocate(void* data, void* block, size_t oldSize, size_t newSize)
         limits.used += static_cast<long long>(newSize - oldSize) / kBytesPerInstruction;
         if (limits.used > limits.budget)
             NoteBudgetFault();
+        // A large block may cost more time (fresh pages) than its bytes'
+        // share of the budget: the clock is checked here too.
+        if (newSize >= kLargeBlock && !limits.pending && RanPastTimeLimit(limits))
+            SetFault(TimeText(std::string()), false);
         if (limits.pending && newSize - oldSize > kGrowthAfterFault)
             return nullptr;
     }
     void* grown = std::realloc(block, newSize);
-    if (grown)
-        limits.inUse = limits.inUse - oldSize + newSize;
+    if (!grown)
+        return nullptr;
+    limits.inUse = limits.inUse - oldSize + newSize;
+    if (block && oldSize >= kLargeBlock)
+        limits.largeBytes -= oldSize;
+    if (newSize >= kLargeBlock) {
+        limits.largeBytes += newSize;
+        // The running thread must not finish a countdown set for less data.
+        if (limits.depth > 0 && limits.running)
+            ShortenInterval(limits.running);
+    }
     return grown;
 }
 
@@ -106,11 +142,55 @@ void NoteBudgetFault()
     SetFault(BudgetText(std::string()), false);
 }
 
+int CheckInterval()
+{
+    const Limits& limits = TheLimits();
+    if (static_cast<double>(limits.largeBytes) * kCheckInterval <= kLargeBytesPerInterval)
+        return kCheckInterval;
+    return std::max(1, static_cast<int>(kLargeBytesPerInterval / static_cast<double>(limits.largeBytes)));
+}
+
 void CheckEveryInstruction(lua_State* L, bool every)
 {
-    const int interval = every ? 1 : kCheckInterval;
+    const int interval = every ? 1 : CheckInterval();
     if (lua_gethookcount(L) != interval)
         lua_sethook(L, lua_gethook(L), LUA_MASKCOUNT, interval);
+}
+
+double Seconds(clockid_t clock)
+{
+    timespec now{};
+    clock_gettime(clock, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Reading the thread's CPU clock is a system call, dearer than a thousand
+// instructions; the monotonic clock is cheap. A thread's CPU time never
+// runs ahead of the wall clock, so the CPU clock is read only when the
+// wall clock says the limit may have passed.
+bool RanPastTimeLimit(Limits& limits)
+{
+    const double now = Seconds(CLOCK_MONOTONIC);
+    if (limits.runStart == 0.0) {
+        limits.runStart = now;
+        limits.cpuStart = Seconds(CLOCK_THREAD_CPUTIME_ID);
+        limits.nextCpuCheck = now + kRunTimeLimit;
+        return false;
+    }
+    if (now < limits.nextCpuCheck)
+        return false;
+    const double left = kRunTimeLimit - (Seconds(CLOCK_THREAD_CPUTIME_ID) - limits.cpuStart);
+    if (left <= 0.0)
+        return true;
+    limits.nextCpuCheck = now + left;
+    return false;
+}
+
+std::string TimeText(const std::string& where)
+{
+    char limit[32];
+    std::snprintf(limit, sizeof limit, "%g", kRunTimeLimit);
+    return where + "the script ran past its time limit of " + limit + " s of CPU time";
 }
 
 // Until the outermost call returns, a thread of a failed run fails at its
@@ -119,21 +199,31 @@ void CountHook(lua_State* L, lua_Debug*)
 {
     Limits& limits = TheLimits();
     if (limits.depth == 0 || !limits.pending) {
+        const int ran = lua_gethookcount(L);
         CheckEveryInstruction(L, false);
         if (limits.depth == 0)
             return;
-        limits.used += kCheckInterval;
+        limits.used += ran;
         if (limits.used > limits.budget)
             SetFault(BudgetText(Where(L)), true);
         else if (limits.inUse > limits.ceiling - limits.ceiling / 16)
             SetFault(Where(L) + "the scripts' memory is at its ceiling of " + std::to_string(limits.ceiling) +
                          " bytes",
                      true);
+        else if (RanPastTimeLimit(limits))
+            SetFault(TimeText(Where(L)), true);
         if (!limits.pending)
             return;
     }
     CheckEveryInstruction(L, true);
     RaisePendingFault(L);
+}
+
+void ShortenInterval(lua_State* L)
+{
+    const int interval = CheckInterval();
+    if (lua_gethookcount(L) > interval)
+        lua_sethook(L, &CountHook, LUA_MASKCOUNT, interval);
 }
 
 } // namespace
@@ -253,6 +343,24 @@ void CheckStack(lua_State* L)
         RaiseFault(L, kStackText);
 }
 
+lua_State* EnterThread(lua_State* T)
+{
+    Limits& limits = TheLimits();
+    lua_State* previous = limits.running;
+    limits.running = T;
+    if (!limits.pending)
+        ShortenInterval(T);
+    return previous;
+}
+
+void LeaveThread(lua_State* previous)
+{
+    Limits& limits = TheLimits();
+    limits.running = previous;
+    if (previous && !limits.pending)
+        ShortenInterval(previous);
+}
+
 int Protect(lua_State* L, int (*f)(lua_State*), void* data)
 {
     return lua_cpcall(L, f, data);
@@ -269,15 +377,20 @@ CallScope::CallScope(const std::string& what) : m_entered(false)
         SetFault(what + ": " + kStackText, false);
         return;
     }
-    if (limits.depth++ == 0)
+    if (limits.depth++ == 0) {
         limits.used = 0;
+        limits.runStart = 0.0;
+    }
     m_entered = true;
 }
 
 CallScope::~CallScope()
 {
     Limits& limits = TheLimits();
-    if (!m_entered || --limits.depth > 0 || !limits.pending)
+    if (!m_entered || --limits.depth > 0)
+        return;
+    limits.running = nullptr;
+    if (!limits.pending)
         return;
     const std::string text = limits.fault;
     limits.pending = false;

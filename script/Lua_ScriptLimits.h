@@ -22,6 +22,10 @@ const std::size_t kDefaultMemoryCeiling = std::size_t(256) << 20;
 const std::size_t kStackReserve = std::size_t(1) << 20;
 // Bytes allocated or copied per instruction of the budget.
 const long long kBytesPerInstruction = 64;
+// CPU seconds of the main thread one outermost script call may take: one
+// instruction may be long (a compare, concatenation or number conversion
+// of a large string), so instructions alone do not bound a run.
+const double kRunTimeLimit = 1.0;
 
 // Instructions one outermost script call (with all it calls) may run.
 void SetInstructionBudget(long long instructions);
@@ -52,6 +56,12 @@ void ChargeWork(lua_State* L, long long instructions);
 void CheckStack(lua_State* L);
 // Bytes of C stack left below the caller on the calling thread.
 std::size_t StackLeft();
+
+// Marks T as the thread that runs script code from here on and gives it
+// the check interval that the scripts' large blocks call for. Returns the
+// thread that ran before, for LeaveThread when T returns or yields.
+lua_State* EnterThread(lua_State* T);
+void LeaveThread(lua_State* previous);
 
 // Runs f(L) through lua_cpcall with `data` as its light userdata: an engine
 // entry into Lua whose errors (memory included) come back as a status

@@ -216,8 +216,16 @@ void UpdateHooks(benchmark::State& state)
 }
 BENCHMARK(UpdateHooks);
 
-// Runs that end at the default instruction budget, each a different way of
-// spending it: the CPU seconds one such run holds the main thread.
+std::string g_lastError;
+
+void KeepLastError(Lua::ScriptEngine::ErrorKind, const char* text)
+{
+    g_lastError = text;
+}
+
+// Runs that end at the default instruction budget or time limit, each a
+// different way of spending it: the CPU seconds one such run holds the main
+// thread.
 void RunToTheBudget(benchmark::State& state)
 {
     static const char* const kRuns[] = {
@@ -229,10 +237,15 @@ void RunToTheBudget(benchmark::State& state)
         "local s = string.rep('x', 1024 * 1024) while true do local r = string.gsub(s, 'x', 'y') end",
         "local s = '--' .. string.rep(' ', 1024 * 1024) while true do loadstring(s) end",
         "local t = {} for i = 1, 100000 do t[i] = {} end while true do collectgarbage() end",
+        // Runs of long instructions, ended by the run's time limit.
+        "local a, b = string.rep('x', 32 * 1024 * 1024) .. 'a', string.rep('x', 32 * 1024 * 1024) .. 'b' "
+        "while a < b do end",
+        "local s = string.rep('x', 32 * 1024 * 1024) local t = s .. s while true do local u = s .. s end",
+        "local s = '1' .. string.rep(' ', 32 * 1024 * 1024) while true do local n = s + 0 end",
     };
     const char* run = kRuns[state.range(0)];
     Lua::ScriptEngine::Init();
-    Lua::ScriptEngine::SetErrorReporter([](Lua::ScriptEngine::ErrorKind, const char*) {});
+    Lua::ScriptEngine::SetErrorReporter(&KeepLastError);
     const std::string path = WriteScript(run);
     double seconds = 0.0;
     for (auto _ : state) {
@@ -246,12 +259,14 @@ void RunToTheBudget(benchmark::State& state)
         lua_gc(Lua::ScriptEngine::GetLuaState(), LUA_GCCOLLECT, 0);
     }
     state.counters["cpu_seconds_per_run"] = seconds / static_cast<double>(state.iterations());
-    state.SetLabel(run);
+    // Which limit ended it: the error without its place.
+    const std::size_t what = g_lastError.find("the script");
+    state.SetLabel(std::string(run) + " => " + (what == std::string::npos ? g_lastError : g_lastError.substr(what)));
     Lua::ScriptEngine::SetErrorReporter(nullptr);
     Lua::ScriptEngine::Shutdown();
     std::remove(path.c_str());
 }
-BENCHMARK(RunToTheBudget)->DenseRange(0, 7)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(RunToTheBudget)->DenseRange(0, 10)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void PlainLuaCall(benchmark::State& state)
 {

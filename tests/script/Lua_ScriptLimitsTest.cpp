@@ -1,5 +1,6 @@
 #include "Script_TestEngine.h"
 
+#include "framework/Quillworks_Camera.h"
 #include "script/Lua_LuaScript.h"
 #include "script/Lua_ScriptEngine.h"
 #include "script/Lua_LuaScriptHost.h"
@@ -257,6 +258,72 @@ TEST_F(ScriptLimits, PatternsAndStringBuildingAreChargedToTheBudget)
         ExpectFault("patterns.lua", c, "budget of 1000000 instructions");
         ExpectScriptsStillRun();
     }
+}
+
+// Runs the instruction count alone does not bound: instructions that each
+// walk a whole large string (made in the same run or an earlier one), and
+// engine objects a script makes and keeps outside Lua. Each run ends with a
+// script error naming its place, far inside its instruction budget.
+TEST_F(ScriptLimits, RunsBeyondTheInstructionCountEndWithAScriptError)
+{
+    struct Case {
+        FaultCase fault;
+        const char* limit;
+        // Bytes the scripts may take beyond what they hold; 0: the default
+        // ceiling.
+        std::size_t headroom;
+    };
+    const Case cases[] = {
+        // Compares with a long common prefix.
+        {{"local a = string.rep('x', 8 * 1024 * 1024) .. 'a'\n"
+          "local b = string.rep('x', 8 * 1024 * 1024) .. 'b'\n"
+          "while a < b do end",
+          false, "long.lua:3:"},
+         "time limit", 0},
+        // Concatenations whose result is already interned allocate nothing.
+        {{"local s = string.rep('x', 8 * 1024 * 1024)\n"
+          "local t = s .. s\n"
+          "while true do local u = s .. s end",
+          false, "long.lua:3:"},
+         "time limit", 0},
+        // A number read from a string padded with spaces.
+        {{"local s = '1' .. string.rep(' ', 16 * 1024 * 1024)\n"
+          "while true do local n = s + 0 end",
+          false, "long.lua:2:"},
+         "time limit", 0},
+        // In a coroutine the body starts.
+        {{"local a = string.rep('x', 8 * 1024 * 1024) .. 'a'\n"
+          "local b = string.rep('x', 8 * 1024 * 1024) .. 'b'\n"
+          "coroutine.wrap(function() while a < b do end end)()",
+          false, "long.lua:3:"},
+         "time limit", 0},
+        // A hook run on strings the body made in its own run.
+        {{"a = string.rep('x', 8 * 1024 * 1024) .. 'a'\n"
+          "b = string.rep('x', 8 * 1024 * 1024) .. 'b'\n"
+          "function Ping(n) while a < b do end end",
+          true, "long.lua:3:"},
+         "time limit", 0},
+        // Clones kept by an engine object, not by Lua.
+        {{"local i = 0\n"
+          "while true do i = i + 1 master:AddManagedObject(master:Clone(), 'c') end",
+          false, "long.lua:2:"},
+         "memory", 8u << 20},
+    };
+    Quillworks::Camera* master = new Quillworks::Camera();
+    master->AddRef();
+    master->PushToScript(Shared());
+    lua_setfield(Shared(), LUA_GLOBALSINDEX, "master");
+    for (const Case& c : cases) {
+        lua_gc(Shared(), LUA_GCCOLLECT, 0);
+        ScriptEngine::SetMemoryCeiling(c.headroom ? ScriptEngine::GetMemoryInUse() + c.headroom
+                                                  : ScriptEngine::kDefaultMemoryCeiling);
+        ExpectFault("long.lua", c.fault, c.limit);
+        ScriptEngine::SetMemoryCeiling(ScriptEngine::kDefaultMemoryCeiling);
+        ExpectScriptsStillRun();
+    }
+    lua_pushnil(Shared());
+    lua_setfield(Shared(), LUA_GLOBALSINDEX, "master");
+    master->Release();
 }
 
 // Lua 5.1's pattern semantics, matched by the engine's own matcher.
