@@ -238,7 +238,6 @@ const std::set<std::vector<std::string>>& KnownLoops()
         {"game/content/KELMIR_CollisionActors", "game/content/KELMIR_CollisionActorsRows"},
         {"game/content/KELMIR_ContentRows", "game/content/KELMIR_ContentSpecs"},
         // The engine's classes that reach each other both ways.
-        {"core/Core_ClassRegistry", "core/Core_Object"},
         {
             "engine/Engine_Camera", "engine/Engine_Group", "engine/Engine_Node", "engine/Engine_SceneGraph",
             "engine/Engine_Sprite", "engine/Engine_TransformationGroup", "engine/Engine_Viewport",
