@@ -256,7 +256,6 @@ const std::set<std::vector<std::string>>& KnownLoops()
             "math/Math_Circle2D", "math/Math_Geometry2D", "math/Math_Line2D", "math/Math_LineSegment2D",
             "math/Math_Point2D", "math/Math_Ray2D", "math/Math_ScriptBridge", "math/Math_ScriptValues"
         },
-        {"pal/PAL_MessagePump", "pal/PAL_Window"},
         {
             "physics/Physics_ConstraintSolver", "physics/Physics_Contact", "physics/Physics_Force",
             "physics/Physics_Forces", "physics/Physics_Joint", "physics/Physics_PhysicsEngine",
