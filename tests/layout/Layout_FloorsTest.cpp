@@ -251,7 +251,6 @@ const std::set<std::vector<std::string>>& KnownLoops()
             "framework/Quillworks_Sprite", "framework/Quillworks_Viewport"
         },
         {"gui/Gui_Button", "gui/Gui_Control", "gui/Gui_Form", "gui/Gui_HUD", "gui/Gui_RadioButton"},
-        {"math/Internal_PlaneSide", "math/Math_Plane", "math/Math_Vector3D"},
         {
             "math/Math_Circle2D", "math/Math_Geometry2D", "math/Math_Line2D", "math/Math_LineSegment2D",
             "math/Math_Point2D", "math/Math_Ray2D", "math/Math_ScriptBridge", "math/Math_ScriptValues"
