@@ -252,10 +252,6 @@ const std::set<std::vector<std::string>>& KnownLoops()
         },
         {"gui/Gui_Button", "gui/Gui_Control", "gui/Gui_Form", "gui/Gui_HUD", "gui/Gui_RadioButton"},
         {
-            "math/Math_Circle2D", "math/Math_Geometry2D", "math/Math_Line2D", "math/Math_LineSegment2D",
-            "math/Math_Point2D", "math/Math_Ray2D", "math/Math_ScriptBridge", "math/Math_ScriptValues"
-        },
-        {
             "physics/Physics_ConstraintSolver", "physics/Physics_Contact", "physics/Physics_Force",
             "physics/Physics_Forces", "physics/Physics_Joint", "physics/Physics_PhysicsEngine",
             "physics/Physics_RigidBody"
