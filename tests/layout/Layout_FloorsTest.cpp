@@ -257,10 +257,6 @@ const std::set<std::vector<std::string>>& KnownLoops()
             "physics/Physics_RigidBody"
         },
         {
-            "renderer/Internal_OGLRenderer", "renderer/Internal_TextureCache", "renderer/Internal_TextureOGL",
-            "renderer/Renderer_PicturePrefetch"
-        },
-        {
             "script/Lua_LuaPatternMatcher", "script/Lua_LuaScript", "script/Lua_ScriptEngine", "script/Lua_ScriptFile",
             "script/Lua_ScriptGuards", "script/Lua_ScriptLibrary", "script/Lua_ScriptLimits", "script/Lua_ScriptLoaders",
             "script/Lua_ScriptStrings", "script/Lua_ValueCopy"
