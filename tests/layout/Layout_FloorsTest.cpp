@@ -250,7 +250,6 @@ const std::set<std::vector<std::string>>& KnownLoops()
             "framework/Quillworks_Line", "framework/Quillworks_Playlist", "framework/Quillworks_SoundEngineAccess",
             "framework/Quillworks_Sprite", "framework/Quillworks_Viewport"
         },
-        {"gui/Gui_Button", "gui/Gui_Control", "gui/Gui_Form", "gui/Gui_HUD", "gui/Gui_RadioButton"},
         {
             "physics/Physics_ConstraintSolver", "physics/Physics_Contact", "physics/Physics_Force",
             "physics/Physics_Forces", "physics/Physics_Joint", "physics/Physics_PhysicsEngine",
