@@ -1,7 +1,5 @@
 #include "core/Core_ClassRegistry.h"
 
-#include "core/Core_Object.h"
-
 #include <cstdlib>
 #include <cstring>
 #include <map>

@@ -1,6 +1,7 @@
 #include "engine/Engine_Camera.h"
 
 #include "engine/Internal_RenderQueue.h"
+#include "renderer/Renderer_EngineEffects.h"
 #include "renderer/Renderer_IRenderer.h"
 
 namespace Engine {

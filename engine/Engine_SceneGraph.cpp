@@ -2,6 +2,7 @@
 
 #include "engine/Engine_Camera.h"
 #include "engine/Engine_Viewport.h"
+#include "renderer/Renderer_EngineEffects.h"
 #include "renderer/Renderer_IRenderer.h"
 
 #include <cstring>

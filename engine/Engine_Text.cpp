@@ -5,6 +5,7 @@
 #include "engine/Engine_TextureFolder.h"
 #include "engine/Internal_RenderQueue.h"
 #include "pal/PAL_Executable.h"
+#include "renderer/Renderer_EngineEffects.h"
 
 #include <cfloat>
 

@@ -2,6 +2,7 @@
 
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
+#include "renderer/Renderer_EngineEffects.h"
 
 namespace Engine {
 

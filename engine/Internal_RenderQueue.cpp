@@ -4,6 +4,7 @@
 
 #include "engine/Engine_Camera.h"
 #include "engine/Engine_SceneGraph.h"
+#include "renderer/Renderer_EngineEffects.h"
 #include "renderer/Renderer_IRenderer.h"
 #include "renderer/Renderer_ParticleEffect.h"
 #include "renderer/Renderer_ScissorState.h"

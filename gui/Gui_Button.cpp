@@ -2,8 +2,8 @@
 
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
+#include "gui/Gui_ControlHost.h"
 #include "gui/Gui_Graphics.h"
-#include "gui/Gui_HUD.h"
 #include "gui/Gui_Paths.h"
 #include "input/Input_Mouse.h"
 
@@ -16,7 +16,7 @@ void GUI::Button::PushToScript(lua_State* state) { PushUserdata(state, this, "Bu
 Button::Button()
     : normalFrame(0), pressedFrame(1), hoverFrame(2), disabledFrame(4), focusedFrame(3), state(Normal)
 {
-    HUD* hud = HUD::Instance();
+    ControlHost* hud = ControlHost::Instance();
     if (hud && hud->IsLoading())
         return;
     SetFont("DefaultFont");

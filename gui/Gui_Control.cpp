@@ -6,12 +6,11 @@
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
 #include "engine/Engine_FontCache.h"
+#include "gui/Gui_ControlHost.h"
 #include "gui/Gui_CursorManager.h"
 #include "gui/Gui_Graphics.h"
-#include "gui/Gui_HUD.h"
 #include "gui/Gui_Mouse.h"
 #include "gui/Gui_Paths.h"
-#include "gui/Gui_RadioButton.h"
 #include "input/Input_Keyboard.h"
 #include "input/Input_Mouse.h"
 #include "renderer/Renderer_IRenderer.h"
@@ -21,6 +20,12 @@
 namespace GUI {
 
 QUILL_REGISTER_CLASS(GUI::Control, "GUI::Control")
+
+float updateStampCounter = 0.0f;
+
+namespace {
+Control::RadioGroupCheck g_radioGroupCheck = nullptr;
+}
 
 void GUI::Control::PushToScript(lua_State* state) { PushUserdata(state, this, "Control"); }
 
@@ -98,7 +103,7 @@ void Control::Init(const Math::Point2D& position, const Math::Point2D& size)
     cursor->SetHotSpot(Math::Point2D(0.0f, 32.0f));
     UpdateLayout();
     updateStamp = 0.0f;
-    if (HUD* hud = HUD::Instance())
+    if (ControlHost* hud = ControlHost::Instance())
         if (hud->IsLoading())
             hud->NoteControlMade(this);
 }
@@ -106,7 +111,7 @@ void Control::Init(const Math::Point2D& position, const Math::Point2D& size)
 Control::~Control()
 {
     life.reset();
-    if (HUD* hud = HUD::Instance()) {
+    if (ControlHost* hud = ControlHost::Instance()) {
         if (hud->IsLoading())
             hud->ForgetControlMade(this);
         hud->UnregisterControl(this);
@@ -157,7 +162,7 @@ void Control::OnResize() { FireHandlers(onResize, this); }
 
 void Control::OnMouseDown(MouseEventArgs* args)
 {
-    HUD* hud = HUD::Instance();
+    ControlHost* hud = ControlHost::Instance();
     if (dropDownPart) {
         if (parent)
             parent->FocusInParent();
@@ -287,7 +292,7 @@ bool Control::AddControl(const Core::Pointer<Control>& control)
     for (const Control* up = this; up; up = up->parent)
         if (up == control.Get())
             return false;
-    if (HUD* hud = HUD::Instance())
+    if (ControlHost* hud = ControlHost::Instance())
         for (const Core::Pointer<Control>& form : hud->GetForms())
             if (form == control)
                 return false;
@@ -298,7 +303,7 @@ bool Control::AddControl(const Core::Pointer<Control>& control)
     SortTabOrder();
     control->UpdatePosition();
     lastAddedChild = control.Get();
-    if (HUD* hud = HUD::Instance())
+    if (ControlHost* hud = ControlHost::Instance())
         hud->RegisterControl(control.Get());
     return true;
 }
@@ -308,20 +313,20 @@ void Control::RemoveControl(const Core::Pointer<Control>& control)
     if (!control)
         return;
     pendingRemovals.push_back(control);
-    if (HUD* hud = HUD::Instance())
+    if (ControlHost* hud = ControlHost::Instance())
         hud->ForgetControl(control.Get());
 }
 
 void Control::Destroy()
 {
-    if (HUD* hud = HUD::Instance())
+    if (ControlHost* hud = ControlHost::Instance())
         hud->QueueDelete(this);
 }
 
 void Control::DestroyNow()
 {
     DetachChildren();
-    HUD* hud = HUD::Instance();
+    ControlHost* hud = ControlHost::Instance();
     if (parent)
         parent->RemoveControl(Core::Pointer<Control>(this));
     else if (hud)
@@ -335,7 +340,7 @@ void Control::DetachChildren()
     const std::vector<Core::Pointer<Control>> held = children;
     for (const Core::Pointer<Control>& child : held)
         child->DetachChildren();
-    if (HUD* hud = HUD::Instance())
+    if (ControlHost* hud = ControlHost::Instance())
         hud->UnregisterControl(this);
     children.clear();
 }
@@ -352,7 +357,7 @@ void Control::ProcessPendingRemovals()
         EraseFirst(children, c.Get());
         EraseFirst(tabOrder, c.Get());
         SortTabOrder();
-        if (HUD* hud = HUD::Instance())
+        if (ControlHost* hud = ControlHost::Instance())
             hud->UnregisterControl(c.Get());
         if (c->parent == this && !Contains(children, c.Get()))
             c->parent = nullptr;
@@ -546,7 +551,7 @@ void Control::SetFocus()
     if (!IsEnabledInTree())
         return;
     focused = true;
-    if (HUD* hud = HUD::Instance())
+    if (ControlHost* hud = ControlHost::Instance())
         hud->SetFocusedControl(this);
 }
 
@@ -555,7 +560,7 @@ void Control::KillFocus()
     if (!IsEnabledInTree())
         return;
     focused = false;
-    HUD* hud = HUD::Instance();
+    ControlHost* hud = ControlHost::Instance();
     if (hud && hud->GetFocusedControl() == this)
         hud->SetFocusedControl(nullptr);
 }
@@ -570,7 +575,7 @@ void Control::Activate()
 {
     if (!IsEnabledInTree() || !IsVisibleInTree())
         return;
-    if (HUD* hud = HUD::Instance())
+    if (ControlHost* hud = ControlHost::Instance())
         hud->SetActiveControl(this);
     if (parent)
         parent->activeChild = this;
@@ -586,7 +591,7 @@ void Control::RestoreActiveChild()
 
 void Control::ActivateForm()
 {
-    HUD* hud = HUD::Instance();
+    ControlHost* hud = ControlHost::Instance();
     if (!hud)
         return;
     Control* root = this;
@@ -604,38 +609,29 @@ void Control::ActivateForm()
 
 bool Control::IsHovered() const
 {
-    HUD* hud = HUD::Instance();
+    ControlHost* hud = ControlHost::Instance();
     return hud && hud->GetHoveredControl() == this;
 }
 
 bool Control::IsActiveForm() const
 {
-    HUD* hud = HUD::Instance();
+    ControlHost* hud = ControlHost::Instance();
     return hud && hud->GetActiveForm() == this;
 }
 
 void Control::CheckRadioGroup()
 {
-    std::vector<RadioButton*> group;
-    for (const Core::Pointer<Control>& child : children)
-        if (RadioButton* radio = dynamic_cast<RadioButton*>(child.Get()))
-            group.push_back(radio);
-    for (RadioButton* radio : group)
-        if (radio->GetChecked())
-            return;
-    for (RadioButton* radio : group) {
-        if (radio->IsEnabledInTree()) {
-            radio->SetChecked(true);
-            return;
-        }
-    }
+    if (g_radioGroupCheck)
+        g_radioGroupCheck(children);
 }
+
+void Control::SetRadioGroupCheck(RadioGroupCheck check) { g_radioGroupCheck = check; }
 
 // ------------------------------------------------------------ per frame
 
 bool Control::IsBlockedByModal() const
 {
-    HUD* hud = HUD::Instance();
+    ControlHost* hud = ControlHost::Instance();
     const Control* modal = hud ? hud->GetModalForm() : nullptr;
     return modal && modal != this && modal != parent;
 }
@@ -645,7 +641,7 @@ bool Control::IsBlockedByModal() const
 // clock, and the release that makes a click.
 void Control::ProcessInput(float dt)
 {
-    HUD* hud = HUD::Instance();
+    ControlHost* hud = ControlHost::Instance();
     Input::Mouse* mouse = Input::GetMouse();
     Input::Keyboard* keyboard = Input::GetKeyboard();
     Control* hovered = hud ? hud->GetHoveredControl() : nullptr;
@@ -708,7 +704,7 @@ void Control::HoverAndMove(Input::Mouse* mouse, bool blocked)
     }
 }
 
-void Control::Press(HUD* hud, Input::Mouse* mouse, bool blocked)
+void Control::Press(ControlHost* hud, Input::Mouse* mouse, bool blocked)
 {
     if (!mouseOver || !mouse || !(mouse->IsDown(0) || mouse->IsDown(1) || mouse->IsDown(2)))
         return;
@@ -794,7 +790,7 @@ void Control::ProcessFrame(float dt)
 Core::Object* Control::ReadPlain(Core::File& file)
 {
     Core::Object* object = file.ReadObject();
-    HUD* hud = HUD::Instance();
+    ControlHost* hud = ControlHost::Instance();
     if (object && hud && hud->IsLoading())
         hud->KeepWhileLoading(object);
     return object;
@@ -804,7 +800,7 @@ Control* Control::ReadPlainControl(Core::File& file)
 {
     // A reference to an object of another class fails the file.
     Control* control = file.ReadObjectAs<Control>();
-    HUD* hud = HUD::Instance();
+    ControlHost* hud = ControlHost::Instance();
     if (control && hud && hud->IsLoading())
         hud->KeepWhileLoading(control);
     return control;
@@ -859,7 +855,7 @@ void Control::Load(Core::File* file)
     userData = ReadPlain(f);
     // Nothing holds user data: outside a HUD load, which keeps what it
     // knows, it would outlive the file that made it.
-    HUD* hud = HUD::Instance();
+    ControlHost* hud = ControlHost::Instance();
     if (!hud || !hud->IsLoading())
         userData = nullptr;
     f >> tabOrder >> width >> height >> lastMousePosition >> mouseInside >> pressed >> dropDownPart >>

@@ -22,7 +22,11 @@ class Mouse;
 namespace GUI {
 
 class Control;
-class HUD;
+class ControlHost;
+
+// Controls processed so far in the current HUD update; each control's
+// stamp (and drawing depth) is the count when it was processed.
+extern float updateStampCounter;
 
 // What the argument-carrying mouse events pass on.
 struct MouseEventArgs {
@@ -222,6 +226,11 @@ public:
     bool IsActiveForm() const;
     // The first frame's check of the radio buttons among the children.
     void CheckRadioGroup();
+    // What CheckRadioGroup does with a control's children. The radio button
+    // installs it when the first one is made: until then no child can be
+    // one, and there is nothing to check.
+    typedef void (*RadioGroupCheck)(const std::vector<Core::Pointer<Control>>& children);
+    static void SetRadioGroupCheck(RadioGroupCheck check);
 
     void ProcessFrame(float dt);
 
@@ -264,7 +273,7 @@ protected:
     // The steps of ProcessInput.
     void TrackMouseInside(bool mayEnter, bool mayLeave);
     void HoverAndMove(Input::Mouse* mouse, bool blocked);
-    void Press(HUD* hud, Input::Mouse* mouse, bool blocked);
+    void Press(ControlHost* hud, Input::Mouse* mouse, bool blocked);
     void AdvanceClickClock(float dt);
     void ReleaseButton(Input::Mouse* mouse);
 

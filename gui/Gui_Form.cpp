@@ -2,8 +2,8 @@
 
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
+#include "gui/Gui_ControlHost.h"
 #include "gui/Gui_Graphics.h"
-#include "gui/Gui_HUD.h"
 #include "gui/Gui_Mouse.h"
 #include "gui/Gui_Paths.h"
 #include "input/Input_Mouse.h"
@@ -26,7 +26,7 @@ Form::Form()
       leftBorderWidth(8.0f), rightBorderWidth(8.0f), inactiveModulationColor(0.0f, 0.0f, 0.0f, 1.0f),
       dragging(false)
 {
-    HUD* hud = HUD::Instance();
+    ControlHost* hud = ControlHost::Instance();
     if (hud && hud->IsLoading())
         return;
     width = 256.0f;
@@ -260,7 +260,7 @@ void Form::SetModal(bool value)
     if (value == modal)
         return;
     modal = value;
-    HUD* hud = HUD::Instance();
+    ControlHost* hud = ControlHost::Instance();
     if (!hud)
         return;
     if (value) {

@@ -13,8 +13,6 @@
 
 namespace GUI {
 
-float updateStampCounter = 0.0f;
-
 namespace {
 
 std::uint64_t g_serials = 0;
@@ -50,6 +48,7 @@ HUD::HUD()
     graphics.reset(new Graphics());
     cursorManager = new CursorManager();
     LiveInstances<HUD>::Add(this);
+    ControlHost::SetFinder([]() -> ControlHost* { return HUD::Instance(); });
     ShowSystemCursor(false);
     defaultCursor = new Cursor(GetCursorPath("Arrow.png"));
     defaultCursor->SetHotSpot(Math::Point2D(0.0f, 32.0f));

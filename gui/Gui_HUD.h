@@ -3,6 +3,7 @@
 #include "core/Core_Pointer.h"
 #include "core/Core_String.h"
 #include "gui/Gui_Control.h"
+#include "gui/Gui_ControlHost.h"
 #include "gui/Gui_Cursor.h"
 #include "gui/Gui_CursorManager.h"
 #include "gui/Gui_Graphics.h"
@@ -19,19 +20,15 @@ class File;
 
 namespace GUI {
 
-// Controls processed so far in the current HUD update; each control's
-// stamp (and drawing depth) is the count when it was processed.
-extern float updateStampCounter;
-
 // The root of the GUI: the forms on screen and their order, the drawing
 // context, the cursors, and the pointers that tell the controls which form
 // is active and which control has the focus, lies under the mouse or holds
 // it. The game owns one, updates it before its level and renders it after,
 // clears it on a level change and saves it with the game.
-class HUD {
+class HUD : public ControlHost {
 public:
     HUD();
-    virtual ~HUD();
+    ~HUD() override;
     HUD(const HUD&) = delete;
     HUD& operator=(const HUD&) = delete;
 
@@ -46,39 +43,39 @@ public:
     // Forms. AddForm refuses none, a form already listed and a control
     // that has a parent.
     bool AddForm(const Core::Pointer<Control>& form);
-    void RegisterControl(Control* control);
-    void UnregisterControl(Control* control);
-    void DropForm(Control* form);
-    void QueueDelete(Control* control);
-    void ForgetControl(Control* control);
+    void RegisterControl(Control* control) override;
+    void UnregisterControl(Control* control) override;
+    void DropForm(Control* form) override;
+    void QueueDelete(Control* control) override;
+    void ForgetControl(Control* control) override;
     Control* ControlAt() const;
-    Control* TopmostRootControl() const;
+    Control* TopmostRootControl() const override;
     Control* GetFormAt(unsigned int index) const;
     Control* FindForm(const Core::String& name) const;
     std::size_t GetFormCount() const { return forms.size(); }
-    const std::vector<Core::Pointer<Control>>& GetForms() const { return forms; }
+    const std::vector<Core::Pointer<Control>>& GetForms() const override { return forms; }
     const std::vector<Control*>& GetRegisteredControls() const { return registeredControls; }
     std::size_t GetPendingDeleteCount() const { return pendingDeletes.size(); }
 
-    void SetActiveForm(Control* control) { activeForm = control; }
-    Control* GetActiveForm() const { return activeForm; }
-    void SetActiveControl(Control* control) { activeControl = control; }
+    void SetActiveForm(Control* control) override { activeForm = control; }
+    Control* GetActiveForm() const override { return activeForm; }
+    void SetActiveControl(Control* control) override { activeControl = control; }
     Control* GetActiveControl() const { return activeControl; }
-    void SetFocusedControl(Control* control) { focusedControl = control; }
-    Control* GetFocusedControl() const { return focusedControl; }
-    Control* GetCapturedControl() const { return capturedControl; }
-    Control* GetHoveredControl() const { return hoveredControl; }
-    void SetFormToFront(Control* control) { formToFront = control; }
+    void SetFocusedControl(Control* control) override { focusedControl = control; }
+    Control* GetFocusedControl() const override { return focusedControl; }
+    Control* GetCapturedControl() const override { return capturedControl; }
+    Control* GetHoveredControl() const override { return hoveredControl; }
+    void SetFormToFront(Control* control) override { formToFront = control; }
     Control* GetFormToFront() const { return formToFront; }
-    Control* GetModalForm() const { return modalForm; }
+    Control* GetModalForm() const override { return modalForm; }
     // Sets the form to bring to front, the active form and the modal form.
-    void SetModalForm(Control* control);
+    void SetModalForm(Control* control) override;
     // The modal form signals a press it refused.
-    void FlashModalForm();
+    void FlashModalForm() override;
 
     void ShowCursor(bool show) { cursorVisible = show; }
     bool IsCursorVisible() const { return cursorVisible; }
-    bool IsLoading() const { return loading; }
+    bool IsLoading() const override { return loading; }
     // The system cursor shows only while the mouse is outside the window.
     void UpdateSystemCursor();
 
@@ -96,9 +93,9 @@ public:
     bool Load(Core::File* file);
 
     // Used by controls read during Load.
-    void KeepWhileLoading(Core::Object* object);
-    void NoteControlMade(Control* control);
-    void ForgetControlMade(Control* control);
+    void KeepWhileLoading(Core::Object* object) override;
+    void NoteControlMade(Control* control) override;
+    void ForgetControlMade(Control* control) override;
 
 private:
     void RegisterTree(Control* control);

@@ -2,7 +2,7 @@
 
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
-#include "gui/Gui_HUD.h"
+#include "gui/Gui_ControlHost.h"
 #include "gui/Gui_Paths.h"
 
 namespace GUI {
@@ -11,9 +11,32 @@ QUILL_REGISTER_CLASS(GUI::RadioButton, "GUI::RadioButton")
 
 void GUI::RadioButton::PushToScript(lua_State* state) { PushUserdata(state, this, "RadioButton"); }
 
+namespace {
+
+// A group without a checked member checks its first enabled one.
+void CheckGroup(const std::vector<Core::Pointer<Control>>& children)
+{
+    std::vector<RadioButton*> group;
+    for (const Core::Pointer<Control>& child : children)
+        if (RadioButton* radio = dynamic_cast<RadioButton*>(child.Get()))
+            group.push_back(radio);
+    for (RadioButton* radio : group)
+        if (radio->GetChecked())
+            return;
+    for (RadioButton* radio : group) {
+        if (radio->IsEnabledInTree()) {
+            radio->SetChecked(true);
+            return;
+        }
+    }
+}
+
+} // namespace
+
 RadioButton::RadioButton() : checked(false)
 {
-    HUD* hud = HUD::Instance();
+    SetRadioGroupCheck(&CheckGroup);
+    ControlHost* hud = ControlHost::Instance();
     if (hud && hud->IsLoading())
         return;
     width = 13.0f;

@@ -5,14 +5,12 @@
 
 #include <cmath>
 
+#include "math/Math_Classification.h"
 #include "math/Math_Plane.h"
 #include "math/Math_Vector3D.h"
 
 namespace Math {
 namespace PlaneSide {
-
-// A point this close to a plane's stored point counts as on the plane.
-constexpr float kOnPlaneRadius = 0.05f;
 
 // ClassifyToPlane (point, plane) == BEHIND. The distance to the stored point
 // decides only for points behind, so the square root is taken only there.

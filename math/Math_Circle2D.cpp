@@ -4,7 +4,6 @@
 
 #include "core/Core_File.h"
 
-#include "math/Math_LineSegment2D.h"
 #include "math/Math_ScriptBridge.h"
 
 namespace Math {
@@ -53,9 +52,13 @@ Classification Circle2D::ClassifyToCircle(const Circle2D& other, Point2D& first,
     return TWO_POINTS;
 }
 
-Classification Circle2D::ClassifyToLineSegment(const LineSegment2D& segment, Point2D& first,
-                                               Point2D& second) const {
-    return segment.ClassifyToCircle(*this, first, second);
+// Point2D's circle test lives with the circle it reads.
+Classification Point2D::ClassifyToCircle(const Circle2D& circle) const {
+    const float d = Distance(circle.center);
+    const float r = circle.radius;
+    if (r < d) return OUTSIDE;
+    if (r > d) return INSIDE;
+    return INTERSECTING;
 }
 
 } // namespace Math

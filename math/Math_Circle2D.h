@@ -37,6 +37,7 @@ public:
     // Points are written only for TOUCHING_INSIDE, TOUCHING_OUTSIDE (first)
     // and TWO_POINTS (both, the first left of the line between the centres).
     Classification ClassifyToCircle(const Circle2D& other, Point2D& first, Point2D& second) const;
+    // Defined beside LineSegment2D, whose test it is.
     Classification ClassifyToLineSegment(const LineSegment2D& segment, Point2D& first, Point2D& second) const;
 
     void Save(Core::File* file) const;

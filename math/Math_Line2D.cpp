@@ -4,7 +4,6 @@
 
 #include "math/Math_Circle2D.h"
 #include "math/Math_Geometry2D.h"
-#include "math/Math_Ray2D.h"
 #include "math/Math_ScriptBridge.h"
 
 namespace Math {
@@ -26,18 +25,6 @@ Classification Line2D::ClassifyToLine(const Line2D& other, Point2D& out) const {
         return Cross(direction, w) != 0.0f ? PARALLEL : OVERLAPPING;
     }
     out = PointAt(point, direction, Cross(w, other.direction) / c);
-    return INTERSECTING;
-}
-
-Classification Line2D::ClassifyToRay(const Ray2D& ray, Point2D& out) const {
-    const float c = Cross(direction, ray.direction);
-    const Vector2D w = ray.origin - point;
-    if (WithinEpsilon(c)) {
-        return Cross(direction, w) != 0.0f ? PARALLEL : OVERLAPPING;
-    }
-    const float u = Cross(w, direction) / c;
-    if (u < 0.0f) return NOT_INTERSECTING;
-    out = PointAt(ray.origin, ray.direction, u);
     return INTERSECTING;
 }
 
@@ -66,5 +53,12 @@ bool Line2D::Perpendicular(const Line2D& other) const { return WithinEpsilon(Dot
 bool Line2D::Parallel(const Line2D& other) const { return WithinEpsilon(Cross(direction, other.direction)); }
 
 float Line2D::AngleBetween(const Line2D& other) const { return AngleBetweenDirections(direction, other.direction); }
+
+// Point2D's line distance lives with the line it reads.
+float Point2D::DistanceToLine(const Line2D& line, Point2D& foot) const {
+    const Vector2D& v = line.direction;
+    if (v.x * v.x + v.y * v.y == 0.0f) return Distance(foot);
+    return DistanceToLine(line.point, v, foot);
+}
 
 } // namespace Math

@@ -29,6 +29,7 @@ public:
     virtual void PushToScript(lua_State* state);
 
     Classification ClassifyToLine(const Line2D& other, Point2D& out) const;
+    // Defined beside Ray2D, whose fields it reads.
     Classification ClassifyToRay(const Ray2D& ray, Point2D& out) const;
     // INTERSECTING with both points, TANGENT with one, or NOT_INTERSECTING.
     Classification ClassifyToCircle(const Circle2D& circle, Point2D& first, Point2D& second) const;

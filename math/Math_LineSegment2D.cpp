@@ -225,4 +225,49 @@ float LineSegment2D::AngleBetween(const LineSegment2D& other) const {
     return static_cast<float>(std::acos(static_cast<double>(cosine)));
 }
 
+// Circle2D's segment test is the segment's own, seen from the circle.
+Classification Circle2D::ClassifyToLineSegment(const LineSegment2D& segment, Point2D& first,
+                                               Point2D& second) const {
+    return segment.ClassifyToCircle(*this, first, second);
+}
+
+// Ray2D's ray test lives here: an overlap of two rays can be a segment.
+Classification Ray2D::ClassifyToRay(const Ray2D& other, Point2D& point, LineSegment2D& segment,
+                                    Ray2D& ray) const {
+    const Vector2D& d1 = direction;
+    const Vector2D& d2 = other.direction;
+    const float c = Cross(d1, d2);
+    if (c > kEpsilon || c < -kEpsilon) {
+        const Vector2D w = other.origin - origin;
+        const float s = Cross(w, d2) / c;
+        const float u = Cross(w, d1) / c;
+        if (s >= 0.0f && u >= 0.0f) {
+            point = PointAt(origin, d1, s);
+            return INTERSECTING;
+        }
+        return NOT_INTERSECTING;
+    }
+    if (Cross(d1, other.origin - origin) != 0.0f) return PARALLEL;
+
+    const float a = ParameterAlong(origin, other.origin, d2);
+    const float b = ParameterAlong(other.origin, origin, d1);
+    if (a <= 0.0f && b <= 0.0f) {
+        if (a == 0.0f) {
+            point = origin;
+            return INTERSECTING;
+        }
+        if (b == 0.0f) {
+            point = other.origin;
+            return INTERSECTING;
+        }
+        return COLLINEAR_APART;
+    }
+    if (Dot(d1, d2) == 1.0f) {
+        ray = a > 0.0f ? *this : other;
+        return OVERLAP_RAY;
+    }
+    segment = LineSegment2D(origin, other.origin);
+    return OVERLAP_SEGMENT;
+}
+
 } // namespace Math

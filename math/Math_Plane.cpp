@@ -2,6 +2,8 @@
 
 #include "math/Math_Classification.h"
 
+#include <cmath>
+
 namespace Math {
 
 namespace {
@@ -30,6 +32,19 @@ void Plane::Set(const Vector3D& p, const Vector3D& n) {
     b = n.y;
     c = n.z;
     d = -(p.x * n.x + p.y * n.y + p.z * n.z);
+}
+
+// Vector3D's plane test lives with the plane it reads.
+Classification Vector3D::ClassifyToPlane(const Plane& plane) const {
+    const Vector3D v = *this - plane.point;
+    const float sum = v.x * v.x + v.y * v.y + v.z * v.z;
+    if (std::sqrt(sum) < kOnPlaneRadius) {
+        return INTERSECTING;
+    }
+    const float s = v.x * plane.normal.x + v.y * plane.normal.y + v.z * plane.normal.z;
+    if (s > 0.0f) return IN_FRONT;
+    if (s < 0.0f) return BEHIND;
+    return INTERSECTING;
 }
 
 } // namespace Math

@@ -39,6 +39,7 @@ public:
         return std::sqrt(sum);
     }
     // INSIDE, OUTSIDE, or INTERSECTING when exactly on the circle.
+    // Defined beside Circle2D, whose fields it reads.
     Classification ClassifyToCircle(const Circle2D& circle) const;
     // Distance to the line through q with direction v; the foot of the
     // perpendicular goes to foot. A zero direction measures to q itself.
@@ -53,7 +54,8 @@ public:
         foot = Point2D(v.x / d2 * t + q.x, v.y / d2 * t + q.y);
         return Distance(foot);
     }
-    // As above; with a zero direction the foot is left as passed in.
+    // As above; with a zero direction the foot is left as passed in. Defined
+    // beside Line2D, whose fields it reads.
     float DistanceToLine(const Line2D& line, Point2D& foot) const;
 
     void Save(Core::File* file) const;

@@ -5,7 +5,6 @@
 #include "math/Math_Circle2D.h"
 #include "math/Math_Geometry2D.h"
 #include "math/Math_Line2D.h"
-#include "math/Math_LineSegment2D.h"
 #include "math/Math_ScriptBridge.h"
 
 namespace Math {
@@ -46,44 +45,6 @@ Classification Ray2D::ClassifyToCircle(const Circle2D& circle, Point2D& first, P
     return NOT_INTERSECTING;
 }
 
-Classification Ray2D::ClassifyToRay(const Ray2D& other, Point2D& point, LineSegment2D& segment,
-                                    Ray2D& ray) const {
-    const Vector2D& d1 = direction;
-    const Vector2D& d2 = other.direction;
-    const float c = Cross(d1, d2);
-    if (c > kEpsilon || c < -kEpsilon) {
-        const Vector2D w = other.origin - origin;
-        const float s = Cross(w, d2) / c;
-        const float u = Cross(w, d1) / c;
-        if (s >= 0.0f && u >= 0.0f) {
-            point = PointAt(origin, d1, s);
-            return INTERSECTING;
-        }
-        return NOT_INTERSECTING;
-    }
-    if (Cross(d1, other.origin - origin) != 0.0f) return PARALLEL;
-
-    const float a = ParameterAlong(origin, other.origin, d2);
-    const float b = ParameterAlong(other.origin, origin, d1);
-    if (a <= 0.0f && b <= 0.0f) {
-        if (a == 0.0f) {
-            point = origin;
-            return INTERSECTING;
-        }
-        if (b == 0.0f) {
-            point = other.origin;
-            return INTERSECTING;
-        }
-        return COLLINEAR_APART;
-    }
-    if (Dot(d1, d2) == 1.0f) {
-        ray = a > 0.0f ? *this : other;
-        return OVERLAP_RAY;
-    }
-    segment = LineSegment2D(origin, other.origin);
-    return OVERLAP_SEGMENT;
-}
-
 bool Ray2D::Tangent(const Circle2D& circle, Point2D& point) const {
     const Quadratic q = CircleQuadratic(origin, direction, circle.center, circle.radius);
     if (!WithinEpsilon(q.discriminant)) return false;
@@ -100,5 +61,18 @@ bool Ray2D::Parallel(const Ray2D& other) const { return WithinEpsilon(Cross(dire
 float Ray2D::AngleBetween(const Ray2D& other) const { return AngleBetweenDirections(direction, other.direction); }
 
 float Ray2D::AngleBetween(const Line2D& line) const { return AngleBetweenDirections(direction, line.direction); }
+
+// Line2D's ray test lives with the ray it reads.
+Classification Line2D::ClassifyToRay(const Ray2D& ray, Point2D& out) const {
+    const float c = Cross(direction, ray.direction);
+    const Vector2D w = ray.origin - point;
+    if (WithinEpsilon(c)) {
+        return Cross(direction, w) != 0.0f ? PARALLEL : OVERLAPPING;
+    }
+    const float u = Cross(w, direction) / c;
+    if (u < 0.0f) return NOT_INTERSECTING;
+    out = PointAt(ray.origin, ray.direction, u);
+    return INTERSECTING;
+}
 
 } // namespace Math

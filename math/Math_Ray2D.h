@@ -30,6 +30,7 @@ public:
     virtual void PushToScript(lua_State* state);
 
     Classification ClassifyToCircle(const Circle2D& circle, Point2D& first, Point2D& second) const;
+    // Defined beside LineSegment2D, which an overlap may give.
     Classification ClassifyToRay(const Ray2D& other, Point2D& point, LineSegment2D& segment,
                                  Ray2D& ray) const;
     bool Tangent(const Circle2D& circle, Point2D& point) const;

@@ -2,14 +2,7 @@
 
 #include <cmath>
 
-#include "math/Internal_PlaneSide.h"
-#include "math/Math_Plane.h"
-
 namespace Math {
-
-namespace {
-constexpr float kOnPlaneRadius = PlaneSide::kOnPlaneRadius;
-} // namespace
 
 Vector3D& Vector3D::operator+=(const Vector3D& o) {
     x += o.x;
@@ -26,18 +19,6 @@ void Vector3D::Normalize() {
         y /= length;
         z /= length;
     }
-}
-
-Classification Vector3D::ClassifyToPlane(const Plane& plane) const {
-    const Vector3D v = *this - plane.point;
-    const float sum = v.x * v.x + v.y * v.y + v.z * v.z;
-    if (std::sqrt(sum) < kOnPlaneRadius) {
-        return INTERSECTING;
-    }
-    const float s = v.x * plane.normal.x + v.y * plane.normal.y + v.z * plane.normal.z;
-    if (s > 0.0f) return IN_FRONT;
-    if (s < 0.0f) return BEHIND;
-    return INTERSECTING;
 }
 
 Vector3D Cross(float ax, float ay, float az, float bx, float by, float bz) {

@@ -27,7 +27,8 @@ public:
     // Divides by the length; a zero vector stays zero.
     void Normalize();
     // IN_FRONT, BEHIND, or INTERSECTING for a point on the plane or within
-    // 0.05 of the plane's stored point.
+    // 0.05 of the plane's stored point. Defined beside Plane, whose fields
+    // it reads (Math_Plane.cpp).
     Classification ClassifyToPlane(const Plane& plane) const;
 };
 

@@ -1,11 +1,16 @@
 #include "pal/PAL_MessagePump.h"
 
 #include "pal/PAL_Video.h"
-#include "pal/PAL_Window.h"
 
 #include <SDL.h>
 
 namespace PAL {
+
+namespace {
+WindowEventHandler g_windowEvents = nullptr;
+}
+
+void SetWindowEventHandler(WindowEventHandler handler) { g_windowEvents = handler; }
 
 bool PumpMessages()
 {
@@ -15,10 +20,8 @@ bool PumpMessages()
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT)
             return false;
-        if (event.type == SDL_WINDOWEVENT) {
-            if (Window* window = Window::FromId(event.window.windowID))
-                window->HandleEvent(&event.window);
-        }
+        if (event.type == SDL_WINDOWEVENT && g_windowEvents)
+            g_windowEvents(&event.window);
     }
     return true;
 }

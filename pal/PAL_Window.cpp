@@ -14,6 +14,14 @@ namespace {
 const char* const kWindowKey = "PAL::Window";
 // The size the system asks icons to be loaded at.
 const int kIconSize = 32;
+
+// The pump hands each window event here; the window it names takes it.
+void DispatchWindowEvent(const void* sdlWindowEvent)
+{
+    const SDL_WindowEvent& e = *static_cast<const SDL_WindowEvent*>(sdlWindowEvent);
+    if (Window* window = Window::FromId(e.windowID))
+        window->HandleEvent(sdlWindowEvent);
+}
 } // namespace
 
 Window::Window(int width, int height)
@@ -41,6 +49,7 @@ Window::Window(int width, int height)
 
     self = this;
     SDL_SetWindowData(handle, kWindowKey, this);
+    SetWindowEventHandler(&DispatchWindowEvent);
     if (onCreate)
         onCreate(this);
 }

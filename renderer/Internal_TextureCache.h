@@ -15,14 +15,18 @@ class TextureCache {
   static void Create();
   static void Destroy();
   static TextureCache* Get();
+  // Runs as the cache goes, before it is freed (the prefetch drops the
+  // pictures decoded for textures that were never made).
+  typedef void (*DestroyHook)();
+  static void SetDestroyHook(DestroyHook hook);
 
   TextureOGL* Find(const char* fileName) const;
   void Insert(const char* fileName, TextureOGL* texture);
   void Add(TextureOGL* texture);
   void Remove(TextureOGL* texture, const char* fileName);
   size_t GetTextureCount() const { return m_textures.size(); }
-  // The named textures that some pointer still holds.
-  std::vector<TextureOGL*> GetHeldNamed() const;
+  // The named textures, in name order.
+  std::vector<TextureOGL*> GetNamed() const;
 
  private:
   std::vector<TextureOGL*> m_textures;

@@ -6,66 +6,13 @@
 #include <algorithm>
 #include <memory>
 
-#include "renderer/Internal_OGLRenderer.h"
 #include "renderer/Internal_TextureCache.h"
+#include "renderer/Internal_TextureLevels.h"
 #include "renderer/Renderer_ImageDecoding.h"
 #include "renderer/Renderer_PicturePrefetch.h"
-#include "renderer/Renderer_PowerOfTwo.h"
+#include "renderer/Renderer_RenderingContext.h"
 
 namespace Renderer {
-
-namespace {
-
-int Nearest(int n) { return static_cast<int>(NearestPowerOfTwo(static_cast<uint32_t>(n))); }
-
-bool NonPowerOfTwoSupported() {
-  Core::Pointer<IRenderer> renderer = GetRenderer();
-  auto* gl = dynamic_cast<OGLRenderer*>(renderer.Get());
-  return gl != nullptr && gl->IsExtensionSupported("GL_ARB_texture_non_power_of_two");
-}
-
-int MaxTextureSize() {
-  GLint max = 0;
-  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max);
-  return max > 0 ? max : 64;
-}
-
-}  // namespace
-
-PicturePrefetch::LevelPlan CurrentLevelPlan(bool mipmaps) {
-  PicturePrefetch::LevelPlan plan;
-  plan.mipmaps = mipmaps;
-  plan.nonPowerOfTwo = NonPowerOfTwoSupported();
-  plan.maxSize = MaxTextureSize();
-  return plan;
-}
-
-std::vector<LevelSize> TextureLevelSizes(int width, int height, bool mipmaps, bool nonPowerOfTwo,
-                                         int maxSize) {
-  int tw = width, th = height;
-  if (!nonPowerOfTwo) {
-    tw = Nearest(tw);
-    th = Nearest(th);
-  }
-  tw = std::min(tw, maxSize);
-  th = std::min(th, maxSize);
-  std::vector<LevelSize> levels;
-  for (int level = 0; level < 32; ++level) {
-    const int s = 1 << level;
-    LevelSize size{std::max(1, tw / s), std::max(1, th / s)};
-    levels.push_back(size);
-    if (!mipmaps || (size.width == 1 && size.height == 1)) break;
-  }
-  return levels;
-}
-
-LevelSize SurfaceUploadSize(int width, int height, bool nonPowerOfTwo, int maxSize) {
-  const bool tooLarge = width > maxSize || height > maxSize;
-  const bool unsupported =
-      !nonPowerOfTwo && (!IsPowerOfTwo(static_cast<uint32_t>(width)) || !IsPowerOfTwo(static_cast<uint32_t>(height)));
-  if (!tooLarge && !unsupported) return LevelSize{width, height};
-  return LevelSize{std::min(Nearest(width), maxSize), std::min(Nearest(height), maxSize)};
-}
 
 TextureOGL::TextureOGL(const char* fileName, bool mipmaps) : m_fileName(fileName != nullptr ? fileName : "") {
   Load(m_fileName.c_str(), mipmaps);
@@ -91,8 +38,9 @@ void TextureOGL::ReleaseHandle() {
 }
 
 void TextureOGL::Load(const char* fileName, bool mipmaps) {
-  const int maxSize = MaxTextureSize();
-  const bool nonPowerOfTwo = NonPowerOfTwoSupported();
+  const TextureLevelPlan plan = CurrentLevelPlan(mipmaps);
+  const int maxSize = plan.maxSize;
+  const bool nonPowerOfTwo = plan.nonPowerOfTwo;
   m_mipmapsRequested = mipmaps;
   m_mipmapped = mipmaps;
   if (LoadWithGdiPlus(fileName, mipmaps, nonPowerOfTwo, maxSize)) return;
@@ -104,7 +52,7 @@ bool TextureOGL::LoadWithGdiPlus(const char* fileName, bool mipmaps, bool nonPow
   m_height = 0;
   m_format = 0;
   std::vector<DecodedImage> converted;
-  if (PicturePrefetch::TakeLevels(fileName, PicturePrefetch::LevelPlan{mipmaps, nonPowerOfTwo, maxSize}, m_width,
+  if (PicturePrefetch::TakeLevels(fileName, TextureLevelPlan{mipmaps, nonPowerOfTwo, maxSize}, m_width,
                                   m_height, converted)) {
     UploadConverted(converted);
     return true;
@@ -209,6 +157,27 @@ void TextureOGL::UploadSurface(const Surface& surface, bool mipmaps, bool nonPow
     m_levels = 1;
   }
   glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+}
+
+Core::Pointer<ITexture> CreateTexture(const char* fileName, bool mipmaps) {
+  if (fileName == nullptr) fileName = "";
+  // Every GL call below needs a context; without one there is no texture.
+  if (!RenderingContext::IsAnyCurrent()) return Core::Pointer<ITexture>();
+  TextureCache* cache = TextureCache::Get();
+  if (cache != nullptr) {
+    if (TextureOGL* found = cache->Find(fileName)) return Core::Pointer<ITexture>(found);
+  }
+  TextureOGL* texture = new TextureOGL(fileName, mipmaps);
+  if (cache != nullptr) cache->Insert(fileName, texture);
+  return Core::Pointer<ITexture>(texture);
+}
+
+std::vector<Core::Pointer<ITexture>> HoldLoadedTextures() {
+  std::vector<Core::Pointer<ITexture>> held;
+  if (TextureCache* cache = TextureCache::Get())
+    for (TextureOGL* texture : cache->GetNamed())
+      if (texture->GetRefCount() > 0) held.emplace_back(texture);
+  return held;
 }
 
 }  // namespace Renderer

@@ -3,34 +3,13 @@
 #include <vector>
 
 #include "core/Core_String.h"
+#include "renderer/Internal_TextureLevels.h"
 #include "renderer/Renderer_ITexture.h"
-#include "renderer/Renderer_PicturePrefetch.h"
 #include "renderer/Renderer_Surface.h"
 
 namespace Renderer {
 
 struct DecodedImage;
-
-struct LevelSize {
-  int width;
-  int height;
-  bool operator==(const LevelSize& o) const { return width == o.width && height == o.height; }
-};
-
-// Sizes of the levels uploaded for a decoded image: the picture's size, or
-// the nearest powers of two without arbitrary-size support, limited to the
-// maximum; then halved (at least 1) down to 1 x 1 when mipmapped.
-std::vector<LevelSize> TextureLevelSizes(int width, int height, bool mipmaps, bool nonPowerOfTwo,
-                                         int maxSize);
-
-// Size of level 0 for a surface uploaded without mipmaps: its own size
-// unless a side exceeds the maximum, or arbitrary sizes are unsupported and
-// a side is not a power of two; then both sides become the nearest powers
-// of two, limited to the maximum.
-LevelSize SurfaceUploadSize(int width, int height, bool nonPowerOfTwo, int maxSize);
-
-// The level layout of a texture made now on the current device.
-PicturePrefetch::LevelPlan CurrentLevelPlan(bool mipmaps);
 
 // An OpenGL texture loaded once from an image file and shared by name
 // through the texture cache.

@@ -46,14 +46,4 @@ class Effect : public Core::Object {
   float m_reserved = 0.0f;
 };
 
-// The effects the engine itself draws with; every call builds new objects.
-Core::Pointer<Effect> CreateDebugEffect();
-Core::Pointer<Effect> CreateTextEffect();
-Core::Pointer<Effect> CreateScreenTextEffect();
-Core::Pointer<Effect> CreateScreenObjectEffect();
-Core::Pointer<Effect> CreateSpriteEffect();
-Core::Pointer<Effect> CreateParticleEffect();
-Core::Pointer<Effect> CreateLineEffect();
-Core::Pointer<Effect> CreatePointEffect();
-
 }  // namespace Renderer

@@ -9,7 +9,7 @@
 
 #include "core/Core_Path.h"
 #include "renderer/Internal_TextureCache.h"
-#include "renderer/Internal_TextureOGL.h"
+#include "renderer/Internal_TextureLevels.h"
 #include "renderer/Renderer_RenderingContext.h"
 
 namespace Renderer {
@@ -114,6 +114,8 @@ size_t WorkerLimit() {
 namespace {
 
 void StartPlanned(const std::vector<std::string>& fileNames, const PicturePrefetch::LevelPlan* plan) {
+  // Pictures decoded for textures that were never made go with the cache.
+  TextureCache::SetDestroyHook(&PicturePrefetch::Drop);
   Prefetch& p = Shared();
   std::unique_lock<std::mutex> lock(p.mutex);
   const TextureCache* cache = TextureCache::Get();

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "renderer/Internal_TextureLevels.h"
 #include "renderer/Renderer_ImageDecoding.h"
 
 namespace Renderer {
@@ -25,14 +26,7 @@ class PicturePrefetch {
   static void StartForTextures(const std::vector<std::string>& fileNames, bool mipmaps);
 
   // How a texture lays out its levels: asked for, and given, together.
-  struct LevelPlan {
-    bool mipmaps = false;
-    bool nonPowerOfTwo = false;
-    int maxSize = 0;
-    bool operator==(const LevelPlan& o) const {
-      return mipmaps == o.mipmaps && nonPowerOfTwo == o.nonPowerOfTwo && maxSize == o.maxSize;
-    }
-  };
+  using LevelPlan = TextureLevelPlan;
 
   // The levels made for fileName under `plan` (see StartForTextures) and
   // the picture's own size, waiting while a worker makes them. False, and

@@ -12,6 +12,7 @@
 #include "core/Core_MemoryFile.h"
 #include "pal/PAL_Executable.h"
 #include "renderer/Renderer_Effect.h"
+#include "renderer/Renderer_EngineEffects.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "engine/Engine_Sprite.h"
 #include "engine/Engine_Text.h"
 #include "engine/Engine_TextRenderContext.h"
+#include "renderer/Renderer_EngineEffects.h"
 
 #include <algorithm>
 

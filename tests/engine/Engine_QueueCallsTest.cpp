@@ -9,6 +9,7 @@
 #include "engine/Engine_SceneGraph.h"
 #include "engine/Engine_TextRenderContext.h"
 #include "engine/Internal_RenderQueue.h"
+#include "renderer/Renderer_EngineEffects.h"
 
 #include <map>
 

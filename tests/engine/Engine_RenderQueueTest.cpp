@@ -10,6 +10,7 @@
 #include "engine/Engine_TextRenderContext.h"
 #include "engine/Internal_RenderQueue.h"
 #include "renderer/Renderer_DepthBufferState.h"
+#include "renderer/Renderer_EngineEffects.h"
 #include "renderer/Renderer_Pass.h"
 #include "renderer/Renderer_Technique.h"
 

@@ -238,7 +238,6 @@ const std::set<std::vector<std::string>>& KnownLoops()
         {"game/content/KELMIR_CollisionActors", "game/content/KELMIR_CollisionActorsRows"},
         {"game/content/KELMIR_ContentRows", "game/content/KELMIR_ContentSpecs"},
         // The engine's classes that reach each other both ways.
-        {"core/Core_ClassRegistry", "core/Core_Object"},
         {
             "engine/Engine_Camera", "engine/Engine_Group", "engine/Engine_Node", "engine/Engine_SceneGraph",
             "engine/Engine_Sprite", "engine/Engine_TransformationGroup", "engine/Engine_Viewport",
@@ -251,23 +250,11 @@ const std::set<std::vector<std::string>>& KnownLoops()
             "framework/Quillworks_Line", "framework/Quillworks_Playlist", "framework/Quillworks_SoundEngineAccess",
             "framework/Quillworks_Sprite", "framework/Quillworks_Viewport"
         },
-        {"gui/Gui_Button", "gui/Gui_Control", "gui/Gui_Form", "gui/Gui_HUD", "gui/Gui_RadioButton"},
-        {"math/Internal_PlaneSide", "math/Math_Plane", "math/Math_Vector3D"},
-        {
-            "math/Math_Circle2D", "math/Math_Geometry2D", "math/Math_Line2D", "math/Math_LineSegment2D",
-            "math/Math_Point2D", "math/Math_Ray2D", "math/Math_ScriptBridge", "math/Math_ScriptValues"
-        },
-        {"pal/PAL_MessagePump", "pal/PAL_Window"},
         {
             "physics/Physics_ConstraintSolver", "physics/Physics_Contact", "physics/Physics_Force",
             "physics/Physics_Forces", "physics/Physics_Joint", "physics/Physics_PhysicsEngine",
             "physics/Physics_RigidBody"
         },
-        {
-            "renderer/Internal_OGLRenderer", "renderer/Internal_TextureCache", "renderer/Internal_TextureOGL",
-            "renderer/Renderer_PicturePrefetch"
-        },
-        {"renderer/Renderer_Effect", "renderer/Renderer_ParticleEffect"},
     };
     return loops;
 }

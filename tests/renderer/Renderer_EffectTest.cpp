@@ -9,6 +9,7 @@
 #include "renderer/Renderer_CurrentColorState.h"
 #include "renderer/Renderer_DepthBufferState.h"
 #include "renderer/Renderer_Effect.h"
+#include "renderer/Renderer_EngineEffects.h"
 #include "renderer/Renderer_LightingState.h"
 #include "renderer/Renderer_ParticleEffect.h"
 #include "renderer/Renderer_TexturingState.h"

@@ -9,6 +9,7 @@
 #include "renderer/Internal_TextureOGL.h"
 #include "renderer/Renderer_DirectionalLight.h"
 #include "renderer/Renderer_Effect.h"
+#include "renderer/Renderer_EngineEffects.h"
 #include "renderer/Renderer_ImageDecoding.h"
 #include "renderer/Renderer_PicturePrefetch.h"
 #include "renderer/Renderer_ParticleEffect.h"

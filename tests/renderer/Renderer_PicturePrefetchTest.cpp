@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "Renderer_TestImages.h"
+#include "renderer/Internal_TextureCache.h"
 
 namespace {
 
@@ -75,6 +76,19 @@ TEST_F(PicturePrefetchTest, DropFreesWhatNobodyTookAndANewStartWorksAgain) {
   PicturePrefetch::Start({file});
   ASSERT_TRUE(PicturePrefetch::Take(file.c_str(), image));
   EXPECT_EQ(image.pixels, Pixels(30));
+}
+
+// The renderer takes the cache down as it goes; pictures decoded for
+// textures it never made must not outlive it.
+TEST_F(PicturePrefetchTest, PicturesNobodyTookGoWithTheTextureCache) {
+  const std::string file = RendererTest::WritePng("prefetch_orphan.png", 3, 2, Pixels(60));
+  Renderer::TextureCache::Create();
+  PicturePrefetch::Start({file});
+  EXPECT_EQ(PicturePrefetch::Pending(), 1u);
+  Renderer::TextureCache::Destroy();
+  EXPECT_EQ(PicturePrefetch::Pending(), 0u);
+  DecodedImage image;
+  EXPECT_FALSE(PicturePrefetch::Take(file.c_str(), image));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "renderer/Internal_TextureOGL.h"
+#include "renderer/Internal_TextureLevels.h"
 #include "renderer/Renderer_PowerOfTwo.h"
 
 namespace {
