@@ -258,11 +258,7 @@ const std::set<std::vector<std::string>>& KnownLoops()
             "math/Math_Point2D", "math/Math_Ray2D", "math/Math_ScriptBridge", "math/Math_ScriptValues"
         },
         {"pal/PAL_MessagePump", "pal/PAL_Window"},
-        {
-            "physics/Physics_ConstraintSolver", "physics/Physics_Contact", "physics/Physics_Force",
-            "physics/Physics_Forces", "physics/Physics_Joint", "physics/Physics_PhysicsEngine",
-            "physics/Physics_RigidBody"
-        },
+        {"physics/Physics_Force", "physics/Physics_Forces", "physics/Physics_RigidBody"},
         {
             "renderer/Internal_OGLRenderer", "renderer/Internal_TextureCache", "renderer/Internal_TextureOGL",
             "renderer/Renderer_PicturePrefetch"
