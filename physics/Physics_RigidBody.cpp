@@ -15,6 +15,17 @@
 
 namespace Physics2D {
 
+namespace {
+
+BodyFrame FrameOf(const RigidBody* body) {
+    return {&body->GetMatrix(), &body->GetInverseMatrix(), &body->GetCenterOfMass()};
+}
+
+// Forces read their body's frame through this; they sit below bodies.
+[[maybe_unused]] const bool frameReaderInstalled = (Force::SetFrameReader(&FrameOf), true);
+
+} // namespace
+
 RigidBody::RigidBody()
     : passMark(0),
       massProperties(0.0f, 0.0f, Math::Point2D()),

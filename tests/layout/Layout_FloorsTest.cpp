@@ -258,7 +258,6 @@ const std::set<std::vector<std::string>>& KnownLoops()
             "math/Math_Point2D", "math/Math_Ray2D", "math/Math_ScriptBridge", "math/Math_ScriptValues"
         },
         {"pal/PAL_MessagePump", "pal/PAL_Window"},
-        {"physics/Physics_Force", "physics/Physics_Forces", "physics/Physics_RigidBody"},
         {
             "renderer/Internal_OGLRenderer", "renderer/Internal_TextureCache", "renderer/Internal_TextureOGL",
             "renderer/Renderer_PicturePrefetch"
