@@ -3,7 +3,7 @@
 #include "core/Core_Assert.h"
 
 #include "engine/Engine_Camera.h"
-#include "engine/Engine_SceneGraph.h"
+#include "engine/Internal_CurrentScene.h"
 #include "renderer/Renderer_IRenderer.h"
 #include "renderer/Renderer_ParticleEffect.h"
 #include "renderer/Renderer_ScissorState.h"
@@ -133,10 +133,7 @@ void RenderQueue::SetCamera(const Core::Pointer<Camera>& camera)
 
 bool RenderQueue::IsLastView()
 {
-    SceneGraph* sceneGraph = SceneGraph::GetCurrent();
-    if (!sceneGraph)
-        return true;
-    return sceneGraph->GetCurrentView() == sceneGraph->GetViewCount() - 1;
+    return CurrentScene::IsLastView();
 }
 
 void RenderQueue::Add(RenderItem& item)

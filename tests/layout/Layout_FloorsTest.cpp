@@ -239,11 +239,9 @@ const std::set<std::vector<std::string>>& KnownLoops()
         {"game/content/KELMIR_ContentRows", "game/content/KELMIR_ContentSpecs"},
         // The engine's classes that reach each other both ways.
         {"core/Core_ClassRegistry", "core/Core_Object"},
-        {
-            "engine/Engine_Camera", "engine/Engine_Group", "engine/Engine_Node", "engine/Engine_SceneGraph",
-            "engine/Engine_Sprite", "engine/Engine_TransformationGroup", "engine/Engine_Viewport",
-            "engine/Internal_NodePrefetch", "engine/Internal_RenderQueue", "engine/Internal_SpriteBatch"
-        },
+        {"engine/Engine_Camera", "engine/Engine_Node", "engine/Internal_RenderQueue"},
+        {"engine/Engine_Group", "engine/Internal_NodePrefetch"},
+        {"engine/Engine_SceneGraph", "engine/Internal_SpriteBatch"},
         {
             "framework/Quillworks_Camera", "framework/Quillworks_Circle", "framework/Quillworks_CollisionResultsHandle",
             "framework/Quillworks_EngineAccess", "framework/Quillworks_Game", "framework/Quillworks_GameObject",
