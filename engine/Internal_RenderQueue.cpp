@@ -2,7 +2,6 @@
 
 #include "core/Core_Assert.h"
 
-#include "engine/Engine_Camera.h"
 #include "engine/Internal_CurrentScene.h"
 #include "renderer/Renderer_IRenderer.h"
 #include "renderer/Renderer_ParticleEffect.h"
@@ -124,11 +123,6 @@ RenderQueue::~RenderQueue()
 RenderQueue* RenderQueue::GetInstance()
 {
     return g_instance;
-}
-
-void RenderQueue::SetCamera(const Core::Pointer<Camera>& camera)
-{
-    m_camera = camera;
 }
 
 bool RenderQueue::IsLastView()

@@ -239,7 +239,6 @@ const std::set<std::vector<std::string>>& KnownLoops()
         {"game/content/KELMIR_ContentRows", "game/content/KELMIR_ContentSpecs"},
         // The engine's classes that reach each other both ways.
         {"core/Core_ClassRegistry", "core/Core_Object"},
-        {"engine/Engine_Camera", "engine/Engine_Node", "engine/Internal_RenderQueue"},
         {"engine/Engine_Group", "engine/Internal_NodePrefetch"},
         {"engine/Engine_SceneGraph", "engine/Internal_SpriteBatch"},
         {
