@@ -125,7 +125,7 @@ void SceneGraph::RenderView(const Core::Pointer<Camera>& camera, const Core::Poi
         m_cullingFrustum = camera->GetFrustum();
         m_cullingStamp = ++g_lastStamp;
     }
-    if (!m_spriteBatch.Render(*this))
+    if (!m_spriteBatch.Render(*this, m_renderQueue))
         Render(m_cullingFrustum);
     viewport->Clear(renderer);
     viewport->DrawBackground();

@@ -1,6 +1,6 @@
 #include "engine/Internal_SpriteBatch.h"
 
-#include "engine/Engine_SceneGraph.h"
+#include "engine/Engine_Group.h"
 #include "engine/Engine_Sprite.h"
 #include "engine/Engine_TransformationGroup.h"
 #include "engine/Internal_NodePrefetch.h"
@@ -30,7 +30,7 @@ bool SpriteBatch::IsCurrent() const
     return m_built && m_version == Node::GetTreeVersion();
 }
 
-void SpriteBatch::Rebuild(SceneGraph& root)
+void SpriteBatch::Rebuild(Group& root)
 {
     const std::vector<Core::Pointer<Node>>& children = root.GetChildren();
     m_mounts.clear();
@@ -64,7 +64,7 @@ void SpriteBatch::Rebuild(SceneGraph& root)
     m_built = true;
 }
 
-void SpriteBatch::Update(SceneGraph& root, float dt)
+void SpriteBatch::Update(Group& root, float dt)
 {
     if (!IsCurrent())
         Rebuild(root);
@@ -86,7 +86,7 @@ void SpriteBatch::Update(SceneGraph& root, float dt)
 
 // What TransformationGroup::Update does for a mount without a hook or
 // controllers whose only child is a sprite without a hook.
-bool SpriteBatch::UpdateSlot(SceneGraph& root, std::size_t slot, bool rootMoved, float dt)
+bool SpriteBatch::UpdateSlot(Group& root, std::size_t slot, bool rootMoved, float dt)
 {
     TransformationGroup& mount = *m_mounts[slot];
     Sprite& sprite = *m_sprites[slot];
@@ -112,10 +112,10 @@ bool SpriteBatch::UpdateSlot(SceneGraph& root, std::size_t slot, bool rootMoved,
     return true;
 }
 
-bool SpriteBatch::Render(SceneGraph& root)
+bool SpriteBatch::Render(Group& root, const RenderQueue& rootQueue)
 {
     RenderQueue* queue = RenderQueue::GetInstance();
-    if (!IsCurrent() || queue != &root.GetRenderQueue())
+    if (!IsCurrent() || queue != &rootQueue)
         return false;
     root.Draw();
     const std::vector<Core::Pointer<Node>>& children = root.GetChildren();

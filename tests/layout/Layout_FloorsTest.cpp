@@ -240,7 +240,6 @@ const std::set<std::vector<std::string>>& KnownLoops()
         // The engine's classes that reach each other both ways.
         {"core/Core_ClassRegistry", "core/Core_Object"},
         {"engine/Engine_Group", "engine/Internal_NodePrefetch"},
-        {"engine/Engine_SceneGraph", "engine/Internal_SpriteBatch"},
         {
             "framework/Quillworks_Camera", "framework/Quillworks_Circle", "framework/Quillworks_CollisionResultsHandle",
             "framework/Quillworks_EngineAccess", "framework/Quillworks_Game", "framework/Quillworks_GameObject",
