@@ -3,7 +3,6 @@
 #include "engine/Engine_Group.h"
 #include "engine/Engine_Sprite.h"
 #include "engine/Engine_TransformationGroup.h"
-#include "engine/Internal_NodePrefetch.h"
 #include "engine/Internal_RenderQueue.h"
 #include "engine/Internal_SpriteQuad.h"
 
@@ -78,8 +77,8 @@ void SpriteBatch::Update(Group& root, float dt)
         if (IsCurrent() && i < m_slotOf.size() && m_slotOf[i] >= 0 &&
             UpdateSlot(root, static_cast<std::size_t>(m_slotOf[i]), rootMoved, dt))
             continue;
-        NodePrefetch::Ahead(children, i);
-        NodePrefetch::CornersAhead(children, i);
+        Group::PrefetchAhead(children, i);
+        Group::PrefetchCornersAhead(children, i);
         children[i]->Update(dt);
     }
 }
@@ -122,8 +121,8 @@ bool SpriteBatch::Render(Group& root, const RenderQueue& rootQueue)
     for (std::size_t i = 0; i < children.size(); ++i) {
         if (i < m_slotOf.size() && m_slotOf[i] >= 0 && DrawSlot(static_cast<std::size_t>(m_slotOf[i])))
             continue;
-        NodePrefetch::Ahead(children, i);
-        NodePrefetch::CornersAhead(children, i);
+        Group::PrefetchAhead(children, i);
+        Group::PrefetchCornersAhead(children, i);
         children[i]->RenderChildren();
     }
     return true;

@@ -239,7 +239,6 @@ const std::set<std::vector<std::string>>& KnownLoops()
         {"game/content/KELMIR_ContentRows", "game/content/KELMIR_ContentSpecs"},
         // The engine's classes that reach each other both ways.
         {"core/Core_ClassRegistry", "core/Core_Object"},
-        {"engine/Engine_Group", "engine/Internal_NodePrefetch"},
         {
             "framework/Quillworks_Camera", "framework/Quillworks_Circle", "framework/Quillworks_CollisionResultsHandle",
             "framework/Quillworks_EngineAccess", "framework/Quillworks_Game", "framework/Quillworks_GameObject",
