@@ -3,7 +3,6 @@
 #include "core/Core_Assert.h"
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
-#include "engine/Internal_NodePrefetch.h"
 
 #include <algorithm>
 
@@ -120,8 +119,8 @@ void Group::UpdateBoxAndChildren(float dt)
     m_boundingVolume.Transform(m_worldMatrix);
     // Index loop: an update hook may add children while we walk.
     for (std::size_t i = 0; i < m_children.size(); ++i) {
-        NodePrefetch::Ahead(m_children, i);
-        NodePrefetch::CornersAhead(m_children, i);
+        PrefetchAhead(m_children, i);
+        PrefetchCornersAhead(m_children, i);
         // A child's update reads its parent's world matrix and box.
         QUILL_ASSERT_MSG(m_children[i]->GetParent(), "a listed child names a parent");
         m_children[i]->Update(dt);
@@ -150,8 +149,8 @@ void Group::RenderChildren()
 {
     Draw();
     for (std::size_t i = 0; i < m_children.size(); ++i) {
-        NodePrefetch::Ahead(m_children, i);
-        NodePrefetch::CornersAhead(m_children, i);
+        PrefetchAhead(m_children, i);
+        PrefetchCornersAhead(m_children, i);
         m_children[i]->RenderChildren();
     }
 }

@@ -2,7 +2,7 @@
 
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
-#include "engine/Engine_SceneGraph.h"
+#include "engine/Internal_CurrentScene.h"
 #include "engine/Internal_RenderQueue.h"
 
 namespace Engine {
@@ -223,18 +223,18 @@ void Node::SubmitDebugBox(const Core::Pointer<Renderer::Effect>& effect)
 
 bool Node::IsCulled(const Math::BoundingBox& box)
 {
-    SceneGraph* sceneGraph = SceneGraph::GetCurrent();
-    if (!sceneGraph)
+    const Math::Frustum* frustum = CurrentScene::GetCullingFrustum();
+    if (!frustum)
         return false;
-    return sceneGraph->GetCullingFrustum().ClassifyBox(box) == Math::OUTSIDE;
+    return frustum->ClassifyBox(box) == Math::OUTSIDE;
 }
 
 bool Node::IsWorldBoxCulled()
 {
-    SceneGraph* sceneGraph = SceneGraph::GetCurrent();
-    if (!sceneGraph)
+    const Math::Frustum* frustum = CurrentScene::GetCullingFrustum();
+    if (!frustum)
         return false;
-    return m_boundingVolume.Classify(sceneGraph->GetCullingFrustum(), sceneGraph->GetCullingStamp()) == Math::OUTSIDE;
+    return m_boundingVolume.Classify(*frustum, CurrentScene::GetCullingStamp()) == Math::OUTSIDE;
 }
 
 } // namespace Engine

@@ -2,6 +2,7 @@
 
 #include "engine/Engine_Camera.h"
 #include "engine/Engine_Viewport.h"
+#include "engine/Internal_CurrentScene.h"
 #include "renderer/Renderer_EngineEffects.h"
 #include "renderer/Renderer_IRenderer.h"
 
@@ -31,7 +32,7 @@ SceneGraph::SceneGraph(Renderer::IRenderer* renderer)
       m_boundingVolumeEffect(Renderer::CreateDebugEffect())
 {
     m_renderQueue.SetRenderer(renderer);
-    g_current = this;
+    BecomeCurrent();
 }
 
 SceneGraph::SceneGraph(const SceneGraph& other)
@@ -44,7 +45,7 @@ SceneGraph::SceneGraph(const SceneGraph& other)
 {
     m_renderQueue.SetRenderer(m_renderer);
     AttachToSceneGraph(this);
-    g_current = this;
+    BecomeCurrent();
 }
 
 SceneGraph::~SceneGraph()
@@ -52,6 +53,13 @@ SceneGraph::~SceneGraph()
     // Nodes must not cull against a scene graph that is gone.
     if (g_current == this)
         g_current = nullptr;
+    CurrentScene::Forget(this);
+}
+
+void SceneGraph::BecomeCurrent()
+{
+    g_current = this;
+    CurrentScene::Set(this, &m_cullingFrustum, &m_cullingStamp, &m_currentView, &m_viewCount);
 }
 
 SceneGraph* SceneGraph::GetCurrent()
@@ -101,7 +109,7 @@ void SceneGraph::RenderQueued()
 
 void SceneGraph::UpdateScene(float dt)
 {
-    g_current = this;
+    BecomeCurrent();
     Update(dt);
 }
 
@@ -118,7 +126,7 @@ void SceneGraph::RenderView(const Core::Pointer<Camera>& camera, const Core::Poi
         m_cullingFrustum = camera->GetFrustum();
         m_cullingStamp = ++g_lastStamp;
     }
-    if (!m_spriteBatch.Render(*this))
+    if (!m_spriteBatch.Render(*this, m_renderQueue))
         Render(m_cullingFrustum);
     viewport->Clear(renderer);
     viewport->DrawBackground();

@@ -56,6 +56,10 @@ public:
     static SceneGraph* GetCurrent();
 
 private:
+    // Nodes cull against this scene graph, and the render queue asks it
+    // for the frame's last view.
+    void BecomeCurrent();
+
     Math::Frustum m_cullingFrustum;
     unsigned long long m_cullingStamp;
     Renderer::IRenderer* m_renderer;

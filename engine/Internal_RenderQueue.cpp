@@ -2,8 +2,7 @@
 
 #include "core/Core_Assert.h"
 
-#include "engine/Engine_Camera.h"
-#include "engine/Engine_SceneGraph.h"
+#include "engine/Internal_CurrentScene.h"
 #include "renderer/Renderer_EngineEffects.h"
 #include "renderer/Renderer_IRenderer.h"
 #include "renderer/Renderer_ParticleEffect.h"
@@ -127,17 +126,9 @@ RenderQueue* RenderQueue::GetInstance()
     return g_instance;
 }
 
-void RenderQueue::SetCamera(const Core::Pointer<Camera>& camera)
-{
-    m_camera = camera;
-}
-
 bool RenderQueue::IsLastView()
 {
-    SceneGraph* sceneGraph = SceneGraph::GetCurrent();
-    if (!sceneGraph)
-        return true;
-    return sceneGraph->GetCurrentView() == sceneGraph->GetViewCount() - 1;
+    return CurrentScene::IsLastView();
 }
 
 void RenderQueue::Add(RenderItem& item)

@@ -18,8 +18,6 @@ class IRenderer;
 
 namespace Engine {
 
-class Camera;
-
 // One thing a node wants drawn in the current view.
 struct RenderItem {
     Math::Matrix4 world;
@@ -61,8 +59,15 @@ public:
 
     void SetRenderer(Renderer::IRenderer* renderer) { m_renderer = renderer; }
     Renderer::IRenderer* GetRenderer() const { return m_renderer; }
-    void SetCamera(const Core::Pointer<Camera>& camera);
-    const Core::Pointer<Camera>& GetCamera() const { return m_camera; }
+    // The view's camera, kept for as long as the view renders. The queue
+    // never calls it, so it holds it as a plain object and stays below the
+    // nodes that fill it.
+    template <class CameraType>
+    void SetCamera(const Core::Pointer<CameraType>& camera)
+    {
+        m_camera = camera;
+    }
+    const Core::Pointer<Core::Object>& GetCamera() const { return m_camera; }
 
     // Routes the item into its list; may replace its effect and mesh.
     void Add(RenderItem& item);
@@ -129,7 +134,7 @@ private:
     void RenderScreenObjects(std::size_t count, Get get, bool gui);
 
     Renderer::IRenderer* m_renderer;
-    Core::Pointer<Camera> m_camera;
+    Core::Pointer<Core::Object> m_camera;
     std::vector<RenderItem> m_opaqueItems;
     std::vector<RenderItem> m_screenSpaceItems;
     std::vector<RenderItem> m_blendedItems;

@@ -1,9 +1,8 @@
 #include "engine/Internal_SpriteBatch.h"
 
-#include "engine/Engine_SceneGraph.h"
+#include "engine/Engine_Group.h"
 #include "engine/Engine_Sprite.h"
 #include "engine/Engine_TransformationGroup.h"
-#include "engine/Internal_NodePrefetch.h"
 #include "engine/Internal_RenderQueue.h"
 #include "engine/Internal_SpriteQuad.h"
 
@@ -30,7 +29,7 @@ bool SpriteBatch::IsCurrent() const
     return m_built && m_version == Node::GetTreeVersion();
 }
 
-void SpriteBatch::Rebuild(SceneGraph& root)
+void SpriteBatch::Rebuild(Group& root)
 {
     const std::vector<Core::Pointer<Node>>& children = root.GetChildren();
     m_mounts.clear();
@@ -64,7 +63,7 @@ void SpriteBatch::Rebuild(SceneGraph& root)
     m_built = true;
 }
 
-void SpriteBatch::Update(SceneGraph& root, float dt)
+void SpriteBatch::Update(Group& root, float dt)
 {
     if (!IsCurrent())
         Rebuild(root);
@@ -78,15 +77,15 @@ void SpriteBatch::Update(SceneGraph& root, float dt)
         if (IsCurrent() && i < m_slotOf.size() && m_slotOf[i] >= 0 &&
             UpdateSlot(root, static_cast<std::size_t>(m_slotOf[i]), rootMoved, dt))
             continue;
-        NodePrefetch::Ahead(children, i);
-        NodePrefetch::CornersAhead(children, i);
+        Group::PrefetchAhead(children, i);
+        Group::PrefetchCornersAhead(children, i);
         children[i]->Update(dt);
     }
 }
 
 // What TransformationGroup::Update does for a mount without a hook or
 // controllers whose only child is a sprite without a hook.
-bool SpriteBatch::UpdateSlot(SceneGraph& root, std::size_t slot, bool rootMoved, float dt)
+bool SpriteBatch::UpdateSlot(Group& root, std::size_t slot, bool rootMoved, float dt)
 {
     TransformationGroup& mount = *m_mounts[slot];
     Sprite& sprite = *m_sprites[slot];
@@ -112,18 +111,18 @@ bool SpriteBatch::UpdateSlot(SceneGraph& root, std::size_t slot, bool rootMoved,
     return true;
 }
 
-bool SpriteBatch::Render(SceneGraph& root)
+bool SpriteBatch::Render(Group& root, const RenderQueue& rootQueue)
 {
     RenderQueue* queue = RenderQueue::GetInstance();
-    if (!IsCurrent() || queue != &root.GetRenderQueue())
+    if (!IsCurrent() || queue != &rootQueue)
         return false;
     root.Draw();
     const std::vector<Core::Pointer<Node>>& children = root.GetChildren();
     for (std::size_t i = 0; i < children.size(); ++i) {
         if (i < m_slotOf.size() && m_slotOf[i] >= 0 && DrawSlot(static_cast<std::size_t>(m_slotOf[i])))
             continue;
-        NodePrefetch::Ahead(children, i);
-        NodePrefetch::CornersAhead(children, i);
+        Group::PrefetchAhead(children, i);
+        Group::PrefetchCornersAhead(children, i);
         children[i]->RenderChildren();
     }
     return true;

@@ -7,7 +7,8 @@
 
 namespace Engine {
 
-class SceneGraph;
+class Group;
+class RenderQueue;
 class Sprite;
 class TransformationGroup;
 
@@ -29,11 +30,11 @@ public:
     SpriteBatch& operator=(const SpriteBatch&) = delete;
 
     // Updates the root's children in list order, as the root's own walk.
-    void Update(SceneGraph& root, float dt);
+    void Update(Group& root, float dt);
     // Draws the root and its children in list order, as the root's own
     // walk; false (drawing nothing) when the slots are out of date or the
     // root's queue is not the one nodes queue into.
-    bool Render(SceneGraph& root);
+    bool Render(Group& root, const RenderQueue& rootQueue);
 
     // Slots found at the last update, for tests.
     std::size_t GetSlotCount() const { return m_mounts.size(); }
@@ -41,10 +42,10 @@ public:
 private:
     enum : unsigned char { WORLD_KNOWN = 1, QUAD_KNOWN = 2, CELL_KNOWN = 4 };
 
-    void Rebuild(SceneGraph& root);
+    void Rebuild(Group& root);
     bool IsCurrent() const;
     // False when the slot's nodes need the tree's walk this frame.
-    bool UpdateSlot(SceneGraph& root, std::size_t slot, bool rootMoved, float dt);
+    bool UpdateSlot(Group& root, std::size_t slot, bool rootMoved, float dt);
     bool DrawSlot(std::size_t slot);
 
     std::vector<TransformationGroup*> m_mounts;

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "core/Core_Assert.h"
-#include "physics/Physics_PhysicsEngine.h"
+#include "physics/Physics_WorldSettings.h"
 #include "physics/Physics_RigidBody.h"
 #include "physics/Physics_Stream.h"
 
@@ -137,7 +137,7 @@ void ConstraintSolver::Prepare(uint32_t n, uint32_t m) {
 void ConstraintSolver::Solve() {
     const uint32_t n = rowCount;
     if (n == 0) return;
-    const float s = PhysicsEngine::GetSimulationInverseStep();
+    const float s = WorldSettings::GetSimulationInverseStep();
     ComputeRightHandSides(s);
     for (uint32_t i = 0; i < n; ++i) softness[i] = softness[i] * s;
     WeightJacobians();

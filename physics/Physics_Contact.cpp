@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "physics/Physics_PhysicsEngine.h"
+#include "physics/Physics_WorldSettings.h"
 #include "physics/Physics_Stream.h"
 #include "physics/Physics_Units.h"
 
@@ -69,9 +69,9 @@ void Contact::BuildRows() {
     const float w = J[0] * v1.x + J[1] * v1.y + J[2] * b1->GetAngularVelocityRadians() + J[3] * v2.x + J[4] * v2.y +
                     J[5] * b2->GetAngularVelocityRadians();
 
-    const float target0 = ConstraintSolver::IsPositionalPass() ? depth * PhysicsEngine::GetSimulationInverseStep()
+    const float target0 = ConstraintSolver::IsPositionalPass() ? depth * WorldSettings::GetSimulationInverseStep()
                                                                : -restitution * w;
-    SetRow(0, target0, 0.0f, 0.0f, PhysicsEngine::GetPlusInfinity());
+    SetRow(0, target0, 0.0f, 0.0f, WorldSettings::GetPlusInfinity());
     SetRow(1, 0.0f, 0.0f, -friction, friction);
     rowLinks[1].boundRow = 0;
     rowLinks[1].boundScale = std::fabs(friction);

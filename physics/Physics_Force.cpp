@@ -1,9 +1,10 @@
 #include "physics/Physics_Force.h"
 
-#include "physics/Physics_RigidBody.h"
 #include "physics/Physics_Stream.h"
 
 namespace Physics2D {
+
+Force::FrameReader Force::frameReader = nullptr;
 
 Force::Force(const Math::Point2D& p, const Math::Vector2D& v, float ttl)
     : position(p),
@@ -26,14 +27,15 @@ Force::Force(const Force& o)
 
 void Force::SetBody(RigidBody* b) {
     body = b;
-    localPosition = b ? Math::Point2D(b->GetInverseMatrix() * position) : position;
+    localPosition = b ? Math::Point2D(*frameReader(b).inverseMatrix * position) : position;
 }
 
 bool Force::Update(float dt) {
     time += dt;
     if (body) {
-        position = body->GetMatrix() * localPosition;
-        arm = position - body->GetCenterOfMass();
+        const BodyFrame frame = frameReader(body);
+        position = *frame.matrix * localPosition;
+        arm = position - *frame.centerOfMass;
     }
     Evaluate(dt);
     return timeToLive <= 0.0f || timeToLive > time;

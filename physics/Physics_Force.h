@@ -1,12 +1,21 @@
 #pragma once
 
 #include "core/Core_Object.h"
+#include "math/Math_Matrix3.h"
 #include "math/Math_Point2D.h"
 #include "math/Math_Vector2D.h"
 
 namespace Physics2D {
 
 class RigidBody;
+
+// What a force reads of its body: the body-to-world transform, its inverse
+// and the world centre of mass, all owned by the body.
+struct BodyFrame {
+    const Math::Matrix3* matrix;
+    const Math::Matrix3* inverseMatrix;
+    const Math::Point2D* centerOfMass;
+};
 
 // An external force on one body: evaluated once per velocity pass. A force
 // with a time to live expires once its age reaches it.
@@ -21,6 +30,11 @@ public:
     void Load(Core::File* file) override;
     int GetSize() const override { return static_cast<int>(sizeof(*this)); }
     virtual void Evaluate(float dt) = 0;
+
+    // Bodies stand above their forces: the body installs how a force finds
+    // its frame, so a force never calls the body itself.
+    typedef BodyFrame (*FrameReader)(const RigidBody* body);
+    static void SetFrameReader(FrameReader reader) { frameReader = reader; }
 
     void SetBody(RigidBody* body);
     RigidBody* GetBody() const { return body; }
@@ -52,6 +66,9 @@ protected:
     Math::Vector2D evaluatedForce;
     float evaluatedTorque;
     int forceKind;
+
+private:
+    static FrameReader frameReader;
 };
 
 } // namespace Physics2D

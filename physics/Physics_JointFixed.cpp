@@ -2,7 +2,7 @@
 
 #include "core/Core_ClassRegistry.h"
 
-#include "physics/Physics_PhysicsEngine.h"
+#include "physics/Physics_WorldSettings.h"
 #include "physics/Physics_Stream.h"
 #include "physics/Physics_Units.h"
 
@@ -37,10 +37,10 @@ void JointFixed::BuildRows() {
     Angular1(2)[0] = 1.0f;
     Angular2(2)[0] = -1.0f;
 
-    const float g = PhysicsEngine::GetSimulationInverseStep() * errorReduction;
+    const float g = WorldSettings::GetSimulationInverseStep() * errorReduction;
     offset = b2->GetCenterOfMass() - b1->GetCenterOfMass();
     drift = offset - r;
-    const float inf = PhysicsEngine::GetPlusInfinity();
+    const float inf = WorldSettings::GetPlusInfinity();
     SetRow(0, g * drift.x, 0.0f, -inf, inf);
     SetRow(1, g * drift.y, 0.0f, -inf, inf);
     const float angleError = (b2->GetOrientation() - b1->GetOrientation()) - referenceAngle;

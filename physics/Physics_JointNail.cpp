@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "physics/Physics_PhysicsEngine.h"
+#include "physics/Physics_WorldSettings.h"
 #include "physics/Physics_Stream.h"
 #include "physics/Physics_Units.h"
 
@@ -28,7 +28,7 @@ JointNail::JointNail(const Math::Point2D& point, float e)
 }
 
 void JointNail::Prepare() {
-    RigidBody* staticBody = PhysicsEngine::GetStaticBody();
+    RigidBody* staticBody = WorldSettings::GetStaticBody();
     if (body1.Get() == staticBody || body2.Get() == staticBody)
         localAxis = worldAxis;
     else
@@ -63,7 +63,7 @@ void JointNail::UpdateRowCount() {
 void JointNail::BuildRows() {
     RigidBody* b1 = body1.Get();
     RigidBody* b2 = body2.Get();
-    RigidBody* staticBody = PhysicsEngine::GetStaticBody();
+    RigidBody* staticBody = WorldSettings::GetStaticBody();
     worldAxis = (b1 == staticBody || b2 == staticBody) ? localAxis : b1->GetRotationMatrix() * localAxis;
     worldAnchor1 = b1->GetMatrix() * localAnchor1;
     worldAnchor2 = b2->GetMatrix() * localAnchor2;
@@ -95,8 +95,8 @@ void JointNail::BuildRows() {
         Angular2(2)[0] = -1.0f;
     }
 
-    const float step = PhysicsEngine::GetSimulationStep();
-    const float inverseStep = PhysicsEngine::GetSimulationInverseStep();
+    const float step = WorldSettings::GetSimulationStep();
+    const float inverseStep = WorldSettings::GetSimulationInverseStep();
     const float g = inverseStep * errorReduction;
     float g0 = g;
     float s0 = 0.0f;
@@ -113,7 +113,7 @@ void JointNail::BuildRows() {
 
     arm1 = worldAnchor2 - worldAnchor1;
     const Math::Vector2D& d = arm1;
-    const float inf = PhysicsEngine::GetPlusInfinity();
+    const float inf = WorldSettings::GetPlusInfinity();
     SetRow(0, d.Dot(axis) * g0, s0, -inf, inf);
     SetRow(1, d.Dot(perpendicular) * g, 0.0f, -inf, inf);
     if (limitRow) {

@@ -2,7 +2,7 @@
 
 #include "core/Core_ClassRegistry.h"
 
-#include "physics/Physics_PhysicsEngine.h"
+#include "physics/Physics_WorldSettings.h"
 #include "physics/Physics_Stream.h"
 #include "physics/Physics_Units.h"
 
@@ -45,12 +45,12 @@ void JointSlider::BuildRows() {
     Linear2(1)[1] = -n.y;
     Angular2(1)[0] = Cross(h, n);
 
-    const float g = PhysicsEngine::GetSimulationInverseStep() * errorReduction;
+    const float g = WorldSettings::GetSimulationInverseStep() * errorReduction;
     offset = 2.0f * h;
     const float angleError = (b2->GetOrientation() - b1->GetOrientation()) - referenceAngle;
     drift = offset - b1->GetRotationMatrix() * localOffset;
 
-    const float inf = PhysicsEngine::GetPlusInfinity();
+    const float inf = WorldSettings::GetPlusInfinity();
     SetRow(0, g * angleError * kDegreesToRadians, 0.0f, -inf, inf);
     SetRow(1, drift.Dot(n) * g, 0.0f, -inf, inf);
 }

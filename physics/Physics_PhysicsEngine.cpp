@@ -27,9 +27,9 @@ PhysicsEngine::PhysicsEngine()
       contactListUpdateData(nullptr),
       maxCarriedContacts(500),
       maxCarriedPerContact(25) {
-    plusInfinity = 3.4028235e38f;
+    WorldSettings::SetPlusInfinity(3.4028235e38f);
     staticBody = new RigidBody(MassProperties(0.0f, 0.0f, Math::Point2D()), 0, nullptr, nullptr, nullptr);
-    globalStaticBody = staticBody.Get();
+    WorldSettings::SetStaticBody(staticBody.Get());
 }
 
 PhysicsEngine::~PhysicsEngine() {
@@ -42,7 +42,7 @@ PhysicsEngine::~PhysicsEngine() {
     islandBodies.clear();
     carriedContacts.clear();
     bodies.clear();
-    if (globalStaticBody == staticBody.Get()) globalStaticBody = nullptr;
+    if (WorldSettings::GetStaticBody() == staticBody.Get()) WorldSettings::SetStaticBody(nullptr);
     staticBody.Reset();
 }
 
@@ -171,11 +171,11 @@ bool PhysicsEngine::GetRigidBodyOrientation(int32_t id, float& out) const {
 }
 
 bool PhysicsEngine::SetRigidBodyVelocity(int32_t id, const Math::Vector2D& v) {
-    return WithBody(*this, id, [&](RigidBody& b) { b.SetVelocity(v * scale); });
+    return WithBody(*this, id, [&](RigidBody& b) { b.SetVelocity(v * GetScale()); });
 }
 
 bool PhysicsEngine::GetRigidBodyVelocity(int32_t id, Math::Vector2D& out) const {
-    return WithBody(*this, id, [&](RigidBody& b) { out = b.GetVelocity() / scale; });
+    return WithBody(*this, id, [&](RigidBody& b) { out = b.GetVelocity() / GetScale(); });
 }
 
 bool PhysicsEngine::SetRigidBodyAngularVelocity(int32_t id, float degreesPerSecond) {
@@ -238,12 +238,12 @@ void PhysicsEngine::Save(Core::File* f) {
     solver.Save(f);
     Stream::WriteInt(f, maxCarriedContacts);
     Stream::WriteInt(f, maxCarriedPerContact);
-    Stream::WriteFloat(f, plusInfinity);
-    Stream::WriteFloat(f, simulationStep);
-    Stream::WriteFloat(f, inverseSimulationStep);
-    Stream::WriteFloat(f, maximumSimulationStep);
-    Stream::WriteFloat(f, scale);
-    Stream::WriteFloat(f, epsilon);
+    Stream::WriteFloat(f, GetPlusInfinity());
+    Stream::WriteFloat(f, GetSimulationStep());
+    Stream::WriteFloat(f, GetSimulationInverseStep());
+    Stream::WriteFloat(f, GetMaximumSimulationStep());
+    Stream::WriteFloat(f, GetScale());
+    Stream::WriteFloat(f, GetEpsilon());
 }
 
 // Counts are bounded by what the file holds; the settings go through the
@@ -255,7 +255,7 @@ void PhysicsEngine::Load(Core::File* f) {
     Core::Object::Load(f);
     if (RigidBody* s = f->ReadObjectAs<RigidBody>()) {
         staticBody = s;
-        globalStaticBody = s;
+        WorldSettings::SetStaticBody(s);
     }
 
     std::vector<int32_t> readFree;
@@ -313,14 +313,13 @@ void PhysicsEngine::Load(Core::File* f) {
     const float newScale = Stream::ReadFloat(f);
     const float eps = Stream::ReadFloat(f);
     if (f->Failed()) return;
-    if (inf > 0.0f && std::isfinite(inf)) plusInfinity = inf;
+    if (inf > 0.0f && std::isfinite(inf)) WorldSettings::SetPlusInfinity(inf);
     if (step >= 0.0f && std::isfinite(step) && inverseStep >= 0.0f && std::isfinite(inverseStep)) {
-        simulationStep = step;
-        inverseSimulationStep = inverseStep;
+        WorldSettings::SetSteps(step, inverseStep);
     }
     SetMaximumSimulationStep(maxStep);
     SetScale(newScale);
-    if (eps >= 0.0f && std::isfinite(eps)) epsilon = eps;
+    if (eps >= 0.0f && std::isfinite(eps)) WorldSettings::SetEpsilon(eps);
 }
 
 } // namespace Physics2D

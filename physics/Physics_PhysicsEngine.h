@@ -14,6 +14,7 @@
 #include "physics/Physics_Joint.h"
 #include "physics/Physics_MassProperties.h"
 #include "physics/Physics_RigidBody.h"
+#include "physics/Physics_WorldSettings.h"
 
 namespace Physics2D {
 
@@ -87,21 +88,21 @@ public:
     void Reset();
 
     // Process-wide settings shared by every engine, body and joint.
-    static float GetPlusInfinity() { return plusInfinity; }
-    static float GetMinusInfinity() { return -plusInfinity; }
-    static float GetSimulationStep() { return simulationStep; }
-    static float GetSimulationInverseStep() { return inverseSimulationStep; }
-    static void SetMaximumSimulationStep(float s);
-    static float GetMaximumSimulationStep() { return maximumSimulationStep; }
-    static void SetScale(float s);
-    static float GetScale() { return scale; }
-    static float GetEpsilon() { return epsilon; }
-    static float GetMaximumAngularSpeedBase() { return maximumAngularSpeedBase; }
+    static float GetPlusInfinity() { return WorldSettings::GetPlusInfinity(); }
+    static float GetMinusInfinity() { return WorldSettings::GetMinusInfinity(); }
+    static float GetSimulationStep() { return WorldSettings::GetSimulationStep(); }
+    static float GetSimulationInverseStep() { return WorldSettings::GetSimulationInverseStep(); }
+    static void SetMaximumSimulationStep(float s) { WorldSettings::SetMaximumSimulationStep(s); }
+    static float GetMaximumSimulationStep() { return WorldSettings::GetMaximumSimulationStep(); }
+    static void SetScale(float s) { WorldSettings::SetScale(s); }
+    static float GetScale() { return WorldSettings::GetScale(); }
+    static float GetEpsilon() { return WorldSettings::GetEpsilon(); }
+    static float GetMaximumAngularSpeedBase() { return WorldSettings::GetMaximumAngularSpeedBase(); }
     // Refuses values that are not positive and finite.
-    static void SetMaximumAngularSpeedBase(float b);
-    static RigidBody* GetStaticBody() { return globalStaticBody; }
+    static void SetMaximumAngularSpeedBase(float b) { WorldSettings::SetMaximumAngularSpeedBase(b); }
+    static RigidBody* GetStaticBody() { return WorldSettings::GetStaticBody(); }
     // Clamps the requested step to the maximum and writes it back.
-    static void SetSimulationStep(float& step);
+    static void SetSimulationStep(float& step) { WorldSettings::SetSimulationStep(step); }
 
 private:
     void BuildConstraintList(bool island);
@@ -134,14 +135,6 @@ private:
     // Bodies in the table, to refuse a second registration.
     std::unordered_set<const RigidBody*> registered;
 
-    static float plusInfinity;
-    static float simulationStep;
-    static float inverseSimulationStep;
-    static float maximumSimulationStep;
-    static float scale;
-    static float epsilon;
-    static float maximumAngularSpeedBase;
-    static RigidBody* globalStaticBody;
 };
 
 } // namespace Physics2D

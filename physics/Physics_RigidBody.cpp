@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "physics/Physics_PhysicsEngine.h"
+#include "physics/Physics_WorldSettings.h"
 #include "physics/Physics_ODESolverEuler.h"
 #include "physics/Physics_ODESolverHeun.h"
 #include "physics/Physics_ODESolverRungeKuttaN4.h"
@@ -14,6 +14,17 @@
 #include "physics/Physics_Units.h"
 
 namespace Physics2D {
+
+namespace {
+
+BodyFrame FrameOf(const RigidBody* body) {
+    return {&body->GetMatrix(), &body->GetInverseMatrix(), &body->GetCenterOfMass()};
+}
+
+// Forces read their body's frame through this; they sit below bodies.
+[[maybe_unused]] const bool frameReaderInstalled = (Force::SetFrameReader(&FrameOf), true);
+
+} // namespace
 
 RigidBody::RigidBody()
     : passMark(0),
@@ -171,7 +182,7 @@ void RigidBody::EvaluateForces(float step) {
     force = Math::Vector2D();
     torque = 0.0f;
     forces.UpdateForces(step, force, torque);
-    const float scale = PhysicsEngine::GetScale();
+    const float scale = WorldSettings::GetScale();
     force = force * scale;
     torque = torque * scale;
 }
@@ -203,12 +214,12 @@ void RigidBody::Integrate(float step) {
     velocity = Math::Vector2D(v[0], v[1]);
     angularVelocity = v[2];
 
-    const float eps = PhysicsEngine::GetEpsilon();
+    const float eps = WorldSettings::GetEpsilon();
     if (std::fabs(velocity.x) <= eps) velocity.x = 0.0f;
     if (std::fabs(velocity.y) <= eps) velocity.y = 0.0f;
     if (std::fabs(angularVelocity) <= eps) angularVelocity = 0.0f;
 
-    const float limit = PhysicsEngine::GetMaximumAngularSpeedBase() * PhysicsEngine::GetScale();
+    const float limit = WorldSettings::GetMaximumAngularSpeedBase() * WorldSettings::GetScale();
     if (angularVelocity < -limit)
         SetAngularVelocity(-limit * kRadiansToDegrees);
     else if (angularVelocity > limit)
@@ -251,7 +262,7 @@ void RigidBody::Save(Core::File* f) {
     Stream::WriteMatrix(f, matrix);
     Stream::WriteMatrix(f, inverseMatrix);
     Stream::WriteVector(f, worldCenterOfMass);
-    Stream::WriteFloat(f, PhysicsEngine::GetMaximumAngularSpeedBase());
+    Stream::WriteFloat(f, WorldSettings::GetMaximumAngularSpeedBase());
     Stream::WriteInt(f, integratorKind);
     f->WriteObject(velocityIntegrator.Get());
     f->WriteObject(positionIntegrator.Get());
@@ -272,7 +283,7 @@ void RigidBody::Load(Core::File* f) {
     Stream::ReadMatrix(f, matrix);
     Stream::ReadMatrix(f, inverseMatrix);
     Stream::ReadVector(f, worldCenterOfMass);
-    PhysicsEngine::SetMaximumAngularSpeedBase(Stream::ReadFloat(f));
+    WorldSettings::SetMaximumAngularSpeedBase(Stream::ReadFloat(f));
     integratorKind = Stream::ReadInt(f);
     velocityIntegrator = Claim(f->ReadObjectAs<ODESolver>(), &VelocityDerivative);
     positionIntegrator = Claim(f->ReadObjectAs<ODESolver>(), &PositionDerivative);

@@ -280,4 +280,27 @@ TEST(SceneGraph, ACopyBecomesTheCurrentSceneGraphWithItsOwnQueue)
     EXPECT_EQ(RenderQueue::GetInstance(), nullptr);
 }
 
+TEST(SceneGraph, TheLastViewIsTheCurrentSceneGraphsUntilItGoes)
+{
+    Pointer<Engine::SceneGraph> first(new Engine::SceneGraph(nullptr));
+    first->SetViewCount(3);
+    first->SetCurrentView(2);
+    EXPECT_TRUE(RenderQueue::IsLastView());
+    first->SetCurrentView(1);
+    EXPECT_FALSE(RenderQueue::IsLastView());
+
+    Pointer<Engine::SceneGraph> second(new Engine::SceneGraph(nullptr));
+    second->SetViewCount(2);
+    second->SetCurrentView(1);
+    EXPECT_TRUE(RenderQueue::IsLastView());
+
+    // A scene graph that is not the current one leaves the current one be.
+    first.Reset();
+    second->SetCurrentView(0);
+    EXPECT_FALSE(RenderQueue::IsLastView());
+
+    second.Reset();
+    EXPECT_TRUE(RenderQueue::IsLastView()) << "without a scene graph every view is the last";
+}
+
 } // namespace

@@ -237,23 +237,12 @@ const std::set<std::vector<std::string>>& KnownLoops()
         // The game's generated content and the rows it is built from.
         {"game/content/KELMIR_CollisionActors", "game/content/KELMIR_CollisionActorsRows"},
         {"game/content/KELMIR_ContentRows", "game/content/KELMIR_ContentSpecs"},
-        // The engine's classes that reach each other both ways.
-        {
-            "engine/Engine_Camera", "engine/Engine_Group", "engine/Engine_Node", "engine/Engine_SceneGraph",
-            "engine/Engine_Sprite", "engine/Engine_TransformationGroup", "engine/Engine_Viewport",
-            "engine/Internal_NodePrefetch", "engine/Internal_RenderQueue", "engine/Internal_SpriteBatch"
-        },
         {
             "framework/Quillworks_Camera", "framework/Quillworks_Circle", "framework/Quillworks_CollisionResultsHandle",
             "framework/Quillworks_EngineAccess", "framework/Quillworks_Game", "framework/Quillworks_GameObject",
             "framework/Quillworks_JukeBox", "framework/Quillworks_Layer", "framework/Quillworks_Level",
             "framework/Quillworks_Line", "framework/Quillworks_Playlist", "framework/Quillworks_SoundEngineAccess",
             "framework/Quillworks_Sprite", "framework/Quillworks_Viewport"
-        },
-        {
-            "physics/Physics_ConstraintSolver", "physics/Physics_Contact", "physics/Physics_Force",
-            "physics/Physics_Forces", "physics/Physics_Joint", "physics/Physics_PhysicsEngine",
-            "physics/Physics_RigidBody"
         },
     };
     return loops;
