@@ -234,9 +234,6 @@ std::string Joined(const std::vector<std::string>& names)
 const std::set<std::vector<std::string>>& KnownLoops()
 {
     static const std::set<std::vector<std::string>> loops = {
-        // The game's generated content and the rows it is built from.
-        {"game/content/KELMIR_CollisionActors", "game/content/KELMIR_CollisionActorsRows"},
-        {"game/content/KELMIR_ContentRows", "game/content/KELMIR_ContentSpecs"},
         // The engine's classes that reach each other both ways.
         {"core/Core_ClassRegistry", "core/Core_Object"},
         {
