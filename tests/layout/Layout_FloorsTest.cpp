@@ -241,13 +241,6 @@ const std::set<std::vector<std::string>>& KnownLoops()
             "engine/Engine_Sprite", "engine/Engine_TransformationGroup", "engine/Engine_Viewport",
             "engine/Internal_NodePrefetch", "engine/Internal_RenderQueue", "engine/Internal_SpriteBatch"
         },
-        {
-            "framework/Quillworks_Camera", "framework/Quillworks_Circle", "framework/Quillworks_CollisionResultsHandle",
-            "framework/Quillworks_EngineAccess", "framework/Quillworks_Game", "framework/Quillworks_GameObject",
-            "framework/Quillworks_JukeBox", "framework/Quillworks_Layer", "framework/Quillworks_Level",
-            "framework/Quillworks_Line", "framework/Quillworks_Playlist", "framework/Quillworks_SoundEngineAccess",
-            "framework/Quillworks_Sprite", "framework/Quillworks_Viewport"
-        },
         {"gui/Gui_Button", "gui/Gui_Control", "gui/Gui_Form", "gui/Gui_HUD", "gui/Gui_RadioButton"},
         {"math/Internal_PlaneSide", "math/Math_Plane", "math/Math_Vector3D"},
         {
