@@ -5,12 +5,17 @@
 #include "collision/Collision_CollisionResults.h"
 #include "collision/Collision_TileMap.h"
 #include "framework/Quillworks_EngineAccess.h"
-#include "framework/Quillworks_Game.h"
-#include "framework/Quillworks_GameObject.h"
 
 namespace Quillworks {
 
 namespace {
+
+CollisionResultsHandle::OwnerNameReader s_ownerName = nullptr;
+
+bool IsNamed(const GameObject* owner, const Core::String& name)
+{
+    return owner && s_ownerName && s_ownerName(owner) == name;
+}
 
 // The game object owning the dynamic object behind a record's id, or null.
 GameObject* DynamicOwner(Collision2D::CollisionId id)
@@ -38,6 +43,11 @@ int Used(const std::vector<Record>& records, int32_t count)
 }
 
 } // namespace
+
+void CollisionResultsHandle::SetOwnerNameReader(OwnerNameReader reader)
+{
+    s_ownerName = reader;
+}
 
 int CollisionResultsHandle::GetNumberOfCollidedSprites(bool geometric) const
 {
@@ -78,8 +88,7 @@ bool CollisionResultsHandle::IsCollidedWithSprite(const Core::String& name, bool
 {
     const int count = GetNumberOfCollidedSprites(geometric);
     for (int i = 0; i < count; ++i) {
-        GameObject* other = GetCollidedSprite(i, geometric);
-        if (other && other->GetName() == name)
+        if (IsNamed(GetCollidedSprite(i, geometric), name))
             return true;
     }
     return false;
@@ -96,8 +105,7 @@ bool CollisionResultsHandle::IsCollidedWithTileMap(const Core::String& name) con
 {
     const int count = m_results ? Used(m_results->tileMapResults, m_results->currentTMAP_CNumber) : 0;
     for (int i = 0; i < count; ++i) {
-        GameObject* owner = GetCollidedTileMap(i);
-        if (owner && owner->GetName() == name)
+        if (IsNamed(GetCollidedTileMap(i), name))
             return true;
     }
     return false;

@@ -19,6 +19,11 @@ class CollisionResultsHandle {
 public:
     explicit CollisionResultsHandle(Collision2D::CollisionResults* results = nullptr) : m_results(results) {}
 
+    // How the name of a record's owner is read. The game object installs it
+    // at start-up, so the handle never reaches up into the class it hands out.
+    typedef const Core::String& (*OwnerNameReader)(const GameObject* owner);
+    static void SetOwnerNameReader(OwnerNameReader reader);
+
     bool IsEmpty() const { return m_results == nullptr; }
     Collision2D::CollisionResults* GetResults() const { return m_results; }
 

@@ -1,18 +1,30 @@
 #include "framework/Quillworks_EngineAccess.h"
 
-#include "framework/Quillworks_Game.h"
-
 namespace Quillworks {
+
+namespace {
+EngineAccess* s_current = nullptr;
+}
+
+EngineAccess* EngineAccess::GetCurrent()
+{
+    return s_current;
+}
+
+void EngineAccess::Install(EngineAccess* access)
+{
+    s_current = access;
+}
 
 Collision2D::CollisionEngine* GetGameCollisionEngine()
 {
-    Game* game = Game::GetInstance();
+    EngineAccess* game = EngineAccess::GetCurrent();
     return game ? game->GetCollisionEngine() : nullptr;
 }
 
 Physics2D::PhysicsEngine* GetGamePhysicsEngine()
 {
-    Game* game = Game::GetInstance();
+    EngineAccess* game = EngineAccess::GetCurrent();
     return game ? game->GetPhysicsEngine() : nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include "collision/Collision_CollisionActor.h"
 #include "collision/Collision_CollisionEngine.h"
 #include "core/Core_Clock.h"
+#include "framework/Quillworks_EngineAccess.h"
 #include "framework/Quillworks_GameObject.h"
 #include "framework/Quillworks_ScriptHost.h"
 #include "pal/PAL_Executable.h"
@@ -13,7 +14,41 @@
 namespace Quillworks {
 
 namespace {
+
 Game* g_game = nullptr;
+
+// The running game as the classes below it see it: installed while g_game
+// is set, so it answers for a live game only.
+class RunningGameAccess final : public EngineAccess {
+public:
+    Collision2D::CollisionEngine* GetCollisionEngine() const override { return g_game->GetCollisionEngine(); }
+    Physics2D::PhysicsEngine* GetPhysicsEngine() const override { return g_game->GetPhysicsEngine(); }
+    SoundEngine* GetSoundEngine() const override { return g_game->GetSoundEngine(); }
+    Engine::SceneGraph* GetSceneGraph() const override { return g_game->GetSceneGraph(); }
+    NetworkLayer* GetNetworkEngine() const override { return g_game->GetNetworkEngine(); }
+    bool IsNetworkGame() const override { return g_game->IsNetworkGame(); }
+    bool IsServer() const override { return g_game->IsServer(); }
+    Input::Keyboard* GetKeyboard() const override { return g_game->GetKeyboard().Get(); }
+    Input::Mouse* GetMouse() const override { return g_game->GetMouse().Get(); }
+    Core::String GetDirectory() const override { return g_game->GetDirectory(); }
+    std::vector<Collision2D::CollisionActor*> GetCollisionAssets() const override
+    {
+        return g_game->GetCollisionAssets();
+    }
+    Core::String GetCurrentLevelName() const override
+    {
+        Level* level = g_game->GetCurrentLevel();
+        return level ? level->GetName() : Core::String();
+    }
+    Viewport* GetCurrentLevelViewport(unsigned int index) const override
+    {
+        Level* level = g_game->GetCurrentLevel();
+        return level ? level->GetViewport(index) : nullptr;
+    }
+};
+
+RunningGameAccess g_access;
+
 } // namespace
 
 Game::Game(LevelFactory* levelFactory, const Engine::ApplicationSettings& settings, int startingLevel)
@@ -30,6 +65,7 @@ Game::Game(LevelFactory* levelFactory, const Engine::ApplicationSettings& settin
 {
     m_hud.reset(new GUI::HUD());
     g_game = this;
+    EngineAccess::Install(&g_access);
     m_levelFactory = levelFactory;
     m_lastTime = GetTimeMs();
     m_sceneGraph = new Engine::SceneGraph(GetRenderer().Get());
@@ -70,8 +106,10 @@ Game::~Game()
     m_sceneGraph.Reset();
     m_levelFactory.Reset();
     m_managedObjects.clear();
-    if (g_game == this)
+    if (g_game == this) {
         g_game = nullptr;
+        EngineAccess::Install(nullptr);
+    }
 }
 
 Game* Game::GetInstance()

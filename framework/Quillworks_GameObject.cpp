@@ -1,10 +1,10 @@
 #include "framework/Quillworks_GameObject.h"
 
 #include "core/Core_ClassRegistry.h"
-#include "framework/Quillworks_Game.h"
+#include "framework/Quillworks_EngineAccess.h"
 #include "collision/Collision_CollisionEngine.h"
 #include "collision/dynamic/Collision_DynamicObject.h"
-#include "framework/Quillworks_Layer.h"
+#include "framework/Quillworks_ObjectContainer.h"
 #include "framework/Quillworks_QuillComponentManager.h"
 #include "physics/Physics_PhysicsEngine.h"
 #include "framework/Quillworks_ScriptHost.h"
@@ -19,9 +19,22 @@ int g_idCounter = 0;
 
 bool IsServerSide()
 {
-    Game* game = Game::GetInstance();
+    EngineAccess* game = EngineAccess::GetCurrent();
     return game && game->IsServer();
 }
+
+const Core::String& NameOf(const GameObject* object)
+{
+    return object->GetName();
+}
+
+// Collision results name the objects they hand out through this.
+struct InstallOwnerNameReader {
+    InstallOwnerNameReader() { CollisionResultsHandle::SetOwnerNameReader(&NameOf); }
+};
+
+const InstallOwnerNameReader g_installOwnerNameReader;
+
 } // namespace
 
 QUILL_REGISTER_CLASS(Quillworks::GameObject, "Quillworks::GameObject")
@@ -39,6 +52,7 @@ void GameObject::InitialiseDefaults()
     m_rotation = 0.0f;
     m_mountSupport = nullptr;
     m_layer = nullptr;
+    m_container = nullptr;
     m_scaleX = 1.0f;
     m_scaleY = 1.0f;
     m_opacity = 1.0f;
@@ -94,7 +108,7 @@ GameObject::GameObject(const GameObject& other) : Core::Object(other), m_node(ne
     m_scriptFile = other.m_scriptFile;
     m_scriptStarted = other.m_scriptStarted;
 
-    if (Game* game = Game::GetInstance()) {
+    if (EngineAccess* game = EngineAccess::GetCurrent()) {
         if (other.m_collisionId != 0 && game->GetCollisionEngine()) {
             m_collisionId = game->GetCollisionEngine()->CloneObject(other.m_collisionId, m_position, this);
             // The copy starts at rest where it is placed, not sweeping from the source's pose.
@@ -199,7 +213,7 @@ void GameObject::RunScript(bool callConstructor)
         return;
     host->SetGlobalObject(m_script, "self", this);
     if (!m_scriptSource || !host->LoadChunk(m_script, m_scriptSource)) {
-        Game* game = Game::GetInstance();
+        EngineAccess* game = EngineAccess::GetCurrent();
         const Core::String directory = game ? game->GetDirectory() : Core::String();
         host->LoadFile(m_script, directory + "\\Resources\\Scripts\\" + m_scriptFile);
     }
@@ -231,8 +245,8 @@ void GameObject::SetName(const Core::String& name)
 {
     if (name == m_name)
         return;
-    if (m_layer)
-        m_layer->RenameGameObject(this, m_name, name);
+    if (m_container)
+        m_container->RenameGameObject(this, m_name, name);
     m_name = name;
 }
 
@@ -244,8 +258,8 @@ void GameObject::Destroy()
     // must find it set.
     m_destroyRequested = true;
     CallHook("Destroy");
-    if (m_layer)
-        m_layer->RemoveGameObject(this);
+    if (m_container)
+        m_container->RemoveGameObject(this);
 }
 
 void GameObject::ReleaseObject()
@@ -253,6 +267,7 @@ void GameObject::ReleaseObject()
     if (m_releaseDone)
         return;
     m_layer = nullptr;
+    m_container = nullptr;
     m_released = true;
     DetachMounts();
     RemoveCollision();
@@ -284,7 +299,7 @@ QuillComponentManager* GameObject::GetComponentManager() const
 
 void GameObject::Update(float dt)
 {
-    Game* game = Game::GetInstance();
+    EngineAccess* game = EngineAccess::GetCurrent();
     if (game && game->IsNetworkGame() && m_netId && !game->IsServer()) {
         ReplicaUpdate(dt);
         return;

@@ -31,6 +31,7 @@ class RigidBody;
 namespace Quillworks {
 
 class Layer;
+class ObjectContainer;
 class QuillComponentManager;
 class QuillPlayer;
 
@@ -91,8 +92,12 @@ public:
     // Re-files the object in its layer first when the name changes.
     void SetName(const Core::String& name);
     Layer* GetLayer() const { return m_layer; }
-    // Set by the layer only.
-    void SetLayer(Layer* layer) { m_layer = layer; }
+    // Set by the layer only: `container` is that layer, as the object asks it.
+    void SetLayer(Layer* layer, ObjectContainer* container)
+    {
+        m_layer = layer;
+        m_container = container;
+    }
     bool IsDestroyed() const { return m_released; }
     bool IsDestroyRequested() const { return m_destroyRequested; }
     const Core::Pointer<Engine::TransformationGroup>& GetNode() const { return m_node; }
@@ -280,6 +285,7 @@ private:
     std::vector<GameObject*> m_mounts;
     GameObject* m_mountSupport;
     Layer* m_layer;
+    ObjectContainer* m_container;
     Core::String m_name;
     float m_scaleX;
     float m_scaleY;

@@ -2,9 +2,10 @@
 #include "core/Core_File.h"
 #include "framework/Quillworks_ManagedBlock.h"
 #include "core/Core_Path.h"
-#include "framework/Quillworks_Game.h"
+#include "framework/Quillworks_EngineAccess.h"
 #include "framework/Quillworks_GameObject.h"
 #include "framework/Quillworks_Layer.h"
+#include "framework/Quillworks_NetworkLayer.h"
 #include "framework/Quillworks_ScriptHost.h"
 
 namespace Quillworks {
@@ -13,7 +14,7 @@ namespace {
 
 NetworkLayer* Network()
 {
-    Game* game = Game::GetInstance();
+    EngineAccess* game = EngineAccess::GetCurrent();
     return game ? game->GetNetworkEngine() : nullptr;
 }
 
@@ -49,24 +50,24 @@ bool GameObject::ChangeNetworkOwner(QuillPlayer* player)
 
 Input::Keyboard* GameObject::GetNetworkKeyboard() const
 {
-    Game* game = Game::GetInstance();
+    EngineAccess* game = EngineAccess::GetCurrent();
     if (!game)
         return nullptr;
     NetworkLayer* network = game->GetNetworkEngine();
     if (QuillPlayer* player = RemoteDriver(network, m_netId.Get()))
         return network->GetPlayerKeyboard(player);
-    return game->GetKeyboard().Get();
+    return game->GetKeyboard();
 }
 
 Input::Mouse* GameObject::GetNetworkMouse() const
 {
-    Game* game = Game::GetInstance();
+    EngineAccess* game = EngineAccess::GetCurrent();
     if (!game)
         return nullptr;
     NetworkLayer* network = game->GetNetworkEngine();
     if (QuillPlayer* player = RemoteDriver(network, m_netId.Get()))
         return network->GetPlayerMouse(player);
-    return game->GetMouse().Get();
+    return game->GetMouse();
 }
 
 void GameObject::Save(Core::File* file)
@@ -113,6 +114,7 @@ void GameObject::Load(Core::File* file)
             f.MarkFailed();
     f.ReadObjectAs<GameObject>();
     m_layer = f.ReadObjectAs<Layer>();
+    m_container = m_layer;
     bool visible = true;
     int collisionId = 0;
     int physicsId = 0;

@@ -5,7 +5,6 @@
 #include "collision/Collision_TileMap.h"
 #include "collision/dynamic/Collision_DynamicObject.h"
 #include "framework/Quillworks_EngineAccess.h"
-#include "framework/Quillworks_Game.h"
 #include "framework/Quillworks_GameObject.h"
 #include "physics/Physics_PhysicsEngine.h"
 #include "physics/Physics_RigidBody.h"

@@ -2,7 +2,6 @@
 #include "collision/Collision_CollisionEngine.h"
 #include "framework/Quillworks_Angles.h"
 #include "framework/Quillworks_EngineAccess.h"
-#include "framework/Quillworks_Game.h"
 #include "framework/Quillworks_GameObject.h"
 #include "math/Math_Matrix4.h"
 #include "math/Math_Vector3D.h"

@@ -57,16 +57,6 @@ void JukeBox::PushToScript(lua_State* state)
     Core::Object::PushUserdata(state, this, "JukeBox");
 }
 
-Core::String JukeBox::ResourcePart(const Core::String& fileName)
-{
-    std::size_t at = fileName.rfind("\\resources");
-    if (at == Core::String::npos)
-        at = fileName.rfind("\\Resources");
-    if (at == Core::String::npos)
-        return Core::String();
-    return fileName.SubstringFrom(static_cast<unsigned int>(at));
-}
-
 ::Sound::SoundEngine* JukeBox::Engine()
 {
     ::Sound::SoundEngine* engine = GetFrameworkSoundEngine();

@@ -4,6 +4,7 @@
 #include "core/Core_Pointer.h"
 #include "core/Core_String.h"
 #include "framework/Quillworks_Playlist.h"
+#include "framework/Quillworks_TrackSource.h"
 
 #include <vector>
 
@@ -18,7 +19,7 @@ namespace Quillworks {
 // A level's music: loaded tracks grouped in playlists, played in order or
 // shuffled, with per-track repeats, a volume ramp and cross-fades between
 // consecutive tracks. Music voices are relative to the listener.
-class JukeBox : public Core::Object {
+class JukeBox : public TrackSource {
 public:
     // Sound data at least this large is streamed instead of loaded whole.
     static const unsigned int kStreamThreshold = 0x40000;
@@ -60,8 +61,8 @@ public:
     // Once per frame from the level, dt in seconds.
     void Update(float dt);
 
-    unsigned int GetTrackCount() const { return static_cast<unsigned int>(m_tracks.size()); }
-    ::Sound::SoundData* GetTrackSound(unsigned int index) const { return m_tracks[index]; }
+    unsigned int GetTrackCount() const override { return static_cast<unsigned int>(m_tracks.size()); }
+    ::Sound::SoundData* GetTrackSound(unsigned int index) const override { return m_tracks[index]; }
     // Read-outs of the playing state.
     ::Sound::SoundVoice* GetCurrentVoice();
     ::Sound::SoundVoice* GetFadingVoice();
@@ -71,10 +72,6 @@ public:
     float GetVolumeRate() const { return m_volumeRate; }
     float GetFadeOutRate() const { return m_fadeOutRate; }
     float GetTimeInTrack() const { return m_timeInTrack; }
-
-    // The part of a loaded file name that a save keeps: from the last
-    // "\resources", else the last "\Resources", else nothing.
-    static Core::String ResourcePart(const Core::String& fileName);
 
 private:
     // The engine, after dropping every voice and sound pointer that a

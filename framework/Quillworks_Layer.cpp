@@ -5,7 +5,7 @@
 #include "collision/dynamic/Collision_DynamicObject.h"
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
-#include "framework/Quillworks_Game.h"
+#include "framework/Quillworks_NetworkLayer.h"
 #include "math/Math_Matrix4.h"
 
 #include <algorithm>
@@ -109,7 +109,7 @@ void Layer::AddGameObject(GameObject* object, bool networked, QuillPlayer* owner
         }
     }
     if (networked) {
-        Game* game = Game::GetInstance();
+        EngineAccess* game = EngineAccess::GetCurrent();
         NetworkLayer* network = game ? game->GetNetworkEngine() : nullptr;
         if (!network || !network->AddNetObject(object, m_index, owner))
             return;
@@ -119,7 +119,7 @@ void Layer::AddGameObject(GameObject* object, bool networked, QuillPlayer* owner
 
 void Layer::QueueGameObjectAdd(GameObject* object)
 {
-    object->SetLayer(this);
+    object->SetLayer(this, this);
     m_adoptQueue.push_back(Core::Pointer<GameObject>(object));
     m_byName[object->GetName()].push_back(Core::Pointer<GameObject>(object));
 }
@@ -129,7 +129,7 @@ void Layer::RemoveGameObject(GameObject* object)
     if (!object || object->GetLayer() != this || object->IsDestroyed())
         return;
     if (object->IsNetworkObject()) {
-        Game* game = Game::GetInstance();
+        EngineAccess* game = EngineAccess::GetCurrent();
         NetworkLayer* network = game ? game->GetNetworkEngine() : nullptr;
         if (!network || !network->IsServer())
             return;
@@ -160,7 +160,7 @@ bool Layer::EraseFromNameList(GameObject* object, const Core::String& name)
 
 GameObject* Layer::AddNetworkGameObject(const Core::String& prototypeName, QuillPlayer* owner)
 {
-    Game* game = Game::GetInstance();
+    EngineAccess* game = EngineAccess::GetCurrent();
     NetworkLayer* network = game ? game->GetNetworkEngine() : nullptr;
     if (!network || !network->IsNetworkGame() || !network->IsServer())
         return nullptr;

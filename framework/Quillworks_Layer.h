@@ -4,6 +4,7 @@
 #include "core/Core_String.h"
 #include "engine/Engine_TransformationGroup.h"
 #include "framework/Quillworks_GameObject.h"
+#include "framework/Quillworks_ObjectContainer.h"
 #include "math/Math_Circle2D.h"
 #include "math/Math_LineSegment2D.h"
 #include "math/Math_Point2D.h"
@@ -28,7 +29,7 @@ class QuillPlayer;
 // be added and removed at any moment; objects are updated in ascending id
 // order. The layer owns its objects, a scene node placing them all and one
 // collision layer for its static shapes.
-class Layer : public Core::Object {
+class Layer : public Core::Object, public ObjectContainer {
 public:
     typedef std::map<int, Core::Pointer<GameObject>> ObjectsById;
     typedef std::map<Core::String, std::vector<Core::Pointer<GameObject>>> ObjectsByName;
@@ -57,11 +58,11 @@ public:
     // Ignores null, objects already in a layer and released objects.
     void AddGameObject(GameObject* object, bool networked = false, QuillPlayer* owner = nullptr);
     // Ignores null, objects of another layer or none, and released objects.
-    void RemoveGameObject(GameObject* object);
+    void RemoveGameObject(GameObject* object) override;
     void QueueGameObjectAdd(GameObject* object);
     void QueueGameObjectRemove(GameObject* object);
     GameObject* AddNetworkGameObject(const Core::String& prototypeName, QuillPlayer* owner);
-    void RenameGameObject(GameObject* object, const Core::String& oldName, const Core::String& newName);
+    void RenameGameObject(GameObject* object, const Core::String& oldName, const Core::String& newName) override;
 
     // ---- passes ----
     void Update(float dt);

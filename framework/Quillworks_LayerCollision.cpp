@@ -7,7 +7,6 @@
 #include "collision/Collision_CollisionLayer.h"
 #include "collision/Collision_StaticShapes.h"
 #include "framework/Quillworks_Circle.h"
-#include "framework/Quillworks_Game.h"
 #include "framework/Quillworks_Line.h"
 #include "framework/Quillworks_StaticCollisionReader.h"
 

@@ -4,8 +4,9 @@
 #include "core/Core_Path.h"
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
+#include "engine/Engine_SceneGraph.h"
 #include "framework/Quillworks_Camera.h"
-#include "framework/Quillworks_Game.h"
+#include "framework/Quillworks_EngineAccess.h"
 #include "framework/Quillworks_ScriptHost.h"
 #include "framework/Quillworks_Sprite.h"
 #include "math/Math_Vector3D.h"
@@ -79,7 +80,7 @@ void Level::AddLayer(Layer* layer)
         return;
     layer->SetIndex(static_cast<int>(m_layers.size()));
     m_layers.push_back(Core::Pointer<Layer>(layer));
-    Game* game = Game::GetInstance();
+    EngineAccess* game = EngineAccess::GetCurrent();
     if (game && game->GetSceneGraph())
         game->GetSceneGraph()->AddChild(Core::Pointer<Engine::Node>(layer->GetNode().Get()));
 }
@@ -167,7 +168,7 @@ void Level::Update(float dt)
     }
     // A listener camera in no layer has no depth to give: the listener stays.
     Camera* listener = Camera::GetActiveListener();
-    Game* game = Game::GetInstance();
+    EngineAccess* game = EngineAccess::GetCurrent();
     if (listener && listener->GetLayer() && game && game->GetSoundEngine())
         game->GetSoundEngine()->SetListenerPosition(
             Math::Vector3D(listener->GetPositionX(), listener->GetPositionY(), listener->GetLayer()->GetZOrder()));
@@ -210,7 +211,7 @@ void Level::UpdateTransforms()
 
 void Level::Render(float dt)
 {
-    Game* game = Game::GetInstance();
+    EngineAccess* game = EngineAccess::GetCurrent();
     Engine::SceneGraph* scene = game ? game->GetSceneGraph() : nullptr;
     if (!scene)
         return;
@@ -239,7 +240,7 @@ void Level::Cleanup()
         m_jukeBox->StopMusic();
         m_jukeBox.Reset();
     }
-    Game* game = Game::GetInstance();
+    EngineAccess* game = EngineAccess::GetCurrent();
     if (game && game->GetSceneGraph())
         game->GetSceneGraph()->RemoveAllChildren();
     if (m_script) {
@@ -264,7 +265,7 @@ void Level::RunScript()
     if (!m_script)
         return;
     host->SetGlobalObject(m_script, "self", this);
-    Game* game = Game::GetInstance();
+    EngineAccess* game = EngineAccess::GetCurrent();
     const Core::String directory = game ? game->GetDirectory() : Core::String();
     host->LoadFile(m_script, directory + "\\Resources\\Scripts\\" + m_scriptFile);
     // Like every hook, not while the body waits.

@@ -4,8 +4,7 @@
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
 #include "framework/Quillworks_Camera.h"
-#include "framework/Quillworks_Game.h"
-#include "framework/Quillworks_Level.h"
+#include "framework/Quillworks_EngineAccess.h"
 #include "framework/Quillworks_SavedPath.h"
 #include "framework/Quillworks_Viewport.h"
 #include "math/Math_Frustum.h"
@@ -132,11 +131,10 @@ bool ParticleSystemBase::IsInViewport(Viewport* viewport) const
 
 bool ParticleSystemBase::IsInViewport(int index) const
 {
-    Game* game = Game::GetInstance();
-    Level* level = game ? game->GetCurrentLevel() : nullptr;
-    if (!level || index < 0)
+    EngineAccess* game = EngineAccess::GetCurrent();
+    if (!game || index < 0)
         return false;
-    return IsInViewport(level->GetViewport(static_cast<unsigned int>(index)));
+    return IsInViewport(game->GetCurrentLevelViewport(static_cast<unsigned int>(index)));
 }
 
 void ParticleSystemBase::Save(Core::File* file)

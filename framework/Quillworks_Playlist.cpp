@@ -2,7 +2,7 @@
 
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
-#include "framework/Quillworks_JukeBox.h"
+#include "framework/Quillworks_TrackSource.h"
 #include "sound/Sound_SoundData.h"
 
 namespace Quillworks {
@@ -11,7 +11,7 @@ QUILL_REGISTER_CLASS(Playlist, "Quillworks::Playlist")
 
 Playlist::Playlist() : m_owner(nullptr) {}
 
-Playlist::Playlist(JukeBox* owner, const Core::String& name) : m_name(name), m_owner(owner) {}
+Playlist::Playlist(TrackSource* owner, const Core::String& name) : m_name(name), m_owner(owner) {}
 
 Playlist::~Playlist() {}
 
@@ -30,10 +30,10 @@ bool Playlist::AddTrack(const Core::String& name, int loopCount)
     // A playlist read from a save names its tracks by the path they had
     // when it was written; the juke box loads them again under this game's
     // directory, so the part from the resources folder on must do.
-    const Core::String part = JukeBox::ResourcePart(name);
+    const Core::String part = TrackSource::ResourcePart(name);
     for (unsigned int i = 0; i < m_owner->GetTrackCount() && !found && !part.empty(); ++i) {
         ::Sound::SoundData* sound = m_owner->GetTrackSound(i);
-        if (sound && JukeBox::ResourcePart(sound->GetFileName()) == part)
+        if (sound && TrackSource::ResourcePart(sound->GetFileName()) == part)
             found = sound;
     }
     if (!found)
@@ -69,7 +69,7 @@ void Playlist::Load(Core::File* file)
 {
     m_tracks.clear();
     *file >> m_name;
-    m_owner = file->ReadObjectAs<JukeBox>();
+    m_owner = file->ReadObjectAs<TrackSource>();
     std::uint32_t count = 0;
     // A name (its length) and a loop count at the least.
     if (!file->ReadCount(count, 8))

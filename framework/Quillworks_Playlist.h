@@ -11,7 +11,7 @@ class SoundData;
 
 namespace Quillworks {
 
-class JukeBox;
+class TrackSource;
 
 // A named, ordered list of a juke box's tracks, each with a number of extra
 // plays and a mark for having played in the current pass.
@@ -26,7 +26,7 @@ public:
     };
 
     Playlist();
-    Playlist(JukeBox* owner, const Core::String& name);
+    Playlist(TrackSource* owner, const Core::String& name);
     ~Playlist() override;
 
     void Save(Core::File* file) override;
@@ -42,8 +42,8 @@ public:
     void ClearPlayed();
 
     const Core::String& GetName() const { return m_name; }
-    JukeBox* GetOwner() const { return m_owner; }
-    void SetOwner(JukeBox* owner) { m_owner = owner; }
+    TrackSource* GetOwner() const { return m_owner; }
+    void SetOwner(TrackSource* owner) { m_owner = owner; }
     unsigned int GetTrackCount() const { return static_cast<unsigned int>(m_tracks.size()); }
     Track& GetTrack(unsigned int index) { return m_tracks[index]; }
     const Track& GetTrack(unsigned int index) const { return m_tracks[index]; }
@@ -52,7 +52,7 @@ public:
 private:
     std::vector<Track> m_tracks;
     Core::String m_name;
-    JukeBox* m_owner; // not counted: the owner holds the playlist
+    TrackSource* m_owner; // the juke box; not counted: the owner holds the playlist
 };
 
 } // namespace Quillworks

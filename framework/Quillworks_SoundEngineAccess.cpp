@@ -1,6 +1,6 @@
 #include "framework/Quillworks_SoundEngineAccess.h"
 
-#include "framework/Quillworks_Game.h"
+#include "framework/Quillworks_EngineAccess.h"
 
 namespace Quillworks {
 
@@ -12,7 +12,7 @@ namespace {
 {
     if (s_override)
         return s_override;
-    Game* game = Game::GetInstance();
+    EngineAccess* game = EngineAccess::GetCurrent();
     return game ? game->GetSoundEngine() : nullptr;
 }
 

@@ -10,9 +10,8 @@
 #include "core/Core_File.h"
 #include "framework/Quillworks_Camera.h"
 #include "framework/Quillworks_Circle.h"
-#include "framework/Quillworks_Game.h"
+#include "framework/Quillworks_EngineAccess.h"
 #include "framework/Quillworks_Layer.h"
-#include "framework/Quillworks_Level.h"
 #include "framework/Quillworks_Line.h"
 #include "framework/Quillworks_ScriptHost.h"
 #include "framework/Quillworks_Viewport.h"
@@ -46,7 +45,7 @@ Sprite::Animations OneAnimation(const Core::Pointer<SpriteAnimation>& animation)
 
 Core::String GameDirectory()
 {
-    Game* game = Game::GetInstance();
+    EngineAccess* game = EngineAccess::GetCurrent();
     return game ? game->GetDirectory() : Core::String();
 }
 
@@ -300,7 +299,7 @@ bool Sprite::IsHUDObject() const { return m_sprite && m_sprite->IsHUDObject(); }
 void Sprite::Update(float dt)
 {
     if (GetCollisionId() != 0) {
-        Game* game = Game::GetInstance();
+        EngineAccess* game = EngineAccess::GetCurrent();
         Collision2D::DynamicObjectBase* object =
             game && game->GetCollisionEngine() ? game->GetCollisionEngine()->GetDynamicObject(GetCollisionId())
                                                : nullptr;
@@ -436,11 +435,10 @@ bool Sprite::IsInViewport(Viewport* viewport)
 
 bool Sprite::IsInViewport(int index)
 {
-    Game* game = Game::GetInstance();
-    Level* level = game ? game->GetCurrentLevel() : nullptr;
-    if (!level || index < 0)
+    EngineAccess* game = EngineAccess::GetCurrent();
+    if (!game || index < 0)
         return false;
-    return IsInViewport(level->GetViewport(static_cast<unsigned int>(index)));
+    return IsInViewport(game->GetCurrentLevelViewport(static_cast<unsigned int>(index)));
 }
 
 // ---- saving ----
@@ -507,7 +505,7 @@ void Sprite::Load(Core::File* file)
     *file >> actorIndex;
     m_collisionActorIndex = static_cast<int>(actorIndex);
     if (m_collisionActorIndex != -1) {
-        Game* game = Game::GetInstance();
+        EngineAccess* game = EngineAccess::GetCurrent();
         const std::size_t actors = game ? game->GetCollisionAssets().size() : 0;
         if (m_collisionActorIndex < 0 || static_cast<std::size_t>(m_collisionActorIndex) >= actors) {
             // The file names an actor the game does not have.

@@ -4,7 +4,7 @@
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
 #include "engine/Engine_FontCache.h"
-#include "framework/Quillworks_Game.h"
+#include "framework/Quillworks_EngineAccess.h"
 #include "framework/Quillworks_ScriptHost.h"
 
 namespace Quillworks {
@@ -105,7 +105,7 @@ void Text::Load(Core::File* file)
     SetText(text);
     Core::String path;
     if (!fontName.empty()) {
-        Game* game = Game::GetInstance();
+        EngineAccess* game = EngineAccess::GetCurrent();
         path = (game ? game->GetDirectory() : Core::String()) + "\\Resources\\Fonts\\" + fontName + "\\" + fontName;
     }
     if (m_text)

@@ -3,8 +3,9 @@
 #include "core/Core_Path.h"
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
+#include "engine/Engine_SceneGraph.h"
 #include "framework/Quillworks_Camera.h"
-#include "framework/Quillworks_Game.h"
+#include "framework/Quillworks_EngineAccess.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -128,7 +129,7 @@ void Viewport::Render(float dt)
     (void)dt;
     if (!m_camera)
         return;
-    Game* game = Game::GetInstance();
+    EngineAccess* game = EngineAccess::GetCurrent();
     if (!game || !game->GetSceneGraph())
         return;
     Core::Pointer<Engine::Camera> camera = m_camera->GetEngineCamera();
@@ -144,9 +145,8 @@ void Viewport::Save(Core::File* file)
     f << static_cast<unsigned int>(m_viewport->GetX()) << static_cast<unsigned int>(m_viewport->GetY())
       << static_cast<unsigned int>(m_viewport->GetWidth()) << static_cast<unsigned int>(m_viewport->GetHeight());
     f << m_viewport->GetClearColor();
-    Game* game = Game::GetInstance();
-    Level* level = game ? game->GetCurrentLevel() : nullptr;
-    f << (level ? level->GetName() : Core::String());
+    EngineAccess* game = EngineAccess::GetCurrent();
+    f << (game ? game->GetCurrentLevelName() : Core::String());
     // Either separator: a background may have been named with '/'.
     const std::size_t slash = m_background.find_last_of("\\/");
     f << (slash == Core::String::npos ? m_background : Core::String(m_background.substr(slash + 1)));
@@ -174,7 +174,7 @@ void Viewport::Load(Core::File* file)
     SetClearColor(color);
     m_background = background;
     if (!background.empty()) {
-        Game* game = Game::GetInstance();
+        EngineAccess* game = EngineAccess::GetCurrent();
         const Core::String directory = game ? game->GetDirectory() : Core::String();
         SetBackground(directory + "\\Resources\\Viewports Backgrounds\\" + levelName + "\\" + background);
     }

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "game/content/KELMIR_CollisionActorRecords.h"
+
 namespace Collision2D {
 class CollisionActor;
 }
@@ -10,24 +12,6 @@ class CollisionActor;
 // the tables of KELMIR_CollisionActors0.cpp to KELMIR_CollisionActors8.cpp.
 // A sprite names its actor by the index in this list.
 namespace CollisionActors {
-
-enum { Count = 87, MaxAnimations = 5 };
-
-// One collision animation: every frame of it has the same rectangle and,
-// when hasCircle is set, the same circle (user id 0).
-struct AnimationSpec {
-    const char* image; // the sprite animation it matches
-    int frames;
-    float top, left, right, bottom;
-    bool hasCircle;
-    float cx, cy, radius;
-};
-
-struct ActorSpec {
-    int index;
-    int animationCount;
-    AnimationSpec animations[MaxAnimations];
-};
 
 // The rows of one source file: group g (0..8) holds indices 10g to 10g+9
 // (the last group 80 to 86).

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/content/KELMIR_CollisionActors.h"
+#include "game/content/KELMIR_CollisionActorRecords.h"
 
 // Shorthands for the actor rows: a rectangle symmetric about the origin
 // (half-width, half-height), with or without the centred circle.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/content/KELMIR_ContentSpecs.h"
+#include "game/content/KELMIR_ContentRecords.h"
 
 // Shorthands for the content rows.
 #define KELMIR_ANIM(image, columns, rows, frames) {image, columns, rows, frames}

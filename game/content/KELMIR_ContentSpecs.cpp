@@ -1,3 +1,5 @@
+#include "game/content/KELMIR_ContentSpecs.h"
+
 #include "game/content/KELMIR_ContentRows.h"
 
 namespace Content {

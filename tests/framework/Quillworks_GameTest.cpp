@@ -1,6 +1,7 @@
 #include "Framework_TestGame.h"
 
 #include "collision/Collision_CollisionEngine.h"
+#include "framework/Quillworks_EngineAccess.h"
 #include "framework/Quillworks_FindObject.h"
 #include "physics/Physics_PhysicsEngine.h"
 #include "sound/Sound_SoundEngine.h"
@@ -189,4 +190,33 @@ TEST_F(GameFrames, MasterVolumeIsClampedAndNoNetworkLayerMeansNoNetworkGame)
     EXPECT_EQ(nullptr, game->GetNetworkEngine());
     EXPECT_FALSE(game->IsNetworkGame());
     EXPECT_FALSE(game->IsServer());
+}
+
+// Levels and objects reach the game only through its installed access: it
+// must answer for the live game and be gone with it, or they would reach a
+// freed game.
+TEST_F(GameFrames, EngineAccessAnswersForTheLiveGameOnly)
+{
+    using Quillworks::EngineAccess;
+    EXPECT_EQ(nullptr, EngineAccess::GetCurrent());
+    EXPECT_EQ(nullptr, Quillworks::GetGameCollisionEngine());
+    factory->builders[0] = OneProbeLevel;
+    StartGame();
+    EngineAccess* access = EngineAccess::GetCurrent();
+    ASSERT_NE(nullptr, access);
+    EXPECT_EQ("", access->GetCurrentLevelName());
+    EXPECT_EQ(nullptr, access->GetCurrentLevelViewport(0));
+    FirstFrame();
+    EXPECT_EQ(game->GetCollisionEngine(), access->GetCollisionEngine());
+    EXPECT_EQ(game->GetPhysicsEngine(), Quillworks::GetGamePhysicsEngine());
+    EXPECT_EQ(game->GetSoundEngine(), access->GetSoundEngine());
+    EXPECT_EQ(game->GetSceneGraph(), access->GetSceneGraph());
+    EXPECT_EQ(game->GetKeyboard().Get(), access->GetKeyboard());
+    EXPECT_EQ(CurrentLevel()->GetName(), access->GetCurrentLevelName());
+    EXPECT_EQ(CurrentLevel()->GetViewport(0), access->GetCurrentLevelViewport(0));
+    EXPECT_EQ(nullptr, access->GetCurrentLevelViewport(99));
+    game->Shutdown();
+    game.Reset();
+    EXPECT_EQ(nullptr, EngineAccess::GetCurrent());
+    EXPECT_EQ(nullptr, Quillworks::GetGameCollisionEngine());
 }

@@ -228,26 +228,6 @@ std::string Joined(const std::vector<std::string>& names)
     return text;
 }
 
-// Loops that stand in the tree today, each exactly as found: a loop that
-// grows, shrinks or splits fails the test until its entry here is updated.
-// Both lists are to be emptied, one loop at a time.
-const std::set<std::vector<std::string>>& KnownLoops()
-{
-    static const std::set<std::vector<std::string>> loops = {
-        // The game's generated content and the rows it is built from.
-        {"game/content/KELMIR_CollisionActors", "game/content/KELMIR_CollisionActorsRows"},
-        {"game/content/KELMIR_ContentRows", "game/content/KELMIR_ContentSpecs"},
-        {
-            "framework/Quillworks_Camera", "framework/Quillworks_Circle", "framework/Quillworks_CollisionResultsHandle",
-            "framework/Quillworks_EngineAccess", "framework/Quillworks_Game", "framework/Quillworks_GameObject",
-            "framework/Quillworks_JukeBox", "framework/Quillworks_Layer", "framework/Quillworks_Level",
-            "framework/Quillworks_Line", "framework/Quillworks_Playlist", "framework/Quillworks_SoundEngineAccess",
-            "framework/Quillworks_Sprite", "framework/Quillworks_Viewport"
-        },
-    };
-    return loops;
-}
-
 TEST(Floors, EveryIncludeRunsDown)
 {
     ASSERT_GT(Sources().size(), 100u) << "source tree not found at " << kRoot;
@@ -257,14 +237,9 @@ TEST(Floors, EveryIncludeRunsDown)
 
 TEST(Floors, NoUnitsDependOnEachOtherInALoop)
 {
-    std::set<std::vector<std::string>> found;
-    for (const std::vector<std::string>& loop : UnitLoops(Sources())) {
-        found.insert(loop);
-        if (!KnownLoops().count(loop))
-            ADD_FAILURE() << "units in a loop: " << Joined(loop);
-    }
-    for (const std::vector<std::string>& loop : KnownLoops())
-        EXPECT_TRUE(found.count(loop)) << "no longer a loop as listed, update the list: " << Joined(loop);
+    ASSERT_GT(Sources().size(), 100u) << "source tree not found at " << kRoot;
+    for (const std::vector<std::string>& loop : UnitLoops(Sources()))
+        ADD_FAILURE() << "units in a loop: " << Joined(loop);
 }
 
 // The classes a header defines at namespace scope (lines that open with
