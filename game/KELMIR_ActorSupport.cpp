@@ -3,17 +3,27 @@
 #include "framework/Quillworks_Text.h"
 #include "game/KELMIR_GameRecord.h"
 #include "game/KELMIR_MainLevel.h"
-#include "game/KELMIR_GameServices.h"
+#include "game/KELMIR_SaveService.h"
 #include "math/Math_Vector2D.h"
 
 namespace Actors {
 
+GameRecord* RunningRecord()
+{
+    return dynamic_cast<GameRecord*>(Quillworks::Game::GetInstance());
+}
+
 GameRecord& Record()
 {
-    if (GameServices* game = GetGameServices())
-        return *game;
+    if (GameRecord* record = RunningRecord())
+        return *record;
     static GameRecord spare;
     return spare;
+}
+
+SaveService* Saves()
+{
+    return dynamic_cast<SaveService*>(Quillworks::Game::GetInstance());
 }
 
 bool InMainLevel()
@@ -29,8 +39,8 @@ bool IsPaused()
 
 bool MainLevelRunning()
 {
-    const GameServices* game = GetGameServices();
-    return game && game->GetCurrentLevelIndex() == 0 && !game->paused;
+    const GameRecord* record = RunningRecord();
+    return record && InMainLevel() && !record->paused;
 }
 
 bool IsActive(const Quillworks::GameObject& object, const char* activeName)

@@ -16,10 +16,12 @@
 
 class GameRecord;
 class MainLevel;
+class SaveService;
 
 // What the actors ask of the running game and its current level, in one
-// place: the progress record, the activity rule, lookups in the current
-// level and adding clones to the play layer.
+// place: the progress record, the save file, the activity rule, lookups in
+// the current level and adding clones to the play layer. Level changes and
+// the window go through LevelChange.
 namespace Actors {
 
 using AnimationList = std::vector<Core::Pointer<Quillworks::SpriteAnimation>>;
@@ -36,9 +38,14 @@ constexpr float ArenaRight = 503.0f;
 constexpr float ArenaTop = 374.0f;
 constexpr float ArenaBottom = -373.0f;
 
-// The game's progress record; a private spare one when no game runs, so
-// that objects built outside a game (tools, tests) stay harmless.
+// The running game's progress record; null while no game of ours runs (a
+// bare framework game included).
+GameRecord* RunningRecord();
+// The same record, or a private spare one when no game runs, so that
+// objects built outside a game (tools, tests) stay harmless.
 GameRecord& Record();
+// The running game's save file; null while no game of ours runs.
+SaveService* Saves();
 bool InMainLevel();
 bool IsPaused();
 // The game runs its main level, unpaused; false while no game of ours runs

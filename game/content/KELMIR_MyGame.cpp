@@ -56,7 +56,7 @@ MyGame* GetGame()
 }
 
 MyGame::MyGame(Quillworks::LevelFactory* factory, const Engine::ApplicationSettings& settings, int firstLevel)
-    : GameServices(factory, settings, firstLevel), m_savePath(SaveFile::DefaultPath())
+    : Quillworks::Game(factory, settings, firstLevel), m_savePath(SaveFile::DefaultPath())
 {
     SetDesiredFrameRate(60.0);
     LockFrameRate(true);

@@ -1,12 +1,16 @@
 #pragma once
 
-#include "game/KELMIR_GameServices.h"
+#include "framework/Quillworks_Game.h"
+#include "game/KELMIR_GameRecord.h"
+#include "game/KELMIR_SaveService.h"
 
 #include <string>
 
 // The game's application object: the framework game plus the record that
-// outlives every level (GameRecord), the global keys and the contact filter.
-class MyGame : public GameServices {
+// outlives every level (GameRecord), its save file (SaveService), the global
+// keys and the contact filter. The levels and screens see only the record
+// and the save file, through Actors::Record() and Actors::Saves().
+class MyGame : public Quillworks::Game, public GameRecord, public SaveService {
 public:
     MyGame(Quillworks::LevelFactory* factory, const Engine::ApplicationSettings& settings, int firstLevel);
     ~MyGame() override;

@@ -7,6 +7,7 @@
 #include "framework/Quillworks_Layer.h"
 #include "framework/Quillworks_Level.h"
 #include "framework/Quillworks_CircleEmitter.h"
+#include "framework/Quillworks_Game.h"
 #include "framework/Quillworks_ParticleSystem.h"
 #include "framework/Quillworks_PointEmitter.h"
 #include "framework/Quillworks_Sound.h"
@@ -17,7 +18,6 @@
 #include "game/level/KELMIR_CameraFollowClass.h"
 #include "game/screens/KELMIR_CharSelectClass.h"
 #include "game/KELMIR_ContentClasses.h"
-#include "game/KELMIR_GameServices.h"
 #include "game/level/KELMIR_Level0Class.h"
 #include "game/screens/KELMIR_MainMenuClass.h"
 #include "game/screens/KELMIR_SplashScreenClass.h"
@@ -48,7 +48,7 @@ const float menuGray = 0.25098f;
 // network game runs or this side hosts it.
 bool GateOpen()
 {
-    GameServices* game = GetGameServices();
+    Quillworks::Game* game = Quillworks::Game::GetInstance();
     return !game || !game->IsNetworkGame() || game->IsServer();
 }
 
@@ -60,7 +60,7 @@ std::string AnimationPicture(const char* image)
 
 Core::String Directory()
 {
-    GameServices* game = GetGameServices();
+    Quillworks::Game* game = Quillworks::Game::GetInstance();
     return game ? game->GetDirectory() : Core::String(".");
 }
 
@@ -159,7 +159,7 @@ Collision2D::CollisionActor* MyLevelFactory::GetCollisionActor(int index) const
 
 void MyLevelFactory::CreateCollisionActors()
 {
-    GameServices* game = GetGameServices();
+    Quillworks::Game* game = Quillworks::Game::GetInstance();
     for (int i = 0; i < CollisionActors::Count; ++i) {
         m_actors[i] = CollisionActors::Build(i);
         if (game)

@@ -5,7 +5,8 @@
 #include "framework/Quillworks_Text.h"
 #include "game/level/KELMIR_Level0Class.h"
 #include "game/screens/KELMIR_MenuCursor.h"
-#include "game/KELMIR_GameServices.h"
+#include "game/KELMIR_ActorSupport.h"
+#include "game/KELMIR_GameRecord.h"
 #include "game/players/KELMIR_PlayerHooks.h"
 
 #include <string>
@@ -15,17 +16,17 @@ KELMIR_REGISTER_SPRITE(Achievement1Class);
 
 void Achievement1Class::UpdateTexts(bool record, bool target)
 {
-    GameServices* game = GetGameServices();
-    if (!game)
+    const GameRecord* progress = Actors::RunningRecord();
+    if (!progress)
         return;
     if (record)
         if (Quillworks::Text* text = Quillworks::FindObject<Quillworks::Text>("achievementtxt"))
             text->SetText(Core::String("Longest time spent in\nAchievement Box: " +
-                                       std::to_string(game->achievementRecord / 60) + " s"));
+                                       std::to_string(progress->achievementRecord / 60) + " s"));
     if (target)
         if (Quillworks::Text* text = Quillworks::FindObject<Quillworks::Text>("nextachievementtxt"))
             text->SetText(Core::String("Next time to reach\nfor more experience " +
-                                       std::to_string(game->achievementTarget / 60) + " s"));
+                                       std::to_string(progress->achievementTarget / 60) + " s"));
 }
 
 void Achievement1Class::OnStart()
@@ -38,11 +39,10 @@ void Achievement1Class::OnStart()
 void Achievement1Class::ScriptUpdate(float dt)
 {
     (void)dt;
-    GameServices* game = GetGameServices();
-    if (!game || game->GetCurrentLevelIndex() != 0 || game->paused)
+    if (!Actors::MainLevelRunning())
         return;
     bool inside = GetVisible() && (MenuCursor::Touches(this, "dozero1") || MenuCursor::Touches(this, "dozero2"));
-    if (Level0Class* level = dynamic_cast<Level0Class*>(game->GetCurrentLevel()))
+    if (Level0Class* level = dynamic_cast<Level0Class*>(Actors::CurrentMainLevel()))
         if (level->progress.clock == level->progress.endTime)
             inside = false;
     Count(inside);
@@ -50,26 +50,26 @@ void Achievement1Class::ScriptUpdate(float dt)
 
 void Achievement1Class::Count(bool inside)
 {
-    GameServices* game = GetGameServices();
-    if (!game)
+    GameRecord* record = Actors::RunningRecord();
+    if (!record)
         return;
     m_inside = inside;
     if (inside) {
         SetCurrentFrameIndex(1, false);
         ++m_stay;
-        if (m_stay >= game->achievementRecord) {
-            game->achievementRecord = m_stay;
+        if (m_stay >= record->achievementRecord) {
+            record->achievementRecord = m_stay;
             UpdateTexts(true, false);
         }
     } else {
         m_stay = 0;
         SetCurrentFrameIndex(0, false);
     }
-    if (m_stay == game->achievementTarget) {
-        game->achievementTarget += 1200;
+    if (m_stay == record->achievementTarget) {
+        record->achievementTarget += 1200;
         for (const char* name : {"dozero1", "dozero2"})
             if (PlayerHooks* p = dynamic_cast<PlayerHooks*>(Quillworks::FindObject<Quillworks::GameObject>(name)))
-                p->AddExperience(200 * game->difficulty);
+                p->AddExperience(200 * record->difficulty);
         UpdateTexts(false, true);
     }
 }

@@ -3,7 +3,8 @@
 #include "core/Core_ClassRegistry.h"
 #include "framework/Quillworks_FindObject.h"
 #include "game/level/KELMIR_Level0Class.h"
-#include "game/KELMIR_GameServices.h"
+#include "game/KELMIR_ActorSupport.h"
+#include "game/KELMIR_GameRecord.h"
 #include "math/Math_Vector2D.h"
 
 #include <cmath>
@@ -32,8 +33,7 @@ void CameraFollowClass::SetLimits(int left, int right, int top, int bottom)
 void CameraFollowClass::OnStart()
 {
     int left = -502, right = 503, top = 374, bottom = -373;
-    GameServices* game = GetGameServices();
-    if (Level0Class* level = game ? dynamic_cast<Level0Class*>(game->GetCurrentLevel()) : nullptr) {
+    if (Level0Class* level = dynamic_cast<Level0Class*>(Actors::CurrentMainLevel())) {
         left = level->arenaLeft;
         right = level->arenaRight;
         top = level->arenaTop;
@@ -98,10 +98,10 @@ void CameraFollowClass::Follow(bool twoPlayers, const Math::Point2D* p1, const M
 void CameraFollowClass::ScriptUpdate(float dt)
 {
     (void)dt;
-    GameServices* game = GetGameServices();
+    const GameRecord* record = Actors::RunningRecord();
     Quillworks::GameObject* one = Quillworks::FindObject<Quillworks::GameObject>("dozero1");
     Quillworks::GameObject* two = Quillworks::FindObject<Quillworks::GameObject>("dozero2");
     const Math::Point2D a = one ? one->GetPosition() : Math::Point2D();
     const Math::Point2D b = two ? two->GetPosition() : Math::Point2D();
-    Follow(game && game->twoPlayers, one ? &a : nullptr, two ? &b : nullptr);
+    Follow(record && record->twoPlayers, one ? &a : nullptr, two ? &b : nullptr);
 }

@@ -10,7 +10,9 @@
 #include "framework/Quillworks_Text.h"
 #include "game/KELMIR_Keys.h"
 #include "game/screens/KELMIR_MenuCursor.h"
-#include "game/KELMIR_GameServices.h"
+#include "game/KELMIR_ActorSupport.h"
+#include "game/KELMIR_GameRecord.h"
+#include "game/KELMIR_SaveService.h"
 #include "game/KELMIR_GameTables.h"
 #include "game/players/KELMIR_PlayerHooks.h"
 #include "game/level/KELMIR_TutorialSquare1Class.h"
@@ -128,7 +130,7 @@ void Level0Class::Load(Core::File* file)
 
 void Level0Class::OnStart()
 {
-    GameServices* game = GetGameServices();
+    GameRecord* record = Actors::RunningRecord();
     progress.Reset();
     for (int& n : live)
         n = 0;
@@ -137,41 +139,41 @@ void Level0Class::OnStart()
     arenaRight = 503;
     arenaTop = 374;
     arenaBottom = -373;
-    if (game) {
-        game->endScreen = false;
+    if (record) {
+        record->endScreen = false;
         // Ids start again at every level: ids left from the last level would
         // stop contacts of unrelated objects.
-        game->ClearNoContactTable();
-        game->speechCount = 0;
+        record->ClearNoContactTable();
+        record->speechCount = 0;
     }
     SetBackgroundFrame("background", 0);
-    tutorial = game && game->tutorial;
-    loadsAtStart = game ? game->loadCount : 0;
+    tutorial = record && record->tutorial;
+    loadsAtStart = record ? record->loadCount : 0;
     tutorialCounter = 0;
     for (bool& f : tutorialFlags)
         f = false;
     for (int& id : tutorialIds)
         id = -1;
     if (!tutorial) {
-        progress.StartAt(game ? game->checkpoint : 0);
+        progress.StartAt(record ? record->checkpoint : 0);
         // A resumed game shows the floor its run had reached.
         SetBackgroundFrame("background", LevelProgress::FloorFrame(progress.level));
         Show("machievement1", true);
     }
     p2ChoiceShown = p2ChoiceConfirmed = p2Joined = p2SetUp = false;
-    if (game && game->twoPlayers) {
+    if (record && record->twoPlayers) {
         SetupPlayer2Hud();
         Show("mouse", true);
     }
     for (int k = 0; k < GameRecord::MinionKindCount; ++k)
-        SetHudText(MinionKinds::Of(MinionKinds::ByRecordSlot(k)).killText, Core::String(std::to_string(game ? game->kills[k] : 0) + " killed"));
+        SetHudText(MinionKinds::Of(MinionKinds::ByRecordSlot(k)).killText, Core::String(std::to_string(record ? record->kills[k] : 0) + " killed"));
 }
 
 void Level0Class::OnEnd()
 {
     // A game loaded during this level is what the next one starts from.
-    GameServices* game = GetGameServices();
-    if (game && game->loadCount != loadsAtStart)
+    GameRecord* record = Actors::RunningRecord();
+    if (record && record->loadCount != loadsAtStart)
         return;
     for (const char* name : {"dozero1", "dozero2"})
         if (PlayerHooks* player = Hooks(Find(name)))
@@ -193,10 +195,10 @@ void Level0Class::SetBackgroundFrame(const char* name, int frame)
 
 void Level0Class::ScriptUpdate(float dt)
 {
-    GameServices* game = GetGameServices();
-    if (!game)
+    GameRecord* record = Actors::RunningRecord();
+    if (!record)
         return;
-    if (game->GetCurrentLevelIndex() == 0 && !game->paused) {
+    if (Actors::MainLevelRunning()) {
         if (tutorial) {
             RunTutorial();
         } else {
@@ -232,11 +234,11 @@ void Level0Class::ScriptUpdate(float dt)
     }
     // A second player may join a one-player game that is running; not on
     // the lose screen, which is not paused but has ended the game.
-    if (KeyTriggered(Keys::Enter) && !game->twoPlayers && !p2Joined && !game->paused && !game->endScreen) {
+    if (KeyTriggered(Keys::Enter) && !record->twoPlayers && !p2Joined && !record->paused && !record->endScreen) {
         p2Joined = true;
-        game->twoPlayers = true;
+        record->twoPlayers = true;
     }
-    if (game->twoPlayers && !Find("dozero2") && !p2SetUp)
+    if (record->twoPlayers && !Find("dozero2") && !p2SetUp)
         ChoosePlayer2Character();
     if (KeyTriggered(Keys::Numpad4))
         if (Quillworks::Sprite* background = Quillworks::FindObject<Quillworks::Sprite>("background")) {
@@ -284,8 +286,8 @@ void Level0Class::AdvanceLevel()
     if (!a.advanced)
         return;
     if (a.checkpoint >= 0)
-        if (GameServices* game = GetGameServices())
-            game->checkpoint = a.checkpoint;
+        if (GameRecord* record = Actors::RunningRecord())
+            record->checkpoint = a.checkpoint;
     if (a.backgroundFrame >= 0)
         SetBackgroundFrame("background", a.backgroundFrame);
 }
@@ -358,15 +360,15 @@ void Level0Class::ShowPlayer2Choice(int character, int frame)
 
 void Level0Class::ChoosePlayer2Character()
 {
-    GameServices* game = GetGameServices();
+    GameRecord* record = Actors::RunningRecord();
     Quillworks::GameObject* portrait = Find("hudsmiley2");
-    if (!game || !Find("fillertext") || !portrait || !Find("dozero1"))
+    if (!record || !Find("fillertext") || !portrait || !Find("dozero1"))
         return;
     portrait->SetVisible(true);
-    const int p1 = game->GetCharacter(0);
+    const int p1 = record->GetCharacter(0);
     if (!p2ChoiceShown) {
         const int offer = Player2Offer(p1);
-        game->player2Character = offer;
+        record->player2Character = offer;
         ShowPlayer2Choice(offer, offer == 1 ? 4 : 3);
         p2ChoiceShown = true;
         return;
@@ -378,7 +380,7 @@ void Level0Class::ChoosePlayer2Character()
         else if (KeyTriggered(Keys::Right))
             pick = Player2Right(p1);
         if (pick >= 0) {
-            game->player2Character = pick;
+            record->player2Character = pick;
             ShowPlayer2Choice(pick, 3);
         }
         if (KeyTriggered(Keys::Enter))
@@ -510,12 +512,12 @@ bool Level0Class::SquaresDone() const
 
 void Level0Class::FinishPart(int part)
 {
-    GameServices* game = GetGameServices();
+    GameRecord* record = Actors::RunningRecord();
     if (part == 3) {
         tutorial = false;
         // The game's flag too: a restart must not run the tutorial again.
-        if (game)
-            game->tutorial = false;
+        if (record)
+            record->tutorial = false;
         tutorialFlags[Part3Done] = true;
         progress.StartLevelOne();
     }
@@ -592,33 +594,35 @@ void Level0Class::RunTutorialPart(int part)
 // ------------------------------------------------------ winning and losing
 void Level0Class::CheckWin()
 {
-    GameServices* game = GetGameServices();
-    if (!game || progress.level < 16 || progress.liveTotal != 0)
+    GameRecord* record = Actors::RunningRecord();
+    if (!record || progress.level < 16 || progress.liveTotal != 0)
         return;
-    game->endScreen = true;
-    game->paused = true;
-    game->SaveGame();
-    game->ResetDifficulty();
+    record->endScreen = true;
+    record->paused = true;
+    if (SaveService* saves = Actors::Saves())
+        saves->SaveGame();
+    record->ResetDifficulty();
     ShowEndScreen("winscreen");
 }
 
 // An ended game takes no second player, so its offer goes with it.
 void Level0Class::HideJoinOffer()
 {
-    GameServices* game = GetGameServices();
-    if (game && !game->twoPlayers && Find("fillertext"))
+    GameRecord* record = Actors::RunningRecord();
+    if (record && !record->twoPlayers && Find("fillertext"))
         Show("fillertext", false);
 }
 
 void Level0Class::CheckLose()
 {
-    GameServices* game = GetGameServices();
-    if (!game || Find("dozero1") || Find("dozero2"))
+    GameRecord* record = Actors::RunningRecord();
+    if (!record || Find("dozero1") || Find("dozero2"))
         return;
-    game->endScreen = true;
+    record->endScreen = true;
     // Asked every frame while no player is left: write only what changed.
-    game->SaveGameIfChanged();
-    game->ResetDifficulty();
+    if (SaveService* saves = Actors::Saves())
+        saves->SaveGameIfChanged();
+    record->ResetDifficulty();
     ShowEndScreen("losescreen");
 }
 

@@ -4,7 +4,7 @@
 #include "game/level/KELMIR_Level0Class.h"
 #include "game/level/KELMIR_TutorialSquareClass.h"
 #include "game/screens/KELMIR_MenuCursor.h"
-#include "game/KELMIR_GameServices.h"
+#include "game/KELMIR_ActorSupport.h"
 
 QUILL_REGISTER_CLASS(TutorialSquareMonsterClass, "TutorialSquareMonsterClass")
 KELMIR_REGISTER_SPRITE(TutorialSquareMonsterClass);
@@ -17,13 +17,12 @@ void TutorialSquareMonsterClass::ScriptUpdate(float dt)
             m_cooling = false;
         return;
     }
-    GameServices* game = GetGameServices();
-    if (!game || game->GetCurrentLevelIndex() != 0 || game->paused)
+    if (!Actors::MainLevelRunning())
         return;
     m_touched = MenuCursor::Touches(this, "dozero1") || MenuCursor::Touches(this, "dozero2");
     if (StepHeldPad(*this, m_touched, m_countdown, m_hold)) {
         m_cooling = true;
-        if (Level0Class* level = dynamic_cast<Level0Class*>(game->GetCurrentLevel()))
+        if (Level0Class* level = dynamic_cast<Level0Class*>(Actors::CurrentMainLevel()))
             level->SpawnDummytrash(-12, -309);
         m_countdown = m_hold;
     }

@@ -6,7 +6,8 @@
 #include "game/KELMIR_ActorSupport.h"
 #include "game/KELMIR_Keys.h"
 #include "game/screens/KELMIR_MenuCursor.h"
-#include "game/KELMIR_GameServices.h"
+#include "game/KELMIR_GameRecord.h"
+#include "game/KELMIR_LevelChange.h"
 
 QUILL_REGISTER_CLASS(CharSelectClass, "CharSelectClass")
 
@@ -48,8 +49,8 @@ void CharSelectClass::OnStart()
     p2Cursor = 0;
     p1Choice = -1;
     p2Choice = -1;
-    GameServices* game = GetGameServices();
-    if (game && !game->twoPlayers) {
+    const GameRecord* record = Actors::RunningRecord();
+    if (record && !record->twoPlayers) {
         Show("p2arrow", false);
         // Player 2's cursor, by its class's name: the cursor knows this screen.
         if (auto* cursor = Actors::FindOfClass<Quillworks::GameObject>("mousecursor", "CharSelectMouseClass"))
@@ -62,8 +63,7 @@ void CharSelectClass::ScriptUpdate(float dt)
 {
     (void)dt;
     if (KeyTriggered(Keys::Escape))
-        if (GameServices* game = GetGameServices())
-            game->GoToLevel(Core::String("Menu"));
+        LevelChange::GoTo("Menu");
     UpdatePlayerOne();
     UpdateFade();
 }
@@ -88,8 +88,8 @@ void CharSelectClass::UpdatePlayerOne()
     if (KeyTriggered(Keys::K)) {
         PlayKeyed("mmenuvalidatesound", 13);
         if (p1Cursor != p2Choice) {
-            if (GameServices* game = GetGameServices())
-                game->player1Character = p1Cursor;
+            if (GameRecord* record = Actors::RunningRecord())
+                record->player1Character = p1Cursor;
             p1Choice = p1Cursor;
             if (Quillworks::Sprite* stamp = FindSprite("p1stamp")) {
                 stamp->SetVisible(true);
@@ -101,8 +101,8 @@ void CharSelectClass::UpdatePlayerOne()
 
 void CharSelectClass::UpdateFade()
 {
-    GameServices* game = GetGameServices();
-    const bool two = game && game->twoPlayers;
+    const GameRecord* record = Actors::RunningRecord();
+    const bool two = record && record->twoPlayers;
     if (p1Choice == -1 || (two && p2Choice == -1))
         return;
     if (fadeTimer >= 0) {
@@ -111,6 +111,6 @@ void CharSelectClass::UpdateFade()
         --fadeTimer;
         return;
     }
-    if (game)
-        game->GoToLevel(Core::String("level0"));
+    if (record)
+        LevelChange::GoTo("level0");
 }

@@ -4,7 +4,8 @@
 #include "game/screens/KELMIR_CharSelectClass.h"
 #include "game/KELMIR_Keys.h"
 #include "game/screens/KELMIR_MenuCursor.h"
-#include "game/KELMIR_GameServices.h"
+#include "game/KELMIR_ActorSupport.h"
+#include "game/KELMIR_GameRecord.h"
 #include "input/Input_Mouse.h"
 
 QUILL_REGISTER_CLASS(CharSelectMouseClass, "CharSelectMouseClass")
@@ -17,9 +18,10 @@ void CharSelectMouseClass::ScriptUpdate(float dt)
     (void)dt;
     FollowMouse(this, false);
     PlayKeyed("mmenuselectsound", 1);
-    GameServices* game = GetGameServices();
-    CharSelectClass* level = game ? dynamic_cast<CharSelectClass*>(game->GetCurrentLevel()) : nullptr;
-    if (!level || !game->twoPlayers || level->p2Choice != -1)
+    GameRecord* record = Actors::RunningRecord();
+    Quillworks::Game* running = Quillworks::Game::GetInstance();
+    CharSelectClass* level = record && running ? dynamic_cast<CharSelectClass*>(running->GetCurrentLevel()) : nullptr;
+    if (!level || !record->twoPlayers || level->p2Choice != -1)
         return;
     Quillworks::Sprite* arrow = FindSprite("p2arrow");
     const struct {
@@ -35,7 +37,7 @@ void CharSelectMouseClass::ScriptUpdate(float dt)
             arrow->SetPositionX(pictures[c].arrowX);
         Input::Mouse* mouse = Input::GetMouse();
         if (mouse && mouse->IsTriggered(Buttons::Left)) {
-            game->player2Character = c;
+            record->player2Character = c;
             level->p2Choice = c;
             if (Quillworks::Sprite* stamp = FindSprite("p2stamp")) {
                 stamp->SetVisible(true);

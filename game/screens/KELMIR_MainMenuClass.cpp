@@ -4,7 +4,8 @@
 #include "framework/Quillworks_FindObject.h"
 #include "framework/Quillworks_Random.h"
 #include "game/screens/KELMIR_MenuDozeroClass.h"
-#include "game/KELMIR_GameServices.h"
+#include "game/KELMIR_ActorSupport.h"
+#include "game/KELMIR_GameRecord.h"
 
 QUILL_REGISTER_CLASS(MainMenuClass, "MainMenuClass")
 
@@ -13,8 +14,8 @@ void MainMenuClass::OnStart()
     spawnCooldown = 0;
     smileyCount = 0;
     idleWait = 3600;
-    if (GameServices* game = GetGameServices())
-        game->checkpoint = 0;
+    if (GameRecord* record = Actors::RunningRecord())
+        record->checkpoint = 0;
 }
 
 void MainMenuClass::ScriptUpdate(float dt)

@@ -3,7 +3,10 @@
 #include "core/Core_ClassRegistry.h"
 #include "game/KELMIR_Keys.h"
 #include "game/screens/KELMIR_MenuCursor.h"
-#include "game/KELMIR_GameServices.h"
+#include "game/KELMIR_ActorSupport.h"
+#include "game/KELMIR_GameRecord.h"
+#include "game/KELMIR_LevelChange.h"
+#include "game/KELMIR_SaveService.h"
 
 QUILL_REGISTER_CLASS(MainMenuMouseClass, "MainMenuMouseClass")
 KELMIR_REGISTER_SPRITE(MainMenuMouseClass);
@@ -56,12 +59,6 @@ void ShowAll(std::initializer_list<const char*> names, bool visible)
         Show(n, visible);
 }
 
-void GoTo(const char* level)
-{
-    if (GameServices* game = GetGameServices())
-        game->GoToLevel(Core::String(level));
-}
-
 } // namespace
 
 void MainMenuMouseClass::ScriptUpdate(float dt)
@@ -98,7 +95,7 @@ bool MainMenuMouseClass::StepRuns(int row) const
 
 void MainMenuMouseClass::Choose(int row)
 {
-    GameServices* game = GetGameServices();
+    GameRecord* record = Actors::RunningRecord();
     SetFrame(FindSprite(rows[row].button), 2);
     switch (row) {
     case NewGame:
@@ -115,18 +112,18 @@ void MainMenuMouseClass::Choose(int row)
     case New2P:
         SetPosition(120, -210);
         playersChosen = true;
-        if (game)
-            game->twoPlayers = row == New2P;
+        if (record)
+            record->twoPlayers = row == New2P;
         if (AllExist({"newtutbutton", "newnotutbutton"}))
             ShowAll({"newtutbutton", "newnotutbutton"}, true);
         break;
     case NewTut:
     case NewNoTut:
-        if (game) {
-            game->tutorial = row == NewTut;
-            game->ResetProgress();
+        if (record) {
+            record->tutorial = row == NewTut;
+            record->ResetProgress();
         }
-        GoTo("CharSelect");
+        LevelChange::GoTo("CharSelect");
         break;
     case LoadGame:
         SetPosition(-180, -270);
@@ -141,13 +138,14 @@ void MainMenuMouseClass::Choose(int row)
         break;
     case Load1P:
     case Load2P:
-        if (game) {
-            game->LoadGame();
+        if (record) {
+            if (SaveService* saves = Actors::Saves())
+                saves->LoadGame();
             // A loaded game is a new session: difficulty is not saved.
-            game->ResetDifficulty();
-            game->twoPlayers = row == Load2P;
+            record->ResetDifficulty();
+            record->twoPlayers = row == Load2P;
         }
-        GoTo("CharSelect");
+        LevelChange::GoTo("CharSelect");
         break;
     case Quit:
         SetPosition(-180, -330);
@@ -170,8 +168,7 @@ void MainMenuMouseClass::Choose(int row)
         Show("yesbutton", false);
         break;
     case FullScreen:
-        if (game)
-            game->ToggleFullScreen(!game->IsFullScreen());
+        LevelChange::ToggleFullScreen();
         break;
     case Credits:
         if (Exists("creditsbg"))

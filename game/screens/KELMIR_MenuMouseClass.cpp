@@ -3,7 +3,10 @@
 #include "core/Core_ClassRegistry.h"
 #include "game/KELMIR_Keys.h"
 #include "game/screens/KELMIR_MenuCursor.h"
-#include "game/KELMIR_GameServices.h"
+#include "game/KELMIR_ActorSupport.h"
+#include "game/KELMIR_GameRecord.h"
+#include "game/KELMIR_LevelChange.h"
+#include "game/KELMIR_SaveService.h"
 
 #include <initializer_list>
 
@@ -81,17 +84,18 @@ bool Step(Quillworks::GameObject* cursor, const char* name, int selectKey, int v
     return true;
 }
 
-void ReturnToMenu(GameServices& game)
+void ReturnToMenu(GameRecord& record)
 {
-    game.tutorial = false;
-    game.paused = false;
-    game.GoToLevel(Core::String("Menu"));
+    record.tutorial = false;
+    record.paused = false;
+    LevelChange::GoTo("Menu");
 }
 
-void QuitGame(GameServices& game)
+void QuitGame(GameRecord& record)
 {
-    game.tutorial = false;
-    game.SaveAndQuit();
+    record.tutorial = false;
+    if (SaveService* saves = Actors::Saves())
+        saves->SaveAndQuit();
 }
 
 const std::initializer_list<int> pauseMenuPairs = {MenuMouseClass::Return, MenuMouseClass::Quit};
@@ -143,8 +147,8 @@ void MenuMouseClass::ScriptUpdate(float dt)
 {
     (void)dt;
     FollowMouse(this, true);
-    GameServices* game = GetGameServices();
-    if (game && game->endScreen)
+    GameRecord* record = Actors::RunningRecord();
+    if (record && record->endScreen)
         UpdateEndMenu();
     else
         UpdatePauseMenu();
@@ -153,12 +157,12 @@ void MenuMouseClass::ScriptUpdate(float dt)
 
 void MenuMouseClass::Continue()
 {
-    GameServices* game = GetGameServices();
+    GameRecord* record = Actors::RunningRecord();
     if (!AllPauseItemsExist())
         return;
     for (const char* name : pauseItems)
         Show(name, false);
-    if (game && game->twoPlayers)
+    if (record && record->twoPlayers)
         Show("mouse", true);
 }
 
@@ -176,33 +180,34 @@ void MenuMouseClass::ShowPauseItems()
 
 void MenuMouseClass::UpdatePauseMenu()
 {
-    GameServices* game = GetGameServices();
-    if (!game)
+    GameRecord* record = Actors::RunningRecord();
+    if (!record)
         return;
     if (Step(this, "resumebutton", 1, 2, {{Keys::Right, -171, -187}})) {
         returnOpen = quitOpen = false;
-        game->paused = false;
+        record->paused = false;
         Continue();
     }
     if (Step(this, "savebutton", 3, 4, {{Keys::Right, -21, -181}, {Keys::Left, -322, -188}}))
-        game->SaveGame();
+        if (SaveService* saves = Actors::Saves())
+            saves->SaveGame();
     if (!returnOpen && Step(this, "returnbutton", 5, 6, {{Keys::Right, 129, -191}, {Keys::Left, -171, -187}}))
         OpenPair(Return, -61, -257, pauseMenuPairs);
     if (Step(this, "returnyesbutton", 7, 8, {{Keys::Right, -1, -249}}))
-        ReturnToMenu(*game);
+        ReturnToMenu(*record);
     if (Step(this, "returnnobutton", 9, 10, {{Keys::Left, -61, -257}}))
         ClosePair(Return, -21, -181);
     if (Step(this, "fullscreenbutton", 11, 12, {{Keys::Right, 308, -188}, {Keys::Left, -21, -181}}))
-        game->ToggleFullScreen(!game->IsFullScreen());
+        LevelChange::ToggleFullScreen();
     if (!quitOpen && Step(this, "quitbutton", 13, 14, {{Keys::Left, 129, -191}}))
         OpenPair(Quit, 257, -257, pauseMenuPairs);
     if (Step(this, "quityesbutton", 15, 16, {{Keys::Right, 317, -249}}))
-        QuitGame(*game);
+        QuitGame(*record);
     if (Step(this, "quitnobutton", 17, 18, {{Keys::Left, 257, -257}}))
         ClosePair(Quit, 308, -188);
     if (KeyTriggered(Keys::Escape)) {
-        if (!game->paused) {
-            game->paused = true;
+        if (!record->paused) {
+            record->paused = true;
             ShowPauseItems();
         } else if (returnOpen) {
             PlayKeyed("mmenubacksound", 19);
@@ -211,7 +216,7 @@ void MenuMouseClass::UpdatePauseMenu()
             PlayKeyed("mmenubacksound", 20);
             ClosePair(Quit, 308, -188);
         } else {
-            game->paused = false;
+            record->paused = false;
             Continue();
         }
     }
@@ -222,28 +227,28 @@ void MenuMouseClass::UpdatePauseMenu()
 
 void MenuMouseClass::UpdateEndMenu()
 {
-    GameServices* game = GetGameServices();
-    if (!game)
+    GameRecord* record = Actors::RunningRecord();
+    if (!record)
         return;
     if (!restartOpen && Step(this, "restartbutton", 2, 2, {{Keys::Right, -21, -181}}))
         OpenPair(Restart, -316, -257, endMenuPairs);
     if (Step(this, "restartyesbutton", 2, 2, {{Keys::Right, -251, -249}})) {
-        game->paused = false;
-        game->endScreen = false;
-        game->RestartLevel();
+        record->paused = false;
+        record->endScreen = false;
+        LevelChange::Restart();
     }
     if (Step(this, "restartnobutton", 2, 2, {{Keys::Left, -316, -257}}))
         ClosePair(Restart, -278, -189);
     if (!returnOpen && Step(this, "returnbutton", 2, 2, {{Keys::Right, 308, -190}, {Keys::Left, -278, -189}}))
         OpenPair(Return, -61, -257, endMenuPairs);
     if (Step(this, "returnyesbutton", 2, 2, {{Keys::Right, -1, -249}}))
-        ReturnToMenu(*game);
+        ReturnToMenu(*record);
     if (Step(this, "returnnobutton", 2, 2, {{Keys::Left, -61, -257}}))
         ClosePair(Return, -21, -181);
     if (!quitOpen && Step(this, "quitbutton", 2, 2, {{Keys::Left, -21, -181}}))
         OpenPair(Quit, 257, -257, endMenuPairs);
     if (Step(this, "quityesbutton", 2, 2, {{Keys::Right, 317, -249}}))
-        QuitGame(*game);
+        QuitGame(*record);
     if (Step(this, "quitnobutton", 2, 2, {{Keys::Left, 257, -257}}))
         ClosePair(Quit, 308, -188);
     if (KeyTriggered(Keys::Right))

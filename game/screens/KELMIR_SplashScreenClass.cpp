@@ -2,8 +2,8 @@
 
 #include "core/Core_ClassRegistry.h"
 #include "framework/Quillworks_FindObject.h"
-#include "framework/Quillworks_Game.h"
 #include "framework/Quillworks_Sprite.h"
+#include "game/KELMIR_LevelChange.h"
 #include "input/Input_Keyboard.h"
 
 QUILL_REGISTER_CLASS(SplashScreenClass, "SplashScreenClass")
@@ -30,6 +30,5 @@ void SplashScreenClass::UpdateSequence(bool anyKey)
                 sprite->SetOpacity(frame.opacity[i]);
     }
     if (frame.requestMenu)
-        if (Quillworks::Game* game = Quillworks::Game::GetInstance())
-            game->GoToLevel(Core::String("Menu"));
+        LevelChange::GoTo("Menu");
 }

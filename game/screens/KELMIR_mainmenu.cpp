@@ -4,7 +4,9 @@
 #include "core/Core_ClassRegistry.h"
 #include "gui/Gui_HUD.h"
 #include "gui/Gui_Paths.h"
-#include "game/KELMIR_GameServices.h"
+#include "game/KELMIR_ActorSupport.h"
+#include "game/KELMIR_GameRecord.h"
+#include "game/KELMIR_LevelChange.h"
 
 QUILL_REGISTER_CLASS(mainmenu, "mainmenu")
 
@@ -28,8 +30,7 @@ const Math::Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
 
 void OpenCharacterSelection()
 {
-    if (GameServices* game = GetGameServices())
-        game->GoToLevel(Core::String("CharSelect"));
+    LevelChange::GoTo("CharSelect");
 }
 
 } // namespace
@@ -157,8 +158,8 @@ void mainmenu::OnQuitClick(GUI::Control*) { Engine::Application::Exit(); }
 
 void mainmenu::OnOnePlayerClick(GUI::Control*)
 {
-    if (GameServices* game = GetGameServices())
-        game->twoPlayers = false;
+    if (GameRecord* record = Actors::RunningRecord())
+        record->twoPlayers = false;
     Enable(OnePlayer, false);
     Enable(TwoPlayers, true);
     EnableAndShow(Tutorial, true);
@@ -167,8 +168,8 @@ void mainmenu::OnOnePlayerClick(GUI::Control*)
 
 void mainmenu::OnTwoPlayersClick(GUI::Control*)
 {
-    if (GameServices* game = GetGameServices())
-        game->twoPlayers = true;
+    if (GameRecord* record = Actors::RunningRecord())
+        record->twoPlayers = true;
     Enable(TwoPlayers, false);
     Enable(OnePlayer, true);
     EnableAndShow(Tutorial, true);
@@ -177,8 +178,8 @@ void mainmenu::OnTwoPlayersClick(GUI::Control*)
 
 void mainmenu::OnTutorialClick(GUI::Control*)
 {
-    if (GameServices* game = GetGameServices())
-        game->tutorial = true;
+    if (GameRecord* record = Actors::RunningRecord())
+        record->tutorial = true;
     Enable(Tutorial, false);
     Enable(NoTutorial, true);
     OpenCharacterSelection();
@@ -186,8 +187,8 @@ void mainmenu::OnTutorialClick(GUI::Control*)
 
 void mainmenu::OnNoTutorialClick(GUI::Control*)
 {
-    if (GameServices* game = GetGameServices())
-        game->tutorial = false;
+    if (GameRecord* record = Actors::RunningRecord())
+        record->tutorial = false;
     Enable(Tutorial, true);
     Enable(NoTutorial, false);
     OpenCharacterSelection();

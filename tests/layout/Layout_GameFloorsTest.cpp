@@ -3,7 +3,9 @@
 // is asked by a lower one goes through the small interfaces of the spine.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -109,6 +111,69 @@ TEST(GameFloors, TheCheckSeesAnUpwardIncludeAndAnUnknownFolder)
     };
     for (const auto& c : cases)
         EXPECT_EQ(UpwardIncludes({c.include}).size(), c.fault ? 1u : 0u) << c.include.from << " -> " << c.include.to;
+}
+
+// The whole game and its record behind one global were cut into narrow
+// services (the record, the save file, level changes); none of the old
+// names may come back, in its header or in another.
+const char* const kRemovedHeaders[] = {"game/KELMIR_GameServices.h"};
+const char* const kRemovedNames[] = {"GameServices", "GetGameServices"};
+
+bool IsWordChar(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+// The removed names that a text uses as whole words.
+std::vector<std::string> RemovedNamesIn(const std::string& text)
+{
+    std::vector<std::string> found;
+    for (const char* name : kRemovedNames) {
+        const std::string word = name;
+        for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+            const bool before = at > 0 && IsWordChar(text[at - 1]);
+            const bool after = at + word.size() < text.size() && IsWordChar(text[at + word.size()]);
+            if (!before && !after) {
+                found.push_back(word);
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+TEST(GameFloors, TheWholeGameServiceStaysGone)
+{
+    for (const char* header : kRemovedHeaders)
+        EXPECT_FALSE(fs::exists(kRoot / header)) << header;
+    for (const char* folder : {"game", "tests", "bench"}) {
+        for (const auto& entry : fs::recursive_directory_iterator(kRoot / folder)) {
+            const std::string ext = entry.path().extension().string();
+            if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h") ||
+                entry.path().filename() == "Layout_GameFloorsTest.cpp")
+                continue;
+            std::ifstream in(entry.path());
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            for (const std::string& name : RemovedNamesIn(text))
+                ADD_FAILURE() << fs::relative(entry.path(), kRoot).generic_string() << " uses " << name;
+        }
+    }
+}
+
+TEST(GameFloors, TheRemovedNamesAreFoundAsWholeWords)
+{
+    const struct {
+        const char* text;
+        std::size_t found;
+    } cases[] = {
+        {"#include \"game/KELMIR_GameServices.h\"", 0},  // the header is caught by its absence
+        {"class GameServices : public Quillworks::Game {", 1},
+        {"GameServices* game = GetGameServices();", 2},
+        {"SaveService* saves = Actors::Saves();", 0},
+        {"class MyGameServicesTable;", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RemovedNamesIn(c.text).size(), c.found) << c.text;
 }
 
 } // namespace
