@@ -7,6 +7,7 @@
 #include "core/Core_MemoryFile.h"
 #include "game/content/KELMIR_MyGame.h"
 #include "game/content/KELMIR_MyLevelFactory.h"
+#include "gui/Gui_Form.h"
 #include "gui/Gui_HUD.h"
 #include "sound/Sound_SoundEngine.h"
 
@@ -63,23 +64,36 @@ TEST_F(GameFlow, RefusedEngineLoadsLeaveTheSameGame)
 
 // Saved GUIs that hold game objects mounted on one another in ways the
 // file does not agree on, read by the HUD of the running main menu: each is
-// refused cleanly, what it made is released safely, and the game runs on.
+// refused cleanly, what it made is released safely, the HUD keeps its form
+// and saves what it did before, and the game runs on.
 TEST_F(GameFlow, DamagedSavedGuisAreRefusedAndReleasedSafely)
 {
     Start(MyLevelFactory::Menu);
     Frame(3);
     GUI::HUD* hud = game->GetHUD();
     ASSERT_NE(hud, nullptr);
+    // Content for the refusals to keep: a form with its close button, active.
+    Core::Pointer<GUI::Control> form(new GUI::Form());
+    ASSERT_TRUE(hud->AddForm(form));
+    Frame();
     const auto loadHud = [hud](const std::vector<unsigned char>& bytes) {
         Core::MemoryFile file(bytes.data(), bytes.size());
         return hud->Load(&file);
+    };
+    const auto hudSave = [hud]() {
+        Core::MemoryFile file;
+        hud->Save(&file);
+        return std::string(reinterpret_cast<const char*>(file.GetBuffer().GetData()), file.GetBuffer().GetSize());
     };
     const RegressFiles::Case cases[] = {
         {"gui_form/ubsan-vptr-freed-mount-support-release.bin", loadHud, false},
         {"gui_form/ubsan-vptr-freed-mounted-object-release.bin", loadHud, false},
     };
     for (const RegressFiles::Case& c : cases) {
+        ASSERT_GT(hud->GetFormCount(), 0u);
+        const std::string before = hudSave();
         RegressFiles::RunCase(QUILL_REGRESS_DIR, c);
+        EXPECT_TRUE(hudSave() == before) << c.file;
         Frame(2);
         EXPECT_GT(EngineSave(*game).size(), 1000u) << c.file;
     }
