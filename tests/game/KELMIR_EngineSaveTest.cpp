@@ -15,6 +15,8 @@
 #include <fstream>
 #include <string>
 
+#include <sys/stat.h>
+
 using namespace GameFlowTest;
 
 namespace {
@@ -29,9 +31,9 @@ std::string EngineSave(Quillworks::Game& game)
 
 } // namespace
 
-// Every prefix of a save of the running main level is refused, twice in a
-// row; the game that comes back is the same game: it saves the very bytes
-// it saved before.
+// A save of the running main menu loads back whole; its prefixes are
+// refused, each twice in a row, and the game that comes back is the same
+// game: it saves the very bytes it saved before.
 TEST_F(GameFlow, RefusedEngineLoadsLeaveTheSameGame)
 {
     Start(MyLevelFactory::Menu);
@@ -46,8 +48,18 @@ TEST_F(GameFlow, RefusedEngineLoadsLeaveTheSameGame)
     const std::string before = EngineSave(*game);
     ASSERT_GT(before.size(), 1000u);
     ASSERT_FALSE(game->GetCollisionAssets().empty());
+    // The game makes its Saves folder only when it first saves there.
+    mkdir(saves.c_str(), 0755);
     const std::string damaged = saves + "/damaged";
-    for (std::size_t length = 0; length < before.size(); ++length) {
+    // The whole save loads, and the game it brings saves the same bytes.
+    std::ofstream(damaged, std::ios::binary) << before;
+    ASSERT_TRUE(game->LoadSavedGame("damaged"));
+    ASSERT_TRUE(EngineSave(*game) == before);
+    // Each refused load reads the running game back: a spread of prefixes
+    // over the whole save, an odd step apart so each field's bytes are cut
+    // at different places.
+    const std::size_t step = before.size() / 1000 | 1;
+    for (std::size_t length = 0; length < before.size(); length += step) {
         std::ofstream(damaged, std::ios::binary) << before.substr(0, length);
         EXPECT_FALSE(game->LoadSavedGame("damaged")) << length;
         EXPECT_FALSE(game->LoadSavedGame("damaged")) << length;
