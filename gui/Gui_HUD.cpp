@@ -1,6 +1,7 @@
 #include "gui/Gui_HUD.h"
 
 #include "core/Core_File.h"
+#include "core/Core_MemoryFile.h"
 #include "engine/Internal_RenderQueue.h"
 #include "gui/Gui_Form.h"
 #include "gui/Gui_LiveInstances.h"
@@ -320,9 +321,39 @@ void HUD::ReadControlList(Core::File& file, std::vector<Control*>& out)
     }
 }
 
+// What a refused load puts back: the lists, pointers and cursors as they
+// stood, and the drawing context's saved fields.
+struct HUD::Kept {
+    std::vector<Core::Pointer<Control>> forms;
+    std::vector<Core::Pointer<Control>> formsToDrop;
+    std::vector<Control*> registeredControls;
+    std::vector<Core::Pointer<Control>> pendingDeletes;
+    Core::Pointer<Cursor> defaultCursor;
+    Core::Pointer<Cursor> currentCursor;
+    Control* pointers[7];
+    bool cursorVisible;
+    bool systemCursorShown;
+    float updateStampCounter;
+    Core::MemoryFile graphics;
+    Core::Pointer<Engine::BitmapFont> font;
+};
+
 bool HUD::Load(Core::File* file)
 {
     Core::File& f = *file;
+    Kept kept{forms,
+              formsToDrop,
+              registeredControls,
+              pendingDeletes,
+              defaultCursor,
+              cursorManager->GetCursor(),
+              {activeForm, activeControl, focusedControl, capturedControl, hoveredControl, formToFront, modalForm},
+              cursorVisible,
+              systemCursorShown,
+              updateStampCounter,
+              {},
+              graphics->GetFont()};
+    graphics->Save(&kept.graphics);
     loading = true;
     keptWhileLoading.clear();
     madeWhileLoading.clear();
@@ -377,7 +408,7 @@ bool HUD::Load(Core::File* file)
         ok = CheckLoaded();
     }
     if (!ok) {
-        DiscardLoaded();
+        DiscardLoaded(kept);
         return false;
     }
     SetMousePosition(mouse);
@@ -436,18 +467,36 @@ bool HUD::CheckLoaded()
     return true;
 }
 
-void HUD::DiscardLoaded()
+void HUD::DiscardLoaded(Kept& kept)
 {
     // Break every link between the controls read, so that the counted
-    // references cannot keep each other alive, then let them all go.
+    // references cannot keep each other alive, then let them all go once
+    // the HUD holds what it held before.
     std::vector<Core::Pointer<Control>> made;
     for (Control* control : madeWhileLoading)
         made.emplace_back(control);
     madeWhileLoading.clear();
     for (const Core::Pointer<Control>& control : made)
         control->ReleaseControls();
-    Clear();
+    forms.swap(kept.forms);
+    formsToDrop.swap(kept.formsToDrop);
+    registeredControls.swap(kept.registeredControls);
+    pendingDeletes.swap(kept.pendingDeletes);
+    defaultCursor = kept.defaultCursor;
+    cursorManager->SetCursor(kept.currentCursor);
+    Control** pointers[] = {&activeForm, &activeControl, &focusedControl, &capturedControl,
+                            &hoveredControl, &formToFront, &modalForm};
+    for (std::size_t i = 0; i < 7; ++i)
+        *pointers[i] = kept.pointers[i];
+    cursorVisible = kept.cursorVisible;
+    systemCursorShown = kept.systemCursorShown;
+    updateStampCounter = kept.updateStampCounter;
+    graphics->Load(&kept.graphics);
+    graphics->SetFont(kept.font);
+    loading = false;
     keptWhileLoading.clear();
+    for (auto* list : {&kept.forms, &kept.formsToDrop, &kept.pendingDeletes})
+        list->clear();
     made.clear();
 }
 

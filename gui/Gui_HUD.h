@@ -89,7 +89,7 @@ public:
     void Clear();
     void Save(Core::File* file);
     // Reads a saved GUI into this HUD. A damaged or inconsistent record
-    // leaves the HUD empty and returns false.
+    // leaves the HUD as it was and returns false.
     bool Load(Core::File* file);
 
     // Used by controls read during Load.
@@ -98,10 +98,11 @@ public:
     void ForgetControlMade(Control* control) override;
 
 private:
+    struct Kept;
     void RegisterTree(Control* control);
     void ReadControlList(Core::File& file, std::vector<Control*>& out);
     bool CheckLoaded();
-    void DiscardLoaded();
+    void DiscardLoaded(Kept& kept);
 
     std::vector<Core::Pointer<Control>> forms;
     std::vector<Core::Pointer<Control>> formsToDrop;

@@ -74,33 +74,46 @@ private:
     int m_pipe[2] = {-1, -1};
 };
 
+// F9 in the main level: the file holds CS with 500 experience (and 11 for
+// Art) while Art plays with 37.
+class RecordLoad : public GameFlow {
+protected:
+    // The live player, or null when the level has none.
+    DozeroClass* LoadOverALivePlayer()
+    {
+        GameRecord saved;
+        saved.player1Character = GameRecord::CharacterCS;
+        saved.SetExperience(0, GameRecord::CharacterCS, 500);
+        saved.SetExperience(0, GameRecord::CharacterArt, 11);
+        Start(0);
+        game->tutorial = false;
+        game->player1Character = GameRecord::CharacterArt;
+        game->RestartLevel();
+        Frame(3);
+        EXPECT_TRUE(SaveFile::Write(SavePath(), saved));
+        DozeroClass* player = Quillworks::FindObject<DozeroClass>("dozero1");
+        if (player)
+            player->experience = 37;
+        Tap(Keys::F9);
+        return player;
+    }
+};
+
 } // namespace
 
 // F9 loads the file into the record; leaving the level then (the restart
 // key, or Return to the menu) must not store the live player over it, so
 // the next main level plays the loaded character and experience.
-TEST_F(GameFlow, AfterALoadTheNextLevelPlaysTheLoadedGame)
+TEST_F(RecordLoad, AfterALoadTheNextLevelPlaysTheLoadedGame)
 {
-    GameRecord saved;
-    saved.player1Character = GameRecord::CharacterCS;
-    saved.SetExperience(0, GameRecord::CharacterCS, 500);
-    saved.SetExperience(0, GameRecord::CharacterArt, 11);
     const struct {
         const char* what;
         bool byReturn;
     } cases[] = {{"restart key", false}, {"Return, yes", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Start(0);
-        game->tutorial = false;
-        game->player1Character = GameRecord::CharacterArt;
-        game->RestartLevel();
-        Frame(3);
-        ASSERT_TRUE(SaveFile::Write(SavePath(), saved));
-        DozeroClass* player = Quillworks::FindObject<DozeroClass>("dozero1");
+        DozeroClass* player = LoadOverALivePlayer();
         ASSERT_NE(player, nullptr);
-        player->experience = 37;
-        Tap(Keys::F9);
         ASSERT_EQ(game->player1Character, GameRecord::CharacterCS) << "the record takes the file at once";
         EXPECT_EQ(player->experience, 37) << "the live player keeps its own until its level ends";
         LeaveMainLevel(c.byReturn);
@@ -121,12 +134,8 @@ TEST_F(GameFlow, AfterALoadTheNextLevelPlaysTheLoadedGame)
 // After F9 nothing stores the live player over the loaded record: not the
 // game's save (F8), not the player's death. The file and the next main
 // level get the loaded character and experience.
-TEST_F(GameFlow, AfterALoadNeitherASaveNorADeathStoresTheLivePlayer)
+TEST_F(RecordLoad, AfterALoadNeitherASaveNorADeathStoresTheLivePlayer)
 {
-    GameRecord saved;
-    saved.player1Character = GameRecord::CharacterCS;
-    saved.SetExperience(0, GameRecord::CharacterCS, 500);
-    saved.SetExperience(0, GameRecord::CharacterArt, 11);
     const struct {
         const char* what;
         std::function<void(DozeroClass*)> then;
@@ -144,16 +153,8 @@ TEST_F(GameFlow, AfterALoadNeitherASaveNorADeathStoresTheLivePlayer)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Start(0);
-        game->tutorial = false;
-        game->player1Character = GameRecord::CharacterArt;
-        game->RestartLevel();
-        Frame(3);
-        ASSERT_TRUE(SaveFile::Write(SavePath(), saved));
-        DozeroClass* player = Quillworks::FindObject<DozeroClass>("dozero1");
+        DozeroClass* player = LoadOverALivePlayer();
         ASSERT_NE(player, nullptr);
-        player->experience = 37;
-        Tap(Keys::F9);
         c.then(player);
         EXPECT_EQ(game->player1Character, GameRecord::CharacterCS);
         EXPECT_EQ(game->GetExperience(0, GameRecord::CharacterCS), 500);
