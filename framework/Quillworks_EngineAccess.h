@@ -3,7 +3,9 @@
 
 #include <vector>
 
+namespace Sound {
 class SoundEngine;
+}
 
 namespace Collision2D {
 class CollisionActor;
@@ -36,7 +38,7 @@ public:
 
     virtual Collision2D::CollisionEngine* GetCollisionEngine() const = 0;
     virtual Physics2D::PhysicsEngine* GetPhysicsEngine() const = 0;
-    virtual SoundEngine* GetSoundEngine() const = 0;
+    virtual ::Sound::SoundEngine* GetSoundEngine() const = 0;
     virtual Engine::SceneGraph* GetSceneGraph() const = 0;
     // Null when no network component is linked.
     virtual NetworkLayer* GetNetworkEngine() const = 0;

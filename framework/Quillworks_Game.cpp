@@ -23,7 +23,7 @@ class RunningGameAccess final : public EngineAccess {
 public:
     Collision2D::CollisionEngine* GetCollisionEngine() const override { return g_game->GetCollisionEngine(); }
     Physics2D::PhysicsEngine* GetPhysicsEngine() const override { return g_game->GetPhysicsEngine(); }
-    SoundEngine* GetSoundEngine() const override { return g_game->GetSoundEngine(); }
+    ::Sound::SoundEngine* GetSoundEngine() const override { return g_game->GetSoundEngine(); }
     Engine::SceneGraph* GetSceneGraph() const override { return g_game->GetSceneGraph(); }
     NetworkLayer* GetNetworkEngine() const override { return g_game->GetNetworkEngine(); }
     bool IsNetworkGame() const override { return g_game->IsNetworkGame(); }

@@ -3,7 +3,9 @@
 #include "core/Core_Object.h"
 #include "core/Core_String.h"
 
+namespace Sound {
 class SoundData;
+}
 
 namespace Quillworks {
 
@@ -12,7 +14,7 @@ namespace Quillworks {
 class TrackSource : public Core::Object {
 public:
     virtual unsigned int GetTrackCount() const = 0;
-    virtual SoundData* GetTrackSound(unsigned int index) const = 0;
+    virtual ::Sound::SoundData* GetTrackSound(unsigned int index) const = 0;
 
     // The part of a loaded file name that a save keeps: from the last
     // "\resources", else the last "\Resources", else nothing.

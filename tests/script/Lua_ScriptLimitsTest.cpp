@@ -315,10 +315,10 @@ TEST_F(ScriptLimits, RunsBeyondTheInstructionCountEndWithAScriptError)
     lua_setfield(Shared(), LUA_GLOBALSINDEX, "master");
     for (const Case& c : cases) {
         lua_gc(Shared(), LUA_GCCOLLECT, 0);
-        ScriptEngine::SetMemoryCeiling(c.headroom ? ScriptEngine::GetMemoryInUse() + c.headroom
-                                                  : ScriptEngine::kDefaultMemoryCeiling);
+        Lua::ScriptEngine::SetMemoryCeiling(c.headroom ? Lua::ScriptEngine::GetMemoryInUse() + c.headroom
+                                                  : Lua::ScriptEngine::kDefaultMemoryCeiling);
         ExpectFault("long.lua", c.fault, c.limit);
-        ScriptEngine::SetMemoryCeiling(ScriptEngine::kDefaultMemoryCeiling);
+        Lua::ScriptEngine::SetMemoryCeiling(Lua::ScriptEngine::kDefaultMemoryCeiling);
         ExpectScriptsStillRun();
     }
     lua_pushnil(Shared());
