@@ -6,7 +6,7 @@ namespace Collision2D {
 
 void CollisionActor::PushToScript(lua_State* state)
 {
-    PushScriptPointer(state, this, "CollisionActor");
+    Math::PushScriptPointer(state, this, "CollisionActor");
 }
 
 namespace {
@@ -17,7 +17,7 @@ int AddCollisionAnimation(lua_State* L)
 {
     CollisionActor* actor = Self<CollisionActor>(L);
     if (HasScriptArgument(L, 1))
-        actor->AddCollisionAnimation(CheckScriptPointer<CollisionAnimation>(L, 2, "CollisionAnimation"));
+        actor->AddCollisionAnimation(Math::CheckScriptPointer<CollisionAnimation>(L, 2, "CollisionAnimation"));
     return 0;
 }
 

@@ -6,7 +6,7 @@ namespace Collision2D {
 
 void CollisionAnimation::PushToScript(lua_State* state)
 {
-    PushScriptPointer(state, this, "CollisionAnimation");
+    Math::PushScriptPointer(state, this, "CollisionAnimation");
 }
 
 namespace {
@@ -17,7 +17,7 @@ int AddCollisionFrame(lua_State* L)
 {
     CollisionAnimation* animation = Self<CollisionAnimation>(L);
     if (HasScriptArgument(L, 1))
-        animation->AddCollisionFrame(CheckScriptPointer<CollisionFrame>(L, 2, "CollisionFrame"));
+        animation->AddCollisionFrame(Math::CheckScriptPointer<CollisionFrame>(L, 2, "CollisionFrame"));
     return 0;
 }
 

@@ -14,7 +14,7 @@ namespace Collision2D {
 
 void CollisionEngine::PushToScript(lua_State* state)
 {
-    PushScriptPointer(state, this, "CollisionEngine");
+    Math::PushScriptPointer(state, this, "CollisionEngine");
 }
 
 namespace {
@@ -188,7 +188,7 @@ void PushFrameShape(lua_State* L, DynamicCollisionHotSpot* s) { s->PushToScript(
 // World shapes change every frame and die with their object: scripts get copies.
 void PushFrameShape(lua_State* L, Math::LineSegment2D* s) { Math::ShapeScript::PushCopy(L, *s); }
 void PushFrameShape(lua_State* L, Math::Circle2D* s) { Math::ShapeScript::PushCopy(L, *s); }
-void PushFrameShape(lua_State* L, Math::Point2D* p) { PushPoint2D(L, *p); }
+void PushFrameShape(lua_State* L, Math::Point2D* p) { Math::PushPoint2D(L, *p); }
 
 template <class Shape, const std::vector<Shape*>* (CollisionEngine::*Get)(CollisionId) const>
 int ShapeList(lua_State* L)
@@ -211,7 +211,7 @@ int SetObjectBoundingRectangle(lua_State* L)
     const CollisionId id = IdAt(L, 2);
     QuillRect* rect = Script::RectAt(L, 3);
     if (!rect)
-        RaiseScriptObjectError(L, 3, "QuillRect");
+        Math::RaiseScriptObjectError(L, 3, "QuillRect");
     engine->SetObjectBoundingRectangle(id, *rect);
     return 0;
 }

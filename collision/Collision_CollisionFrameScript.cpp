@@ -6,7 +6,7 @@ namespace Collision2D {
 
 void CollisionFrame::PushToScript(lua_State* state)
 {
-    PushScriptPointer(state, this, "CollisionFrame");
+    Math::PushScriptPointer(state, this, "CollisionFrame");
 }
 
 namespace {
@@ -20,13 +20,13 @@ int AddCollisionData(lua_State* L)
     CollisionFrame* frame = Self<CollisionFrame>(L);
     const int count = lua_gettop(L) - 1;
     if (count == 2) {
-        frame->AddHotSpot(ReadPoint2D(L, 2), lua_toboolean(L, 3) != 0);
+        frame->AddHotSpot(Math::ReadPoint2D(L, 2), lua_toboolean(L, 3) != 0);
     } else if (count == 4 && lua_istable(L, 3)) {
-        frame->AddLineSegment(ReadPoint2D(L, 2), ReadPoint2D(L, 3), static_cast<int32_t>(CheckScriptInteger(L, 4)),
+        frame->AddLineSegment(Math::ReadPoint2D(L, 2), Math::ReadPoint2D(L, 3), static_cast<int32_t>(CheckScriptInteger(L, 4)),
                               lua_toboolean(L, 5) != 0);
     } else if (count == 4) {
         const float radius = static_cast<float>(luaL_checknumber(L, 3));
-        frame->AddCircle(ReadPoint2D(L, 2), radius, static_cast<int32_t>(CheckScriptInteger(L, 4)),
+        frame->AddCircle(Math::ReadPoint2D(L, 2), radius, static_cast<int32_t>(CheckScriptInteger(L, 4)),
                          lua_toboolean(L, 5) != 0);
     }
     return 0;
@@ -38,7 +38,7 @@ int SetBoundingRectangle(lua_State* L)
     CollisionFrame* frame = Self<CollisionFrame>(L);
     QuillRect* rect = lua_type(L, 2) == LUA_TUSERDATA ? Script::RectAt(L, 2) : nullptr;
     if (lua_type(L, 2) == LUA_TUSERDATA && !rect)
-        RaiseScriptObjectError(L, 2, "QuillRect");
+        Math::RaiseScriptObjectError(L, 2, "QuillRect");
     if (rect)
         frame->SetBoundingRectangle(*rect, lua_gettop(L) < 3 || lua_toboolean(L, 3) != 0);
     return 0;

@@ -7,7 +7,7 @@ namespace Collision2D {
 
 void CollisionLayer::PushToScript(lua_State* state)
 {
-    PushScriptPointer(state, this, "CollisionLayer");
+    Math::PushScriptPointer(state, this, "CollisionLayer");
 }
 
 namespace {
@@ -55,7 +55,7 @@ const luaL_Reg* GetCollisionLayerScriptMethods()
 // A layer made for reading: it takes no id from the engine-wide counter.
 int NewCollisionLayerFromScript(lua_State* L)
 {
-    PushOwnedScriptPointer(L, new CollisionLayer(CollisionLayer::ForReading()), "CollisionLayer", &DeleteLayer);
+    Math::PushOwnedScriptPointer(L, new CollisionLayer(CollisionLayer::ForReading()), "CollisionLayer", &DeleteLayer);
     return 1;
 }
 

@@ -8,17 +8,17 @@ namespace Collision2D {
 
 void DynamicCollisionCircle::PushToScript(lua_State* state)
 {
-    PushScriptPointer(state, this, "DynamicCollisionCircle");
+    Math::PushScriptPointer(state, this, "DynamicCollisionCircle");
 }
 
 void DynamicCollisionLineSegment::PushToScript(lua_State* state)
 {
-    PushScriptPointer(state, this, "DynamicCollisionLineSegment");
+    Math::PushScriptPointer(state, this, "DynamicCollisionLineSegment");
 }
 
 void DynamicCollisionHotSpot::PushToScript(lua_State* state)
 {
-    PushScriptPointer(state, this, "DynamicCollisionHotSpot");
+    Math::PushScriptPointer(state, this, "DynamicCollisionHotSpot");
 }
 
 namespace {
@@ -47,7 +47,7 @@ int GetHotSpot(lua_State* L)
     DynamicCollisionHotSpot* spot = Self<DynamicCollisionHotSpot>(L);
     if (!(spot->*Variant))
         return 0;
-    PushPoint2D(L, *(spot->*Variant));
+    Math::PushPoint2D(L, *(spot->*Variant));
     return 1;
 }
 
@@ -57,7 +57,7 @@ int SetHotSpot(lua_State* L)
     DynamicCollisionHotSpot* spot = Self<DynamicCollisionHotSpot>(L);
     if (!HasScriptArgument(L, 1))
         return 0;
-    const Math::Point2D point = ReadPoint2D(L, 2);
+    const Math::Point2D point = Math::ReadPoint2D(L, 2);
     if (spot->*Variant)
         *(spot->*Variant) = point;
     else
@@ -107,7 +107,7 @@ int SetVariant(lua_State* L, void* object)
 {
     Shape* given = Math::ShapeScript::ShapeAt<Shape>(L, 3);
     if (!given)
-        RaiseScriptObjectError(L, 3, Math::ShapeScript::ScriptName<Shape>::value);
+        Math::RaiseScriptObjectError(L, 3, Math::ShapeScript::ScriptName<Shape>::value);
     Shape*& target = static_cast<Owner*>(object)->*Variant;
     if (target)
         *target = *given;
@@ -119,7 +119,7 @@ int SetVariant(lua_State* L, void* object)
 #define QUILL_VARIANT(Owner, Shape, field) \
     {#field, &SetVariant<Owner, Shape, &Owner::field>, &GetVariant<Owner, Shape, &Owner::field>, 0}
 
-const ScriptProperty kCircleProperties[] = {
+const Math::ScriptProperty kCircleProperties[] = {
     QUILL_VARIANT(DynamicCollisionCircle, Math::Circle2D, circleNoFlip),
     QUILL_VARIANT(DynamicCollisionCircle, Math::Circle2D, circleHVFlip),
     QUILL_VARIANT(DynamicCollisionCircle, Math::Circle2D, circleHFlip),
@@ -127,7 +127,7 @@ const ScriptProperty kCircleProperties[] = {
     {nullptr, nullptr, nullptr, 0},
 };
 
-const ScriptProperty kLineSegmentProperties[] = {
+const Math::ScriptProperty kLineSegmentProperties[] = {
     QUILL_VARIANT(DynamicCollisionLineSegment, Math::LineSegment2D, lineSegmentNoFlip),
     QUILL_VARIANT(DynamicCollisionLineSegment, Math::LineSegment2D, lineSegmentHVFlip),
     QUILL_VARIANT(DynamicCollisionLineSegment, Math::LineSegment2D, lineSegmentHFlip),
@@ -154,12 +154,12 @@ const luaL_Reg* GetDynamicCollisionHotSpotScriptMethods()
     return kHotSpotMethods;
 }
 
-const ScriptProperty* GetDynamicCollisionCircleScriptProperties()
+const Math::ScriptProperty* GetDynamicCollisionCircleScriptProperties()
 {
     return kCircleProperties;
 }
 
-const ScriptProperty* GetDynamicCollisionLineSegmentScriptProperties()
+const Math::ScriptProperty* GetDynamicCollisionLineSegmentScriptProperties()
 {
     return kLineSegmentProperties;
 }

@@ -20,16 +20,16 @@ namespace {
 template <float QuillRect::*Field>
 int GetSide(lua_State* L, void* rect)
 {
-    return ScriptGetFloat(L, &(static_cast<QuillRect*>(rect)->*Field));
+    return Math::ScriptGetFloat(L, &(static_cast<QuillRect*>(rect)->*Field));
 }
 
 template <float QuillRect::*Field>
 int SetSide(lua_State* L, void* rect)
 {
-    return ScriptSetFloat(L, &(static_cast<QuillRect*>(rect)->*Field));
+    return Math::ScriptSetFloat(L, &(static_cast<QuillRect*>(rect)->*Field));
 }
 
-const ScriptProperty kProperties[] = {
+const Math::ScriptProperty kProperties[] = {
     {"top", &SetSide<&QuillRect::top>, &GetSide<&QuillRect::top>, 0},
     {"left", &SetSide<&QuillRect::left>, &GetSide<&QuillRect::left>, 0},
     {"right", &SetSide<&QuillRect::right>, &GetSide<&QuillRect::right>, 0},
@@ -39,7 +39,7 @@ const ScriptProperty kProperties[] = {
 
 } // namespace
 
-const ScriptProperty* GetQuillRectScriptProperties()
+const Math::ScriptProperty* GetQuillRectScriptProperties()
 {
     return kProperties;
 }

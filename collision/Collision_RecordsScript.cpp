@@ -32,13 +32,13 @@ void SetNumber(lua_State* L, int table, const char* key, lua_Number value)
 
 void SetPoint(lua_State* L, int table, const char* key, const Math::Point2D& point)
 {
-    PushPoint2D(L, point);
+    Math::PushPoint2D(L, point);
     lua_setfield(L, table, key);
 }
 
 void SetVector(lua_State* L, int table, const char* key, const Math::Vector2D& vector)
 {
-    PushVector2D(L, vector);
+    Math::PushVector2D(L, vector);
     lua_setfield(L, table, key);
 }
 
@@ -211,7 +211,7 @@ int PushPointArray4(lua_State* L, const Math::Point2D* points)
     const int first = lua_gettop(L) + 1;
     luaL_checkstack(L, 8, "collision record array");
     for (int i = 0; i < 4; ++i)
-        PushPoint2D(L, points[i]);
+        Math::PushPoint2D(L, points[i]);
     FillArray(L, "CreateArrayTable", first, 4);
     return first;
 }
@@ -221,7 +221,7 @@ int PushVectorArray4(lua_State* L, const Math::Vector2D* vectors)
     const int first = lua_gettop(L) + 1;
     luaL_checkstack(L, 8, "collision record array");
     for (int i = 0; i < 4; ++i)
-        PushVector2D(L, vectors[i]);
+        Math::PushVector2D(L, vectors[i]);
     FillArray(L, "CreateArrayTable", first, 4);
     return first;
 }

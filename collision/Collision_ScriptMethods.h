@@ -2,7 +2,9 @@
 
 struct lua_State;
 struct luaL_Reg;
+namespace Math {
 struct ScriptProperty;
+}
 
 namespace Collision2D {
 
@@ -25,13 +27,13 @@ const luaL_Reg* GetTileScriptMethods();                // "Tile"
 const luaL_Reg* GetCellScriptMethods();                // "Cell"
 
 // Property tables (obj.name), ending in a row without a name.
-const ScriptProperty* GetQuillRectScriptProperties();  // "QuillRect"
-const ScriptProperty* GetTileScriptProperties();
-const ScriptProperty* GetCellScriptProperties();
-const ScriptProperty* GetDynamicCollisionCircleScriptProperties();
-const ScriptProperty* GetDynamicCollisionLineSegmentScriptProperties();
-const ScriptProperty* GetStaticCollisionCircleScriptProperties();
-const ScriptProperty* GetStaticCollisionLineSegmentScriptProperties();
+const Math::ScriptProperty* GetQuillRectScriptProperties();  // "QuillRect"
+const Math::ScriptProperty* GetTileScriptProperties();
+const Math::ScriptProperty* GetCellScriptProperties();
+const Math::ScriptProperty* GetDynamicCollisionCircleScriptProperties();
+const Math::ScriptProperty* GetDynamicCollisionLineSegmentScriptProperties();
+const Math::ScriptProperty* GetStaticCollisionCircleScriptProperties();
+const Math::ScriptProperty* GetStaticCollisionLineSegmentScriptProperties();
 
 // Script constructors, offered as global functions of the class's name.
 // Each pushes a new object that belongs to the script. There is none for

@@ -10,12 +10,12 @@ namespace Collision2D {
 
 void StaticCollisionCircle::PushToScript(lua_State* state)
 {
-    PushScriptPointer(state, this, "StaticCollisionCircle");
+    Math::PushScriptPointer(state, this, "StaticCollisionCircle");
 }
 
 void StaticCollisionLineSegment::PushToScript(lua_State* state)
 {
-    PushScriptPointer(state, this, "StaticCollisionLineSegment");
+    Math::PushScriptPointer(state, this, "StaticCollisionLineSegment");
 }
 
 namespace {
@@ -40,7 +40,7 @@ void CopyGeometry(lua_State* L, Owner* owner, int index)
 {
     Shape* given = Math::ShapeScript::ShapeAt<Shape>(L, index);
     if (!given)
-        RaiseScriptObjectError(L, index, Math::ShapeScript::ScriptName<Shape>::value);
+        Math::RaiseScriptObjectError(L, index, Math::ShapeScript::ScriptName<Shape>::value);
     Shape*& target = GeometryOf(owner);
     if (target)
         *target = *given;
@@ -115,7 +115,7 @@ struct Rows {
         {"GetZ_Collision", ScriptRowGetNumber<&Self<Owner>, &Owner::GetZCollision>},
         {nullptr, nullptr},
     };
-    static constexpr ScriptProperty kProperties[] = {
+    static constexpr Math::ScriptProperty kProperties[] = {
         {std::is_same<Shape, Math::Circle2D>::value ? "circle" : "lineSegment", &SetGeometryProperty<Owner, Shape>,
          &GetGeometryProperty<Owner>, 0},
         {nullptr, nullptr, nullptr, 0},
@@ -137,12 +137,12 @@ const luaL_Reg* GetStaticCollisionLineSegmentScriptMethods()
     return LineSegmentRows::kMethods;
 }
 
-const ScriptProperty* GetStaticCollisionCircleScriptProperties()
+const Math::ScriptProperty* GetStaticCollisionCircleScriptProperties()
 {
     return CircleRows::kProperties;
 }
 
-const ScriptProperty* GetStaticCollisionLineSegmentScriptProperties()
+const Math::ScriptProperty* GetStaticCollisionLineSegmentScriptProperties()
 {
     return LineSegmentRows::kProperties;
 }

@@ -10,7 +10,7 @@ namespace Collision2D {
 
 void TileMap::PushToScript(lua_State* state)
 {
-    PushScriptPointer(state, this, "CollisionTileMap");
+    Math::PushScriptPointer(state, this, "CollisionTileMap");
 }
 
 namespace {
@@ -89,7 +89,7 @@ int GetCollidedCellId(lua_State* L)
     TileMap* map = Map(L);
     if (!HasScriptArgument(L, 2))
         return 0;
-    const Math::Point2D point = ReadPoint2D(L, 2);
+    const Math::Point2D point = Math::ReadPoint2D(L, 2);
     lua_pushinteger(L, map->GetCollidedCellId(point, static_cast<int32_t>(CheckScriptInteger(L, 3))));
     return 1;
 }
@@ -109,7 +109,7 @@ int CollidedCells(lua_State* L)
     TileMap* map = Map(L);
     if (!HasScriptArgument(L, 2))
         return 0;
-    DynamicObjectBase* object = CheckScriptPointer<DynamicObjectBase>(L, 2, "DynamicObject");
+    DynamicObjectBase* object = Math::CheckScriptPointer<DynamicObjectBase>(L, 2, "DynamicObject");
     std::vector<uint8_t> ids;
     (map->*Collect)(object, static_cast<int32_t>(CheckScriptInteger(L, 3)), ids);
     PushIds(L, ids);
@@ -150,7 +150,7 @@ const luaL_Reg* GetTileMapScriptMethods()
 
 int NewTileMapFromScript(lua_State* L)
 {
-    PushOwnedScriptPointer(L, new TileMap(), "CollisionTileMap", &DeleteMap);
+    Math::PushOwnedScriptPointer(L, new TileMap(), "CollisionTileMap", &DeleteMap);
     return 1;
 }
 

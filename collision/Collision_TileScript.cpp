@@ -7,12 +7,12 @@ namespace Collision2D {
 
 void Tile::PushToScript(lua_State* state)
 {
-    PushScriptPointer(state, this, "Tile");
+    Math::PushScriptPointer(state, this, "Tile");
 }
 
 void Cell::PushToScript(lua_State* state)
 {
-    PushScriptPointer(state, this, "Cell");
+    Math::PushScriptPointer(state, this, "Cell");
 }
 
 namespace {
@@ -35,32 +35,32 @@ const luaL_Reg kCellMethods[] = {
 // accessor knows its class.
 int GetActivated(lua_State* L, void* tile)
 {
-    return ScriptGetBool(L, &static_cast<Tile*>(tile)->isActivated);
+    return Math::ScriptGetBool(L, &static_cast<Tile*>(tile)->isActivated);
 }
 
 int SetActivated(lua_State* L, void* tile)
 {
-    return ScriptSetBool(L, &static_cast<Tile*>(tile)->isActivated);
+    return Math::ScriptSetBool(L, &static_cast<Tile*>(tile)->isActivated);
 }
 
 int GetUsed(lua_State* L, void* cell)
 {
-    return ScriptGetBool(L, &static_cast<Cell*>(cell)->isUsed);
+    return Math::ScriptGetBool(L, &static_cast<Cell*>(cell)->isUsed);
 }
 
 int SetUsed(lua_State* L, void* cell)
 {
-    return ScriptSetBool(L, &static_cast<Cell*>(cell)->isUsed);
+    return Math::ScriptSetBool(L, &static_cast<Cell*>(cell)->isUsed);
 }
 
 int GetTileIndex(lua_State* L, void* cell)
 {
-    return ScriptGetInt(L, &static_cast<Cell*>(cell)->myTileIndex);
+    return Math::ScriptGetInt(L, &static_cast<Cell*>(cell)->myTileIndex);
 }
 
 int SetTileIndex(lua_State* L, void* cell)
 {
-    return ScriptSetInt(L, &static_cast<Cell*>(cell)->myTileIndex);
+    return Math::ScriptSetInt(L, &static_cast<Cell*>(cell)->myTileIndex);
 }
 
 int GetMyTile(lua_State* L, void* cell)
@@ -76,19 +76,19 @@ int GetMyTile(lua_State* L, void* cell)
 // never shared); a cell without a tile has nothing to give them to.
 int SetMyTile(lua_State* L, void* cell)
 {
-    Tile* given = CheckScriptPointer<Tile>(L, 3, "Tile");
+    Tile* given = Math::CheckScriptPointer<Tile>(L, 3, "Tile");
     Tile* own = static_cast<Cell*>(cell)->MyTile;
     if (own && own != given)
         *own = *given;
     return 0;
 }
 
-const ScriptProperty kTileProperties[] = {
+const Math::ScriptProperty kTileProperties[] = {
     {"isActivated", &SetActivated, &GetActivated, 0},
     {nullptr, nullptr, nullptr, 0},
 };
 
-const ScriptProperty kCellProperties[] = {
+const Math::ScriptProperty kCellProperties[] = {
     {"MyTile", &SetMyTile, &GetMyTile, 0},
     {"isUsed", &SetUsed, &GetUsed, 0},
     {"myTileIndex", &SetTileIndex, &GetTileIndex, 0},
@@ -107,12 +107,12 @@ const luaL_Reg* GetCellScriptMethods()
     return kCellMethods;
 }
 
-const ScriptProperty* GetTileScriptProperties()
+const Math::ScriptProperty* GetTileScriptProperties()
 {
     return kTileProperties;
 }
 
-const ScriptProperty* GetCellScriptProperties()
+const Math::ScriptProperty* GetCellScriptProperties()
 {
     return kCellProperties;
 }

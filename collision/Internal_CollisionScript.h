@@ -75,7 +75,7 @@ T* ObjectArgumentAt(lua_State* L, int index)
 {
     if (lua_type(L, index) != LUA_TUSERDATA)
         return nullptr;
-    return CheckScriptPointer<T>(L, index, ScriptClassName<T>::value);
+    return Math::CheckScriptPointer<T>(L, index, ScriptClassName<T>::value);
 }
 
 // A new table holding, under keys 1, 2, 3 ..., every non-null element of

@@ -23,7 +23,7 @@ using Math::ScriptRows::Read;
 
 GameObject* Self(lua_State* L)
 {
-    return CheckScriptObject<GameObject>(L, 1);
+    return Math::CheckScriptObject<GameObject>(L, 1);
 }
 
 // Mass properties travel as copies: the userdata holds the address of the
@@ -54,14 +54,14 @@ int AddCollision(lua_State* L)
     if (lua_gettop(L) < 3)
         return 0;
     Collision2D::DynamicObject* object = dynamic_cast<Collision2D::DynamicObject*>(
-        CheckScriptPointer<Collision2D::DynamicObjectBase>(L, 2, "DynamicObject"));
+        Math::CheckScriptPointer<Collision2D::DynamicObjectBase>(L, 2, "DynamicObject"));
     if (!object)
         return luaL_argerror(L, 2, "a dynamic object expected");
     if (object->GetOwner())
         return luaL_argerror(L, 2, "the collision object already belongs to a game object");
     // The collision layer is the number's low 8 bits.
     if (self->AddCollision(object, static_cast<uint8_t>(Read<long long>(L, 3) & 0xFF)) != 0)
-        ReleaseScriptOwnership(L, 2);
+        Math::ReleaseScriptOwnership(L, 2);
     return 0;
 }
 
@@ -125,7 +125,7 @@ int GetCenterOfMass(lua_State* L)
     Math::Point2D centre;
     if (!Self(L)->GetCenterOfMass(centre))
         return 0;
-    PushPoint2D(L, centre);
+    Math::PushPoint2D(L, centre);
     return 1;
 }
 
@@ -155,7 +155,7 @@ int GetVector(lua_State* L)
     Math::Vector2D value;
     if (!(Self(L)->*Get)(value))
         return 0;
-    PushVector2D(L, value);
+    Math::PushVector2D(L, value);
     return 1;
 }
 
@@ -175,7 +175,7 @@ int AddForce(lua_State* L)
     GameObject* self = Self(L);
     if (lua_gettop(L) < 2)
         return 0;
-    Core::Pointer<Physics2D::Force> force(CheckScriptObject<Physics2D::Force>(L, 2));
+    Core::Pointer<Physics2D::Force> force(Math::CheckScriptObject<Physics2D::Force>(L, 2));
     return PushBool(L, self->AddForce(force));
 }
 

@@ -27,7 +27,7 @@ int Result(lua_State* L, int table)
 
 int GetCollidedSpriteData(lua_State* L)
 {
-    GameObject* object = CheckScriptObject<GameObject>(L, 1);
+    GameObject* object = Math::CheckScriptObject<GameObject>(L, 1);
     if (!HasScriptArgument(L, 2))
         return 0;
     const int i = IndexAt(L, 2);
@@ -39,7 +39,7 @@ int GetCollidedSpriteData(lua_State* L)
 
 int GetCollidedCircleData(lua_State* L)
 {
-    GameObject* object = CheckScriptObject<GameObject>(L, 1);
+    GameObject* object = Math::CheckScriptObject<GameObject>(L, 1);
     if (!HasScriptArgument(L, 1))
         return 0;
     const int i = IndexAt(L, 2);
@@ -48,7 +48,7 @@ int GetCollidedCircleData(lua_State* L)
 
 int GetCollidedLineSegmentData(lua_State* L)
 {
-    GameObject* object = CheckScriptObject<GameObject>(L, 1);
+    GameObject* object = Math::CheckScriptObject<GameObject>(L, 1);
     if (!HasScriptArgument(L, 1))
         return 0;
     const int i = IndexAt(L, 2);
@@ -57,7 +57,7 @@ int GetCollidedLineSegmentData(lua_State* L)
 
 int GetCollidedTileMapData(lua_State* L)
 {
-    GameObject* object = CheckScriptObject<GameObject>(L, 1);
+    GameObject* object = Math::CheckScriptObject<GameObject>(L, 1);
     if (!HasScriptArgument(L, 1))
         return 0;
     const int i = IndexAt(L, 2);

@@ -19,7 +19,7 @@ namespace {
 
 GameObject* Self(lua_State* L)
 {
-    return CheckScriptObject<GameObject>(L, 1);
+    return Math::CheckScriptObject<GameObject>(L, 1);
 }
 
 int PushObject(lua_State* L, Core::Object* object)
@@ -141,12 +141,12 @@ bool ReadEntry(lua_State* L, Core::File& file)
             file >> v[0] >> v[1];
             const Math::Vector2D xy(static_cast<float>(v[0]), static_cast<float>(v[1]));
             if (className == "Point2D")
-                PushPoint2D(L, Math::Point2D(xy));
+                Math::PushPoint2D(L, Math::Point2D(xy));
             else
-                PushVector2D(L, xy);
+                Math::PushVector2D(L, xy);
         } else if (className == "Color") {
             file >> v[0] >> v[1] >> v[2] >> v[3];
-            PushColor(L, static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]),
+            Math::PushColor(L, static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]),
                       static_cast<float>(v[3]));
         } else {
             lua_pushnil(L);

@@ -15,7 +15,7 @@ namespace {
 
 GameObject* Self(lua_State* L)
 {
-    return CheckScriptObject<GameObject>(L, 1);
+    return Math::CheckScriptObject<GameObject>(L, 1);
 }
 
 // An engine object pushed as itself; nil for none.
@@ -33,7 +33,7 @@ int Mount(lua_State* L)
     GameObject* self = Self(L);
     if (lua_gettop(L) < 2)
         return 0;
-    self->Mount(CheckScriptObject<GameObject>(L, 2));
+    self->Mount(Math::CheckScriptObject<GameObject>(L, 2));
     return 0;
 }
 
@@ -42,7 +42,7 @@ int UnMount(lua_State* L)
     GameObject* self = Self(L);
     if (lua_gettop(L) < 2)
         return 0;
-    self->UnMount(CheckScriptObject<GameObject>(L, 2));
+    self->UnMount(Math::CheckScriptObject<GameObject>(L, 2));
     return 0;
 }
 
@@ -76,7 +76,7 @@ int MoveTo(lua_State* L)
     GameObject* self = Self(L);
     const int arguments = lua_gettop(L) - 1;
     if (arguments == 1 && lua_istable(L, 2))
-        (self->*Move)(ReadPoint2D(L, 2));
+        (self->*Move)(Math::ReadPoint2D(L, 2));
     else if (arguments >= 2)
         (self->*Move)(Math::Point2D(Math::ScriptRows::Read<float>(L, 2), Math::ScriptRows::Read<float>(L, 3)));
     return 0;
@@ -84,13 +84,13 @@ int MoveTo(lua_State* L)
 
 int GetPosition(lua_State* L)
 {
-    PushPoint2D(L, Self(L)->GetPosition());
+    Math::PushPoint2D(L, Self(L)->GetPosition());
     return 1;
 }
 
 int GetCenter(lua_State* L)
 {
-    PushPoint2D(L, Self(L)->GetCenter());
+    Math::PushPoint2D(L, Self(L)->GetCenter());
     return 1;
 }
 
@@ -119,7 +119,7 @@ int SetScale(lua_State* L)
 int GetScale(lua_State* L)
 {
     GameObject* self = Self(L);
-    PushVector2D(L, Math::Vector2D(self->GetScaleX(), self->GetScaleY()));
+    Math::PushVector2D(L, Math::Vector2D(self->GetScaleX(), self->GetScaleY()));
     return 1;
 }
 

@@ -21,7 +21,7 @@ int GetScale(lua_State* L)
 {
     float x = 0.0f, y = 0.0f;
     Self<Layer>(L)->GetScale(x, y);
-    PushVector2D(L, Math::Vector2D(x, y));
+    Math::PushVector2D(L, Math::Vector2D(x, y));
     return 1;
 }
 
@@ -41,7 +41,7 @@ int AddGameObject(lua_State* L)
     Layer* self = Self<Layer>(L);
     if (lua_gettop(L) < 2)
         return 0;
-    GameObject* object = CheckScriptObject<GameObject>(L, 2);
+    GameObject* object = Math::CheckScriptObject<GameObject>(L, 2);
     self->AddGameObject(object, lua_toboolean(L, 3) != 0, nullptr);
     return 0;
 }
@@ -67,13 +67,13 @@ int AddCollisionData(lua_State* L)
     Layer* self = Self<Layer>(L);
     if (lua_gettop(L) < 4 || !lua_istable(L, 2))
         return 0;
-    const Math::Point2D a = ReadPoint2D(L, 2);
+    const Math::Point2D a = Math::ReadPoint2D(L, 2);
     const std::uint8_t z = ZByte(L, 4);
     const unsigned int userId = lua_gettop(L) >= 5 ? static_cast<unsigned int>(luaL_checkinteger(L, 5)) : 0u;
     if (lua_type(L, 3) == LUA_TNUMBER)
         self->AddCollisionCircle(a, static_cast<float>(lua_tonumber(L, 3)), z, userId);
     else if (lua_istable(L, 3))
-        self->AddCollisionLineSegment(a, ReadPoint2D(L, 3), z, userId);
+        self->AddCollisionLineSegment(a, Math::ReadPoint2D(L, 3), z, userId);
     return 0;
 }
 
@@ -97,7 +97,7 @@ int SetCollisionProperties(lua_State* L)
     Layer* self = Self<Layer>(L);
     if (lua_gettop(L) < 4 || !lua_istable(L, 2))
         return 0;
-    self->SetCollisionProperties(ReadPoint2D(L, 2), static_cast<int>(luaL_checkinteger(L, 3)),
+    self->SetCollisionProperties(Math::ReadPoint2D(L, 2), static_cast<int>(luaL_checkinteger(L, 3)),
                                  static_cast<int>(luaL_checkinteger(L, 4)), 100);
     return 0;
 }

@@ -19,7 +19,7 @@ int AddLayer(lua_State* L)
     Level* self = Self<Level>(L);
     if (lua_gettop(L) < 2)
         return 0;
-    Layer* layer = CheckScriptObject<Layer>(L, 2);
+    Layer* layer = Math::CheckScriptObject<Layer>(L, 2);
     // A layer stands once in a level: a second entry would be numbered,
     // updated and released twice.
     for (unsigned int i = 0; i < self->GetLayersCount(); ++i)
@@ -52,7 +52,7 @@ int CreateJukeBox(lua_State* L)
     Level* self = Self<Level>(L);
     if (lua_gettop(L) < 2)
         return 0;
-    self->CreateJukeBox(CheckScriptObject<JukeBox>(L, 2));
+    self->CreateJukeBox(Math::CheckScriptObject<JukeBox>(L, 2));
     return 0;
 }
 

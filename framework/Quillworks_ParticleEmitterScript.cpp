@@ -22,8 +22,8 @@ int GetPositionAndDirection(lua_State* L)
     Math::Point2D position;
     Math::Vector2D direction;
     self->GetPositionAndDirection(time, position, direction);
-    PushPoint2D(L, position);
-    PushVector2D(L, direction);
+    Math::PushPoint2D(L, position);
+    Math::PushVector2D(L, direction);
     return 2;
 }
 
@@ -40,11 +40,11 @@ int Clone(lua_State* L)
 int AddManagedObject(lua_State* L)
 {
     ParticleEmitter* self = Self<ParticleEmitter>(L);
-    Core::Object* object = LuaToObject(L, 2);
+    Core::Object* object = Math::LuaToObject(L, 2);
     if (lua_gettop(L) < 3 || !object)
         return 0;
     std::size_t length = 0;
-    const char* name = CheckScriptString(L, 3, &length);
+    const char* name = Math::CheckScriptString(L, 3, &length);
     (void)length;
     self->AddManagedObject(object, Core::String(name));
     return 0;

@@ -34,7 +34,7 @@ int IsInViewport(lua_State* L)
         lua_pushboolean(L, self->IsInViewport(static_cast<int>(lua_tointeger(L, 2))));
         return 1;
     }
-    if (Viewport* viewport = ScriptObjectAt<Viewport>(L, 2)) {
+    if (Viewport* viewport = Math::ScriptObjectAt<Viewport>(L, 2)) {
         lua_pushboolean(L, self->IsInViewport(viewport));
         return 1;
     }
@@ -46,7 +46,7 @@ int SetEmitter(lua_State* L)
     ParticleSystem* self = Self<ParticleSystem>(L);
     if (lua_gettop(L) < 2)
         return 0;
-    self->SetEmitter(Core::Pointer<ParticleEmitter>(CheckScriptObject<ParticleEmitter>(L, 2)));
+    self->SetEmitter(Core::Pointer<ParticleEmitter>(Math::CheckScriptObject<ParticleEmitter>(L, 2)));
     return 0;
 }
 

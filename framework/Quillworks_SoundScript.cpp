@@ -13,7 +13,7 @@ namespace {
 // (optional restart flag, false when absent)
 int Play(lua_State* L)
 {
-    CheckScriptObject<Sound>(L, 1)->Play(lua_toboolean(L, 2) != 0);
+    Math::CheckScriptObject<Sound>(L, 1)->Play(lua_toboolean(L, 2) != 0);
     return 0;
 }
 

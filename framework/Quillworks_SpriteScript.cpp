@@ -16,7 +16,7 @@ using Math::ScriptRows::Read;
 
 Sprite* Self(lua_State* L)
 {
-    return CheckScriptObject<Sprite>(L, 1);
+    return Math::CheckScriptObject<Sprite>(L, 1);
 }
 
 // (animation index) -> number
@@ -93,7 +93,7 @@ int IsInViewport(lua_State* L)
     bool inside = false;
     if (lua_type(L, 2) == LUA_TNUMBER)
         inside = self->IsInViewport(Read<int>(L, 2));
-    else if (Viewport* viewport = ScriptObjectAt<Viewport>(L, 2))
+    else if (Viewport* viewport = Math::ScriptObjectAt<Viewport>(L, 2))
         inside = self->IsInViewport(viewport);
     else
         return 0;

@@ -18,7 +18,7 @@ int SetPosition(lua_State* L)
     Viewport* self = Self<Viewport>(L);
     const int arguments = lua_gettop(L) - 1;
     if (arguments == 1 && lua_istable(L, 2))
-        self->SetPosition(ReadPoint2D(L, 2));
+        self->SetPosition(Math::ReadPoint2D(L, 2));
     else if (arguments >= 2)
         self->SetPosition(static_cast<float>(luaL_checknumber(L, 2)), static_cast<float>(luaL_checknumber(L, 3)));
     return 0;
@@ -26,7 +26,7 @@ int SetPosition(lua_State* L)
 
 int GetPosition(lua_State* L)
 {
-    PushPoint2D(L, Self<Viewport>(L)->GetPosition());
+    Math::PushPoint2D(L, Self<Viewport>(L)->GetPosition());
     return 1;
 }
 

@@ -14,7 +14,7 @@ using Math::ScriptRows::Action;
 using Math::ScriptRows::Getter;
 using Math::ScriptRows::Setter;
 
-Control* Self(lua_State* L) { return CheckScriptObject<Control>(L, 1); }
+Control* Self(lua_State* L) { return Math::CheckScriptObject<Control>(L, 1); }
 
 bool HasArgument(lua_State* L) { return lua_gettop(L) >= 2; }
 
@@ -27,7 +27,7 @@ int SetPosition(lua_State* L)
     if (lua_gettop(L) >= 3)
         self->SetPosition(Math::Point2D(Number(L, 2), Number(L, 3)));
     else if (HasArgument(L))
-        self->SetPosition(ReadPoint2D(L, 2));
+        self->SetPosition(Math::ReadPoint2D(L, 2));
     return 0;
 }
 
@@ -110,7 +110,7 @@ int SetUserData(lua_State* L)
     Control* self = Self(L);
     if (!HasArgument(L))
         return 0;
-    Core::Object* data = lua_isnil(L, 2) ? nullptr : CheckScriptObject<Core::Object>(L, 2);
+    Core::Object* data = lua_isnil(L, 2) ? nullptr : Math::CheckScriptObject<Core::Object>(L, 2);
     self->SetUserData(data);
     PushUserDataTable(L);
     lua_pushlightuserdata(L, self);
@@ -132,9 +132,9 @@ int GetUserData(lua_State* L)
     PushUserDataTable(L);
     lua_pushlightuserdata(L, self);
     lua_rawget(L, -2);
-    ScriptObjectHandle* handle = ScriptHandleAt(L, -1);
+    Math::ScriptObjectHandle* handle = Math::ScriptHandleAt(L, -1);
     if (handle && handle->object == data) {
-        if (LuaToObject(L, -1))
+        if (Math::LuaToObject(L, -1))
             return 1;
         self->SetUserData(nullptr);
         lua_pushlightuserdata(L, self);
@@ -152,7 +152,7 @@ int AddControl(lua_State* L)
 {
     Control* self = Self(L);
     if (HasArgument(L))
-        self->AddControl(Core::Pointer<Control>(CheckScriptObject<Control>(L, 2)));
+        self->AddControl(Core::Pointer<Control>(Math::CheckScriptObject<Control>(L, 2)));
     return 0;
 }
 
@@ -267,7 +267,7 @@ int SetPositionFromPoint(lua_State* L)
 {
     Control* self = Self(L);
     if (HasArgument(L))
-        self->SetPosition(ReadPoint2D(L, 2));
+        self->SetPosition(Math::ReadPoint2D(L, 2));
     return 0;
 }
 

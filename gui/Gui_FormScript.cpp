@@ -12,7 +12,7 @@ using Math::ScriptRows::Setter;
 
 int Close(lua_State* L)
 {
-    CheckScriptObject<Form>(L, 1)->Close();
+    Math::CheckScriptObject<Form>(L, 1)->Close();
     return 0;
 }
 

@@ -61,7 +61,7 @@ int AddForm(lua_State* L)
 {
     HUD* self = Self(L);
     if (lua_gettop(L) >= 2)
-        self->AddForm(Core::Pointer<Control>(CheckScriptObject<Control>(L, 2)));
+        self->AddForm(Core::Pointer<Control>(Math::CheckScriptObject<Control>(L, 2)));
     return 0;
 }
 

@@ -94,7 +94,7 @@ int SetPosition(lua_State* L)
 {
     NRectangle* self = Self(L);
     if (HasArguments(L, 1)) {
-        const Math::Point2D point = ReadPoint2D(L, 2);
+        const Math::Point2D point = Math::ReadPoint2D(L, 2);
         self->left = point.x;
         self->bottom = point.y;
     }
@@ -104,7 +104,7 @@ int SetPosition(lua_State* L)
 int GetPosition(lua_State* L)
 {
     const NRectangle* self = Self(L);
-    PushPoint2D(L, Math::Point2D(self->left, self->bottom));
+    Math::PushPoint2D(L, Math::Point2D(self->left, self->bottom));
     return 1;
 }
 

@@ -1,5 +1,7 @@
 #include "math/Math_ScriptClassTables.h"
 
+namespace Math {
+
 namespace {
 
 std::vector<ScriptClassTable>& Tables()
@@ -17,3 +19,5 @@ void AddScriptClassTable(const char* className, const luaL_Reg* methods)
 }
 
 const std::vector<ScriptClassTable>& GetScriptClassTables() { return Tables(); }
+
+} // namespace Math

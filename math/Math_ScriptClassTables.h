@@ -9,6 +9,8 @@
 
 struct luaL_Reg;
 
+namespace Math {
+
 struct ScriptClassTable {
     const char* className;
     const luaL_Reg* methods;
@@ -17,3 +19,5 @@ struct ScriptClassTable {
 // Safe to call during static initialisation.
 void AddScriptClassTable(const char* className, const luaL_Reg* methods);
 const std::vector<ScriptClassTable>& GetScriptClassTables();
+
+} // namespace Math

@@ -86,7 +86,7 @@ int ChargeClone(lua_State* L)
     if (lua_gettop(L) == charges)
         lua_pushnil(L);
     else
-        KeepScriptObject(L, clone);
+        Math::KeepScriptObject(L, clone);
     lua_setfield(L, LUA_REGISTRYINDEX, kMadeClone);
     return 0;
 }

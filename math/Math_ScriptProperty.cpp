@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+namespace Math {
+
 int ScriptGetFloat(lua_State* L, void* field)
 {
     lua_pushnumber(L, *static_cast<float*>(field));
@@ -88,3 +90,5 @@ int ScriptSetObject(lua_State* L, void* field)
     (void)LuaToObject(L, 3);
     return 0;
 }
+
+} // namespace Math

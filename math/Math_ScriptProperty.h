@@ -9,6 +9,8 @@
 
 struct lua_State;
 
+namespace Math {
+
 // Takes the state and the field's address (the object's address plus the
 // row's offset). A getter pushes the value and returns 1; a setter reads
 // it from stack position 3, where a store obj.name = value has it, and
@@ -39,3 +41,5 @@ int ScriptSetInt(lua_State* L, void* field);
 // reads the value and changes nothing.
 int ScriptGetObject(lua_State* L, void* field);
 int ScriptSetObject(lua_State* L, void* field);
+
+} // namespace Math

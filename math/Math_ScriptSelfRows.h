@@ -26,14 +26,14 @@ struct ScriptClassName;
 template <class T>
 T* ScriptPointerSelf(lua_State* L)
 {
-    return CheckScriptPointer<T>(L, 1, ScriptClassName<T>::value);
+    return Math::CheckScriptPointer<T>(L, 1, ScriptClassName<T>::value);
 }
 
 // The same for Core::Object classes.
 template <class T>
 T* ScriptObjectSelf(lua_State* L)
 {
-    return CheckScriptObject<T>(L, 1);
+    return Math::CheckScriptObject<T>(L, 1);
 }
 
 inline bool HasScriptArgument(lua_State* L, int count)
@@ -82,14 +82,14 @@ int ScriptRowGetFlag(lua_State* L)
 template <auto Self, auto Get>
 int ScriptRowGetPoint(lua_State* L)
 {
-    PushPoint2D(L, Math::Point2D((Self(L)->*Get)()));
+    Math::PushPoint2D(L, Math::Point2D((Self(L)->*Get)()));
     return 1;
 }
 
 template <auto Self, auto Get>
 int ScriptRowGetVector(lua_State* L)
 {
-    PushVector2D(L, Math::Vector2D((Self(L)->*Get)()));
+    Math::PushVector2D(L, Math::Vector2D((Self(L)->*Get)()));
     return 1;
 }
 
@@ -136,7 +136,7 @@ int ScriptRowSetPoint(lua_State* L)
 {
     auto* self = Self(L);
     if (HasScriptArgument(L, 1) && lua_istable(L, 2))
-        (self->*Set)(ReadPoint2D(L, 2));
+        (self->*Set)(Math::ReadPoint2D(L, 2));
     return 0;
 }
 
@@ -149,7 +149,7 @@ template <class T>
 T* PushScriptValueCopy(lua_State* L, const T& value, const char* metatable)
 {
     std::size_t size = sizeof(void*) + sizeof(T);
-    if (size == sizeof(ScriptObjectHandle))
+    if (size == sizeof(Math::ScriptObjectHandle))
         size += sizeof(void*);
     unsigned char* block = static_cast<unsigned char*>(lua_newuserdata(L, size));
     T* copy = new (block + sizeof(void*)) T(value);

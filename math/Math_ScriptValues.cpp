@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 
+namespace Math {
+
 namespace {
 
 const std::uint32_t kHandleTag = 0x4F424A48u; // "OBJH"
@@ -313,3 +315,5 @@ const char* CheckScriptString(lua_State* L, int index, std::size_t* length)
         luaL_error(L, "strings kept by the engine hold at most %d bytes", static_cast<int>(kMaxScriptString));
     return text;
 }
+
+} // namespace Math

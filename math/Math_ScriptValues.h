@@ -40,6 +40,8 @@ namespace Core {
 class Object;
 }
 
+namespace Math {
+
 // The block of a full userdata that holds an engine object. It keeps the
 // object's address and the serial under which Core::ScriptObjectRegistry
 // noted it; once the object is deleted the handle reads as gone.
@@ -169,3 +171,5 @@ const char* CheckScriptString(lua_State* L, int index, std::size_t* length);
 Math::Point2D ReadPoint2D(lua_State* L, int index);
 Math::Vector2D ReadVector2D(lua_State* L, int index);
 Math::Color ReadColor(lua_State* L, int index);
+
+} // namespace Math

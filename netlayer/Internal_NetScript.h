@@ -28,9 +28,9 @@ inline void PushPlayer(lua_State* L, QuillPlayer* player)
 // object is gone raises the script error, as every object argument does.
 inline QuillPlayer* PlayerAt(lua_State* L, int index)
 {
-    if (ScriptHandleAt(L, index) && !LuaToObject(L, index))
-        RaiseScriptObjectError(L, index, "QuillPlayer");
-    return ScriptObjectAt<QuillPlayer>(L, index);
+    if (Math::ScriptHandleAt(L, index) && !Math::LuaToObject(L, index))
+        Math::RaiseScriptObjectError(L, index, "QuillPlayer");
+    return Math::ScriptObjectAt<QuillPlayer>(L, index);
 }
 
 // An id argument: a number truncated to an integer; false for anything

@@ -17,7 +17,7 @@ namespace {
 // obj:GetNetworkOwner() -> the owning player; nothing without one.
 int GetNetworkOwner(lua_State* L)
 {
-    QuillPlayer* owner = CheckScriptObject<GameObject>(L, 1)->GetNetworkOwner();
+    QuillPlayer* owner = Math::CheckScriptObject<GameObject>(L, 1)->GetNetworkOwner();
     if (!owner)
         return 0;
     owner->PushToScript(L);
@@ -27,8 +27,8 @@ int GetNetworkOwner(lua_State* L)
 // obj:ChangeNetworkOwner([player]) -> boolean; no player is the local one.
 int ChangeNetworkOwner(lua_State* L)
 {
-    GameObject* self = CheckScriptObject<GameObject>(L, 1);
-    QuillPlayer* player = lua_isnoneornil(L, 2) ? nullptr : CheckScriptObject<QuillPlayer>(L, 2);
+    GameObject* self = Math::CheckScriptObject<GameObject>(L, 1);
+    QuillPlayer* player = lua_isnoneornil(L, 2) ? nullptr : Math::CheckScriptObject<QuillPlayer>(L, 2);
     lua_pushboolean(L, self->ChangeNetworkOwner(player) ? 1 : 0);
     return 1;
 }
@@ -47,9 +47,9 @@ const luaL_Reg kKindRows[] = {
 struct OwnerRows {
     OwnerRows()
     {
-        AddScriptClassTable("GameObject", kGameObjectRows);
+        Math::AddScriptClassTable("GameObject", kGameObjectRows);
         for (const char* kind : {"Sprite", "Text", "ParticleSystem", "Sound", "Camera"})
-            AddScriptClassTable(kind, kKindRows);
+            Math::AddScriptClassTable(kind, kKindRows);
     }
 } g_ownerRows;
 

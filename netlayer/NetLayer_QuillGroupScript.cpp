@@ -12,7 +12,7 @@ using Math::ScriptRows::Getter;
 
 // Missing or ill-typed arguments give no values.
 
-QuillGroup* Self(lua_State* L) { return CheckScriptObject<QuillGroup>(L, 1); }
+QuillGroup* Self(lua_State* L) { return Math::CheckScriptObject<QuillGroup>(L, 1); }
 
 int GetOwner(lua_State* L)
 {

@@ -39,7 +39,7 @@ int AddBaseNetObject(lua_State* L)
     QuillNet* self = Self(L);
     if (Arguments(L) < 2)
         return 0;
-    GameObject* object = CheckScriptObject<GameObject>(L, 2);
+    GameObject* object = Math::CheckScriptObject<GameObject>(L, 2);
     lua_pushboolean(L, self->AddBaseNetObject(object, StringAt(L, 3)));
     return 1;
 }
@@ -48,7 +48,7 @@ int RemoveNetObjectsControlledBy(lua_State* L)
 {
     QuillNet* self = Self(L);
     if (Arguments(L) >= 1)
-        self->RemoveNetObjectsControlledBy(CheckScriptObject<QuillPlayer>(L, 2));
+        self->RemoveNetObjectsControlledBy(Math::CheckScriptObject<QuillPlayer>(L, 2));
     return 0;
 }
 
@@ -58,7 +58,7 @@ int ChangeGroup(lua_State* L)
     QuillNet* self = Self(L);
     if (Arguments(L) < 1)
         return 0;
-    lua_pushboolean(L, (self->*Change)(CheckScriptObject<QuillGroup>(L, 2)));
+    lua_pushboolean(L, (self->*Change)(Math::CheckScriptObject<QuillGroup>(L, 2)));
     return 1;
 }
 
@@ -73,7 +73,7 @@ int SendTextMessage(lua_State* L)
     const Core::String text = StringAt(L, 3);
     bool sent;
     if (count >= 4)
-        sent = self->SendTextMessage(reliable, text, CheckScriptObject<QuillGroup>(L, 4), lua_toboolean(L, 5) != 0);
+        sent = self->SendTextMessage(reliable, text, Math::CheckScriptObject<QuillGroup>(L, 4), lua_toboolean(L, 5) != 0);
     else
         sent = self->SendTextMessage(reliable, text, count == 3 && lua_toboolean(L, 4) != 0);
     lua_pushboolean(L, sent);
@@ -88,7 +88,7 @@ int SendTextMessageToPlayer(lua_State* L)
         return 0;
     const bool reliable = lua_toboolean(L, 2) != 0;
     const Core::String text = StringAt(L, 3);
-    QuillPlayer* player = CheckScriptObject<QuillPlayer>(L, 4);
+    QuillPlayer* player = Math::CheckScriptObject<QuillPlayer>(L, 4);
     lua_pushboolean(L, self->SendTextMessageToPlayer(reliable, text, player, lua_toboolean(L, 5) != 0));
     return 1;
 }
@@ -113,7 +113,7 @@ int QueryGroup(lua_State* L)
     QuillNet* self = Self(L);
     if (Arguments(L) < 1)
         return 0;
-    QuillPlayer* owner = lua_isnoneornil(L, 3) ? nullptr : CheckScriptObject<QuillPlayer>(L, 3);
+    QuillPlayer* owner = lua_isnoneornil(L, 3) ? nullptr : Math::CheckScriptObject<QuillPlayer>(L, 3);
     QuillGroup* group = nullptr;
     std::uint32_t id = 0;
     if (NetScript::IdAt(L, 2, id))
@@ -187,10 +187,10 @@ const luaL_Reg kMethods[] = {
 struct HandOverTables {
     HandOverTables()
     {
-        AddScriptClassTable("QuillNet", kMethods);
-        AddScriptClassTable("QuillPlayer", GetQuillPlayerScriptMethods());
-        AddScriptClassTable("QuillGroup", GetQuillGroupScriptMethods());
-        AddScriptClassTable("QuillBroadcast", GetQuillBroadcastScriptMethods());
+        Math::AddScriptClassTable("QuillNet", kMethods);
+        Math::AddScriptClassTable("QuillPlayer", GetQuillPlayerScriptMethods());
+        Math::AddScriptClassTable("QuillGroup", GetQuillGroupScriptMethods());
+        Math::AddScriptClassTable("QuillBroadcast", GetQuillBroadcastScriptMethods());
     }
 };
 

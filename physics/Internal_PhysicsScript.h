@@ -49,7 +49,7 @@ int ScriptRowSetBody(lua_State* L)
 {
     auto* self = Self(L);
     if (HasScriptArgument(L, 1))
-        (self->*Set)(CheckScriptObject<RigidBody>(L, 2));
+        (self->*Set)(Math::CheckScriptObject<RigidBody>(L, 2));
     return 0;
 }
 

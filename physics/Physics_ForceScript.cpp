@@ -56,7 +56,7 @@ const luaL_Reg kMethods[] = {
 
 int PushNew(lua_State* L, Force* force)
 {
-    PushNewScriptObject(L, force, PhysicsScriptName(force->GetClassName(), "Force"));
+    Math::PushNewScriptObject(L, force, PhysicsScriptName(force->GetClassName(), "Force"));
     return 1;
 }
 
@@ -84,23 +84,23 @@ int NewConstantForceFromScript(lua_State* L)
     if (n == 2) {
         const float life = NumberAt(L, 2);
         if (lua_istable(L, 1))
-            return PushNew(L, new ConstantForce(ReadVector2D(L, 1), life));
+            return PushNew(L, new ConstantForce(Math::ReadVector2D(L, 1), life));
         return PushNew(L, new ConstantForce(NumberAt(L, 1), life));
     }
     if (n == 3) {
         const float life = NumberAt(L, 3);
         if (lua_istable(L, 2))
-            return PushNew(L, new ConstantForce(ReadPoint2D(L, 1), ReadVector2D(L, 2), life));
+            return PushNew(L, new ConstantForce(Math::ReadPoint2D(L, 1), Math::ReadVector2D(L, 2), life));
         const float magnitude = NumberAt(L, 2);
         if (lua_istable(L, 1))
-            return PushNew(L, new ConstantForce(ReadVector2D(L, 1), magnitude, life));
+            return PushNew(L, new ConstantForce(Math::ReadVector2D(L, 1), magnitude, life));
         return PushNew(L, new ConstantForce(NumberAt(L, 1), magnitude, life));
     }
     const float life = NumberAt(L, 4);
     const float magnitude = NumberAt(L, 3);
-    const Math::Point2D position = ReadPoint2D(L, 1);
+    const Math::Point2D position = Math::ReadPoint2D(L, 1);
     if (lua_istable(L, 2))
-        return PushNew(L, new ConstantForce(position, ReadVector2D(L, 2), magnitude, life));
+        return PushNew(L, new ConstantForce(position, Math::ReadVector2D(L, 2), magnitude, life));
     return PushNew(L, new ConstantForce(position, NumberAt(L, 2), magnitude, life));
 }
 
@@ -108,7 +108,7 @@ int NewConstantForceFromScript(lua_State* L)
 int NewGravityForceFromScript(lua_State* L)
 {
     if (lua_gettop(L) > 1 && lua_istable(L, 1))
-        return PushNew(L, new GravityForce(ReadVector2D(L, 1), NumberAt(L, 2)));
+        return PushNew(L, new GravityForce(Math::ReadVector2D(L, 1), NumberAt(L, 2)));
     return PushNew(L, new GravityForce());
 }
 

@@ -7,7 +7,7 @@ namespace Physics2D {
 
 void Forces::PushToScript(lua_State* state)
 {
-    PushScriptPointer(state, this, "Forces");
+    Math::PushScriptPointer(state, this, "Forces");
 }
 
 namespace {
@@ -22,7 +22,7 @@ int AddForce(lua_State* L)
     Forces* forces = Self(L);
     if (!HasScriptArgument(L, 1))
         return 0;
-    lua_pushnumber(L, forces->AddForce(Core::Pointer<Force>(CheckScriptObject<Force>(L, 2))));
+    lua_pushnumber(L, forces->AddForce(Core::Pointer<Force>(Math::CheckScriptObject<Force>(L, 2))));
     return 1;
 }
 

@@ -43,7 +43,7 @@ const luaL_Reg kMethods[] = {
 
 int PushNew(lua_State* L, Joint* joint)
 {
-    PushNewScriptObject(L, joint, PhysicsScriptName(joint->GetClassName(), "Joint"));
+    Math::PushNewScriptObject(L, joint, PhysicsScriptName(joint->GetClassName(), "Joint"));
     return 1;
 }
 
@@ -68,7 +68,7 @@ int NewJointFromScript(lua_State* L)
 // (anchor {X, Y}, error reduction)
 int NewJointNailFromScript(lua_State* L)
 {
-    const Math::Point2D anchor = ReadPoint2D(L, 1);
+    const Math::Point2D anchor = Math::ReadPoint2D(L, 1);
     return PushNew(L, new JointNail(anchor, NumberAt(L, 2)));
 }
 
@@ -77,7 +77,7 @@ int NewJointNailFromScript(lua_State* L)
 int NewJointHingeFromScript(lua_State* L)
 {
     if (lua_gettop(L) > 2 && lua_istable(L, 1))
-        return PushNew(L, new JointHinge(ReadPoint2D(L, 1), NumberAt(L, 2), NumberAt(L, 3)));
+        return PushNew(L, new JointHinge(Math::ReadPoint2D(L, 1), NumberAt(L, 2), NumberAt(L, 3)));
     return PushNew(L, new JointHinge());
 }
 
@@ -85,7 +85,7 @@ int NewJointHingeFromScript(lua_State* L)
 int NewJointSpringFromScript(lua_State* L)
 {
     if (lua_gettop(L) > 4 && lua_istable(L, 1))
-        return PushNew(L, new JointSpring(ReadPoint2D(L, 1), ReadVector2D(L, 2), NumberAt(L, 3), NumberAt(L, 4),
+        return PushNew(L, new JointSpring(Math::ReadPoint2D(L, 1), Math::ReadVector2D(L, 2), NumberAt(L, 3), NumberAt(L, 4),
                                           NumberAt(L, 5)));
     return PushNew(L, new JointSpring());
 }
@@ -94,7 +94,7 @@ int NewJointSpringFromScript(lua_State* L)
 int NewJointSliderFromScript(lua_State* L)
 {
     if (lua_gettop(L) > 1 && lua_istable(L, 1))
-        return PushNew(L, new JointSlider(ReadVector2D(L, 1), NumberAt(L, 2)));
+        return PushNew(L, new JointSlider(Math::ReadVector2D(L, 1), NumberAt(L, 2)));
     return PushNew(L, new JointSlider());
 }
 

@@ -17,7 +17,7 @@ MassProperties* CheckMassProperties(lua_State* L, int index)
 {
     MassProperties* value = static_cast<MassProperties*>(Math::UserdataPointerAt(L, index, "MassProperties"));
     if (!value)
-        RaiseScriptObjectError(L, index, "MassProperties");
+        Math::RaiseScriptObjectError(L, index, "MassProperties");
     return value;
 }
 
@@ -77,7 +77,7 @@ int NewMassPropertiesFromScript(lua_State* L)
     if (lua_gettop(L) >= 3) {
         const float mass = static_cast<float>(luaL_checknumber(L, 1));
         const float inertia = static_cast<float>(luaL_checknumber(L, 2));
-        Script::PushMassProperties(L, MassProperties(mass, inertia, ReadPoint2D(L, 3)));
+        Script::PushMassProperties(L, MassProperties(mass, inertia, Math::ReadPoint2D(L, 3)));
     } else {
         Script::PushMassProperties(L, MassProperties());
     }

@@ -38,7 +38,7 @@ int AddRigidBody(lua_State* L)
 {
     PhysicsEngine* engine = Self(L);
     if (HasScriptArgument(L, 1))
-        engine->AddRigidBody(Core::Pointer<RigidBody>(CheckScriptObject<RigidBody>(L, 2)));
+        engine->AddRigidBody(Core::Pointer<RigidBody>(Math::CheckScriptObject<RigidBody>(L, 2)));
     return 0;
 }
 
@@ -58,7 +58,7 @@ int AddJoint(lua_State* L)
         return 0;
     const int32_t id1 = IdAt(L, 2);
     const int32_t id2 = IdAt(L, 3);
-    PushObject(L, engine->AddJoint(id1, id2, Core::Pointer<Joint>(CheckScriptObject<Joint>(L, 4))));
+    PushObject(L, engine->AddJoint(id1, id2, Core::Pointer<Joint>(Math::CheckScriptObject<Joint>(L, 4))));
     return 1;
 }
 
@@ -66,7 +66,7 @@ int RemoveJoint(lua_State* L)
 {
     PhysicsEngine* engine = Self(L);
     if (HasScriptArgument(L, 1))
-        engine->RemoveJoint(CheckScriptObject<Joint>(L, 2));
+        engine->RemoveJoint(Math::CheckScriptObject<Joint>(L, 2));
     return 0;
 }
 
@@ -77,7 +77,7 @@ int AddContact(lua_State* L)
         return 0;
     const int32_t id1 = IdAt(L, 2);
     const int32_t id2 = IdAt(L, 3);
-    PushObject(L, engine->AddContact(id1, id2, Core::Pointer<Contact>(CheckScriptObject<Contact>(L, 4))));
+    PushObject(L, engine->AddContact(id1, id2, Core::Pointer<Contact>(Math::CheckScriptObject<Contact>(L, 4))));
     return 1;
 }
 
@@ -85,7 +85,7 @@ int RemoveContact(lua_State* L)
 {
     PhysicsEngine* engine = Self(L);
     if (HasScriptArgument(L, 1))
-        engine->RemoveContact(CheckScriptObject<Contact>(L, 2));
+        engine->RemoveContact(Math::CheckScriptObject<Contact>(L, 2));
     return 0;
 }
 
@@ -149,7 +149,7 @@ int SetRigidBodyVelocity(lua_State* L)
         return 0;
     const int32_t id = IdAt(L, 2);
     luaL_checktype(L, 3, LUA_TTABLE);
-    return Script::PushFlag(L, engine->SetRigidBodyVelocity(id, ReadVector2D(L, 3)));
+    return Script::PushFlag(L, engine->SetRigidBodyVelocity(id, Math::ReadVector2D(L, 3)));
 }
 
 // Fills the given table {X, Y}.

@@ -38,7 +38,7 @@ int SetXY(lua_State* L)
     RigidBody* body = Self(L);
     const int last = lua_gettop(L);
     if (last >= 2 && lua_istable(L, last))
-        (body->*Set)(ReadVector2D(L, last));
+        (body->*Set)(Math::ReadVector2D(L, last));
     return 0;
 }
 
@@ -53,7 +53,7 @@ int AddForce(lua_State* L)
     RigidBody* body = Self(L);
     if (!HasScriptArgument(L, 1))
         return 0;
-    Force* force = CheckScriptObject<Force>(L, 2);
+    Force* force = Math::CheckScriptObject<Force>(L, 2);
     lua_pushnumber(L, body->AddForce(Core::Pointer<Force>(force)));
     return 1;
 }

@@ -17,7 +17,7 @@ namespace {
 // upvalues: the method, the class name, the method name.
 int CallMethod(lua_State* L)
 {
-    const ScriptObjectHandle* handle = ScriptHandleAt(L, 1);
+    const Math::ScriptObjectHandle* handle = Math::ScriptHandleAt(L, 1);
     if (handle && !Core::ScriptObjectRegistry::IsAlive(handle->object, handle->serial))
         return luaL_error(L, "%s:%s called on an object that has been destroyed",
                           lua_tostring(L, lua_upvalueindex(2)), lua_tostring(L, lua_upvalueindex(3)));
@@ -47,10 +47,10 @@ void PushMethodTable(lua_State* L, const char* className)
     lua_remove(L, -2);
 }
 
-const ScriptProperty* FindProperty(lua_State* L, const ScriptProperty* rows, int key)
+const Math::ScriptProperty* FindProperty(lua_State* L, const Math::ScriptProperty* rows, int key)
 {
     const char* name = lua_type(L, key) == LUA_TSTRING ? lua_tostring(L, key) : nullptr;
-    for (const ScriptProperty* row = rows; name && row && row->name; ++row)
+    for (const Math::ScriptProperty* row = rows; name && row && row->name; ++row)
         if (std::strcmp(row->name, name) == 0)
             return row;
     return nullptr;
@@ -59,7 +59,7 @@ const ScriptProperty* FindProperty(lua_State* L, const ScriptProperty* rows, int
 // The address the property offsets count from; raises for a dead object.
 char* PropertyBase(lua_State* L, const char* className)
 {
-    void* base = ScriptHandleAt(L, 1) ? static_cast<void*>(LuaToObject(L, 1)) : ReadUserdataPointer(L, 1);
+    void* base = Math::ScriptHandleAt(L, 1) ? static_cast<void*>(Math::LuaToObject(L, 1)) : ReadUserdataPointer(L, 1);
     if (!base)
         luaL_error(L, "%s: the object has been destroyed", className);
     return static_cast<char*>(base);
@@ -73,8 +73,8 @@ int IndexProperty(lua_State* L)
     if (!lua_isnil(L, -1))
         return 1;
     lua_pop(L, 1);
-    const ScriptProperty* row =
-        FindProperty(L, static_cast<const ScriptProperty*>(lua_touserdata(L, lua_upvalueindex(2))), 2);
+    const Math::ScriptProperty* row =
+        FindProperty(L, static_cast<const Math::ScriptProperty*>(lua_touserdata(L, lua_upvalueindex(2))), 2);
     if (!row || !row->get)
         return 0;
     char* base = PropertyBase(L, lua_tostring(L, lua_upvalueindex(3)));
@@ -85,8 +85,8 @@ int IndexProperty(lua_State* L)
 
 int NewIndexProperty(lua_State* L)
 {
-    const ScriptProperty* row =
-        FindProperty(L, static_cast<const ScriptProperty*>(lua_touserdata(L, lua_upvalueindex(2))), 2);
+    const Math::ScriptProperty* row =
+        FindProperty(L, static_cast<const Math::ScriptProperty*>(lua_touserdata(L, lua_upvalueindex(2))), 2);
     const char* className = lua_tostring(L, lua_upvalueindex(3));
     if (!row || !row->set)
         return luaL_error(L, "%s has no property %s", className, lua_tostring(L, 2) ? lua_tostring(L, 2) : "?");
@@ -124,7 +124,7 @@ void RemoveScriptMethod(lua_State* L, const char* className, const char* method)
     lua_pop(L, 1);
 }
 
-void RegisterScriptProperties(lua_State* L, const char* className, const ScriptProperty* properties)
+void RegisterScriptProperties(lua_State* L, const char* className, const Math::ScriptProperty* properties)
 {
     if (!className || !properties)
         return;
@@ -133,7 +133,7 @@ void RegisterScriptProperties(lua_State* L, const char* className, const ScriptP
     luaL_getmetatable(L, className);
     for (const char* field : {"__index", "__newindex"}) {
         lua_pushvalue(L, -2);
-        lua_pushlightuserdata(L, const_cast<ScriptProperty*>(properties));
+        lua_pushlightuserdata(L, const_cast<Math::ScriptProperty*>(properties));
         lua_pushstring(L, className);
         lua_pushcclosure(L, field[2] == 'i' ? &IndexProperty : &NewIndexProperty, 3);
         lua_setfield(L, -2, field);

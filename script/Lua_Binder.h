@@ -2,7 +2,9 @@
 
 struct lua_State;
 struct luaL_Reg;
+namespace Math {
 struct ScriptProperty;
+}
 
 namespace Lua {
 
@@ -24,7 +26,7 @@ void RemoveScriptMethod(lua_State* L, const char* className, const char* method)
 // obj.name reads a property where the class has no method of that name,
 // obj.name = value writes one; other names read as nil and refuse to be
 // written. The rows must stay valid while the state lives.
-void RegisterScriptProperties(lua_State* L, const char* className, const ScriptProperty* properties);
+void RegisterScriptProperties(lua_State* L, const char* className, const Math::ScriptProperty* properties);
 // True when the class's table has the method.
 bool HasScriptMethod(lua_State* L, const char* className, const char* method);
 

@@ -46,7 +46,7 @@ void RegisterScriptClasses(lua_State* L)
     RegisterScriptClass(L, "Ray2D", Math::GetRay2DScriptMethods());
     RegisterScriptClass(L, "Line2D", Math::GetLine2DScriptMethods());
     RegisterGuiTables(L);
-    for (const ScriptClassTable& table : GetScriptClassTables())
+    for (const Math::ScriptClassTable& table : Math::GetScriptClassTables())
         RegisterScriptClass(L, table.className, table.methods);
     RegisterCollisionPhysicsTables(L);
 }

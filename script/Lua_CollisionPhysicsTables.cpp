@@ -57,7 +57,7 @@ const ClassTable kTables[] = {
 
 struct ClassProperties {
     const char* name;
-    const ScriptProperty* (*properties)();
+    const Math::ScriptProperty* (*properties)();
 };
 
 const ClassProperties kProperties[] = {

@@ -31,8 +31,8 @@ int ReadPositionResults(lua_State* L, void* data)
     PositionResults* out = static_cast<PositionResults*>(data);
     if (!lua_istable(L, 1) || !lua_istable(L, 2))
         return luaL_error(L, "GetPositionAndDirection must return a point and a vector");
-    out->position = ReadPoint2D(L, 1);
-    out->direction = ReadVector2D(L, 2);
+    out->position = Math::ReadPoint2D(L, 1);
+    out->direction = Math::ReadVector2D(L, 2);
     return 0;
 }
 

@@ -54,7 +54,7 @@ void Init()
     if (!L)
         return;
     SetLuaState(L);
-    Core::Object::SetScriptPushFunction(&PushScriptObject);
+    Core::Object::SetScriptPushFunction(&Math::PushScriptObject);
     if (Protect(L, &OpenLibraries, nullptr) != 0) {
         std::fprintf(stderr, "Script Error: the script engine could not start\n");
         SetLuaState(nullptr);

@@ -123,7 +123,7 @@ int CopyValue(lua_State* source, lua_State* destination, int index, const char**
     case LUA_TTABLE:
         return CopyTable(source, destination, index, error);
     case LUA_TUSERDATA: {
-        Core::Object* object = LuaToObject(source, index);
+        Core::Object* object = Math::LuaToObject(source, index);
         if (!object)
             return 0;
         const int before = lua_gettop(destination);
@@ -253,7 +253,7 @@ void KeepValueTableNames(lua_State* L)
 
 int ObjectFunctionMethod(lua_State* L)
 {
-    Core::Object* self = LuaToObject(L, 1);
+    Core::Object* self = Math::LuaToObject(L, 1);
     LuaScript* script = self ? self->GetScript() : nullptr;
     if (!script || !script->GetState() || lua_gettop(L) < 2)
         return 0;

@@ -32,7 +32,7 @@ public:
 
 int GetValue(lua_State* L)
 {
-    lua_pushinteger(L, CheckScriptObject<Thing>(L, 1)->value);
+    lua_pushinteger(L, Math::CheckScriptObject<Thing>(L, 1)->value);
     return 1;
 }
 

@@ -12,7 +12,7 @@ namespace Collision2D {
 // Pushed as its base, which is what every other collision class reads back.
 void DynamicObject::PushToScript(lua_State* state)
 {
-    PushScriptPointer(state, static_cast<DynamicObjectBase*>(this), "DynamicObject");
+    Math::PushScriptPointer(state, static_cast<DynamicObjectBase*>(this), "DynamicObject");
 }
 
 namespace {
@@ -21,7 +21,7 @@ DynamicObject* Object(lua_State* L)
 {
     DynamicObject* object = dynamic_cast<DynamicObject*>(ScriptPointerSelf<DynamicObjectBase>(L));
     if (!object)
-        RaiseScriptObjectError(L, 1, "DynamicObject");
+        Math::RaiseScriptObjectError(L, 1, "DynamicObject");
     return object;
 }
 
@@ -31,7 +31,7 @@ int SetPoint(lua_State* L)
 {
     DynamicObject* object = Object(L);
     if (HasScriptArgument(L, 1))
-        (object->*Set)(ReadPoint2D(L, lua_gettop(L)));
+        (object->*Set)(Math::ReadPoint2D(L, lua_gettop(L)));
     return 0;
 }
 
@@ -72,7 +72,7 @@ int SetBoundingRectangle(lua_State* L)
         return 0;
     QuillRect* rect = Script::RectAt(L, 2);
     if (!rect)
-        RaiseScriptObjectError(L, 2, "QuillRect");
+        Math::RaiseScriptObjectError(L, 2, "QuillRect");
     object->SetBoundingRectangle(QuillRect(*rect), lua_gettop(L) < 3 || lua_toboolean(L, 3) != 0);
     return 0;
 }
@@ -113,7 +113,7 @@ int GetCurrentHotSpot(lua_State* L)
     DynamicObject* object = Object(L);
     if (!HasScriptArgument(L, 1))
         return 0;
-    PushPoint2D(L, object->GetCurrentHotSpot(CheckScriptByte(L, 2)));
+    Math::PushPoint2D(L, object->GetCurrentHotSpot(CheckScriptByte(L, 2)));
     return 1;
 }
 
@@ -139,7 +139,7 @@ void Push(lua_State* L, DynamicCollisionHotSpot* s) { s->PushToScript(L); }
 // World shapes are rebuilt every frame: scripts get copies.
 void Push(lua_State* L, Math::LineSegment2D* s) { Math::ShapeScript::PushCopy(L, *s); }
 void Push(lua_State* L, Math::Circle2D* s) { Math::ShapeScript::PushCopy(L, *s); }
-void Push(lua_State* L, Math::Point2D* p) { PushPoint2D(L, *p); }
+void Push(lua_State* L, Math::Point2D* p) { Math::PushPoint2D(L, *p); }
 
 // The current frame's shapes; nothing without a frame.
 template <class Shape, const std::vector<Shape*>* (DynamicObject::*Get)() const>
@@ -205,7 +205,7 @@ const luaL_Reg* GetDynamicObjectScriptMethods()
 
 int NewDynamicObjectFromScript(lua_State* L)
 {
-    PushOwnedScriptPointer(L, static_cast<DynamicObjectBase*>(new DynamicObject()), "DynamicObject", &DeleteObject);
+    Math::PushOwnedScriptPointer(L, static_cast<DynamicObjectBase*>(new DynamicObject()), "DynamicObject", &DeleteObject);
     return 1;
 }
 

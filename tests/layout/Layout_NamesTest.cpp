@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -187,28 +186,15 @@ std::string ReadFile(const fs::path& path)
 
 TEST(Names, EngineTypesStandInTheirComponentsNamespace)
 {
-    // The script binding's records in math/, shared with script/'s binder:
-    // they move when script/ takes its namespace.
-    const std::set<std::string> waiting = {
-        "math/Math_ScriptClassTables.h: ScriptClassTable",
-        "math/Math_ScriptProperty.h: ScriptProperty",
-        "math/Math_ScriptValues.h: ScriptObjectHandle",
-    };
-    std::set<std::string> seen;
     for (const auto& [folder, space] : ComponentNamespaces()) {
         for (const auto& entry : fs::recursive_directory_iterator(kRoot / folder)) {
             if (!entry.is_regular_file() || entry.path().extension() != ".h")
                 continue;
             const std::string path = fs::relative(entry.path(), kRoot).generic_string();
-            for (const std::string& type : TypesOutsideNamespace(ReadFile(entry.path()), space)) {
-                const std::string found = path + ": " + type;
-                seen.insert(found);
-                EXPECT_TRUE(waiting.count(found)) << found << " stands outside namespace " << space;
-            }
+            for (const std::string& type : TypesOutsideNamespace(ReadFile(entry.path()), space))
+                ADD_FAILURE() << path << ": " << type << " stands outside namespace " << space;
         }
     }
-    for (const std::string& entry : waiting)
-        EXPECT_TRUE(seen.count(entry)) << entry << " is in its namespace now: take it off the list";
 }
 
 TEST(Names, NamespaceCheckReadsPlantedHeaders)

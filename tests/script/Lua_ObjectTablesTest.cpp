@@ -501,7 +501,7 @@ TEST_F(ScriptedKinds, ACloneKeepsItsKindAndStartsTheSourcesScript)
         Run(source, body);
         lua_State* S = source->GetScript()->GetState();
         lua_getfield(S, LUA_GLOBALSINDEX, "copy");
-        GameObject* copy = ScriptObjectAt<GameObject>(S, -1);
+        GameObject* copy = Math::ScriptObjectAt<GameObject>(S, -1);
         lua_pop(S, 1);
         ASSERT_NE(copy, nullptr) << c.className;
         EXPECT_NE(copy, source);
@@ -512,7 +512,7 @@ TEST_F(ScriptedKinds, ACloneKeepsItsKindAndStartsTheSourcesScript)
         // "Constructor".
         lua_State* C = copy->GetScript()->GetState();
         lua_getfield(C, LUA_GLOBALSINDEX, "self");
-        EXPECT_EQ(ScriptObjectAt<GameObject>(C, -1), copy);
+        EXPECT_EQ(Math::ScriptObjectAt<GameObject>(C, -1), copy);
         lua_pop(C, 1);
         EXPECT_EQ(Number(copy, "made"), -1);
         EXPECT_EQ(Number(source, "made"), 1);
@@ -538,14 +538,14 @@ TEST_F(ScriptedKinds, ACloneFindsClonesOfTheManagedObjectsUnderTheirNames)
                 "end\n"
                 "palName = pal and pal:GetName()\n");
     lua_getfield(S, LUA_GLOBALSINDEX, "copy");
-    Sprite* copy = ScriptObjectAt<Sprite>(S, -1);
+    Sprite* copy = Math::ScriptObjectAt<Sprite>(S, -1);
     lua_pop(S, 1);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(source->GetManagedObjectsCount(), 1);
     EXPECT_EQ(copy->GetManagedObjectsCount(), 1);
     lua_State* C = copy->GetScript()->GetState();
     lua_getfield(C, LUA_GLOBALSINDEX, "pal");
-    GameObject* pal = ScriptObjectAt<GameObject>(C, -1);
+    GameObject* pal = Math::ScriptObjectAt<GameObject>(C, -1);
     lua_pop(C, 1);
     ASSERT_NE(pal, nullptr);
     EXPECT_NE(pal, thing);

@@ -36,7 +36,7 @@ void Collect(Lua::ScriptEngine::ErrorKind, const char* text)
 // Stand-ins for the game object's own methods, enough to move it.
 int MoveX(lua_State* L)
 {
-    GameObject* self = CheckScriptObject<GameObject>(L, 1);
+    GameObject* self = Math::CheckScriptObject<GameObject>(L, 1);
     Math::Vector2D position = self->GetPosition();
     position.x += static_cast<float>(luaL_checknumber(L, 2));
     self->SetPosition(position);
@@ -45,7 +45,7 @@ int MoveX(lua_State* L)
 
 int GetX(lua_State* L)
 {
-    lua_pushnumber(L, CheckScriptObject<GameObject>(L, 1)->GetPosition().x);
+    lua_pushnumber(L, Math::CheckScriptObject<GameObject>(L, 1)->GetPosition().x);
     return 1;
 }
 

@@ -29,7 +29,7 @@ class Other : public Core::Object {};
 
 int GetValue(lua_State* L)
 {
-    lua_pushinteger(L, CheckScriptObject<Owner>(L, 1)->value);
+    lua_pushinteger(L, Math::CheckScriptObject<Owner>(L, 1)->value);
     return 1;
 }
 
@@ -51,7 +51,7 @@ std::string Describe(lua_State* L, int index)
     case LUA_TLIGHTUSERDATA:
         return "light";
     case LUA_TUSERDATA:
-        return LuaToObject(L, index) ? "object" : "userdata";
+        return Math::LuaToObject(L, index) ? "object" : "userdata";
     case LUA_TTABLE: {
         std::string out;
         for (const char* field : {"className", "maker", "X", "Y", "R", "G", "B", "A"}) {
@@ -160,7 +160,7 @@ TEST_F(ScriptValuesWithOwners, CopyScriptValuesSelectsAndConverts)
     // The object arrives as the same object on the far side.
     SourceValues("owner");
     Lua::CopyScriptValues(from, target->GetState(), 0, 1);
-    EXPECT_EQ(LuaToObject(target->GetState(), -1), ownerPointer);
+    EXPECT_EQ(Math::LuaToObject(target->GetState(), -1), ownerPointer);
     lua_settop(target->GetState(), 0);
     lua_settop(from, 0);
 }
@@ -238,22 +238,22 @@ TEST_F(ScriptValuesWithOwners, HostileValueTablesAreRefused)
 
 int PushAndReadBack(lua_State* L)
 {
-    const int point = PushPoint2D(L, Math::Point2D(1.5f, -2.0f));
-    const int vector = PushVector2D(L, Math::Vector2D(0.25f, 4.0f));
-    const int color = PushColor(L, Math::Color(0.5f, 0.25f, 1.0f, 0.75f));
+    const int point = Math::PushPoint2D(L, Math::Point2D(1.5f, -2.0f));
+    const int vector = Math::PushVector2D(L, Math::Vector2D(0.25f, 4.0f));
+    const int color = Math::PushColor(L, Math::Color(0.5f, 0.25f, 1.0f, 0.75f));
     EXPECT_EQ(lua_gettop(L), color);
     EXPECT_EQ(vector, point + 1);
-    const Math::Point2D p = ReadPoint2D(L, point);
-    const Math::Vector2D v = ReadVector2D(L, -2);
-    const Math::Color c = ReadColor(L, color);
+    const Math::Point2D p = Math::ReadPoint2D(L, point);
+    const Math::Vector2D v = Math::ReadVector2D(L, -2);
+    const Math::Color c = Math::ReadColor(L, color);
     EXPECT_EQ(p.x, 1.5f);
     EXPECT_EQ(p.y, -2.0f);
     EXPECT_EQ(v.x, 0.25f);
     EXPECT_EQ(v.y, 4.0f);
     EXPECT_TRUE(c == Math::Color(0.5f, 0.25f, 1.0f, 0.75f));
     lua_pushnumber(L, 3);
-    const Math::Point2D none = ReadPoint2D(L, -1);
-    const Math::Color black = ReadColor(L, -1);
+    const Math::Point2D none = Math::ReadPoint2D(L, -1);
+    const Math::Color black = Math::ReadColor(L, -1);
     EXPECT_EQ(none.x, 0.0f);
     EXPECT_EQ(none.y, 0.0f);
     EXPECT_TRUE(black == Math::Color(0.0f, 0.0f, 0.0f, 1.0f));
@@ -263,13 +263,13 @@ int PushAndReadBack(lua_State* L)
 
 int ReadBadPoint(lua_State* L)
 {
-    ReadPoint2D(L, 1);
+    Math::ReadPoint2D(L, 1);
     return 0;
 }
 
 int PushPointAnyway(lua_State* L)
 {
-    PushPoint2D(L, Math::Point2D(1, 2));
+    Math::PushPoint2D(L, Math::Point2D(1, 2));
     return 1;
 }
 
@@ -307,9 +307,9 @@ TEST_F(ScriptValues, HandlesKnowWhenTheirObjectIsGone)
     lua_setfield(L, LUA_GLOBALSINDEX, "b");
     Do("assert(a == b and a:GetValue() == 9)");
     lua_getfield(L, LUA_GLOBALSINDEX, "a");
-    EXPECT_EQ(LuaToObject(L, -1), owner);
-    EXPECT_EQ(ScriptObjectAt<Owner>(L, -1), owner);
-    EXPECT_EQ(ScriptObjectAt<Other>(L, -1), nullptr);
+    EXPECT_EQ(Math::LuaToObject(L, -1), owner);
+    EXPECT_EQ(Math::ScriptObjectAt<Owner>(L, -1), owner);
+    EXPECT_EQ(Math::ScriptObjectAt<Other>(L, -1), nullptr);
     lua_pop(L, 1);
     EXPECT_EQ(Core::ScriptObjectRegistry::GetCount(), noted + 1);
 
@@ -318,8 +318,8 @@ TEST_F(ScriptValues, HandlesKnowWhenTheirObjectIsGone)
     Do("ok, message = pcall(function() return a:GetValue() end)\n"
        "assert(not ok and message:find('GameObject:GetValue') and message:find('destroyed'))");
     lua_getfield(L, LUA_GLOBALSINDEX, "a");
-    EXPECT_EQ(LuaToObject(L, -1), nullptr);
-    EXPECT_NE(ScriptHandleAt(L, -1), nullptr);
+    EXPECT_EQ(Math::LuaToObject(L, -1), nullptr);
+    EXPECT_NE(Math::ScriptHandleAt(L, -1), nullptr);
     lua_pop(L, 1);
 
     // A method reached around the binder still refuses the dead object.
@@ -334,9 +334,9 @@ TEST_F(ScriptValues, HandlesKnowWhenTheirObjectIsGone)
     lua_pushnumber(L, 1);
     *static_cast<void**>(lua_newuserdata(L, sizeof(void*))) = L;
     for (int i = 1; i <= 3; ++i)
-        EXPECT_EQ(LuaToObject(L, i), nullptr) << i;
+        EXPECT_EQ(Math::LuaToObject(L, i), nullptr) << i;
     lua_settop(L, 0);
-    PushScriptObject(L, nullptr, "GameObject");
+    Math::PushScriptObject(L, nullptr, "GameObject");
     EXPECT_TRUE(lua_isnil(L, -1));
     lua_settop(L, 0);
 }
@@ -360,13 +360,13 @@ TEST_F(ScriptValues, ObjectCastsHoldWhateverClassCameBefore)
     for (Core::Object* object : {static_cast<Core::Object*>(&plain), static_cast<Core::Object*>(&padded),
                                  static_cast<Core::Object*>(&other), static_cast<Core::Object*>(&padded),
                                  static_cast<Core::Object*>(&plain), static_cast<Core::Object*>(&other)}) {
-        PushScriptObject(L, object, "GameObject");
-        Owner* owner = ScriptObjectAt<Owner>(L, -1);
+        Math::PushScriptObject(L, object, "GameObject");
+        Owner* owner = Math::ScriptObjectAt<Owner>(L, -1);
         if (object == &other)
             EXPECT_EQ(owner, nullptr);
         else
             EXPECT_EQ(owner, dynamic_cast<Owner*>(object));
-        EXPECT_EQ(ScriptObjectAt<PaddedOwner>(L, -1), dynamic_cast<PaddedOwner*>(object));
+        EXPECT_EQ(Math::ScriptObjectAt<PaddedOwner>(L, -1), dynamic_cast<PaddedOwner*>(object));
         lua_pop(L, 1);
     }
 }
@@ -439,7 +439,7 @@ std::size_t OffsetIn(const Fields& fields, const void* field)
 
 int Twice(lua_State* L)
 {
-    lua_pushnumber(L, CheckScriptObject<Fields>(L, 1)->f * 2);
+    lua_pushnumber(L, Math::CheckScriptObject<Fields>(L, 1)->f * 2);
     return 1;
 }
 
@@ -450,14 +450,14 @@ TEST_F(ScriptValues, PropertyTablesReadAndWriteFields)
     lua_State* L = Shared();
     Fields* fields = new Fields();
     fields->AddRef();
-    static ScriptProperty rows[7];
-    const ScriptProperty filled[7] = {
-        {"f", ScriptSetFloat, ScriptGetFloat, OffsetIn(*fields, &fields->f)},
-        {"b", ScriptSetByte, ScriptGetByte, OffsetIn(*fields, &fields->b)},
-        {"s", ScriptSetString, ScriptGetString, OffsetIn(*fields, &fields->s)},
-        {"flag", ScriptSetBool, ScriptGetBool, OffsetIn(*fields, &fields->flag)},
-        {"i", ScriptSetInt, ScriptGetInt, OffsetIn(*fields, &fields->i)},
-        {"inner", ScriptSetObject, ScriptGetObject, OffsetIn(*fields, &fields->inner)},
+    static Math::ScriptProperty rows[7];
+    const Math::ScriptProperty filled[7] = {
+        {"f", Math::ScriptSetFloat, Math::ScriptGetFloat, OffsetIn(*fields, &fields->f)},
+        {"b", Math::ScriptSetByte, Math::ScriptGetByte, OffsetIn(*fields, &fields->b)},
+        {"s", Math::ScriptSetString, Math::ScriptGetString, OffsetIn(*fields, &fields->s)},
+        {"flag", Math::ScriptSetBool, Math::ScriptGetBool, OffsetIn(*fields, &fields->flag)},
+        {"i", Math::ScriptSetInt, Math::ScriptGetInt, OffsetIn(*fields, &fields->i)},
+        {"inner", Math::ScriptSetObject, Math::ScriptGetObject, OffsetIn(*fields, &fields->inner)},
         {nullptr, nullptr, nullptr, 0},
     };
     std::copy(std::begin(filled), std::end(filled), rows);
@@ -489,9 +489,9 @@ TEST_F(ScriptValues, PropertyTablesReadAndWriteFields)
 
     // A plain record held by pointer.
     PlainRect rect = {3.0f, 4.0f};
-    static const ScriptProperty rectRows[] = {
-        {"top", ScriptSetFloat, ScriptGetFloat, offsetof(PlainRect, top)},
-        {"left", ScriptSetFloat, ScriptGetFloat, offsetof(PlainRect, left)},
+    static const Math::ScriptProperty rectRows[] = {
+        {"top", Math::ScriptSetFloat, Math::ScriptGetFloat, offsetof(PlainRect, top)},
+        {"left", Math::ScriptSetFloat, Math::ScriptGetFloat, offsetof(PlainRect, left)},
         {nullptr, nullptr, nullptr, 0},
     };
     Lua::RegisterScriptProperties(L, "PlainRect", rectRows);
