@@ -17,7 +17,9 @@
 #include "framework/Quillworks_Viewport.h"
 #include "game/level/KELMIR_CameraFollowClass.h"
 #include "game/screens/KELMIR_CharSelectClass.h"
+#include "game/KELMIR_ActorSupport.h"
 #include "game/KELMIR_ContentClasses.h"
+#include "game/KELMIR_GameRecord.h"
 #include "game/level/KELMIR_Level0Class.h"
 #include "game/screens/KELMIR_MainMenuClass.h"
 #include "game/screens/KELMIR_SplashScreenClass.h"
@@ -64,6 +66,17 @@ Core::String Directory()
     return game ? game->GetDirectory() : Core::String(".");
 }
 
+// The tutorial's floor is a large picture only the tutorial shows: a game
+// without the tutorial builds its sprite with no animation, so the picture
+// is neither decoded nor made a texture.
+bool LeftUnloaded(int level, const Content::SpriteSpec& spec)
+{
+    if (level != MyLevelFactory::Level0 || std::string(spec.name) != "tutorial_background")
+        return false;
+    const GameRecord* record = Actors::RunningRecord();
+    return record && !record->tutorial;
+}
+
 // The full paths of the pictures a level's textures are made from, in about
 // the order it makes them: the texts' fonts, the sprites, the particles.
 std::vector<std::string> LevelPictures(int level)
@@ -75,8 +88,17 @@ std::vector<std::string> LevelPictures(int level)
             pictures.push_back(std::string("\\Resources\\Fonts\\") + layer.texts[t].font + "\\" +
                                layer.texts[t].font + ".png");
     }
+    std::vector<std::string> skipped;
+    for (int i = 0; i < 3; ++i) {
+        const Content::LayerSpec layer = Content::Layer(level, i);
+        for (int s = 0; s < layer.spriteCount; ++s)
+            if (LeftUnloaded(level, layer.sprites[s]))
+                for (int a = 0; a < layer.sprites[s].animationCount; ++a)
+                    skipped.push_back(AnimationPicture(layer.sprites[s].animations[a].image));
+    }
     for (const std::string& picture : MyLevelFactory::SpritePictures(level))
-        pictures.push_back(picture);
+        if (std::find(skipped.begin(), skipped.end(), picture) == skipped.end())
+            pictures.push_back(picture);
     for (int i = 0; i < 3; ++i) {
         const Content::LayerSpec layer = Content::Layer(level, i);
         for (int p = 0; p < layer.particleCount; ++p)
@@ -260,8 +282,12 @@ void MyLevelFactory::BuildLayer(int level, int layerIndex)
     // pixel: a mip chain would cost a third more memory and upload for
     // levels nothing samples.
     const bool mipmaps = level != Splash;
-    for (int i = 0; i < spec.spriteCount; ++i)
-        AddSprite(layer, spec.sprites[i], spec.hud, mipmaps);
+    for (int i = 0; i < spec.spriteCount; ++i) {
+        Content::SpriteSpec sprite = spec.sprites[i];
+        if (LeftUnloaded(level, sprite))
+            sprite.animationCount = 0;
+        AddSprite(layer, sprite, spec.hud, mipmaps);
+    }
     for (int i = 0; i < spec.particleCount; ++i)
         AddParticleSystem(layer, spec.particles[i]);
     layer->ReadInformation_StaticCollision(Directory() + "\\Resources\\Layers Collisions\\level" +

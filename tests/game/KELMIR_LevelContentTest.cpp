@@ -351,8 +351,11 @@ TEST_F(GameFlow, SpriteAnimationsAreCutByTheirGridsAndSelectedByTheirImageNames)
             for (int i = 0; i < rows.spriteCount; ++i) {
                 const Content::SpriteSpec& row = rows.sprites[i];
                 Quillworks::Sprite* sprite = sprites[std::size_t(i)];
-                ASSERT_EQ(sprite->GetAnimationsCount(), row.animationCount) << row.name;
-                for (int a = 0; a < row.animationCount; ++a) {
+                // A game without the tutorial leaves the tutorial's floor
+                // without animation (see TheTutorialFloorLoadsOnlyWithTheTutorial).
+                const int animations = std::string(row.name) == "tutorial_background" ? 0 : row.animationCount;
+                ASSERT_EQ(sprite->GetAnimationsCount(), animations) << row.name;
+                for (int a = 0; a < animations; ++a) {
                     const Content::AnimationSpec& anim = row.animations[a];
                     const std::string what = std::string(row.name) + " " + anim.image;
                     int width = 0, height = 0;
@@ -766,6 +769,31 @@ TEST_F(GameFlow, BuildingALevelAgainGivesTheSameObjects)
         EndGame();
         ASSERT_FALSE(first.empty());
         EXPECT_EQ(first, second);
+    }
+}
+
+// The tutorial's large floor is decoded and made a texture only in a game
+// that runs the tutorial; elsewhere its sprite is built without animation.
+TEST_F(GameFlow, TheTutorialFloorLoadsOnlyWithTheTutorial)
+{
+    for (const bool tutorial : {false, true}) {
+        SCOPED_TRACE(tutorial ? "tutorial" : "no tutorial");
+        Start(0);
+        game->tutorial = tutorial;
+        game->RestartLevel();
+        Frame();
+        bool loaded = false;
+        for (const Core::Pointer<Renderer::ITexture>& texture : Renderer::HoldLoadedTextures())
+            loaded = loaded || std::string(texture->GetName().c_str()).find("TUTORIAL_BACKGROUND0") != std::string::npos;
+        EXPECT_EQ(loaded, tutorial);
+        auto* floor = dynamic_cast<Quillworks::Sprite*>(Find("tutorial_background"));
+        ASSERT_NE(floor, nullptr);
+        EXPECT_EQ(floor->GetAnimationsCount(), tutorial ? 1 : 0);
+        if (tutorial) {
+            EXPECT_EQ(floor->GetFrameWidth(0), 1280);
+            EXPECT_EQ(floor->GetFrameHeight(0), 960);
+        }
+        EndGame();
     }
 }
 
