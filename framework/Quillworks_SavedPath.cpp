@@ -2,9 +2,18 @@
 
 #include "core/Core_Path.h"
 
+#include <algorithm>
+#include <string>
 #include <string_view>
 
 namespace Quillworks {
+
+bool IsNameBelowFolder(const Core::String& name)
+{
+    std::string folder(name.data(), name.size());
+    std::replace(folder.begin(), folder.end(), ':', '_');
+    return Core::IsPlainName(folder);
+}
 
 bool IsResourcesPath(const Core::String& path)
 {
