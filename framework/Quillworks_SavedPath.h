@@ -11,7 +11,7 @@ namespace Quillworks {
 // drive.
 bool IsNameBelowFolder(const Core::String& name);
 // A path under the resources folder as saves keep it ("\Resources\..." or
-// "\resources\..."), each of whose components is a plain name.
+// "\resources\..."), each of whose components is a plain name (':' allowed).
 bool IsResourcesPath(const Core::String& path);
 // A file that a script names, inside the game's directory: a plain file
 // name (taken from `folder`, e.g. "\Resources\GameIcon\"), a resources
