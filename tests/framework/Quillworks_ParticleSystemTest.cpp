@@ -461,17 +461,8 @@ TEST_F(Particles, SavedTextureNamesLoadAndSaveAgainTheSame)
     for (const std::string& path : cases) {
         SCOPED_TRACE(path);
         Core::Pointer<ParticleSystem> s = new ParticleSystem(path.c_str(), 2, 48, Math::Vector2D(0, 0));
-        Core::MemoryFile first;
-        s->Save(&first);
         Core::Pointer<ParticleSystem> loaded = new ParticleSystem();
-        Core::MemoryFile in(first.GetBuffer().GetData(), first.GetBuffer().GetSize());
-        loaded->Load(&in);
-        EXPECT_FALSE(in.Failed());
-        Core::MemoryFile second;
-        loaded->Save(&second);
-        const std::string a(reinterpret_cast<const char*>(first.GetBuffer().GetData()), first.GetBuffer().GetSize());
-        const std::string b(reinterpret_cast<const char*>(second.GetBuffer().GetData()), second.GetBuffer().GetSize());
-        EXPECT_TRUE(a == b);
+        EXPECT_TRUE(SavesAgainTheSame(*s, *loaded));
     }
     for (const std::string& name : made)
         fs::remove(folder / name);

@@ -356,17 +356,8 @@ TEST_F(SoundObjects, SavedSoundNamesLoadAndSaveAgainTheSame)
         SCOPED_TRACE(path);
         Core::Pointer<Quillworks::Sound> sound = new Quillworks::Sound(path.c_str(), 1, 400, true, 0, false);
         EXPECT_EQ(path.empty(), sound->GetSoundData() == nullptr);
-        Core::MemoryFile first;
-        sound->Save(&first);
         Core::Pointer<Quillworks::Sound> loaded = new Quillworks::Sound();
-        Core::MemoryFile in(first.GetBuffer().GetData(), first.GetBuffer().GetSize());
-        loaded->Load(&in);
-        EXPECT_FALSE(in.Failed());
-        Core::MemoryFile second;
-        loaded->Save(&second);
-        const std::string a(reinterpret_cast<const char*>(first.GetBuffer().GetData()), first.GetBuffer().GetSize());
-        const std::string b(reinterpret_cast<const char*>(second.GetBuffer().GetData()), second.GetBuffer().GetSize());
-        EXPECT_TRUE(a == b);
+        EXPECT_TRUE(SavesAgainTheSame(*sound, *loaded));
     }
     for (const std::string& name : made)
         fs::remove(folder / name);
