@@ -156,7 +156,7 @@ void ParticleSystemBase::Load(Core::File* file)
     *file >> name;
     // The name is joined to the particle textures' folder: a plain file name
     // only (an empty one draws the blank texture).
-    if (!name.empty() && !Core::IsPlainName(name))
+    if (!name.empty() && !IsNameBelowFolder(name))
         file->MarkFailed();
     std::uint32_t count = 0;
     if (!file->ReadCount(count, kRecordBytes))

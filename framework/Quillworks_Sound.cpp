@@ -256,7 +256,7 @@ void Sound::Load(Core::File* file)
     bool loadWhole = false, looping = false, playing = false;
     *file >> name >> mode >> split >> loadWhole >> volume >> pitch >> intensity >> looping >> playing;
     // The name is joined to the sounds folder: a plain file name only.
-    if (!name.empty() && !Core::IsPlainName(name))
+    if (!name.empty() && !IsNameBelowFolder(name))
         file->MarkFailed();
     if (file->Failed())
         return;

@@ -1,15 +1,22 @@
 #include "framework/Quillworks_TrackSource.h"
 
+#include <algorithm>
+#include <string>
+
 namespace Quillworks {
 
 Core::String TrackSource::ResourcePart(const Core::String& fileName)
 {
-    std::size_t at = fileName.rfind("\\resources");
-    if (at == Core::String::npos)
-        at = fileName.rfind("\\Resources");
-    if (at == Core::String::npos)
+    // Paths come in the engine's form and in the native one: either
+    // separator counts, and the part kept uses the engine's.
+    std::string path(fileName.data(), fileName.size());
+    std::replace(path.begin(), path.end(), '/', '\\');
+    std::size_t at = path.rfind("\\resources");
+    if (at == std::string::npos)
+        at = path.rfind("\\Resources");
+    if (at == std::string::npos)
         return Core::String();
-    return fileName.SubstringFrom(static_cast<unsigned int>(at));
+    return Core::String(path.substr(at));
 }
 
 } // namespace Quillworks

@@ -17,7 +17,8 @@ public:
     virtual ::Sound::SoundData* GetTrackSound(unsigned int index) const = 0;
 
     // The part of a loaded file name that a save keeps: from the last
-    // "\resources", else the last "\Resources", else nothing.
+    // "\resources", else the last "\Resources", else nothing; either
+    // separator counts, and the part kept has backslashes.
     static Core::String ResourcePart(const Core::String& fileName);
 };
 

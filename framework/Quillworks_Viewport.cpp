@@ -6,25 +6,13 @@
 #include "engine/Engine_SceneGraph.h"
 #include "framework/Quillworks_Camera.h"
 #include "framework/Quillworks_EngineAccess.h"
+#include "framework/Quillworks_SavedPath.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <string>
 
 namespace Quillworks {
-
-namespace {
-
-// A name joined below the backgrounds folder may hold ':' (it names no
-// drive there); otherwise it is one plain name.
-bool IsNameBelowFolder(const Core::String& name)
-{
-    std::string folder(name.data(), name.size());
-    std::replace(folder.begin(), folder.end(), ':', '_');
-    return Core::IsPlainName(folder);
-}
-
-} // namespace
 
 QUILL_REGISTER_CLASS(Quillworks::Viewport, "Quillworks::Viewport")
 

@@ -388,7 +388,7 @@ TEST_F(JukeBoxTest, SavedTrackPathsStayInsideTheResourcesFolder)
     } stored[] = {{"\\Resources\\..\\..\\..\\etc\\passwd", true},
                   {"\\etc\\passwd", true},
                   {"\\Resources\\JukeBoxes\\..\\..\\x.wav", true},
-                  {"\\Resources\\JukeBoxes\\C:x.wav", true},
+                  {"\\Resources\\JukeBoxes\\C:x.wav", false},
                   {"", false},
                   {"\\Resources\\", true}};
     for (const auto& c : stored) {
@@ -403,4 +403,45 @@ TEST_F(JukeBoxTest, SavedTrackPathsStayInsideTheResourcesFolder)
             EXPECT_EQ(jb.GetPlaylistCount(), 1u) << c.path;
         }
     }
+}
+
+// Whatever path a track was loaded from inside the resources folder, the
+// juke box saves it, loads it, and saves again to the same bytes. Folder and
+// file names may hold spaces and ':'.
+TEST_F(JukeBoxTest, SavedTrackNamesLoadAndSaveAgainTheSame)
+{
+    namespace fs = std::filesystem;
+    const std::string dir = PAL::GetExecutableDirectory();
+    const fs::path folder = fs::path(dir) / "Resources" / "JukeBoxes" / "Level 1: night";
+    fs::create_directories(folder);
+    fs::copy_file(Track("night.wav", 1), folder / "night theme.wav", fs::copy_options::overwrite_existing);
+    // A track named with '/' comes back, but the default playlist then
+    // names it with the engine's separators.
+    const struct {
+        std::string path;
+        bool sameBytes;
+    } cases[] = {
+        {dir + "\\Resources\\JukeBoxes\\JukeBox0\\MenuTheme.wav", true},
+        {dir + "/Resources/JukeBoxes/JukeBox0/MenuTheme.wav", false},
+        {dir + "\\Resources/JukeBoxes\\JukeBox0/MenuTheme.wav", false},
+        {dir + "\\Resources\\JukeBoxes\\Level 1: night\\night theme.wav", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        JukeBox& jb = Make({c.path});
+        ASSERT_EQ(jb.GetTrackCount(), 1u);
+        Core::MemoryFile first;
+        jb.Save(&first);
+        JukeBox loaded;
+        Core::MemoryFile in(first.GetBuffer().GetData(), first.GetBuffer().GetSize());
+        loaded.Load(&in);
+        EXPECT_FALSE(in.Failed());
+        ASSERT_EQ(loaded.GetTrackCount(), 1u);
+        Core::MemoryFile second;
+        loaded.Save(&second);
+        const std::string a(reinterpret_cast<const char*>(first.GetBuffer().GetData()), first.GetBuffer().GetSize());
+        const std::string b(reinterpret_cast<const char*>(second.GetBuffer().GetData()), second.GetBuffer().GetSize());
+        EXPECT_EQ(c.sameBytes, a == b);
+    }
+    fs::remove_all(folder);
 }

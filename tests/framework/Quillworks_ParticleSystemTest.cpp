@@ -14,6 +14,8 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 using namespace FrameworkTest;
@@ -437,6 +439,33 @@ TEST_F(Particles, SavedTextureNamesStayInTheParticleFolder)
     loaded->Load(&in);
     EXPECT_TRUE(in.Failed()) << "a name that leaves the folder fails the load";
     EXPECT_FALSE(loaded->GetEngineNode()) << "and no texture is looked for";
+}
+
+// Whatever path a system's texture was loaded from, the file name it saves
+// loads, and the system saves again to the same bytes. Names with spaces and
+// ':' are files like any other inside the particle folder.
+TEST_F(Particles, SavedTextureNamesLoadAndSaveAgainTheSame)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(PAL::GetExecutableDirectory()) / "Resources" / "ParticleSystems";
+    const std::string made[] = {"night dot.png", "Level 1: dot.png"};
+    for (const std::string& name : made)
+        fs::copy_file(folder / "test0.png", folder / name, fs::copy_options::overwrite_existing);
+    const std::string dir = PAL::GetExecutableDirectory();
+    const std::string cases[] = {
+        dir + "\\Resources\\ParticleSystems\\test0.png",
+        dir + "/Resources/ParticleSystems/test0.png",
+        dir + "\\Resources/ParticleSystems\\night dot.png",
+        dir + "/Resources/ParticleSystems/Level 1: dot.png",
+    };
+    for (const std::string& path : cases) {
+        SCOPED_TRACE(path);
+        Core::Pointer<ParticleSystem> s = new ParticleSystem(path.c_str(), 2, 48, Math::Vector2D(0, 0));
+        Core::Pointer<ParticleSystem> loaded = new ParticleSystem();
+        EXPECT_TRUE(SavesAgainTheSame(*s, *loaded));
+    }
+    for (const std::string& name : made)
+        fs::remove(folder / name);
 }
 
 TEST_F(Particles, RatesThatAreNotFiniteAreRefused)

@@ -6,6 +6,7 @@
 #include "framework/Quillworks_FindObject.h"
 #include "framework/Quillworks_Level.h"
 #include "framework/Quillworks_NetworkLayer.h"
+#include "framework/Quillworks_PointEmitter.h"
 #include "framework/Quillworks_Viewport.h"
 
 #include <cstring>
@@ -346,7 +347,7 @@ TEST_F(Records, SavedScriptNamesMustBePlainNames)
         const std::string plain = std::string(owner.what) == "level" ? "level.lua" : "ai.lua";
         const std::size_t at = bytes.find(plain);
         ASSERT_NE(std::string::npos, at) << owner.what;
-        for (const std::string hostile : {"..\\..\\x\\Resources\\Scripts\\y.lua", "/tmp/y.lua", "C:y.lua", ".."}) {
+        for (const std::string hostile : {"..\\..\\x\\Resources\\Scripts\\y.lua", "/tmp/y.lua", "a\\y.lua", ".."}) {
             std::string damaged = bytes.substr(0, at - 4);
             const unsigned int length = static_cast<unsigned int>(hostile.size());
             damaged.append(reinterpret_cast<const char*>(&length), 4);
@@ -357,6 +358,55 @@ TEST_F(Records, SavedScriptNamesMustBePlainNames)
             copy->Load(&in);
             EXPECT_TRUE(in.Failed()) << owner.what << ": " << hostile;
             EXPECT_TRUE(host.files.empty()) << owner.what << ": " << hostile;
+        }
+    }
+}
+
+// Whatever script file name an object, a level or an emitter saves, it
+// loads, and saves again to the same bytes: names with spaces and ':' are
+// files of the scripts folder like any other.
+TEST_F(Records, SavedScriptNamesLoadAndSaveAgainTheSame)
+{
+    StartOneLayer();
+    FakeScriptHost host;
+    const struct {
+        const char* what;
+        std::function<Core::Object*()> make;
+        std::function<void(Core::Object*, const char*)> start;
+    } kinds[] = {
+        {"game object", [] { return static_cast<Core::Object*>(new GameObject()); },
+         [](Core::Object* o, const char* name) {
+             GameObject* object = static_cast<GameObject*>(o);
+             object->SetScriptFile(name);
+             object->SetScriptEnabled(true);
+             object->RunScript(true);
+         }},
+        {"level", [] { return static_cast<Core::Object*>(new Quillworks::Level()); },
+         [](Core::Object* o, const char* name) {
+             Quillworks::Level* level = static_cast<Quillworks::Level*>(o);
+             level->SetScriptFile(name);
+             level->RunScript();
+         }},
+        {"emitter", [] { return static_cast<Core::Object*>(new Quillworks::PointEmitter()); },
+         [](Core::Object* o, const char* name) { static_cast<Quillworks::PointEmitter*>(o)->SetScript(name); }},
+    };
+    for (const auto& kind : kinds) {
+        for (const char* name : {"ai.lua", "boss fight.lua", "Level 1: intro.lua", "c:ai.lua"}) {
+            SCOPED_TRACE(std::string(kind.what) + ": " + name);
+            Core::Pointer<Core::Object> source(kind.make());
+            kind.start(source.Get(), name);
+            Core::MemoryFile first;
+            source->Save(&first);
+            const std::string a(reinterpret_cast<const char*>(first.GetBuffer().GetData()), first.GetBuffer().GetSize());
+            EXPECT_NE(std::string::npos, a.find(name));
+            Core::Pointer<Core::Object> copy(kind.make());
+            Core::MemoryFile in = ReadBack(first);
+            copy->Load(&in);
+            EXPECT_FALSE(in.Failed());
+            Core::MemoryFile second;
+            copy->Save(&second);
+            const std::string b(reinterpret_cast<const char*>(second.GetBuffer().GetData()), second.GetBuffer().GetSize());
+            EXPECT_TRUE(a == b);
         }
     }
 }

@@ -11,6 +11,7 @@
 #include "sound/Sound_TestWav.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 using namespace FrameworkTest;
 using Quillworks::Layer;
@@ -245,15 +246,22 @@ TEST_F(SoundObjects, SaveThenLoadKeepsSettingsAndPlaysAgain)
 
 TEST_F(SoundObjects, SavedNamesThatLeaveTheSoundsFolderLoadNothing)
 {
-    // No name is no sound; a name that is not plain fails the load.
-    for (const char* name : {"..\\..\\secret.wav", "../x.wav", "a\\b.wav", "..", "C:x.wav", ""}) {
+    // No name is no sound; a name that is not plain fails the load. ':'
+    // names no drive inside the folder: such a name loads, here no file.
+    const struct {
+        const char* name;
+        bool fails;
+    } cases[] = {{"..\\..\\secret.wav", true}, {"../x.wav", true}, {"a\\b.wav", true},
+                 {"..", true}, {"C:x.wav", false}, {"", false}};
+    for (const auto& c : cases) {
+        const char* name = c.name;
         Core::MemoryFile file;
         Quillworks::GameObject plain;
         plain.Save(&file);
         file << Core::String(name) << 1 << 0.0f << false << 1.0f << 1.0f << 10.0f << false << true;
         Core::Pointer<Quillworks::Sound> loaded = new Quillworks::Sound();
         loaded->Load(&file);
-        EXPECT_EQ(*name != '\0', file.Failed()) << name;
+        EXPECT_EQ(c.fails, file.Failed()) << name;
         EXPECT_EQ(loaded->GetSoundData(), nullptr) << name;
         EXPECT_TRUE(loaded->GetFileName().empty()) << name;
         EXPECT_FALSE(loaded->IsPlaying()) << name;
@@ -324,4 +332,33 @@ TEST_F(SoundObjects, LevelJukeBoxPlaysWithTheLevelAndGoesWithIt)
     Frame();
     EXPECT_EQ(CurrentLevel()->GetJukeBox(), nullptr);
     EXPECT_EQ(Voices(), 0u) << "no music carries over";
+}
+
+// Whatever path a sound was made from, the file name it saves loads, and the
+// sound saves again to the same bytes. Names with spaces and ':' are files
+// like any other inside the sounds folder.
+TEST_F(SoundObjects, SavedSoundNamesLoadAndSaveAgainTheSame)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(PAL::GetExecutableDirectory()) / "Resources" / "Sounds";
+    const std::string made[] = {"night rain.wav", "Level 1: boom.wav"};
+    for (const std::string& name : made)
+        fs::copy_file(WavOfBytes("made.wav", 800), folder / name, fs::copy_options::overwrite_existing);
+    const std::string dir = PAL::GetExecutableDirectory();
+    const std::string cases[] = {
+        dir + "\\Resources\\Sounds\\martbombsound.wav",
+        dir + "/Resources/Sounds/martbombsound.wav",
+        dir + "\\Resources/Sounds\\night rain.wav",
+        dir + "/Resources/Sounds/Level 1: boom.wav",
+        "",
+    };
+    for (const std::string& path : cases) {
+        SCOPED_TRACE(path);
+        Core::Pointer<Quillworks::Sound> sound = new Quillworks::Sound(path.c_str(), 1, 400, true, 0, false);
+        EXPECT_EQ(path.empty(), sound->GetSoundData() == nullptr);
+        Core::Pointer<Quillworks::Sound> loaded = new Quillworks::Sound();
+        EXPECT_TRUE(SavesAgainTheSame(*sound, *loaded));
+    }
+    for (const std::string& name : made)
+        fs::remove(folder / name);
 }
