@@ -528,8 +528,9 @@ double MainLevelBuild()
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuB);
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &pB);
     Now(b);
-    std::printf("process CPU %.3f s\n", Seconds(pA, pB));
-    std::printf("main level built from the menu: main thread's CPU time %.3f s\n", Seconds(cpuA, cpuB));
+    std::printf("main level built from the menu: main thread's CPU time %.3f s, the process's (picture workers "
+                "too) %.3f s\n",
+                Seconds(cpuA, cpuB), Seconds(pA, pB));
     game->Shutdown();
     game.Reset();
     return Seconds(a, b);
