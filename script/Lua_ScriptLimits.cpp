@@ -58,6 +58,7 @@ const size_t kGrowthAfterFault = 4096;
 void NoteBudgetFault();
 void ShortenInterval(lua_State* L);
 bool RanPastTimeLimit(Limits& limits);
+std::string Where(lua_State* L);
 void SetFault(const std::string& text, bool located);
 std::string TimeText(const std::string& where);
 
@@ -80,8 +81,10 @@ void* Allocate(void* data, void* block, size_t oldSize, size_t newSize)
             NoteBudgetFault();
         // A large block may cost more time (fresh pages) than its bytes'
         // share of the budget: the clock is checked here too.
-        if (newSize >= kLargeBlock && !limits.pending && RanPastTimeLimit(limits))
-            SetFault(TimeText(std::string()), false);
+        if (newSize >= kLargeBlock && !limits.pending && RanPastTimeLimit(limits)) {
+            const std::string where = Where(limits.running);
+            SetFault(TimeText(where), !where.empty());
+        }
         if (limits.pending && newSize - oldSize > kGrowthAfterFault)
             return nullptr;
     }
@@ -135,11 +138,13 @@ std::string BudgetText(const std::string& where)
     return where + "the script ran past its budget of " + std::to_string(TheLimits().budget) + " instructions";
 }
 
+// Noted while allocating: the place is the running thread's, if the run
+// says which one runs; else it is added when the fault is raised, or by
+// the caller that sees the allocation fail.
 void NoteBudgetFault()
 {
-    // The allocator does not know the thread: the place is added when the
-    // fault is raised.
-    SetFault(BudgetText(std::string()), false);
+    const std::string where = Where(TheLimits().running);
+    SetFault(BudgetText(where), !where.empty());
 }
 
 int CheckInterval()
@@ -401,9 +406,16 @@ CallScope::~CallScope()
 void NoteMemoryFault(lua_State* L, const std::string& what)
 {
     const std::string where = Where(L);
-    SetFault((where.empty() ? what + ": " : where) + "the scripts' memory reached its ceiling of " +
-                 std::to_string(TheLimits().ceiling) + " bytes",
-             true);
+    const std::string place = where.empty() ? what + ": " : where;
+    Limits& limits = TheLimits();
+    // A limit the allocator found made the allocation fail: that limit is
+    // the fault, and here is its place.
+    if (limits.pending && !limits.located) {
+        limits.fault = place + limits.fault;
+        limits.located = true;
+        return;
+    }
+    SetFault(place + "the scripts' memory reached its ceiling of " + std::to_string(limits.ceiling) + " bytes", true);
 }
 
 int RaiseMemoryFault(lua_State* L)

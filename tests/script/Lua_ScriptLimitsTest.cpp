@@ -245,6 +245,11 @@ TEST_F(ScriptLimits, PatternsAndStringBuildingAreChargedToTheBudget)
         {"x = 1\nfor i = 1, 1000 do pcall(string.rep, '', 2147483647) end", false, "patterns.lua:2:"},
         {"x = 1\nlocal s = string.rep('x', 128 * 1024 * 1024)", false, "patterns.lua:2:"},
         {"function Ping(n)\nlocal s = string.rep('ab', 2 ^ 30) end", true, "patterns.lua:2:"},
+        // One block past the budget, refused by the allocator itself.
+        {"local s = string.rep('x', 8 * 1024 * 1024)\nlocal t = s .. s .. s .. s .. s .. s .. s .. s .. s .. s", false,
+         "patterns.lua:2:"},
+        {"s = string.rep('x', 8 * 1024 * 1024)\nfunction Ping(n)\nlocal t = s .. s .. s .. s .. s .. s .. s .. s .. s .. s end",
+         true, "patterns.lua:3:"},
         // Elements walked or moved inside one table function.
         {"local t = {} for i = 1, 100000 do t[i] = i end\nfor i = 1, 1000 do table.insert(t, 1, i) end", false,
          "patterns.lua:2:"},
