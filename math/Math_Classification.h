@@ -26,7 +26,4 @@ enum Classification {
 // Near-zero tolerance used throughout the math library.
 constexpr float kEpsilon = 0.0005f;
 
-// A point this close to a plane's stored point counts as on the plane.
-constexpr float kOnPlaneRadius = 0.05f;
-
 } // namespace Math

@@ -4,6 +4,9 @@
 
 namespace Math {
 
+// A point this close to a plane's stored point counts as on the plane.
+constexpr float kOnPlaneRadius = 0.05f;
+
 // A plane as a stored point, a normal and the equation a x + b y + c z + d = 0.
 // The normal equals (a, b, c); neither is forced to unit length.
 class Plane {

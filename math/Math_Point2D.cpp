@@ -1,7 +1,5 @@
 #include "math/Math_Point2D.h"
 
-#include <cmath>
-
 #include "core/Core_File.h"
 
 namespace Math {

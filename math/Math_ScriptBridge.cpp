@@ -26,13 +26,13 @@ void PushPoint(lua_State* state, const Vector2D& point) { PushPoint2D(state, Poi
 
 void PushVector(lua_State* state, const Vector2D& vector) { PushVector2D(state, vector); }
 
-} // namespace Math
-
 void* ReadUserdataPointer(lua_State* state, int index) {
     if (lua_type(state, index) != LUA_TUSERDATA || lua_objlen(state, index) < sizeof(void*)) return nullptr;
     // An engine object's handle holds its address only while it lives.
-    if (Math::ScriptHandleAt(state, index)) return Math::LuaToObject(state, index);
+    if (ScriptHandleAt(state, index)) return LuaToObject(state, index);
     // A pointer handle starts with the address, which is read only while the object lives.
-    if (Math::IsDeadScriptHandle(state, index)) return nullptr;
+    if (IsDeadScriptHandle(state, index)) return nullptr;
     return *static_cast<void**>(lua_touserdata(state, index));
 }
+
+} // namespace Math

@@ -23,8 +23,8 @@ void* UserdataPointerAt(lua_State* state, int index, const char* metatable);
 void PushPoint(lua_State* state, const Vector2D& point);
 void PushVector(lua_State* state, const Vector2D& vector);
 
-} // namespace Math
-
 // The object pointer held in the userdata at index; null when the value is
 // not a userdata that holds a pointer.
 void* ReadUserdataPointer(lua_State* state, int index);
+
+} // namespace Math

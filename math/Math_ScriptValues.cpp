@@ -232,10 +232,8 @@ void ReleaseScriptOwnership(lua_State* L, int index)
 void PushNewScriptObject(lua_State* L, Core::Object* object, const char* metatable)
 {
     PushScriptObject(L, object, metatable);
-    if (!object)
-        return;
-    object->AddRef();
-    KeepWithHandle(L, object, &ReleaseReference);
+    if (object)
+        KeepScriptObject(L, object);
 }
 
 void KeepScriptObject(lua_State* L, Core::Object* object)

@@ -59,7 +59,7 @@ const Math::ScriptProperty* FindProperty(lua_State* L, const Math::ScriptPropert
 // The address the property offsets count from; raises for a dead object.
 char* PropertyBase(lua_State* L, const char* className)
 {
-    void* base = Math::ScriptHandleAt(L, 1) ? static_cast<void*>(Math::LuaToObject(L, 1)) : ReadUserdataPointer(L, 1);
+    void* base = Math::ScriptHandleAt(L, 1) ? static_cast<void*>(Math::LuaToObject(L, 1)) : Math::ReadUserdataPointer(L, 1);
     if (!base)
         luaL_error(L, "%s: the object has been destroyed", className);
     return static_cast<char*>(base);

@@ -137,10 +137,12 @@ bool RunFile(const char* name)
     if (!call.Entered())
         return false;
     const int top = lua_gettop(L);
-    lua_State* previous = EnterThread(L);
-    bool ran = luaL_loadbuffer(L, bytes.data(), bytes.size(), chunkName.c_str()) == 0 &&
-               lua_pcall(L, 0, LUA_MULTRET, 0) == 0;
-    LeaveThread(previous);
+    bool ran = false;
+    {
+        ThreadScope thread(L);
+        ran = luaL_loadbuffer(L, bytes.data(), bytes.size(), chunkName.c_str()) == 0 &&
+              lua_pcall(L, 0, LUA_MULTRET, 0) == 0;
+    }
     lua_settop(L, top);
     return ran;
 }
