@@ -48,8 +48,10 @@ HUD::HUD()
 {
     graphics.reset(new Graphics());
     cursorManager = new CursorManager();
+    // Listed as a HUD and as the controls' host alike, so both instances
+    // are always the same.
     LiveInstances<HUD>::Add(this);
-    ControlHost::SetFinder([]() -> ControlHost* { return HUD::Instance(); });
+    LiveInstances<ControlHost>::Add(this);
     ShowSystemCursor(false);
     defaultCursor = new Cursor(GetCursorPath("Arrow.png"));
     defaultCursor->SetHotSpot(Math::Point2D(0.0f, 32.0f));
@@ -59,6 +61,7 @@ HUD::~HUD()
 {
     // Controls released below must not call back into a dying HUD.
     LiveInstances<HUD>::Remove(this);
+    LiveInstances<ControlHost>::Remove(this);
     defaultCursor.Reset();
     cursorManager.Reset();
     pendingDeletes.clear();
