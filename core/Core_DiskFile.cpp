@@ -1,11 +1,10 @@
 #include "core/Core_DiskFile.h"
 
 #include "core/Core_Path.h"
+#include "core/Core_RegularFile.h"
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Core {
@@ -34,20 +33,9 @@ void DiskFile::Open(const std::string& path, int mode)
         return;
     std::string native = ToNativePath(path);
     if (mode == Reading) {
-        // Without blocking: a FIFO or a device named as a file would hold
-        // the open (or a read) until some writer came. Only regular files
-        // are read.
-        const int descriptor = ::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (descriptor < 0)
-            return;
-        struct stat info;
-        if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
-            ::close(descriptor);
-            return;
-        }
-        m_descriptor = descriptor;
-        m_reading = true;
-        m_size = info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+        // Only regular files are read (a FIFO would hold the open).
+        m_descriptor = OpenRegularDescriptor(native, nullptr, &m_size);
+        m_reading = m_descriptor >= 0;
     } else {
         m_stream.open(native, std::ios::out | std::ios::binary | std::ios::trunc);
     }

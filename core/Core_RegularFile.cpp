@@ -7,7 +7,7 @@
 
 namespace Core {
 
-int OpenRegularDescriptor(const std::string& nativePath, bool* notRegular)
+int OpenRegularDescriptor(const std::string& nativePath, bool* notRegular, std::uint64_t* size)
 {
     if (notRegular)
         *notRegular = false;
@@ -28,6 +28,8 @@ int OpenRegularDescriptor(const std::string& nativePath, bool* notRegular)
         errno = EINVAL;
         return -1;
     }
+    if (size)
+        *size = info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
     return descriptor;
 }
 

@@ -1,6 +1,7 @@
 #ifndef QUILL_CORE_REGULARFILE_H
 #define QUILL_CORE_REGULARFILE_H
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -14,7 +15,9 @@ std::FILE* OpenRegularFile(const std::string& nativePath);
 
 // The same as a descriptor: -1 on failure, with errno set by the open, or
 // EINVAL and `notRegular` (when given) set when something else is there.
-int OpenRegularDescriptor(const std::string& nativePath, bool* notRegular = nullptr);
+// `size` (when given) receives the file's size on success.
+int OpenRegularDescriptor(const std::string& nativePath, bool* notRegular = nullptr,
+                          std::uint64_t* size = nullptr);
 
 } // namespace Core
 

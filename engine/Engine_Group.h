@@ -45,8 +45,8 @@ public:
     const Core::Pointer<Node>& GetChild(std::size_t i) const { return m_children.at(i); }
     const std::vector<Core::Pointer<Node>>& GetChildren() const { return m_children; }
 
-    // Both are always inlined: the compiler takes a call to a function that
-    // only prefetches for a call without effect and drops it whole.
+    // All three are always inlined: the compiler takes a call to a function
+    // that only prefetches for a call without effect and drops it whole.
 
     // Asks the cache for the parts of a node an update or a draw reads first:
     // the header with the world matrix, the flags, the hook, the bounding

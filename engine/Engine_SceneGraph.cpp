@@ -11,7 +11,6 @@
 namespace Engine {
 
 namespace {
-SceneGraph* g_current = nullptr;
 // The last culling stamp handed out, by any scene graph.
 unsigned long long g_lastStamp = 0;
 
@@ -51,20 +50,17 @@ SceneGraph::SceneGraph(const SceneGraph& other)
 SceneGraph::~SceneGraph()
 {
     // Nodes must not cull against a scene graph that is gone.
-    if (g_current == this)
-        g_current = nullptr;
     CurrentScene::Forget(this);
 }
 
 void SceneGraph::BecomeCurrent()
 {
-    g_current = this;
     CurrentScene::Set(this, &m_cullingFrustum, &m_cullingStamp, &m_currentView, &m_viewCount);
 }
 
 SceneGraph* SceneGraph::GetCurrent()
 {
-    return g_current;
+    return static_cast<SceneGraph*>(CurrentScene::GetOwner());
 }
 
 Core::Object* SceneGraph::Clone() const

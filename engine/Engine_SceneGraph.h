@@ -52,7 +52,8 @@ public:
     // Sprites the sprite batch held in its arrays at the last update.
     std::size_t GetBatchedSpriteCount() const { return m_spriteBatch.GetSlotCount(); }
 
-    // The scene graph drawable nodes cull against; null when none exists.
+    // The scene graph made or updated last, which drawable nodes cull
+    // against; null once it is gone, even while an older one lives.
     static SceneGraph* GetCurrent();
 
 private:

@@ -9,7 +9,7 @@ namespace Engine {
 // readers below it never reach the scene graph itself.
 class CurrentScene {
 public:
-    static void Set(const void* owner, const Math::Frustum* frustum, const unsigned long long* stamp, const int* view,
+    static void Set(void* owner, const Math::Frustum* frustum, const unsigned long long* stamp, const int* view,
                     const int* viewCount)
     {
         s_owner = owner;
@@ -25,14 +25,16 @@ public:
             Set(nullptr, nullptr, nullptr, nullptr, nullptr);
     }
 
-    // Null when no scene graph exists.
+    // The scene graph that set these, or null.
+    static void* GetOwner() { return s_owner; }
+    // Null without a current scene graph.
     static const Math::Frustum* GetCullingFrustum() { return s_frustum; }
     static unsigned long long GetCullingStamp() { return *s_stamp; }
-    // True when there is no scene graph.
+    // True without a current scene graph.
     static bool IsLastView() { return !s_view || *s_view == *s_viewCount - 1; }
 
 private:
-    static inline const void* s_owner = nullptr;
+    static inline void* s_owner = nullptr;
     static inline const Math::Frustum* s_frustum = nullptr;
     static inline const unsigned long long* s_stamp = nullptr;
     static inline const int* s_view = nullptr;

@@ -1,13 +1,9 @@
 #include "gui/Gui_ControlHost.h"
 
+#include "gui/Gui_LiveInstances.h"
+
 namespace GUI {
 
-namespace {
-ControlHost::Finder g_finder = nullptr;
-}
-
-ControlHost* ControlHost::Instance() { return g_finder ? g_finder() : nullptr; }
-
-void ControlHost::SetFinder(Finder finder) { g_finder = finder; }
+ControlHost* ControlHost::Instance() { return LiveInstances<ControlHost>::Last(); }
 
 } // namespace GUI

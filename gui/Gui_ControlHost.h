@@ -13,14 +13,12 @@ class Control;
 
 // What a control asks of the GUI root that holds it: the forms, the active,
 // focused, hovered and captured controls, and the load in progress. The
-// HUD is the one host; it installs the way to find it when it is made, so
-// the controls stand below it.
+// HUD is the one host; it lists itself among the live hosts while it lives,
+// so the controls stand below it.
 class ControlHost {
 public:
-    // The host the controls work with now, or null.
+    // The host the controls work with now (the last made that lives), or null.
     static ControlHost* Instance();
-    typedef ControlHost* (*Finder)();
-    static void SetFinder(Finder finder);
 
     // Forms and the controls the host knows.
     virtual void RegisterControl(Control* control) = 0;

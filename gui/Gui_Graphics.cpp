@@ -197,9 +197,8 @@ void Graphics::Save(Core::File* file) const
     f << fontName;
 }
 
-void Graphics::Load(Core::File* file)
+Core::String Graphics::ReadFields(Core::File& f)
 {
-    Core::File& f = *file;
     int repeat = 0;
     unsigned char flag = 0;
     f >> color >> clipRectangle >> depth >> opacity >> repeat;
@@ -209,6 +208,13 @@ void Graphics::Load(Core::File* file)
     styleFlag = flag;
     Core::String fontName;
     f >> fontName;
+    return fontName;
+}
+
+void Graphics::Load(Core::File* file)
+{
+    Core::File& f = *file;
+    const Core::String fontName = ReadFields(f);
     // Only a plain name is looked up in the fonts folder.
     if (!fontName.empty() && !Core::IsPlainName(fontName))
         f.MarkFailed();
@@ -216,6 +222,12 @@ void Graphics::Load(Core::File* file)
         font.Reset();
     else
         font = Engine::GetBitmapFont(GetFontPath(fontName));
+}
+
+void Graphics::Restore(Core::File* file, const Core::Pointer<Engine::BitmapFont>& keptFont)
+{
+    ReadFields(*file);
+    font = keptFont;
 }
 
 } // namespace GUI

@@ -74,8 +74,14 @@ public:
 
     void Save(Core::File* file) const;
     void Load(Core::File* file);
+    // Reads what Save wrote, but takes the given font instead of looking
+    // the saved name up again: puts back a state kept before a load.
+    void Restore(Core::File* file, const Core::Pointer<Engine::BitmapFont>& keptFont);
 
 private:
+    // Everything Load reads but the font, whose saved name it returns.
+    Core::String ReadFields(Core::File& file);
+
     Math::Color color;
     Core::Pointer<ImageEffect> imageEffect;
     Core::Pointer<ImageEffect> alternateImageEffect;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace GUI {
 
@@ -41,6 +42,10 @@ void ShowSystemCursor(bool show)
 
 } // namespace
 
+Control* HUD::*const HUD::kPointed[] = {&HUD::activeForm,     &HUD::activeControl, &HUD::focusedControl,
+                                        &HUD::capturedControl, &HUD::hoveredControl, &HUD::formToFront,
+                                        &HUD::modalForm};
+
 HUD::HUD()
     : activeForm(nullptr), activeControl(nullptr), focusedControl(nullptr), capturedControl(nullptr),
       hoveredControl(nullptr), formToFront(nullptr), modalForm(nullptr), cursorVisible(true),
@@ -48,8 +53,10 @@ HUD::HUD()
 {
     graphics.reset(new Graphics());
     cursorManager = new CursorManager();
+    // Listed as a HUD and as the controls' host alike, so both instances
+    // are always the same.
     LiveInstances<HUD>::Add(this);
-    ControlHost::SetFinder([]() -> ControlHost* { return HUD::Instance(); });
+    LiveInstances<ControlHost>::Add(this);
     ShowSystemCursor(false);
     defaultCursor = new Cursor(GetCursorPath("Arrow.png"));
     defaultCursor->SetHotSpot(Math::Point2D(0.0f, 32.0f));
@@ -59,6 +66,7 @@ HUD::~HUD()
 {
     // Controls released below must not call back into a dying HUD.
     LiveInstances<HUD>::Remove(this);
+    LiveInstances<ControlHost>::Remove(this);
     defaultCursor.Reset();
     cursorManager.Reset();
     pendingDeletes.clear();
@@ -128,11 +136,9 @@ void HUD::QueueDelete(Control* control)
 
 void HUD::ForgetControl(Control* control)
 {
-    Control** pointers[] = {&activeForm, &activeControl, &focusedControl, &capturedControl,
-                            &hoveredControl, &formToFront, &modalForm};
-    for (Control** p : pointers)
-        if (*p == control)
-            *p = nullptr;
+    for (Control* HUD::*p : kPointed)
+        if (this->*p == control)
+            this->*p = nullptr;
 }
 
 Control* HUD::ControlAt() const
@@ -260,8 +266,8 @@ void HUD::Clear()
     forms.clear();
     std::vector<Core::Pointer<Control>> deletes;
     deletes.swap(pendingDeletes);
-    activeForm = activeControl = focusedControl = capturedControl = hoveredControl = formToFront = modalForm =
-        nullptr;
+    for (Control* HUD::*p : kPointed)
+        this->*p = nullptr;
     systemCursorShown = false;
     ShowSystemCursor(false);
     if (Engine::RenderQueue* queue = Engine::RenderQueue::GetInstance())
@@ -281,10 +287,8 @@ void HUD::Save(Core::File* file)
     for (Control* control : registeredControls)
         f.WriteObject(control);
     f << pendingDeletes << defaultCursor;
-    Control* pointers[] = {activeForm, activeControl, focusedControl, capturedControl,
-                           hoveredControl, formToFront, modalForm};
-    for (Control* p : pointers)
-        f.WriteObject(p);
+    for (Control* HUD::*p : kPointed)
+        f.WriteObject(this->*p);
     f << cursorVisible << systemCursorShown << updateStampCounter;
     graphics->Save(file);
     cursorManager->Save(file);
@@ -330,7 +334,7 @@ struct HUD::Kept {
     std::vector<Core::Pointer<Control>> pendingDeletes;
     Core::Pointer<Cursor> defaultCursor;
     Core::Pointer<Cursor> currentCursor;
-    Control* pointers[7];
+    Control* pointers[std::size(kPointed)];
     bool cursorVisible;
     bool systemCursorShown;
     float updateStampCounter;
@@ -347,12 +351,14 @@ bool HUD::Load(Core::File* file)
               pendingDeletes,
               defaultCursor,
               cursorManager->GetCursor(),
-              {activeForm, activeControl, focusedControl, capturedControl, hoveredControl, formToFront, modalForm},
+              {},
               cursorVisible,
               systemCursorShown,
               updateStampCounter,
               {},
               graphics->GetFont()};
+    for (std::size_t i = 0; i < std::size(kPointed); ++i)
+        kept.pointers[i] = this->*kPointed[i];
     graphics->Save(&kept.graphics);
     loading = true;
     keptWhileLoading.clear();
@@ -366,7 +372,7 @@ bool HUD::Load(Core::File* file)
     f >> readForms >> readDrops;
     ReadControlList(f, readRegistered);
     f >> readDeletes >> readCursor;
-    Control* pointers[7] = {};
+    Control* pointers[std::size(kPointed)] = {};
     for (Control*& p : pointers) {
         p = f.ReadObjectAs<Control>();
         KeepWhileLoading(p);
@@ -395,13 +401,8 @@ bool HUD::Load(Core::File* file)
         pendingDeletes.insert(pendingDeletes.end(), readDeletes.begin(), readDeletes.end());
         if (readCursor)
             defaultCursor = readCursor;
-        activeForm = pointers[0];
-        activeControl = pointers[1];
-        focusedControl = pointers[2];
-        capturedControl = pointers[3];
-        hoveredControl = pointers[4];
-        formToFront = pointers[5];
-        modalForm = pointers[6];
+        for (std::size_t i = 0; i < std::size(kPointed); ++i)
+            this->*kPointed[i] = pointers[i];
         cursorVisible = readCursorVisible;
         systemCursorShown = readSystemCursorShown;
         updateStampCounter = readCounter;
@@ -455,10 +456,8 @@ bool HUD::CheckLoaded()
     for (const Core::Pointer<Control>& c : pendingDeletes)
         if (!isKnown(c.Get()))
             return false;
-    const Control* pointers[] = {activeForm, activeControl, focusedControl, capturedControl,
-                                 hoveredControl, formToFront, modalForm};
-    for (const Control* p : pointers)
-        if (p && !isKnown(p))
+    for (Control* HUD::*p : kPointed)
+        if (this->*p && !isKnown(this->*p))
             return false;
     if (formToFront && !Listed(forms, formToFront))
         return false;
@@ -484,15 +483,12 @@ void HUD::DiscardLoaded(Kept& kept)
     pendingDeletes.swap(kept.pendingDeletes);
     defaultCursor = kept.defaultCursor;
     cursorManager->SetCursor(kept.currentCursor);
-    Control** pointers[] = {&activeForm, &activeControl, &focusedControl, &capturedControl,
-                            &hoveredControl, &formToFront, &modalForm};
-    for (std::size_t i = 0; i < 7; ++i)
-        *pointers[i] = kept.pointers[i];
+    for (std::size_t i = 0; i < std::size(kPointed); ++i)
+        this->*kPointed[i] = kept.pointers[i];
     cursorVisible = kept.cursorVisible;
     systemCursorShown = kept.systemCursorShown;
     updateStampCounter = kept.updateStampCounter;
-    graphics->Load(&kept.graphics);
-    graphics->SetFont(kept.font);
+    graphics->Restore(&kept.graphics, kept.font);
     loading = false;
     keptWhileLoading.clear();
     for (auto* list : {&kept.forms, &kept.formsToDrop, &kept.pendingDeletes})

@@ -99,6 +99,9 @@ public:
 
 private:
     struct Kept;
+    // The controls the HUD points at without holding them, in the order
+    // they are saved.
+    static Control* HUD::*const kPointed[];
     void RegisterTree(Control* control);
     void ReadControlList(Core::File& file, std::vector<Control*>& out);
     bool CheckLoaded();

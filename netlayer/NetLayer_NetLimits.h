@@ -7,8 +7,12 @@ struct NetLimits {
     // A remote player whose pings go unanswered this long is dropped.
     int pingTimeoutMs = 10000;
     // After a wrong password, join requests from the same machine are held
-    // for this long and then answered for what they are. Joins held
-    // meanwhile do not prolong it, and no other refusal starts one.
+    // for this long and then answered together for what they are. Joins held
+    // meanwhile do not prolong it, and no other refusal starts one. A machine
+    // thus gets at most one guess per connection it holds open per wait (each
+    // connection sends one join before it is admitted, and the connections
+    // are bounded by the network's maxConnections); a player sharing the
+    // machine with a guesser never waits more than one wait.
     int refusalDelayMs = 1000;
     // Groups one remote player may have made on the host, and the longest
     // name one may have; a group beyond either is not made.

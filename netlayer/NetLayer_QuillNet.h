@@ -201,7 +201,6 @@ private:
     };
     // A join that came while its machine waits, answered when the wait ends.
     struct HeldJoin {
-        int socketId;
         NetworkAddress address;
         NetDecodedMessage request;
     };
@@ -242,9 +241,9 @@ private:
 
     // Host side.
     void HostMessage(NetworkEvent* event, const NetDecodedMessage& m);
-    // A join inside its machine's wait is held when `mayHold`.
-    void HostJoinRequest(int socketId, const NetworkAddress& address, const NetDecodedMessage& m,
-                         bool mayHold = true);
+    // A join (always on a connection of the server socket); one inside its
+    // machine's wait is held when `mayHold`.
+    void HostJoinRequest(const NetworkAddress& address, const NetDecodedMessage& m, bool mayHold = true);
     void HostDestroyObject(QuillPlayer* sender, const NetDecodedMessage& m, const NetworkEvent* event);
     // Client side.
     void ClientMessage(NetworkEvent* event, const NetDecodedMessage& m);

@@ -75,7 +75,7 @@ void QuillNet::HostMessage(NetworkEvent* event, const NetDecodedMessage& m)
     if (m.type == kNetJoinRequest) {
         // Only on a connection of the server socket.
         if (event->socketId == Network::kSocketServer)
-            HostJoinRequest(event->socketId, event->address, m);
+            HostJoinRequest(event->address, m);
         return;
     }
     // Everything else only from a player, known by the address its
@@ -155,8 +155,7 @@ void QuillNet::HostMessage(NetworkEvent* event, const NetDecodedMessage& m)
     }
 }
 
-void QuillNet::HostJoinRequest(int socketId, const NetworkAddress& address, const NetDecodedMessage& m,
-                               bool mayHold)
+void QuillNet::HostJoinRequest(const NetworkAddress& address, const NetDecodedMessage& m, bool mayHold)
 {
     std::int32_t code = 0;
     Core::Pointer<QuillPlayer> player;
@@ -168,9 +167,10 @@ void QuillNet::HostJoinRequest(int socketId, const NetworkAddress& address, cons
         code = kNetJoinSessionFull;
     } else if (mayHold && IsRefusalPending(address)) {
         // A wrong password from this machine a moment ago: this join is
-        // heard when the wait ends, so guesses come slowly and nobody else
-        // of the machine is refused for them. One join a connection.
-        m_heldJoins.push_back(HeldJoin{socketId, address, m});
+        // heard when the wait ends, with the others held meanwhile, and
+        // nobody else of the machine is refused for it. Each connection
+        // sends one join, so guesses are one per held connection per wait.
+        m_heldJoins.push_back(HeldJoin{address, m});
         return;
     } else if (m_session->HasPassword() && m.text != m_session->GetPassword()) {
         code = kNetJoinWrongPassword;
@@ -194,15 +194,15 @@ void QuillNet::HostJoinRequest(int socketId, const NetworkAddress& address, cons
     // A member before the answer goes out: what the client sends once it
     // has the answer is a member's message.
     if (code > 0)
-        m_session->AdmitConnection(socketId, address);
+        m_session->AdmitConnection(Network::kSocketServer, address);
     std::vector<std::uint8_t> reply;
     NetworkPayloadWriter(reply).I32(code);
-    SendOn(socketId, kNetJoinReply, reply.data(), reply.size(), address);
+    SendOn(Network::kSocketServer, kNetJoinReply, reply.data(), reply.size(), address);
     if (member)
         return;
     if (code <= 0) {
         // The answer goes out, then the connection: a refused peer holds no slot.
-        m_session->CloseConnectionWhenSent(socketId, address);
+        m_session->CloseConnectionWhenSent(Network::kSocketServer, address);
         return;
     }
     SendPlayerList(player.Get());
@@ -224,7 +224,7 @@ void QuillNet::AnswerHeldJoins()
         // The game, asked about a joiner, may have ended the session.
         if (!m_hosting || !IsCurrent())
             return;
-        HostJoinRequest(join.socketId, join.address, join.request, false);
+        HostJoinRequest(join.address, join.request, false);
     }
 }
 

@@ -4,8 +4,6 @@
 
 namespace Physics2D {
 
-Force::FrameReader Force::frameReader = nullptr;
-
 Force::Force(const Math::Point2D& p, const Math::Vector2D& v, float ttl)
     : position(p),
       vector(v),
@@ -25,15 +23,15 @@ Force::Force(const Force& o)
       evaluatedTorque(0.0f),
       forceKind(o.forceKind) {}
 
-void Force::SetBody(RigidBody* b) {
+void Force::AttachBody(RigidBody* b, const BodyFrame& f) {
     body = b;
-    localPosition = b ? Math::Point2D(*frameReader(b).inverseMatrix * position) : position;
+    frame = f;
+    localPosition = b ? Math::Point2D(*f.inverseMatrix * position) : position;
 }
 
 bool Force::Update(float dt) {
     time += dt;
     if (body) {
-        const BodyFrame frame = frameReader(body);
         position = *frame.matrix * localPosition;
         arm = position - *frame.centerOfMass;
     }

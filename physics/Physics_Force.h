@@ -10,11 +10,12 @@ namespace Physics2D {
 class RigidBody;
 
 // What a force reads of its body: the body-to-world transform, its inverse
-// and the world centre of mass, all owned by the body.
+// and the world centre of mass, all owned by the body. Bodies stand above
+// their forces, so the body hands this down and a force never calls it.
 struct BodyFrame {
-    const Math::Matrix3* matrix;
-    const Math::Matrix3* inverseMatrix;
-    const Math::Point2D* centerOfMass;
+    const Math::Matrix3* matrix = nullptr;
+    const Math::Matrix3* inverseMatrix = nullptr;
+    const Math::Point2D* centerOfMass = nullptr;
 };
 
 // An external force on one body: evaluated once per velocity pass. A force
@@ -31,15 +32,19 @@ public:
     int GetSize() const override { return static_cast<int>(sizeof(*this)); }
     virtual void Evaluate(float dt) = 0;
 
-    // Bodies stand above their forces: the body installs how a force finds
-    // its frame, so a force never calls the body itself.
-    typedef BodyFrame (*FrameReader)(const RigidBody* body);
-    static void SetFrameReader(FrameReader reader) { frameReader = reader; }
-
+    // Attaches to the body whose frame is given (none for a null body); the
+    // position is kept in the body's own coordinates from now on.
+    void AttachBody(RigidBody* b, const BodyFrame& f);
+    // AttachBody with the body's own frame (defined beside the script rows,
+    // which stand above bodies).
     void SetBody(RigidBody* body);
     RigidBody* GetBody() const { return body; }
     // Re-attaches after loading: the saved local position already matches.
-    void RebindBody(RigidBody* b) { body = b; }
+    void RebindBody(RigidBody* b, const BodyFrame& f = BodyFrame())
+    {
+        body = b;
+        frame = f;
+    }
     // Ages the force, follows the body, evaluates; false once expired.
     bool Update(float dt);
 
@@ -59,6 +64,7 @@ protected:
     Math::Point2D position;
     Math::Vector2D vector;
     RigidBody* body;
+    BodyFrame frame;
     Math::Point2D localPosition;
     Math::Vector2D arm;
     float time;
@@ -66,9 +72,6 @@ protected:
     Math::Vector2D evaluatedForce;
     float evaluatedTorque;
     int forceKind;
-
-private:
-    static FrameReader frameReader;
 };
 
 } // namespace Physics2D

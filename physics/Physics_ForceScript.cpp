@@ -18,6 +18,11 @@ const char* PhysicsScriptName(const char* className, const char* fallback)
     return className + sizeof(kPrefix) - 1;
 }
 
+void Force::SetBody(RigidBody* b)
+{
+    AttachBody(b, b ? b->GetFrame() : BodyFrame());
+}
+
 void Force::PushToScript(lua_State* state)
 {
     PushUserdata(state, this, PhysicsScriptName(GetClassName(), "Force"));

@@ -18,7 +18,7 @@ void Forces::Detach(Force* force) const {
 }
 
 uint32_t Forces::AddForce(const Core::Pointer<Force>& force) {
-    if (force.Get()) force->SetBody(body);
+    if (force.Get()) force->AttachBody(body, frame);
     if (freeSlots.empty()) {
         forceSlots.push_back(force);
         return static_cast<uint32_t>(forceSlots.size() - 1);
@@ -83,7 +83,7 @@ void Forces::Load(Core::File* f) {
         Force* force = f->ReadObjectAs<Force>();
         if (!force || force->GetBody()) continue;
         forceSlots[i] = force;
-        force->RebindBody(body);
+        force->RebindBody(body, frame);
     }
     Stream::RestoreFreeStack(readFree, freeSlots, [&](int32_t v) {
         return v >= 0 && static_cast<uint32_t>(v) < slotCount && !forceSlots[v].Get();

@@ -29,7 +29,14 @@ public:
 
     void PushToScript(lua_State* state);
 
-    void SetBody(RigidBody* b) { body = b; }
+    // The body and its frame, handed to every force added or loaded.
+    void AttachBody(RigidBody* b, const BodyFrame& f)
+    {
+        body = b;
+        frame = f;
+    }
+    // AttachBody with the body's own frame (defined beside the script rows).
+    void SetBody(RigidBody* b);
     RigidBody* GetBody() const { return body; }
 
     uint32_t AddForce(const Core::Pointer<Force>& force);
@@ -52,6 +59,7 @@ private:
     std::vector<Core::Pointer<Force>> forceSlots;
     std::vector<int32_t> freeSlots;
     RigidBody* body;
+    BodyFrame frame;
 };
 
 } // namespace Physics2D

@@ -5,6 +5,11 @@
 
 namespace Physics2D {
 
+void Forces::SetBody(RigidBody* b)
+{
+    AttachBody(b, b ? b->GetFrame() : BodyFrame());
+}
+
 void Forces::PushToScript(lua_State* state)
 {
     Math::PushScriptPointer(state, this, "Forces");

@@ -15,17 +15,6 @@
 
 namespace Physics2D {
 
-namespace {
-
-BodyFrame FrameOf(const RigidBody* body) {
-    return {&body->GetMatrix(), &body->GetInverseMatrix(), &body->GetCenterOfMass()};
-}
-
-// Forces read their body's frame through this; they sit below bodies.
-[[maybe_unused]] const bool frameReaderInstalled = (Force::SetFrameReader(&FrameOf), true);
-
-} // namespace
-
 RigidBody::RigidBody()
     : passMark(0),
       massProperties(0.0f, 0.0f, Math::Point2D()),
@@ -37,7 +26,7 @@ RigidBody::RigidBody()
       updateCallback(nullptr),
       postCollisionCallback(nullptr),
       userData(nullptr) {
-    forces.SetBody(this);
+    forces.AttachBody(this, GetFrame());
 }
 
 RigidBody::RigidBody(const MassProperties& m, int32_t kind, Callback update, Callback postCollision,
@@ -52,7 +41,7 @@ RigidBody::RigidBody(const MassProperties& m, int32_t kind, Callback update, Cal
       updateCallback(update),
       postCollisionCallback(postCollision),
       userData(data) {
-    forces.SetBody(this);
+    forces.AttachBody(this, GetFrame());
     CreateIntegrators();
 }
 
@@ -70,7 +59,7 @@ RigidBody::RigidBody(const RigidBody& s, void* data)
       updateCallback(s.updateCallback),
       postCollisionCallback(s.postCollisionCallback),
       userData(data) {
-    forces.SetBody(this);
+    forces.AttachBody(this, GetFrame());
     CreateIntegrators();
     for (const Core::Pointer<Force>& f : s.forces.GetSlots()) {
         if (!f.Get()) continue;

@@ -59,6 +59,8 @@ public:
     const Math::Matrix3& GetRotationMatrix() const { return rotationMatrix; }
     const Math::Matrix3& GetInverseMatrix() const { return inverseMatrix; }
     const Math::Point2D& GetCenterOfMass() const { return worldCenterOfMass; }
+    // What its forces read: the three above, where the body keeps them.
+    BodyFrame GetFrame() const { return {&matrix, &inverseMatrix, &worldCenterOfMass}; }
 
     void SetUpdateCallback(Callback c) { updateCallback = c; }
     Callback GetUpdateCallback() const { return updateCallback; }

@@ -39,21 +39,18 @@ void TextureOGL::ReleaseHandle() {
 
 void TextureOGL::Load(const char* fileName, bool mipmaps) {
   const TextureLevelPlan plan = CurrentLevelPlan(mipmaps);
-  const int maxSize = plan.maxSize;
-  const bool nonPowerOfTwo = plan.nonPowerOfTwo;
   m_mipmapsRequested = mipmaps;
   m_mipmapped = mipmaps;
-  if (LoadWithGdiPlus(fileName, mipmaps, nonPowerOfTwo, maxSize)) return;
-  UploadSurface(Surface(fileName), mipmaps, nonPowerOfTwo, maxSize);
+  if (LoadWithGdiPlus(fileName, plan)) return;
+  UploadSurface(Surface(fileName), plan);
 }
 
-bool TextureOGL::LoadWithGdiPlus(const char* fileName, bool mipmaps, bool nonPowerOfTwo, int maxSize) {
+bool TextureOGL::LoadWithGdiPlus(const char* fileName, const TextureLevelPlan& plan) {
   m_width = 0;
   m_height = 0;
   m_format = 0;
   std::vector<DecodedImage> converted;
-  if (PicturePrefetch::TakeLevels(fileName, TextureLevelPlan{mipmaps, nonPowerOfTwo, maxSize}, m_width,
-                                  m_height, converted)) {
+  if (PicturePrefetch::TakeLevels(fileName, plan, m_width, m_height, converted)) {
     UploadConverted(converted);
     return true;
   }
@@ -65,7 +62,8 @@ bool TextureOGL::LoadWithGdiPlus(const char* fileName, bool mipmaps, bool nonPow
   // Every level is scaled from the decoded picture, not from the level
   // before it, then converted with the transparent-pixel bleed.
   std::vector<std::pair<int, int>> sizes;
-  for (const LevelSize& size : TextureLevelSizes(source.width, source.height, mipmaps, nonPowerOfTwo, maxSize))
+  for (const LevelSize& size :
+       TextureLevelSizes(source.width, source.height, plan.mipmaps, plan.nonPowerOfTwo, plan.maxSize))
     sizes.emplace_back(size.width, size.height);
   UploadLevels(source, sizes);
   return true;
@@ -121,7 +119,7 @@ void TextureOGL::UploadConverted(const std::vector<DecodedImage>& levels) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
 }
 
-void TextureOGL::UploadSurface(const Surface& surface, bool mipmaps, bool nonPowerOfTwo, int maxSize) {
+void TextureOGL::UploadSurface(const Surface& surface, const TextureLevelPlan& plan) {
   m_width = surface.GetWidth();
   m_height = surface.GetHeight();
   m_format = 0;
@@ -130,7 +128,7 @@ void TextureOGL::UploadSurface(const Surface& surface, bool mipmaps, bool nonPow
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glGenTextures(1, &m_name);
   glBindTexture(GL_TEXTURE_2D, m_name);
-  if (mipmaps) {
+  if (plan.mipmaps) {
     m_mipmapped = true;
     gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGBA, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, surface.GetPixels());
     GLint w = 0, h = 0;
@@ -143,7 +141,7 @@ void TextureOGL::UploadSurface(const Surface& surface, bool mipmaps, bool nonPow
   } else {
     m_mipmapped = false;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    const LevelSize size = SurfaceUploadSize(m_width, m_height, nonPowerOfTwo, maxSize);
+    const LevelSize size = SurfaceUploadSize(m_width, m_height, plan.nonPowerOfTwo, plan.maxSize);
     if (size.width != m_width || size.height != m_height) {
       std::vector<uint8_t> buffer(static_cast<size_t>(size.width) * size.height * 4);
       gluScaleImage(GL_RGBA, m_width, m_height, GL_UNSIGNED_BYTE, surface.GetPixels(), size.width, size.height,

@@ -35,7 +35,7 @@ class TextureOGL : public ITexture {
 
  private:
   void Load(const char* fileName, bool mipmaps);
-  bool LoadWithGdiPlus(const char* fileName, bool mipmaps, bool nonPowerOfTwo, int maxSize);
+  bool LoadWithGdiPlus(const char* fileName, const TextureLevelPlan& plan);
   // A single level the size of the source is converted in the source's own
   // memory, which is left in surface layout.
   void UploadLevels(DecodedImage& source, const std::vector<std::pair<int, int>>& sizes);
@@ -43,7 +43,7 @@ class TextureOGL : public ITexture {
   // A new name bound with room for `count` levels; gives the unpack
   // alignment to put back after the upload.
   int BeginLevels(size_t count);
-  void UploadSurface(const Surface& surface, bool mipmaps, bool nonPowerOfTwo, int maxSize);
+  void UploadSurface(const Surface& surface, const TextureLevelPlan& plan);
 
   int m_width = 0;
   int m_height = 0;

@@ -26,12 +26,12 @@ struct Entry {
   // With a plan the image holds only the picture's size, and the levels
   // its pixels.
   bool planned = false;
-  PicturePrefetch::LevelPlan plan;
+  TextureLevelPlan plan;
   std::vector<DecodedImage> levels;
 };
 
 // Levels as TextureOGL makes and converts them before it sends them.
-std::vector<DecodedImage> MakeLevels(DecodedImage& picture, const PicturePrefetch::LevelPlan& plan) {
+std::vector<DecodedImage> MakeLevels(DecodedImage& picture, const TextureLevelPlan& plan) {
   std::vector<std::pair<int, int>> sizes;
   for (const LevelSize& size :
        TextureLevelSizes(picture.width, picture.height, plan.mipmaps, plan.nonPowerOfTwo, plan.maxSize))
@@ -113,7 +113,7 @@ size_t WorkerLimit() {
 
 namespace {
 
-void StartPlanned(const std::vector<std::string>& fileNames, const PicturePrefetch::LevelPlan* plan) {
+void StartPlanned(const std::vector<std::string>& fileNames, const TextureLevelPlan* plan) {
   // Pictures decoded for textures that were never made go with the cache.
   TextureCache::SetDestroyHook(&PicturePrefetch::Drop);
   Prefetch& p = Shared();
@@ -176,11 +176,11 @@ void PicturePrefetch::StartForTextures(const std::vector<std::string>& fileNames
     StartPlanned(fileNames, nullptr);
     return;
   }
-  const LevelPlan plan = CurrentLevelPlan(mipmaps);
+  const TextureLevelPlan plan = CurrentLevelPlan(mipmaps);
   StartPlanned(fileNames, &plan);
 }
 
-bool PicturePrefetch::TakeLevels(const char* fileName, const LevelPlan& plan, int& width, int& height,
+bool PicturePrefetch::TakeLevels(const char* fileName, const TextureLevelPlan& plan, int& width, int& height,
                                  std::vector<DecodedImage>& levels) {
   if (fileName == nullptr) return false;
   Prefetch& p = Shared();

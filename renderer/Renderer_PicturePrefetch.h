@@ -25,14 +25,11 @@ class PicturePrefetch {
   // texture only sends them.
   static void StartForTextures(const std::vector<std::string>& fileNames, bool mipmaps);
 
-  // How a texture lays out its levels: asked for, and given, together.
-  using LevelPlan = TextureLevelPlan;
-
   // The levels made for fileName under `plan` (see StartForTextures) and
   // the picture's own size, waiting while a worker makes them. False, and
   // nothing taken, when the file was not asked for with that plan; false
   // too when it does not decode.
-  static bool TakeLevels(const char* fileName, const LevelPlan& plan, int& width, int& height,
+  static bool TakeLevels(const char* fileName, const TextureLevelPlan& plan, int& width, int& height,
                          std::vector<DecodedImage>& levels);
 
   // The decoded picture of fileName, waiting while the worker decodes it;

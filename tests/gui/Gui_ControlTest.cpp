@@ -100,16 +100,25 @@ TEST_F(ControlTree, AFormAddedAfterClearRegistersItsWholeTree)
 }
 
 // A second HUD made and deleted hands the globals back to the first, which
-// still lives: controls released later leave its registry.
+// still lives: controls released later leave its registry. The controls'
+// host is the current HUD throughout, also when an older one goes first.
 TEST_F(ControlTree, ASecondHUDGoingLeavesTheFirstOneItsGlobals)
 {
     Pointer<Control> form = Plain(), child = Plain();
     form->AddControl(child);
     hud->AddForm(form);
+    auto current = [](GUI::HUD* expected, const char* state) {
+        EXPECT_EQ(GUI::HUD::Instance(), expected) << state;
+        EXPECT_EQ(GUI::ControlHost::Instance(), static_cast<GUI::ControlHost*>(expected)) << state;
+    };
+    current(hud.get(), "one HUD");
     std::unique_ptr<GUI::HUD> second(new GUI::HUD());
-    EXPECT_EQ(GUI::HUD::Instance(), second.get());
+    current(second.get(), "a second one made");
+    std::unique_ptr<GUI::HUD> third(new GUI::HUD());
     second.reset();
-    EXPECT_EQ(GUI::HUD::Instance(), hud.get());
+    current(third.get(), "an older one gone before the newest");
+    third.reset();
+    current(hud.get(), "back to the first");
     EXPECT_EQ(GUI::Graphics::Instance(), &hud->GetGraphics());
     EXPECT_EQ(GUI::CursorManager::Instance(), hud->GetCursorManager().Get());
     Control* gone = child.Get();

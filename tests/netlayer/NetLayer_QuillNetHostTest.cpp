@@ -575,8 +575,9 @@ TEST_F(HostSession, ComponentEntriesAreKeptPerObjectOnlyWhileHosting)
 // Only a wrong password makes its machine wait, for one fixed time. Joins
 // from that machine meanwhile are held, not refused: heard together when the
 // wait ends and answered for what they are, so a player behind the same
-// address as a guesser waits at most that long, and guesses come slowly. A
-// full session or the game's refusal is no guess and starts no wait.
+// address as a guesser waits at most that long, and each connection held
+// makes at most one guess per wait. A full session or the game's refusal is
+// no guess and starts no wait.
 TEST_F(HostSession, OnlyAWrongPasswordMakesItsMachineWaitAndOnlyOnce)
 {
     double now = 1000.0;
@@ -589,14 +590,13 @@ TEST_F(HostSession, OnlyAWrongPasswordMakesItsMachineWaitAndOnlyOnce)
         EXPECT_TRUE(SendJoin(*peers.back(), name, password));
         return *peers.back();
     };
-    auto answer = [&](RawPeer& peer) { return JoinReply(peer); };
     auto held = [&](std::size_t count, std::vector<RawPeer*> waiting) {
         EXPECT_TRUE(Pump([&]() { return net->GetHeldJoinsNumber() == count; }, waiting));
         for (RawPeer* peer : waiting)
             EXPECT_EQ(0, peer->Count(kNetJoinReply)) << "held joins are not answered inside the wait";
     };
 
-    EXPECT_EQ(kNetJoinWrongPassword, answer(send("Eve", "guess")));
+    EXPECT_EQ(kNetJoinWrongPassword, JoinReply(send("Eve", "guess")));
     now = 1500.0;
     RawPeer& vic = send("Vic", "pw");
     RawPeer& eve = send("Eve", "guess 2");
@@ -604,8 +604,8 @@ TEST_F(HostSession, OnlyAWrongPasswordMakesItsMachineWaitAndOnlyOnce)
     now = 1999.0;
     held(2, {&vic, &eve});
     now = 2000.0;
-    EXPECT_EQ(2, answer(vic)) << "heard when the wait ends, not refused for Eve's guess";
-    EXPECT_EQ(kNetJoinWrongPassword, answer(eve));
+    EXPECT_EQ(2, JoinReply(vic)) << "heard when the wait ends, not refused for Eve's guess";
+    EXPECT_EQ(kNetJoinWrongPassword, JoinReply(eve));
 
     // Eve's second guess started the next wait: a join inside it is held,
     // then answered for what it is, here the game's refusal.
@@ -614,10 +614,10 @@ TEST_F(HostSession, OnlyAWrongPasswordMakesItsMachineWaitAndOnlyOnce)
     RawPeer& zed = send("Zed", "pw");
     held(1, {&zed});
     now = 3000.0;
-    EXPECT_EQ(kNetJoinRefusedByGame, answer(zed));
+    EXPECT_EQ(kNetJoinRefusedByGame, JoinReply(zed));
     acceptJoins = true;
-    EXPECT_EQ(4, answer(send("Zed", "pw"))) << "the game's refusal is no guess (id 3 was his)";
-    EXPECT_EQ(kNetJoinSessionFull, answer(send("Amy", "wrong"))) << "full, whatever the password";
+    EXPECT_EQ(4, JoinReply(send("Zed", "pw"))) << "the game's refusal is no guess (id 3 was his)";
+    EXPECT_EQ(kNetJoinSessionFull, JoinReply(send("Amy", "wrong"))) << "full, whatever the password";
     EXPECT_EQ(0u, net->GetHeldJoinsNumber());
 
     // A full session is no guess: once a player leaves, Amy is heard at once.
@@ -627,10 +627,8 @@ TEST_F(HostSession, OnlyAWrongPasswordMakesItsMachineWaitAndOnlyOnce)
         if (NetworkAddress(p->LocalAddress()) == leaving->GetAddress())
             p->CloseStream();
     ASSERT_TRUE(Pump([&]() { return PlayerNamed("Zed") == nullptr; }, {}));
-    EXPECT_EQ(5, answer(send("Amy", "pw")));
+    EXPECT_EQ(5, JoinReply(send("Amy", "pw")));
     EXPECT_EQ(3u, net->GetSessionPlayersNumber());
-    for (auto& p : peers)
-        p->Poll();
 }
 
 // A held join whose connection closes is forgotten, not answered later.
