@@ -6,7 +6,6 @@
 #include "framework/Quillworks_GameObject.h"
 #include "framework/Quillworks_Layer.h"
 #include "framework/Quillworks_NetworkLayer.h"
-#include "framework/Quillworks_SavedPath.h"
 #include "framework/Quillworks_ScriptHost.h"
 
 namespace Quillworks {
@@ -124,7 +123,7 @@ void GameObject::Load(Core::File* file)
     f >> m_id >> collisionId >> physicsId;
     f >> m_released >> m_destroyRequested >> m_transformEnabled >> m_releaseDone;
     f >> m_scriptEnabled >> m_scriptFile >> m_scriptCopied >> m_scriptStarted;
-    if (!m_scriptFile.empty() && !IsNameBelowFolder(m_scriptFile))
+    if (!m_scriptFile.empty() && !Core::IsPlainName(m_scriptFile))
         f.MarkFailed();
     ManagedBlock block;
     if (m_scriptEnabled && m_scriptStarted && !f.Failed())
@@ -175,7 +174,7 @@ void GameObject::NetworkLoad(Core::File* file)
         f >> owner >> id;
     f >> m_scriptEnabled >> m_scriptFile >> m_scriptCopied >> m_scriptStarted;
     // A peer names only a plain file inside the scripts folder.
-    if (!m_scriptFile.empty() && !IsNameBelowFolder(m_scriptFile))
+    if (!m_scriptFile.empty() && !Core::IsPlainName(m_scriptFile))
         f.MarkFailed();
     if (f.Failed())
         return;
@@ -227,7 +226,7 @@ void GameObject::NetworkSyncReceive(Core::File* file)
     Core::String scriptFile;
     if (scriptEnabled && senderStarted)
         f >> scriptFile;
-    if (scriptEnabled && senderStarted && !IsNameBelowFolder(scriptFile))
+    if (scriptEnabled && senderStarted && !Core::IsPlainName(scriptFile))
         f.MarkFailed();
     if (f.Failed())
         return;

@@ -7,7 +7,6 @@
 #include "engine/Engine_SceneGraph.h"
 #include "framework/Quillworks_Camera.h"
 #include "framework/Quillworks_EngineAccess.h"
-#include "framework/Quillworks_SavedPath.h"
 #include "framework/Quillworks_ScriptHost.h"
 #include "framework/Quillworks_Sprite.h"
 #include "math/Math_Vector3D.h"
@@ -318,7 +317,7 @@ void Level::Load(Core::File* file)
     f >> m_clearColor >> m_name;
     m_jukeBox = f.ReadObjectAs<JukeBox>();
     f >> m_cleanedUp >> m_clearBackBuffer >> m_scriptFile;
-    if (!m_scriptFile.empty() && !IsNameBelowFolder(m_scriptFile))
+    if (!m_scriptFile.empty() && !Core::IsPlainName(m_scriptFile))
         f.MarkFailed();
     if (f.Failed())
         return;

@@ -2,34 +2,15 @@
 
 #include "core/Core_Path.h"
 
-#include <algorithm>
-#include <string>
 #include <string_view>
 
 namespace Quillworks {
-
-namespace {
-
-// ':' names no drive below a folder, so it counts as any other character.
-std::string WithoutColons(std::string_view name)
-{
-    std::string plain(name);
-    std::replace(plain.begin(), plain.end(), ':', '_');
-    return plain;
-}
-
-} // namespace
-
-bool IsNameBelowFolder(const Core::String& name)
-{
-    return Core::IsPlainName(WithoutColons(name));
-}
 
 bool IsResourcesPath(const Core::String& path)
 {
     if (path.compare(0, 11, "\\Resources\\") != 0 && path.compare(0, 11, "\\resources\\") != 0)
         return false;
-    return Core::IsPlainRelativePath(WithoutColons(std::string_view(path).substr(1)));
+    return Core::IsPlainRelativePath(std::string_view(path).substr(1));
 }
 
 Core::String ScriptResourcePath(const Core::String& directory, const Core::String& path, const char* folder)

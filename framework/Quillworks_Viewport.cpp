@@ -6,7 +6,6 @@
 #include "engine/Engine_SceneGraph.h"
 #include "framework/Quillworks_Camera.h"
 #include "framework/Quillworks_EngineAccess.h"
-#include "framework/Quillworks_SavedPath.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -154,7 +153,7 @@ void Viewport::Load(Core::File* file)
     f >> levelName >> background;
     // Names from a file are joined into a path: only plain names count.
     if (!background.empty() &&
-        (!IsNameBelowFolder(background) || (!levelName.empty() && !IsNameBelowFolder(levelName))))
+        (!Core::IsPlainName(background) || (!levelName.empty() && !Core::IsPlainName(levelName))))
         f.MarkFailed();
     if (f.Failed())
         return;
