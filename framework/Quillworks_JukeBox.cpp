@@ -1,6 +1,5 @@
 #include "framework/Quillworks_JukeBox.h"
 
-#include "core/Core_Path.h"
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
 #include "core/Core_Random.h"

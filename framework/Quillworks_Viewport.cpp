@@ -7,9 +7,7 @@
 #include "framework/Quillworks_Camera.h"
 #include "framework/Quillworks_EngineAccess.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <string>
 
 namespace Quillworks {
 
