@@ -10,6 +10,10 @@ namespace Quillworks {
 // A path under the resources folder as saves keep it ("\Resources\..." or
 // "\resources\..."), each of whose components is a plain name.
 bool IsResourcesPath(const Core::String& path);
+// The part of a loaded file name that a save keeps: from the last
+// "\resources", else the last "\Resources", else nothing; either separator
+// counts, and the part kept has backslashes.
+Core::String ResourcePart(const Core::String& fileName);
 // A file that a script names, inside the game's directory: a plain file
 // name (taken from `folder`, e.g. "\Resources\GameIcon\"), a resources
 // path, or the directory followed by a resources path (what the getters

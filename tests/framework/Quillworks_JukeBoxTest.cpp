@@ -5,6 +5,7 @@
 
 #include "core/Core_MemoryFile.h"
 #include "core/Core_Pointer.h"
+#include "framework/Quillworks_SavedPath.h"
 #include "framework/Quillworks_SoundEngineAccess.h"
 #include "pal/PAL_Executable.h"
 #include "sound/Sound_SoundEngine.h"
@@ -373,12 +374,12 @@ TEST_F(JukeBoxTest, SaveThenLoadInAnotherDirectoryKeepsPlaylistsAndState)
 
 TEST_F(JukeBoxTest, SavedTrackPathsStayInsideTheResourcesFolder)
 {
-    EXPECT_EQ(JukeBox::ResourcePart("C:\\Game\\Resources\\JukeBoxes\\JukeBox0\\a.wav"),
+    EXPECT_EQ(Quillworks::ResourcePart("C:\\Game\\Resources\\JukeBoxes\\JukeBox0\\a.wav"),
               "\\Resources\\JukeBoxes\\JukeBox0\\a.wav");
-    EXPECT_EQ(JukeBox::ResourcePart("\\x\\resources\\a\\Resources\\b.wav"), "\\resources\\a\\Resources\\b.wav")
+    EXPECT_EQ(Quillworks::ResourcePart("\\x\\resources\\a\\Resources\\b.wav"), "\\resources\\a\\Resources\\b.wav")
         << "lower case is looked for first";
-    EXPECT_EQ(JukeBox::ResourcePart("\\x\\resources\\a\\b.wav"), "\\resources\\a\\b.wav");
-    EXPECT_EQ(JukeBox::ResourcePart("/tmp/a.wav"), "");
+    EXPECT_EQ(Quillworks::ResourcePart("\\x\\resources\\a\\b.wav"), "\\resources\\a\\b.wav");
+    EXPECT_EQ(Quillworks::ResourcePart("/tmp/a.wav"), "");
 
     // A track saved from outside the resources is an empty path and is
     // skipped; a path that leaves them fails the load.
