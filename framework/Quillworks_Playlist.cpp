@@ -39,7 +39,9 @@ bool Playlist::AddTrack(const Core::String& name, int loopCount)
     }
     if (!found)
         return false;
-    m_tracks.push_back({found->GetFileName(), found, loopCount, false});
+    // The record keeps the name it was given, so that what is loaded saves
+    // again as it was.
+    m_tracks.push_back({name, found, loopCount, false});
     return true;
 }
 
