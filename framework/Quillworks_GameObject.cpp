@@ -107,16 +107,16 @@ GameObject::GameObject(const GameObject& other) : Core::Object(other), m_node(ne
     m_scriptFile = other.m_scriptFile;
     m_scriptStarted = other.m_scriptStarted;
 
-    if (EngineAccess* game = EngineAccess::GetCurrent()) {
-        if (other.m_collisionId != 0 && game->GetCollisionEngine()) {
-            m_collisionId = game->GetCollisionEngine()->CloneObject(other.m_collisionId, m_position, this);
-            // The copy starts at rest where it is placed, not sweeping from the source's pose.
-            if (Collision2D::DynamicObject* object = GetCollisionObject())
-                object->ResetMotion();
-        }
-        if (other.m_physicsId != 0 && game->GetPhysicsEngine())
-            m_physicsId = game->GetPhysicsEngine()->CloneRigidBody(other.m_physicsId, this);
+    Collision2D::CollisionEngine* collision = GetGameCollisionEngine();
+    if (other.m_collisionId != 0 && collision) {
+        m_collisionId = collision->CloneObject(other.m_collisionId, m_position, this);
+        // The copy starts at rest where it is placed, not sweeping from the source's pose.
+        if (Collision2D::DynamicObject* object = GetCollisionObject())
+            object->ResetMotion();
     }
+    Physics2D::PhysicsEngine* physics = GetGamePhysicsEngine();
+    if (other.m_physicsId != 0 && physics)
+        m_physicsId = physics->CloneRigidBody(other.m_physicsId, this);
 
     m_scriptSource = other.m_script;
     ScriptHost* host = GetScriptHost();
@@ -212,9 +212,7 @@ void GameObject::RunScript(bool callConstructor)
         return;
     host->SetGlobalObject(m_script, "self", this);
     if (!m_scriptSource || !host->LoadChunk(m_script, m_scriptSource)) {
-        EngineAccess* game = EngineAccess::GetCurrent();
-        const Core::String directory = game ? game->GetDirectory() : Core::String();
-        host->LoadFile(m_script, directory + "\\Resources\\Scripts\\" + m_scriptFile);
+        host->LoadFile(m_script, GetGameDirectory() + "\\Resources\\Scripts\\" + m_scriptFile);
     }
     // Like every hook, not while the body waits.
     if (callConstructor && ScriptReady())

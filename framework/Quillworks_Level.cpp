@@ -265,9 +265,7 @@ void Level::RunScript()
     if (!m_script)
         return;
     host->SetGlobalObject(m_script, "self", this);
-    EngineAccess* game = EngineAccess::GetCurrent();
-    const Core::String directory = game ? game->GetDirectory() : Core::String();
-    host->LoadFile(m_script, directory + "\\Resources\\Scripts\\" + m_scriptFile);
+    host->LoadFile(m_script, GetGameDirectory() + "\\Resources\\Scripts\\" + m_scriptFile);
     // Like every hook, not while the body waits.
     if (!host->IsWaiting(m_script))
         host->CallHook(m_script, "Constructor");

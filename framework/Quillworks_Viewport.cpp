@@ -158,11 +158,8 @@ void Viewport::Load(Core::File* file)
     Set(static_cast<int>(x), static_cast<int>(y), static_cast<int>(width), static_cast<int>(height));
     SetClearColor(color);
     m_background = background;
-    if (!background.empty()) {
-        EngineAccess* game = EngineAccess::GetCurrent();
-        const Core::String directory = game ? game->GetDirectory() : Core::String();
-        SetBackground(directory + "\\Resources\\Viewports Backgrounds\\" + levelName + "\\" + background);
-    }
+    if (!background.empty())
+        SetBackground(GetGameDirectory() + "\\Resources\\Viewports Backgrounds\\" + levelName + "\\" + background);
 }
 
 } // namespace Quillworks
