@@ -8,6 +8,7 @@
 #include "framework/Quillworks_Camera.h"
 #include "framework/Quillworks_EngineAccess.h"
 #include "framework/Quillworks_ScriptHost.h"
+#include "framework/Quillworks_SoundEngineAccess.h"
 #include "framework/Quillworks_Sprite.h"
 #include "math/Math_Vector3D.h"
 #include "sound/Sound_SoundEngine.h"
@@ -168,9 +169,9 @@ void Level::Update(float dt)
     }
     // A listener camera in no layer has no depth to give: the listener stays.
     Camera* listener = Camera::GetActiveListener();
-    EngineAccess* game = EngineAccess::GetCurrent();
-    if (listener && listener->GetLayer() && game && game->GetSoundEngine())
-        game->GetSoundEngine()->SetListenerPosition(
+    ::Sound::SoundEngine* sound = GetFrameworkSoundEngine();
+    if (listener && listener->GetLayer() && sound)
+        sound->SetListenerPosition(
             Math::Vector3D(listener->GetPositionX(), listener->GetPositionY(), listener->GetLayer()->GetZOrder()));
     if (m_jukeBox)
         m_jukeBox->Update(dt);
