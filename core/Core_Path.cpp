@@ -79,7 +79,7 @@ bool IsPlainName(std::string_view name)
 {
     if (name.empty() || name == "." || name == "..")
         return false;
-    return name.find_first_of(std::string_view("\\/:\0", 4)) == std::string_view::npos;
+    return name.find_first_of(std::string_view("\\/\0", 3)) == std::string_view::npos;
 }
 
 bool IsPlainRelativePath(std::string_view path)

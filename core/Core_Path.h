@@ -14,7 +14,8 @@ std::string ToNativePath(const std::string& path);
 
 // A name read from a file or sent by a peer, about to be joined to a
 // folder: one path component only, so it cannot reach outside that folder.
-// Not empty, not "." or "..", no '\\' or '/', no ':' (a drive) and no NUL.
+// Not empty, not "." or "..", no '\\' or '/' and no NUL. ':' names no drive
+// here, so it is a character like any other.
 bool IsPlainName(std::string_view name);
 // Plain names joined by '\\' or '/': a path that stays below the folder it
 // is joined to.

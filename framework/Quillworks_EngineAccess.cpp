@@ -28,4 +28,10 @@ Physics2D::PhysicsEngine* GetGamePhysicsEngine()
     return game ? game->GetPhysicsEngine() : nullptr;
 }
 
+Core::String GetGameDirectory()
+{
+    EngineAccess* game = EngineAccess::GetCurrent();
+    return game ? game->GetDirectory() : Core::String();
+}
+
 } // namespace Quillworks

@@ -1,7 +1,7 @@
 #pragma once
 #include "core/Core_String.h"
 
-#include <vector>
+#include <cstddef>
 
 namespace Sound {
 class SoundEngine;
@@ -47,7 +47,9 @@ public:
     virtual Input::Keyboard* GetKeyboard() const = 0;
     virtual Input::Mouse* GetMouse() const = 0;
     virtual Core::String GetDirectory() const = 0;
-    virtual std::vector<Collision2D::CollisionActor*> GetCollisionAssets() const = 0;
+    virtual std::size_t GetCollisionAssetCount() const = 0;
+    // `index` below the count.
+    virtual Collision2D::CollisionActor* GetCollisionAsset(std::size_t index) const = 0;
     // Empty, and null, without a current level.
     virtual Core::String GetCurrentLevelName() const = 0;
     virtual Viewport* GetCurrentLevelViewport(unsigned int index) const = 0;
@@ -59,5 +61,7 @@ protected:
 // The running game's collision and physics engines; null without a game.
 Collision2D::CollisionEngine* GetGameCollisionEngine();
 Physics2D::PhysicsEngine* GetGamePhysicsEngine();
+// The running game's directory; empty without a game.
+Core::String GetGameDirectory();
 
 } // namespace Quillworks

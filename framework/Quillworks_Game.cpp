@@ -31,9 +31,10 @@ public:
     Input::Keyboard* GetKeyboard() const override { return g_game->GetKeyboard().Get(); }
     Input::Mouse* GetMouse() const override { return g_game->GetMouse().Get(); }
     Core::String GetDirectory() const override { return g_game->GetDirectory(); }
-    std::vector<Collision2D::CollisionActor*> GetCollisionAssets() const override
+    std::size_t GetCollisionAssetCount() const override { return g_game->GetCollisionAssetCount(); }
+    Collision2D::CollisionActor* GetCollisionAsset(std::size_t index) const override
     {
-        return g_game->GetCollisionAssets();
+        return g_game->GetCollisionAsset(index);
     }
     Core::String GetCurrentLevelName() const override
     {

@@ -106,6 +106,9 @@ public:
     // The game owns the actor from then on; sprites refer to it by index.
     void AddCollisionAssets(Collision2D::CollisionActor* actor);
     std::vector<Collision2D::CollisionActor*> GetCollisionAssets() const { return m_collisionAssets; }
+    // One actor without copying the list: how a loaded sprite finds its own.
+    std::size_t GetCollisionAssetCount() const { return m_collisionAssets.size(); }
+    Collision2D::CollisionActor* GetCollisionAsset(std::size_t index) const { return m_collisionAssets[index]; }
     void FreeCollisionAssets();
     // Takes one reference; released at shutdown.
     void AddManagedObject(Core::Object* object, const Core::String& name);

@@ -4,7 +4,7 @@
 #include "framework/Quillworks_EngineAccess.h"
 #include "collision/Collision_CollisionEngine.h"
 #include "collision/dynamic/Collision_DynamicObject.h"
-#include "framework/Quillworks_ObjectContainer.h"
+#include "framework/Quillworks_Layer.h"
 #include "framework/Quillworks_QuillComponentManager.h"
 #include "physics/Physics_PhysicsEngine.h"
 #include "framework/Quillworks_ScriptHost.h"
@@ -51,7 +51,6 @@ void GameObject::InitialiseDefaults()
     m_center = Math::Point2D(0.0f, 0.0f);
     m_rotation = 0.0f;
     m_mountSupport = nullptr;
-    m_layer = nullptr;
     m_container = nullptr;
     m_scaleX = 1.0f;
     m_scaleY = 1.0f;
@@ -108,16 +107,16 @@ GameObject::GameObject(const GameObject& other) : Core::Object(other), m_node(ne
     m_scriptFile = other.m_scriptFile;
     m_scriptStarted = other.m_scriptStarted;
 
-    if (EngineAccess* game = EngineAccess::GetCurrent()) {
-        if (other.m_collisionId != 0 && game->GetCollisionEngine()) {
-            m_collisionId = game->GetCollisionEngine()->CloneObject(other.m_collisionId, m_position, this);
-            // The copy starts at rest where it is placed, not sweeping from the source's pose.
-            if (Collision2D::DynamicObject* object = GetCollisionObject())
-                object->ResetMotion();
-        }
-        if (other.m_physicsId != 0 && game->GetPhysicsEngine())
-            m_physicsId = game->GetPhysicsEngine()->CloneRigidBody(other.m_physicsId, this);
+    Collision2D::CollisionEngine* collision = GetGameCollisionEngine();
+    if (other.m_collisionId != 0 && collision) {
+        m_collisionId = collision->CloneObject(other.m_collisionId, m_position, this);
+        // The copy starts at rest where it is placed, not sweeping from the source's pose.
+        if (Collision2D::DynamicObject* object = GetCollisionObject())
+            object->ResetMotion();
     }
+    Physics2D::PhysicsEngine* physics = GetGamePhysicsEngine();
+    if (other.m_physicsId != 0 && physics)
+        m_physicsId = physics->CloneRigidBody(other.m_physicsId, this);
 
     m_scriptSource = other.m_script;
     ScriptHost* host = GetScriptHost();
@@ -213,9 +212,7 @@ void GameObject::RunScript(bool callConstructor)
         return;
     host->SetGlobalObject(m_script, "self", this);
     if (!m_scriptSource || !host->LoadChunk(m_script, m_scriptSource)) {
-        EngineAccess* game = EngineAccess::GetCurrent();
-        const Core::String directory = game ? game->GetDirectory() : Core::String();
-        host->LoadFile(m_script, directory + "\\Resources\\Scripts\\" + m_scriptFile);
+        host->LoadFile(m_script, GetGameDirectory() + "\\Resources\\Scripts\\" + m_scriptFile);
     }
     // Like every hook, not while the body waits.
     if (callConstructor && ScriptReady())
@@ -240,6 +237,16 @@ void GameObject::OnEnd()
 }
 
 // ---- identity and lifecycle ----
+
+Layer* GameObject::GetLayer() const
+{
+    return static_cast<Layer*>(m_container);
+}
+
+void GameObject::SetLayer(Layer* layer)
+{
+    m_container = layer;
+}
 
 void GameObject::SetName(const Core::String& name)
 {
@@ -266,7 +273,6 @@ void GameObject::ReleaseObject()
 {
     if (m_releaseDone)
         return;
-    m_layer = nullptr;
     m_container = nullptr;
     m_released = true;
     DetachMounts();

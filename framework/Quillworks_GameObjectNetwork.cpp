@@ -6,7 +6,6 @@
 #include "framework/Quillworks_GameObject.h"
 #include "framework/Quillworks_Layer.h"
 #include "framework/Quillworks_NetworkLayer.h"
-#include "framework/Quillworks_SavedPath.h"
 #include "framework/Quillworks_ScriptHost.h"
 
 namespace Quillworks {
@@ -79,7 +78,7 @@ void GameObject::Save(Core::File* file)
     for (GameObject* mounted : m_mounts)
         f.WriteObject(mounted);
     f.WriteObject(m_mountSupport);
-    f.WriteObject(m_layer);
+    f.WriteObject(GetLayer());
     f << m_name << m_scaleX << m_scaleY << m_opacity << m_color << GetVisible();
     f << m_lifeTime << m_age << m_zOrder;
     f << m_id << static_cast<int>(m_collisionId) << static_cast<int>(m_physicsId);
@@ -114,8 +113,7 @@ void GameObject::Load(Core::File* file)
         if ((mounted->m_mountSupport && mounted->m_mountSupport != this) || !Mount(mounted))
             f.MarkFailed();
     f.ReadObjectAs<GameObject>();
-    m_layer = f.ReadObjectAs<Layer>();
-    m_container = m_layer;
+    SetLayer(f.ReadObjectAs<Layer>());
     bool visible = true;
     int collisionId = 0;
     int physicsId = 0;
@@ -124,7 +122,7 @@ void GameObject::Load(Core::File* file)
     f >> m_id >> collisionId >> physicsId;
     f >> m_released >> m_destroyRequested >> m_transformEnabled >> m_releaseDone;
     f >> m_scriptEnabled >> m_scriptFile >> m_scriptCopied >> m_scriptStarted;
-    if (!m_scriptFile.empty() && !IsNameBelowFolder(m_scriptFile))
+    if (!m_scriptFile.empty() && !Core::IsPlainName(m_scriptFile))
         f.MarkFailed();
     ManagedBlock block;
     if (m_scriptEnabled && m_scriptStarted && !f.Failed())
@@ -175,7 +173,7 @@ void GameObject::NetworkLoad(Core::File* file)
         f >> owner >> id;
     f >> m_scriptEnabled >> m_scriptFile >> m_scriptCopied >> m_scriptStarted;
     // A peer names only a plain file inside the scripts folder.
-    if (!m_scriptFile.empty() && !IsNameBelowFolder(m_scriptFile))
+    if (!m_scriptFile.empty() && !Core::IsPlainName(m_scriptFile))
         f.MarkFailed();
     if (f.Failed())
         return;
@@ -227,7 +225,7 @@ void GameObject::NetworkSyncReceive(Core::File* file)
     Core::String scriptFile;
     if (scriptEnabled && senderStarted)
         f >> scriptFile;
-    if (scriptEnabled && senderStarted && !IsNameBelowFolder(scriptFile))
+    if (scriptEnabled && senderStarted && !Core::IsPlainName(scriptFile))
         f.MarkFailed();
     if (f.Failed())
         return;

@@ -1,6 +1,5 @@
 #include "framework/Quillworks_JukeBox.h"
 
-#include "core/Core_Path.h"
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
 #include "core/Core_Random.h"
@@ -20,6 +19,17 @@ namespace {
 // Bounds the shuffle's redraws; the first unplayed track is taken after.
 const int kMaxShuffleDraws = 100000;
 const char* const kDefaultPlaylist = "Default";
+
+// Whether a playlist's record named `name` stands for the track loaded from
+// `path`: the same path, or the same file under the resources folder as a
+// save named it.
+bool NamesTrack(const Core::String& name, const Core::String& path)
+{
+    if (name == path)
+        return true;
+    const Core::String part = ResourcePart(name);
+    return !part.empty() && part == ResourcePart(path);
+}
 } // namespace
 
 JukeBox::JukeBox()
@@ -84,7 +94,7 @@ void JukeBox::LoadTrackSounds(::Sound::SoundEngine* engine)
         m_tracks[i] = sound;
         for (Core::Pointer<Playlist>& playlist : m_playlists)
             for (Playlist::Track& track : playlist->GetTracks())
-                if (track.sound == old && track.name == m_trackPaths[i])
+                if (track.sound == old && NamesTrack(track.name, m_trackPaths[i]))
                     track.sound = sound;
     }
 }

@@ -7,8 +7,8 @@
 #include "engine/Engine_SceneGraph.h"
 #include "framework/Quillworks_Camera.h"
 #include "framework/Quillworks_EngineAccess.h"
-#include "framework/Quillworks_SavedPath.h"
 #include "framework/Quillworks_ScriptHost.h"
+#include "framework/Quillworks_SoundEngineAccess.h"
 #include "framework/Quillworks_Sprite.h"
 #include "math/Math_Vector3D.h"
 #include "sound/Sound_SoundEngine.h"
@@ -169,9 +169,9 @@ void Level::Update(float dt)
     }
     // A listener camera in no layer has no depth to give: the listener stays.
     Camera* listener = Camera::GetActiveListener();
-    EngineAccess* game = EngineAccess::GetCurrent();
-    if (listener && listener->GetLayer() && game && game->GetSoundEngine())
-        game->GetSoundEngine()->SetListenerPosition(
+    ::Sound::SoundEngine* sound = GetFrameworkSoundEngine();
+    if (listener && listener->GetLayer() && sound)
+        sound->SetListenerPosition(
             Math::Vector3D(listener->GetPositionX(), listener->GetPositionY(), listener->GetLayer()->GetZOrder()));
     if (m_jukeBox)
         m_jukeBox->Update(dt);
@@ -266,9 +266,7 @@ void Level::RunScript()
     if (!m_script)
         return;
     host->SetGlobalObject(m_script, "self", this);
-    EngineAccess* game = EngineAccess::GetCurrent();
-    const Core::String directory = game ? game->GetDirectory() : Core::String();
-    host->LoadFile(m_script, directory + "\\Resources\\Scripts\\" + m_scriptFile);
+    host->LoadFile(m_script, GetGameDirectory() + "\\Resources\\Scripts\\" + m_scriptFile);
     // Like every hook, not while the body waits.
     if (!host->IsWaiting(m_script))
         host->CallHook(m_script, "Constructor");
@@ -318,7 +316,7 @@ void Level::Load(Core::File* file)
     f >> m_clearColor >> m_name;
     m_jukeBox = f.ReadObjectAs<JukeBox>();
     f >> m_cleanedUp >> m_clearBackBuffer >> m_scriptFile;
-    if (!m_scriptFile.empty() && !IsNameBelowFolder(m_scriptFile))
+    if (!m_scriptFile.empty() && !Core::IsPlainName(m_scriptFile))
         f.MarkFailed();
     if (f.Failed())
         return;

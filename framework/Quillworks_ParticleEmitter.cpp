@@ -5,7 +5,6 @@
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
 #include "core/Core_MemoryFile.h"
-#include "framework/Quillworks_SavedPath.h"
 #include "framework/Quillworks_ScriptHost.h"
 #include "pal/PAL_Executable.h"
 
@@ -153,7 +152,7 @@ void ParticleEmitter::Load(Core::File* file)
 {
     *file >> m_scriptEnabled >> m_scriptFile >> m_scriptCopied >> m_scriptStarted;
     m_scriptSource = nullptr;
-    if (!m_scriptFile.empty() && !IsNameBelowFolder(m_scriptFile))
+    if (!m_scriptFile.empty() && !Core::IsPlainName(m_scriptFile))
         file->MarkFailed();
     if (file->Failed() || !m_scriptEnabled || !m_scriptStarted)
         return;

@@ -29,10 +29,7 @@ int GetPositionAndDirection(lua_State* L)
 
 int Clone(lua_State* L)
 {
-    Core::Object* clone = Self<ParticleEmitter>(L)->Clone();
-    if (!clone)
-        return 0;
-    Math::PushScriptClone(L, clone);
+    Math::PushScriptClone(L, Self<ParticleEmitter>(L)->Clone());
     return 1;
 }
 

@@ -5,7 +5,6 @@
 #include "core/Core_File.h"
 #include "framework/Quillworks_Camera.h"
 #include "framework/Quillworks_EngineAccess.h"
-#include "framework/Quillworks_SavedPath.h"
 #include "framework/Quillworks_Viewport.h"
 #include "math/Math_Frustum.h"
 #include "pal/PAL_Executable.h"
@@ -156,7 +155,7 @@ void ParticleSystemBase::Load(Core::File* file)
     *file >> name;
     // The name is joined to the particle textures' folder: a plain file name
     // only (an empty one draws the blank texture).
-    if (!name.empty() && !IsNameBelowFolder(name))
+    if (!name.empty() && !Core::IsPlainName(name))
         file->MarkFailed();
     std::uint32_t count = 0;
     if (!file->ReadCount(count, kRecordBytes))

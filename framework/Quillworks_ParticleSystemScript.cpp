@@ -2,10 +2,10 @@
 // coordinate space and culling of the base, then the emission settings.
 // The game object's methods stand in the same table, registered with the
 // game object's.
+#include "framework/Quillworks_ObjectScriptMethods.h"
 #include "framework/Quillworks_ParticleSystem.h"
 #include "framework/Quillworks_SceneScriptTables.h"
 #include "framework/Quillworks_Viewport.h"
-#include "math/Math_ScriptClone.h"
 #include "math/Math_ScriptRows.h"
 
 namespace Quillworks {
@@ -50,20 +50,6 @@ int SetEmitter(lua_State* L)
     return 0;
 }
 
-int Clone(lua_State* L)
-{
-    ParticleSystem* self = Self<ParticleSystem>(L);
-    ParticleSystem* clone = static_cast<ParticleSystem*>(self->Clone());
-    // A clone given a script of its own runs the original's chunk, without
-    // "Constructor".
-    if (!clone)
-        return 0;
-    if (clone->GetScript())
-        clone->RunScript(false);
-    Math::PushScriptClone(L, clone);
-    return 1;
-}
-
 const luaL_Reg kMethods[] = {
     {"SetSrcBlendFactor", OnNode<Method<&ParticleSystemBase::SetSrcBlendFactor>>},
     {"GetSrcBlendFactor", OnNode<Method<&ParticleSystemBase::GetSrcBlendFactor>>},
@@ -101,7 +87,7 @@ const luaL_Reg kMethods[] = {
     {"SetParticleDirection", Method<&ParticleSystem::SetParticleDirection>},
     {"GetParticleDirection", Method<&ParticleSystem::GetParticleDirection>},
     {"Reset", Method<&ParticleSystem::Reset>},
-    {"Clone", Clone},
+    {"Clone", CloneScriptMethod},
     {"WarmUp", Method<&ParticleSystem::WarmUp>},
     {nullptr, nullptr},
 };

@@ -2,6 +2,7 @@
 
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
+#include "framework/Quillworks_SavedPath.h"
 #include "framework/Quillworks_TrackSource.h"
 #include "sound/Sound_SoundData.h"
 
@@ -30,15 +31,17 @@ bool Playlist::AddTrack(const Core::String& name, int loopCount)
     // A playlist read from a save names its tracks by the path they had
     // when it was written; the juke box loads them again under this game's
     // directory, so the part from the resources folder on must do.
-    const Core::String part = TrackSource::ResourcePart(name);
+    const Core::String part = ResourcePart(name);
     for (unsigned int i = 0; i < m_owner->GetTrackCount() && !found && !part.empty(); ++i) {
         ::Sound::SoundData* sound = m_owner->GetTrackSound(i);
-        if (sound && TrackSource::ResourcePart(sound->GetFileName()) == part)
+        if (sound && ResourcePart(sound->GetFileName()) == part)
             found = sound;
     }
     if (!found)
         return false;
-    m_tracks.push_back({found->GetFileName(), found, loopCount, false});
+    // The record keeps the name it was given, so that what is loaded saves
+    // again as it was.
+    m_tracks.push_back({name, found, loopCount, false});
     return true;
 }
 

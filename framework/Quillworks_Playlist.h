@@ -18,7 +18,8 @@ class TrackSource;
 class Playlist : public Core::Object {
 public:
     struct Track {
-        // The file name of the loaded sound (the path it was loaded from).
+        // The name the track was added by: the file name of the loaded sound
+        // (the path it was loaded from), or as a save wrote it.
         Core::String name;
         ::Sound::SoundData* sound;
         int loopCount;

@@ -8,28 +8,25 @@
 
 namespace Quillworks {
 
-namespace {
-
-// ':' names no drive below a folder, so it counts as any other character.
-std::string WithoutColons(std::string_view name)
-{
-    std::string plain(name);
-    std::replace(plain.begin(), plain.end(), ':', '_');
-    return plain;
-}
-
-} // namespace
-
-bool IsNameBelowFolder(const Core::String& name)
-{
-    return Core::IsPlainName(WithoutColons(name));
-}
-
 bool IsResourcesPath(const Core::String& path)
 {
     if (path.compare(0, 11, "\\Resources\\") != 0 && path.compare(0, 11, "\\resources\\") != 0)
         return false;
-    return Core::IsPlainRelativePath(WithoutColons(std::string_view(path).substr(1)));
+    return Core::IsPlainRelativePath(std::string_view(path).substr(1));
+}
+
+Core::String ResourcePart(const Core::String& fileName)
+{
+    // Paths come in the engine's form and in the native one: either
+    // separator counts, and the part kept uses the engine's.
+    std::string path(fileName.data(), fileName.size());
+    std::replace(path.begin(), path.end(), '/', '\\');
+    std::size_t at = path.rfind("\\resources");
+    if (at == std::string::npos)
+        at = path.rfind("\\Resources");
+    if (at == std::string::npos)
+        return Core::String();
+    return Core::String(path.substr(at));
 }
 
 Core::String ScriptResourcePath(const Core::String& directory, const Core::String& path, const char* folder)

@@ -5,7 +5,6 @@
 #include "core/Core_File.h"
 #include "framework/Quillworks_Camera.h"
 #include "framework/Quillworks_Layer.h"
-#include "framework/Quillworks_SavedPath.h"
 #include "framework/Quillworks_ScriptHost.h"
 #include "framework/Quillworks_SoundEngineAccess.h"
 #include "math/Math_Vector3D.h"
@@ -256,7 +255,7 @@ void Sound::Load(Core::File* file)
     bool loadWhole = false, looping = false, playing = false;
     *file >> name >> mode >> split >> loadWhole >> volume >> pitch >> intensity >> looping >> playing;
     // The name is joined to the sounds folder: a plain file name only.
-    if (!name.empty() && !IsNameBelowFolder(name))
+    if (!name.empty() && !Core::IsPlainName(name))
         file->MarkFailed();
     if (file->Failed())
         return;

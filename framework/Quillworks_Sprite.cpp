@@ -43,12 +43,6 @@ Sprite::Animations OneAnimation(const Core::Pointer<SpriteAnimation>& animation)
     return Sprite::Animations(1, animation);
 }
 
-Core::String GameDirectory()
-{
-    EngineAccess* game = EngineAccess::GetCurrent();
-    return game ? game->GetDirectory() : Core::String();
-}
-
 // Reads an i32 count that the bytes left can hold, `minElementBytes` each.
 bool ReadBoundedCount(Core::File* file, int& count, std::size_t minElementBytes)
 {
@@ -299,10 +293,8 @@ bool Sprite::IsHUDObject() const { return m_sprite && m_sprite->IsHUDObject(); }
 void Sprite::Update(float dt)
 {
     if (GetCollisionId() != 0) {
-        EngineAccess* game = EngineAccess::GetCurrent();
-        Collision2D::DynamicObjectBase* object =
-            game && game->GetCollisionEngine() ? game->GetCollisionEngine()->GetDynamicObject(GetCollisionId())
-                                               : nullptr;
+        Collision2D::CollisionEngine* collision = GetGameCollisionEngine();
+        Collision2D::DynamicObjectBase* object = collision ? collision->GetDynamicObject(GetCollisionId()) : nullptr;
         // The collision shapes follow the frame being drawn and its flips.
         if (object && m_sprite)
             object->SetCurrentCollisionFrame(m_sprite->GetCurrentAnimationIndex(), m_sprite->GetCurrentFrameIndex(),
@@ -469,7 +461,7 @@ void Sprite::Load(Core::File* file)
 
     int animationCount = 0;
     ReadBoundedCount(file, animationCount, 1);
-    Engine::RenderingApplication::SetTextureFolder(GameDirectory() + "\\Resources\\Animations");
+    Engine::RenderingApplication::SetTextureFolder(GetGameDirectory() + "\\Resources\\Animations");
     std::vector<Core::Pointer<Engine::SpriteAnimation>> animations;
     for (int i = 0; i < animationCount && !file->Failed(); ++i)
         if (Engine::SpriteAnimation* animation = file->ReadObjectAs<Engine::SpriteAnimation>())
@@ -506,14 +498,14 @@ void Sprite::Load(Core::File* file)
     m_collisionActorIndex = static_cast<int>(actorIndex);
     if (m_collisionActorIndex != -1) {
         EngineAccess* game = EngineAccess::GetCurrent();
-        const std::size_t actors = game ? game->GetCollisionAssets().size() : 0;
+        const std::size_t actors = game ? game->GetCollisionAssetCount() : 0;
         if (m_collisionActorIndex < 0 || static_cast<std::size_t>(m_collisionActorIndex) >= actors) {
             // The file names an actor the game does not have.
             m_collisionActorIndex = -1;
             file->MarkFailed();
         } else if (Collision2D::DynamicObject* object = GetCollisionObject()) {
             object->SetOwner(this);
-            object->AddCollisionData(game->GetCollisionAssets()[static_cast<std::size_t>(m_collisionActorIndex)],
+            object->AddCollisionData(game->GetCollisionAsset(static_cast<std::size_t>(m_collisionActorIndex)),
                                      static_cast<uint32_t>(GetCurrentAnimationIndex()),
                                      static_cast<uint32_t>(GetCurrentFrameIndex()));
         }

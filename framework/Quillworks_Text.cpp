@@ -104,10 +104,8 @@ void Text::Load(Core::File* file)
         return;
     SetText(text);
     Core::String path;
-    if (!fontName.empty()) {
-        EngineAccess* game = EngineAccess::GetCurrent();
-        path = (game ? game->GetDirectory() : Core::String()) + "\\Resources\\Fonts\\" + fontName + "\\" + fontName;
-    }
+    if (!fontName.empty())
+        path = GetGameDirectory() + "\\Resources\\Fonts\\" + fontName + "\\" + fontName;
     if (m_text)
         m_text->SetFont(Engine::GetBitmapFont(path));
     SetVisible(GetVisible());

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/Core_Object.h"
-#include "core/Core_String.h"
 
 namespace Sound {
 class SoundData;
@@ -15,11 +14,6 @@ class TrackSource : public Core::Object {
 public:
     virtual unsigned int GetTrackCount() const = 0;
     virtual ::Sound::SoundData* GetTrackSound(unsigned int index) const = 0;
-
-    // The part of a loaded file name that a save keeps: from the last
-    // "\resources", else the last "\Resources", else nothing; either
-    // separator counts, and the part kept has backslashes.
-    static Core::String ResourcePart(const Core::String& fileName);
 };
 
 } // namespace Quillworks

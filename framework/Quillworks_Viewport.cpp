@@ -6,11 +6,8 @@
 #include "engine/Engine_SceneGraph.h"
 #include "framework/Quillworks_Camera.h"
 #include "framework/Quillworks_EngineAccess.h"
-#include "framework/Quillworks_SavedPath.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <string>
 
 namespace Quillworks {
 
@@ -154,18 +151,15 @@ void Viewport::Load(Core::File* file)
     f >> levelName >> background;
     // Names from a file are joined into a path: only plain names count.
     if (!background.empty() &&
-        (!IsNameBelowFolder(background) || (!levelName.empty() && !IsNameBelowFolder(levelName))))
+        (!Core::IsPlainName(background) || (!levelName.empty() && !Core::IsPlainName(levelName))))
         f.MarkFailed();
     if (f.Failed())
         return;
     Set(static_cast<int>(x), static_cast<int>(y), static_cast<int>(width), static_cast<int>(height));
     SetClearColor(color);
     m_background = background;
-    if (!background.empty()) {
-        EngineAccess* game = EngineAccess::GetCurrent();
-        const Core::String directory = game ? game->GetDirectory() : Core::String();
-        SetBackground(directory + "\\Resources\\Viewports Backgrounds\\" + levelName + "\\" + background);
-    }
+    if (!background.empty())
+        SetBackground(GetGameDirectory() + "\\Resources\\Viewports Backgrounds\\" + levelName + "\\" + background);
 }
 
 } // namespace Quillworks

@@ -8,7 +8,7 @@
 // of chasing with the target within 500 units they play their special
 // animation and fire 100 aimed lasers; the second boss first fires a spiral
 // of 100 lasers on a cool-down of its own. Without the spiral the second
-// cool-down simply never runs out. `Self` brings its Kind and builder.
+// cool-down simply never runs out.
 class LaserBoss : public Boss {
 public:
     struct Kind {

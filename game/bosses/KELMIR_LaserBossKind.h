@@ -2,7 +2,8 @@
 #include "game/bosses/KELMIR_LaserBoss.h"
 #include "game/KELMIR_MachineKind.h"
 
-// Machine "AI", saving and copying for one concrete laser boss.
+// Machine "AI", saving and copying for one concrete laser boss. `Self`
+// brings its Kind and builder.
 template <class Self>
 class LaserBossKind : public MachineKind<Self, LaserBoss> {
 public:

@@ -29,7 +29,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <utility>
 
 struct MyLevelFactory::LevelSetup {
     const char* name;
@@ -71,10 +73,35 @@ Core::String Directory()
 // is neither decoded nor made a texture.
 bool LeftUnloaded(int level, const Content::SpriteSpec& spec)
 {
-    if (level != MyLevelFactory::Level0 || std::string(spec.name) != "tutorial_background")
+    if (level != MyLevelFactory::Level0 || std::strcmp(spec.name, "tutorial_background") != 0)
         return false;
     const GameRecord* record = Actors::RunningRecord();
     return record && !record->tutorial;
+}
+
+bool NoneLeftUnloaded(int, const Content::SpriteSpec&)
+{
+    return false;
+}
+
+// The engine paths of the pictures of a level's sprites, each once, in the
+// order the level loads them; the sprites `skip` names are passed over.
+std::vector<std::string> SpritePicturesBut(int level, bool (*skip)(int, const Content::SpriteSpec&))
+{
+    std::vector<std::string> files;
+    for (int index = 0; level >= 0 && level < MyLevelFactory::LevelCount && index < 3; ++index) {
+        const Content::LayerSpec layer = Content::Layer(level, index);
+        for (int i = 0; i < layer.spriteCount; ++i) {
+            if (skip(level, layer.sprites[i]))
+                continue;
+            for (int a = 0; a < layer.sprites[i].animationCount; ++a) {
+                std::string file = AnimationPicture(layer.sprites[i].animations[a].image);
+                if (std::find(files.begin(), files.end(), file) == files.end())
+                    files.push_back(std::move(file));
+            }
+        }
+    }
+    return files;
 }
 
 // The full paths of the pictures a level's textures are made from, in about
@@ -88,17 +115,8 @@ std::vector<std::string> LevelPictures(int level)
             pictures.push_back(std::string("\\Resources\\Fonts\\") + layer.texts[t].font + "\\" +
                                layer.texts[t].font + ".png");
     }
-    std::vector<std::string> skipped;
-    for (int i = 0; i < 3; ++i) {
-        const Content::LayerSpec layer = Content::Layer(level, i);
-        for (int s = 0; s < layer.spriteCount; ++s)
-            if (LeftUnloaded(level, layer.sprites[s]))
-                for (int a = 0; a < layer.sprites[s].animationCount; ++a)
-                    skipped.push_back(AnimationPicture(layer.sprites[s].animations[a].image));
-    }
-    for (const std::string& picture : MyLevelFactory::SpritePictures(level))
-        if (std::find(skipped.begin(), skipped.end(), picture) == skipped.end())
-            pictures.push_back(picture);
+    for (std::string& picture : SpritePicturesBut(level, &LeftUnloaded))
+        pictures.push_back(std::move(picture));
     for (int i = 0; i < 3; ++i) {
         const Content::LayerSpec layer = Content::Layer(level, i);
         for (int p = 0; p < layer.particleCount; ++p)
@@ -133,17 +151,7 @@ const char* MyLevelFactory::MusicFile(int level)
 
 std::vector<std::string> MyLevelFactory::SpritePictures(int level)
 {
-    std::vector<std::string> files;
-    for (int index = 0; level >= 0 && level < LevelCount && index < 3; ++index) {
-        const Content::LayerSpec layer = Content::Layer(level, index);
-        for (int i = 0; i < layer.spriteCount; ++i)
-            for (int a = 0; a < layer.sprites[i].animationCount; ++a) {
-                const std::string file = AnimationPicture(layer.sprites[i].animations[a].image);
-                if (std::find(files.begin(), files.end(), file) == files.end())
-                    files.push_back(file);
-            }
-    }
-    return files;
+    return SpritePicturesBut(level, &NoneLeftUnloaded);
 }
 
 MyLevelFactory::MyLevelFactory() : m_camera(nullptr), m_viewport(nullptr)

@@ -111,6 +111,5 @@ void CharSelectClass::UpdateFade()
         --fadeTimer;
         return;
     }
-    if (record)
-        LevelChange::GoTo("level0");
+    LevelChange::GoTo("level0");
 }

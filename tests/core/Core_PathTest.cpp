@@ -62,7 +62,7 @@ TEST_F(PathTest, RelativePathsResolveFromTheWorkingDirectory)
 
 } // namespace
 
-TEST(PlainName, OnlyOneComponentWithoutDriveOrParent)
+TEST(PlainName, OnlyOneComponentWithoutParent)
 {
     const struct {
         std::string name;
@@ -71,7 +71,7 @@ TEST(PlainName, OnlyOneComponentWithoutDriveOrParent)
         {"ai.lua", true},          {"my save.sav", true},   {"..lua", true},        {"", false},
         {".", false},              {"..", false},           {"../ai.lua", false},   {"..\\ai.lua", false},
         {"sub/ai.lua", false},     {"sub\\ai.lua", false},  {"\\abs", false},       {"/abs", false},
-        {"C:ai.lua", false},       {"C:", false},           {"ai.lua\\", false},    {std::string("a\0b", 3), false},
+        {"C:ai.lua", true},        {"C:", true},            {"ai.lua\\", false},    {std::string("a\0b", 3), false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Core::IsPlainName(c.name), c.plain) << c.name;
@@ -81,7 +81,7 @@ TEST(PlainName, OnlyOneComponentWithoutDriveOrParent)
     } paths[] = {
         {"Skins\\Gray\\Gray", true}, {"Fonts/A/A", true},     {"a.png", true},          {"", false},
         {"Skins\\..\\..\\x", false}, {"Skins//x", false},     {"Skins\\", false},       {"\\Skins", false},
-        {"C:\\x", false},             {"Skins\\C:x", false},   {"./x", false},
+        {"C:\\x", true},              {"Skins\\C:x", true},    {"./x", false},
     };
     for (const auto& c : paths)
         EXPECT_EQ(Core::IsPlainRelativePath(c.path), c.plain) << c.path;

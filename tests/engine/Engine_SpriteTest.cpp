@@ -217,7 +217,7 @@ TEST(TextureFolder, NamesFromFilesKeepOnlyTheirBaseName)
         {".", ""},
         {"", ""},
         {"a\\b/c.png", "c.png"},
-        {"C:hero.png", ""},
+        {"C:hero.png", "C:hero.png"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Engine::SafeBaseName(c.name), Core::String(c.base)) << c.name;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Framework_SaveTwice.h"
 #include "core/Core_MemoryFile.h"
 #include "framework/Quillworks_Game.h"
 #include "framework/Quillworks_GameObject.h"
@@ -179,25 +180,5 @@ protected:
     FakeKeyboard keyboard;
     FakeMouse mouse;
 };
-
-// Saves `object`, loads the bytes into `copy` and saves that again: the load
-// must go through and both saves must match.
-template <class T>
-::testing::AssertionResult SavesAgainTheSame(T& object, T& copy)
-{
-    Core::MemoryFile first;
-    object.Save(&first);
-    Core::MemoryFile in(first.GetBuffer().GetData(), first.GetBuffer().GetSize());
-    copy.Load(&in);
-    if (in.Failed())
-        return ::testing::AssertionFailure() << "the load failed";
-    Core::MemoryFile second;
-    copy.Save(&second);
-    const std::string a(reinterpret_cast<const char*>(first.GetBuffer().GetData()), first.GetBuffer().GetSize());
-    const std::string b(reinterpret_cast<const char*>(second.GetBuffer().GetData()), second.GetBuffer().GetSize());
-    if (a != b)
-        return ::testing::AssertionFailure() << "the second save differs";
-    return ::testing::AssertionSuccess();
-}
 
 } // namespace FrameworkTest

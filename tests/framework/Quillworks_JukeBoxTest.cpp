@@ -1,10 +1,12 @@
 // The juke box's logic on OpenAL's silent device. Time in a track follows
 // the update's dt; the end of a track is made by stopping its voice, so
 // nothing here waits for audio to play.
+#include "Framework_SaveTwice.h"
 #include "framework/Quillworks_JukeBox.h"
 
 #include "core/Core_MemoryFile.h"
 #include "core/Core_Pointer.h"
+#include "framework/Quillworks_SavedPath.h"
 #include "framework/Quillworks_SoundEngineAccess.h"
 #include "pal/PAL_Executable.h"
 #include "sound/Sound_SoundEngine.h"
@@ -373,12 +375,12 @@ TEST_F(JukeBoxTest, SaveThenLoadInAnotherDirectoryKeepsPlaylistsAndState)
 
 TEST_F(JukeBoxTest, SavedTrackPathsStayInsideTheResourcesFolder)
 {
-    EXPECT_EQ(JukeBox::ResourcePart("C:\\Game\\Resources\\JukeBoxes\\JukeBox0\\a.wav"),
+    EXPECT_EQ(Quillworks::ResourcePart("C:\\Game\\Resources\\JukeBoxes\\JukeBox0\\a.wav"),
               "\\Resources\\JukeBoxes\\JukeBox0\\a.wav");
-    EXPECT_EQ(JukeBox::ResourcePart("\\x\\resources\\a\\Resources\\b.wav"), "\\resources\\a\\Resources\\b.wav")
+    EXPECT_EQ(Quillworks::ResourcePart("\\x\\resources\\a\\Resources\\b.wav"), "\\resources\\a\\Resources\\b.wav")
         << "lower case is looked for first";
-    EXPECT_EQ(JukeBox::ResourcePart("\\x\\resources\\a\\b.wav"), "\\resources\\a\\b.wav");
-    EXPECT_EQ(JukeBox::ResourcePart("/tmp/a.wav"), "");
+    EXPECT_EQ(Quillworks::ResourcePart("\\x\\resources\\a\\b.wav"), "\\resources\\a\\b.wav");
+    EXPECT_EQ(Quillworks::ResourcePart("/tmp/a.wav"), "");
 
     // A track saved from outside the resources is an empty path and is
     // skipped; a path that leaves them fails the load.
@@ -406,8 +408,9 @@ TEST_F(JukeBoxTest, SavedTrackPathsStayInsideTheResourcesFolder)
 }
 
 // Whatever path a track was loaded from inside the resources folder, the
-// juke box saves it, loads it, and saves again to the same bytes. Folder and
-// file names may hold spaces and ':'.
+// juke box saves it, loads it, and saves again to the same bytes, its
+// playlist naming the track as it was saved. Folder and file names may hold
+// spaces and ':'.
 TEST_F(JukeBoxTest, SavedTrackNamesLoadAndSaveAgainTheSame)
 {
     namespace fs = std::filesystem;
@@ -415,33 +418,23 @@ TEST_F(JukeBoxTest, SavedTrackNamesLoadAndSaveAgainTheSame)
     const fs::path folder = fs::path(dir) / "Resources" / "JukeBoxes" / "Level 1: night";
     fs::create_directories(folder);
     fs::copy_file(Track("night.wav", 1), folder / "night theme.wav", fs::copy_options::overwrite_existing);
-    // A track named with '/' comes back, but the default playlist then
-    // names it with the engine's separators.
-    const struct {
-        std::string path;
-        bool sameBytes;
-    } cases[] = {
-        {dir + "\\Resources\\JukeBoxes\\JukeBox0\\MenuTheme.wav", true},
-        {dir + "/Resources/JukeBoxes/JukeBox0/MenuTheme.wav", false},
-        {dir + "\\Resources/JukeBoxes\\JukeBox0/MenuTheme.wav", false},
-        {dir + "\\Resources\\JukeBoxes\\Level 1: night\\night theme.wav", true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.path);
-        JukeBox& jb = Make({c.path});
+    for (const std::string& path : {dir + "\\Resources\\JukeBoxes\\JukeBox0\\MenuTheme.wav",
+                                    dir + "/Resources/JukeBoxes/JukeBox0/MenuTheme.wav",
+                                    dir + "\\Resources/JukeBoxes\\JukeBox0/MenuTheme.wav",
+                                    dir + "\\Resources\\JukeBoxes\\Level 1: night\\night theme.wav"}) {
+        SCOPED_TRACE(path);
+        JukeBox& jb = Make({path});
         ASSERT_EQ(jb.GetTrackCount(), 1u);
-        Core::MemoryFile first;
-        jb.Save(&first);
         JukeBox loaded;
-        Core::MemoryFile in(first.GetBuffer().GetData(), first.GetBuffer().GetSize());
-        loaded.Load(&in);
-        EXPECT_FALSE(in.Failed());
+        EXPECT_TRUE(FrameworkTest::SavesAgainTheSame(jb, loaded));
         ASSERT_EQ(loaded.GetTrackCount(), 1u);
-        Core::MemoryFile second;
-        loaded.Save(&second);
-        const std::string a(reinterpret_cast<const char*>(first.GetBuffer().GetData()), first.GetBuffer().GetSize());
-        const std::string b(reinterpret_cast<const char*>(second.GetBuffer().GetData()), second.GetBuffer().GetSize());
-        EXPECT_EQ(c.sameBytes, a == b);
+        ASSERT_EQ(loaded.GetCurrentPlaylist()->GetTrackCount(), 1u);
+        // A level change loads the tracks again; the record, named as saved,
+        // follows its track.
+        engine.StopAll();
+        loaded.Update(0.016f);
+        ASSERT_NE(loaded.GetTrackSound(0), nullptr);
+        EXPECT_EQ(loaded.GetCurrentPlaylist()->GetTrack(0).sound, loaded.GetTrackSound(0));
     }
     fs::remove_all(folder);
 }

@@ -395,18 +395,10 @@ TEST_F(Records, SavedScriptNamesLoadAndSaveAgainTheSame)
             SCOPED_TRACE(std::string(kind.what) + ": " + name);
             Core::Pointer<Core::Object> source(kind.make());
             kind.start(source.Get(), name);
-            Core::MemoryFile first;
-            source->Save(&first);
-            const std::string a(reinterpret_cast<const char*>(first.GetBuffer().GetData()), first.GetBuffer().GetSize());
-            EXPECT_NE(std::string::npos, a.find(name));
             Core::Pointer<Core::Object> copy(kind.make());
-            Core::MemoryFile in = ReadBack(first);
-            copy->Load(&in);
-            EXPECT_FALSE(in.Failed());
-            Core::MemoryFile second;
-            copy->Save(&second);
-            const std::string b(reinterpret_cast<const char*>(second.GetBuffer().GetData()), second.GetBuffer().GetSize());
-            EXPECT_TRUE(a == b);
+            std::string saved;
+            EXPECT_TRUE(SavesAgainTheSame(*source, *copy, &saved));
+            EXPECT_NE(std::string::npos, saved.find(name));
         }
     }
 }

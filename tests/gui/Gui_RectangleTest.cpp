@@ -118,7 +118,7 @@ TEST(GuiPaths, SavedPathsIntoAResourcesFolderMoveOntoThisOne)
         {"Resources\\x.png", ""},
         {"/x/Resources/Skins/../../../etc/passwd", ""},
         {"/x/Resources/Cursors\\..\\..\\secret.png", ""},
-        {"/x/Resources/Skins/C:x.png", ""},
+        {"/x/Resources/Skins/C:x.png", here + "/Skins/C:x.png"},
         {"", ""},
     };
     for (const auto& c : cases)

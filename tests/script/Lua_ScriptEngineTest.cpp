@@ -175,7 +175,7 @@ TEST_F(ScriptEngineTest, ScriptNamesArePlainNamesInsideTheFolder)
     };
     const NameCase cases[] = {
         {"ai.lua", true}, {"", false}, {".", false}, {"..", false}, {"../ai.lua", false},
-        {"sub\\ai.lua", false}, {"sub/ai.lua", false}, {"..lua", true},
+        {"sub\\ai.lua", false}, {"sub/ai.lua", false}, {"..lua", true}, {"Level 1: intro.lua", true},
     };
     for (const NameCase& c : cases) {
         EXPECT_EQ(Lua::ScriptEngine::IsPlainScriptName(c.name), c.plain) << c.name;

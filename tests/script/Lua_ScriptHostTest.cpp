@@ -127,6 +127,16 @@ TEST_F(ScriptedObjects, AScriptMovesItsObjectFrameByFrame)
     EXPECT_TRUE(g_errors.empty());
 }
 
+// Spaces and ':' are characters of a file name like any other.
+TEST_F(ScriptedObjects, ScriptsNamedWithSpacesOrColonsRun)
+{
+    for (const char* name : {"boss fight.lua", "Level 1: intro.lua", "c:ai.lua"}) {
+        GameObject* object = Scripted(Script(name, "self:MoveX(1)"));
+        EXPECT_EQ(object->GetPosition().x, 1.0f) << name;
+    }
+    EXPECT_TRUE(g_errors.empty());
+}
+
 TEST_F(ScriptedObjects, TimeWaitsFollowTheFrameTime)
 {
     // Fixed steps of 1/60 s: the script wakes when its summed time reaches
