@@ -18,12 +18,8 @@ const char kMadeClone[] = "Quillworks.MadeClone";
 // physics registrations and names live in blocks of their own (about 3 KiB
 // for a camera's clone).
 const std::size_t kCloneOverhead = 3 * 1024;
-// Charges are walked for deleted objects once this many more are held, or
-// once this many bytes were charged since the last walk: the charges held
-// then stay within what live clones took at the last walk and those bytes,
-// however many clones are made and deleted in between.
+// Charges are walked for deleted objects once this many more are held.
 const lua_Number kFirstSweep = 64;
-const lua_Number kSweepBytes = 1 << 20;
 
 struct CloneCharge {
     const Core::Object* object;
@@ -63,23 +59,20 @@ int ChargeClone(lua_State* L)
         lua_setfield(L, LUA_REGISTRYINDEX, kCharges);
     }
     const int charges = lua_gettop(L);
-    // The count of charges held, the count at which to sweep and the bytes
-    // charged since the last sweep, kept in the table under 1, 2 and 3.
+    // The count of charges held and the count at which to sweep, kept in
+    // the table under the numbers 1 and 2.
     lua_rawgeti(L, charges, 1);
     lua_rawgeti(L, charges, 2);
-    lua_rawgeti(L, charges, 3);
-    lua_Number held = lua_tonumber(L, -3);
-    lua_Number sweepAt = lua_tonumber(L, -2);
-    lua_Number bytesSince = lua_tonumber(L, -1);
-    lua_pop(L, 3);
-    if (held >= sweepAt || bytesSince >= kSweepBytes) {
+    lua_Number held = lua_tonumber(L, -2);
+    lua_Number sweepAt = lua_tonumber(L, -1);
+    lua_pop(L, 2);
+    if (held >= sweepAt) {
         held = SweepCharges(L);
         sweepAt = held * 2 > kFirstSweep ? held * 2 : kFirstSweep;
-        bytesSince = 0;
     }
     const int size = clone->GetSize();
-    const std::size_t bytes = sizeof(CloneCharge) + kCloneOverhead + static_cast<std::size_t>(size > 0 ? size : 0);
-    CloneCharge* charge = static_cast<CloneCharge*>(lua_newuserdata(L, bytes));
+    CloneCharge* charge = static_cast<CloneCharge*>(
+        lua_newuserdata(L, sizeof(CloneCharge) + kCloneOverhead + static_cast<std::size_t>(size > 0 ? size : 0)));
     charge->object = clone;
     charge->serial = Core::ScriptObjectRegistry::Note(clone);
     lua_pushboolean(L, 1);
@@ -88,8 +81,6 @@ int ChargeClone(lua_State* L)
     lua_rawseti(L, charges, 1);
     lua_pushnumber(L, sweepAt);
     lua_rawseti(L, charges, 2);
-    lua_pushnumber(L, bytesSince + static_cast<lua_Number>(bytes));
-    lua_rawseti(L, charges, 3);
 
     clone->PushToScript(L);
     if (lua_gettop(L) == charges)

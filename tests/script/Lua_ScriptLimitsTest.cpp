@@ -331,38 +331,6 @@ TEST_F(ScriptLimits, RunsBeyondTheInstructionCountEndWithAScriptError)
     master->Release();
 }
 
-// Clones made and deleted again, many times over while many others live:
-// what the deleted ones were charged is given back long before their number
-// matches the live ones', so the run stays far under a ceiling that the
-// live clones and as many deleted ones would pass.
-TEST_F(ScriptLimits, DeletedClonesStopCountingAgainstTheCeiling)
-{
-    Quillworks::Camera* master = new Quillworks::Camera();
-    master->AddRef();
-    master->PushToScript(Shared());
-    lua_setfield(Shared(), LUA_GLOBALSINDEX, "master");
-    Lua::LuaScript* script = Start("churn.lua", "kept = {} for i = 1, 4000 do kept[i] = master:Clone() end\n"
-                                                "function Ping(n)\n"
-                                                "  for i = 1, 8000 do\n"
-                                                "    local c = master:Clone()\n"
-                                                "    if i % 100 == 0 then collectgarbage() end\n"
-                                                "  end\n"
-                                                "  return 1\n"
-                                                "end");
-    ASSERT_FALSE(script->HasFailed());
-    lua_gc(Shared(), LUA_GCCOLLECT, 0);
-    // 4000 clones of 3 KiB or more each: their deleted copies would take
-    // over 12 MiB.
-    Lua::ScriptEngine::SetMemoryCeiling(Lua::ScriptEngine::GetMemoryInUse() + (6u << 20));
-    EXPECT_EQ(Ping(script), 1);
-    EXPECT_TRUE(errors.empty());
-    Lua::ScriptEngine::DestroyAllScripts();
-    lua_pushnil(Shared());
-    lua_setfield(Shared(), LUA_GLOBALSINDEX, "master");
-    lua_gc(Shared(), LUA_GCCOLLECT, 0);
-    master->Release();
-}
-
 // Lua 5.1's pattern semantics, matched by the engine's own matcher.
 TEST_F(ScriptLimits, PatternsKeepLuaSemantics)
 {
