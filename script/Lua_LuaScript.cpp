@@ -297,11 +297,9 @@ void LuaScript::Resume()
     }
     m_pendingState = Running;
     ++m_busy;
-    int status = 0;
-    {
-        ScriptEngine::ThreadScope thread(co);
-        status = lua_resume(co, 0);
-    }
+    lua_State* previous = ScriptEngine::EnterThread(co);
+    const int status = lua_resume(co, 0);
+    ScriptEngine::LeaveThread(previous);
     --m_busy;
     if (status == LUA_YIELD) {
         const bool waitYield = lua_gettop(co) == 1 && lua_touserdata(co, 1) == &g_waitYield;

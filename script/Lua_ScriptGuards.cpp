@@ -63,11 +63,9 @@ int ResumeThread(lua_State* L, lua_State* co, int arguments)
     // The coroutine goes on counting C calls from L's count, as Lua's own
     // resume does.
     lua_setlevel(L, co);
-    int status = 0;
-    {
-        ThreadScope thread(co);
-        status = lua_resume(co, arguments);
-    }
+    lua_State* previous = EnterThread(co);
+    const int status = lua_resume(co, arguments);
+    LeaveThread(previous);
     if (status == 0 || status == LUA_YIELD) {
         const int results = lua_gettop(co);
         if (!lua_checkstack(L, results + 1))

@@ -137,12 +137,10 @@ bool RunFile(const char* name)
     if (!call.Entered())
         return false;
     const int top = lua_gettop(L);
-    bool ran = false;
-    {
-        ThreadScope thread(L);
-        ran = luaL_loadbuffer(L, bytes.data(), bytes.size(), chunkName.c_str()) == 0 &&
-              lua_pcall(L, 0, LUA_MULTRET, 0) == 0;
-    }
+    lua_State* previous = EnterThread(L);
+    bool ran = luaL_loadbuffer(L, bytes.data(), bytes.size(), chunkName.c_str()) == 0 &&
+               lua_pcall(L, 0, LUA_MULTRET, 0) == 0;
+    LeaveThread(previous);
     lua_settop(L, top);
     return ran;
 }

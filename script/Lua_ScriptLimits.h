@@ -63,19 +63,6 @@ std::size_t StackLeft();
 lua_State* EnterThread(lua_State* T);
 void LeaveThread(lua_State* previous);
 
-// EnterThread(T) for the scope's life; the thread that ran before runs
-// again when it ends.
-class ThreadScope {
-public:
-    explicit ThreadScope(lua_State* T) : m_previous(EnterThread(T)) {}
-    ~ThreadScope() { LeaveThread(m_previous); }
-    ThreadScope(const ThreadScope&) = delete;
-    ThreadScope& operator=(const ThreadScope&) = delete;
-
-private:
-    lua_State* m_previous;
-};
-
 // Runs f(L) through lua_cpcall with `data` as its light userdata: an engine
 // entry into Lua whose errors (memory included) come back as a status
 // instead of ending the process. Returns lua_cpcall's status.

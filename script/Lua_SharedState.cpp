@@ -125,8 +125,10 @@ int CallOnThread(lua_State* T, ThreadCall f, void* data, int argumentCount, int 
     lua_insert(T, -(argumentCount + 1));
     lua_pushlightuserdata(T, &call);
     lua_insert(T, -(argumentCount + 1));
-    ThreadScope thread(T);
-    return lua_pcall(T, argumentCount + 1, LUA_MULTRET, 0);
+    lua_State* previous = EnterThread(T);
+    const int status = lua_pcall(T, argumentCount + 1, LUA_MULTRET, 0);
+    LeaveThread(previous);
+    return status;
 }
 
 } // namespace Lua::ScriptEngine
