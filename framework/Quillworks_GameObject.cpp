@@ -4,7 +4,7 @@
 #include "framework/Quillworks_EngineAccess.h"
 #include "collision/Collision_CollisionEngine.h"
 #include "collision/dynamic/Collision_DynamicObject.h"
-#include "framework/Quillworks_Layer.h"
+#include "framework/Quillworks_ObjectContainer.h"
 #include "framework/Quillworks_QuillComponentManager.h"
 #include "physics/Physics_PhysicsEngine.h"
 #include "framework/Quillworks_ScriptHost.h"
@@ -51,6 +51,7 @@ void GameObject::InitialiseDefaults()
     m_center = Math::Point2D(0.0f, 0.0f);
     m_rotation = 0.0f;
     m_mountSupport = nullptr;
+    m_layer = nullptr;
     m_container = nullptr;
     m_scaleX = 1.0f;
     m_scaleY = 1.0f;
@@ -238,16 +239,6 @@ void GameObject::OnEnd()
 
 // ---- identity and lifecycle ----
 
-Layer* GameObject::GetLayer() const
-{
-    return static_cast<Layer*>(m_container);
-}
-
-void GameObject::SetLayer(Layer* layer)
-{
-    m_container = layer;
-}
-
 void GameObject::SetName(const Core::String& name)
 {
     if (name == m_name)
@@ -273,6 +264,7 @@ void GameObject::ReleaseObject()
 {
     if (m_releaseDone)
         return;
+    m_layer = nullptr;
     m_container = nullptr;
     m_released = true;
     DetachMounts();

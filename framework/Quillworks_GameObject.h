@@ -91,9 +91,13 @@ public:
     const Core::String& GetName() const { return m_name; }
     // Re-files the object in its layer first when the name changes.
     void SetName(const Core::String& name);
-    Layer* GetLayer() const;
-    // Set by the layer only.
-    void SetLayer(Layer* layer);
+    Layer* GetLayer() const { return m_layer; }
+    // Set by the layer only: `container` is that layer, as the object asks it.
+    void SetLayer(Layer* layer, ObjectContainer* container)
+    {
+        m_layer = layer;
+        m_container = container;
+    }
     bool IsDestroyed() const { return m_released; }
     bool IsDestroyRequested() const { return m_destroyRequested; }
     const Core::Pointer<Engine::TransformationGroup>& GetNode() const { return m_node; }
@@ -280,7 +284,7 @@ private:
     Core::Pointer<NetObjectID> m_netId;
     std::vector<GameObject*> m_mounts;
     GameObject* m_mountSupport;
-    // The layer holding the object, as the object asks it.
+    Layer* m_layer;
     ObjectContainer* m_container;
     Core::String m_name;
     float m_scaleX;

@@ -78,7 +78,7 @@ void GameObject::Save(Core::File* file)
     for (GameObject* mounted : m_mounts)
         f.WriteObject(mounted);
     f.WriteObject(m_mountSupport);
-    f.WriteObject(GetLayer());
+    f.WriteObject(m_layer);
     f << m_name << m_scaleX << m_scaleY << m_opacity << m_color << GetVisible();
     f << m_lifeTime << m_age << m_zOrder;
     f << m_id << static_cast<int>(m_collisionId) << static_cast<int>(m_physicsId);
@@ -113,7 +113,8 @@ void GameObject::Load(Core::File* file)
         if ((mounted->m_mountSupport && mounted->m_mountSupport != this) || !Mount(mounted))
             f.MarkFailed();
     f.ReadObjectAs<GameObject>();
-    SetLayer(f.ReadObjectAs<Layer>());
+    m_layer = f.ReadObjectAs<Layer>();
+    m_container = m_layer;
     bool visible = true;
     int collisionId = 0;
     int physicsId = 0;

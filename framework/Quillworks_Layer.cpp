@@ -119,7 +119,7 @@ void Layer::AddGameObject(GameObject* object, bool networked, QuillPlayer* owner
 
 void Layer::QueueGameObjectAdd(GameObject* object)
 {
-    object->SetLayer(this);
+    object->SetLayer(this, this);
     m_adoptQueue.push_back(Core::Pointer<GameObject>(object));
     m_byName[object->GetName()].push_back(Core::Pointer<GameObject>(object));
 }
