@@ -21,7 +21,7 @@ const int kCheckInterval = 1000;
 // whole (a compare, a concatenation whose result is already interned, a
 // conversion to a number). The bytes such blocks hold shorten the check
 // interval so that one interval of those instructions stays near 0.2 s
-// (about 1 ns per byte walked on this machine).
+// (walking a string costs about 1 ns per byte).
 const size_t kLargeBlock = 64 * 1024;
 const double kLargeBytesPerInterval = 2e8;
 

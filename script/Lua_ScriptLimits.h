@@ -7,8 +7,8 @@ struct lua_State;
 
 // What one script may take from the game: nested engine-to-script calls
 // (a body resumed, a hook, a file run, also through other objects'
-// ObjectFunction), the C stack, instructions per run and memory of the
-// shared state. Work done inside library functions (pattern matching,
+// ObjectFunction), the C stack, instructions and CPU time per run and
+// memory of the shared state. Work done inside library functions (pattern matching,
 // building strings, memory allocated) is charged to the same instruction
 // budget. Past any limit the script gets a script error naming the file and
 // line, reported once when the outermost call returns; the game goes on.

@@ -254,7 +254,7 @@ void RunToTheBudget(benchmark::State& state)
         script->SetScript(path.c_str());
         seconds += ThreadSeconds() - start;
         if (!script->HasFailed())
-            state.SkipWithError("the run ended without reaching the budget");
+            state.SkipWithError("the run ended without reaching the budget or the time limit");
         Lua::ScriptEngine::DestroyScript(script);
         lua_gc(Lua::ScriptEngine::GetLuaState(), LUA_GCCOLLECT, 0);
     }
