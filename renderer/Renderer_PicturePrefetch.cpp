@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdint>
+#include <filesystem>
 #include <list>
 #include <mutex>
 #include <system_error>
@@ -20,6 +22,9 @@ enum class Stage { Waiting, Decoding, Done };
 
 struct Entry {
   std::string nativePath;
+  // The file's size: the largest pictures are begun first, so the last
+  // one to finish is never a large one begun late.
+  std::uintmax_t bytes = 0;
   Stage stage = Stage::Waiting;
   bool decoded = false;
   DecodedImage image;
@@ -64,36 +69,60 @@ struct Prefetch {
   std::list<Entry> entries;
   std::list<Worker> workers;
   size_t running = 0;
+  // Threads other than the workers decoding an entry while they wait.
+  size_t helping = 0;
+
+  // Decodes one waiting entry with the lock released: a worker takes the
+  // largest, a thread that waits the first asked for (the one it needs
+  // next). False when none waits.
+  bool DecodeOne(std::unique_lock<std::mutex>& lock, bool largest) {
+    auto next = entries.end();
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+      if (it->stage != Stage::Waiting) continue;
+      if (next == entries.end() || (largest && it->bytes > next->bytes)) next = it;
+      if (!largest) break;
+    }
+    if (next == entries.end()) return false;
+    next->stage = Stage::Decoding;
+    // Entries are only erased once done, so this one stays put unlocked.
+    Entry& entry = *next;
+    lock.unlock();
+    DecodedImage image;
+    const bool decoded = DecodeImageFile(entry.nativePath.c_str(), image);
+    std::vector<DecodedImage> levels;
+    if (decoded && entry.planned) {
+      const int width = image.width, height = image.height;
+      levels = MakeLevels(image, entry.plan);
+      image = DecodedImage();
+      image.width = width;
+      image.height = height;
+    }
+    lock.lock();
+    entry.image = std::move(image);
+    entry.levels = std::move(levels);
+    entry.decoded = decoded;
+    entry.stage = Stage::Done;
+    changed.notify_all();
+    return true;
+  }
 
   void Work(Worker& self) {
     std::unique_lock<std::mutex> lock(mutex);
-    for (;;) {
-      auto next = entries.begin();
-      while (next != entries.end() && next->stage != Stage::Waiting) ++next;
-      if (next == entries.end()) break;
-      next->stage = Stage::Decoding;
-      // Entries are only erased once done, so this one stays put unlocked.
-      Entry& entry = *next;
-      lock.unlock();
-      DecodedImage image;
-      const bool decoded = DecodeImageFile(entry.nativePath.c_str(), image);
-      std::vector<DecodedImage> levels;
-      if (decoded && entry.planned) {
-        const int width = image.width, height = image.height;
-        levels = MakeLevels(image, entry.plan);
-        image = DecodedImage();
-        image.width = width;
-        image.height = height;
-      }
-      lock.lock();
-      entry.image = std::move(image);
-      entry.levels = std::move(levels);
-      entry.decoded = decoded;
-      entry.stage = Stage::Done;
-      changed.notify_all();
+    while (DecodeOne(lock, true)) {
     }
     --running;
     self.done = true;
+  }
+
+  // Until `entry` is done, the caller decodes what waits instead of idling.
+  void WaitFor(std::unique_lock<std::mutex>& lock, const Entry& entry) {
+    while (entry.stage != Stage::Done) {
+      ++helping;
+      const bool decodedOne = DecodeOne(lock, false);
+      --helping;
+      changed.notify_all();
+      if (!decodedOne) changed.wait(lock, [&entry] { return entry.stage == Stage::Done; });
+    }
   }
 };
 
@@ -116,19 +145,27 @@ namespace {
 void StartPlanned(const std::vector<std::string>& fileNames, const TextureLevelPlan* plan) {
   // Pictures decoded for textures that were never made go with the cache.
   TextureCache::SetDestroyHook(&PicturePrefetch::Drop);
+  std::vector<std::pair<std::string, std::uintmax_t>> files;
+  for (const std::string& name : fileNames) {
+    std::string native = Core::ToNativePath(name);
+    std::error_code error;
+    const std::uintmax_t bytes = std::filesystem::file_size(native, error);
+    files.emplace_back(std::move(native), error ? 0 : bytes);
+  }
   Prefetch& p = Shared();
   std::unique_lock<std::mutex> lock(p.mutex);
   const TextureCache* cache = TextureCache::Get();
   size_t waiting = 0;
-  for (const std::string& name : fileNames) {
+  for (size_t i = 0; i < files.size(); ++i) {
     // A texture made already takes nothing from here.
-    if (cache != nullptr && cache->Find(name.c_str()) != nullptr) continue;
-    const std::string native = Core::ToNativePath(name);
+    if (cache != nullptr && cache->Find(fileNames[i].c_str()) != nullptr) continue;
+    const std::string& native = files[i].first;
     bool known = false;
     for (const Entry& e : p.entries) known = known || e.nativePath == native;
     if (known) continue;
     p.entries.emplace_back();
     p.entries.back().nativePath = native;
+    p.entries.back().bytes = files[i].second;
     if (plan != nullptr) {
       p.entries.back().planned = true;
       p.entries.back().plan = *plan;
@@ -200,7 +237,7 @@ bool PicturePrefetch::TakeLevels(const char* fileName, const TextureLevelPlan& p
       levels = MakeLevels(picture, plan);
       return true;
     }
-    p.changed.wait(lock, [&it] { return it->stage == Stage::Done; });
+    p.WaitFor(lock, *it);
     const bool decoded = it->decoded;
     if (decoded) {
       width = it->image.width;
@@ -226,7 +263,7 @@ bool PicturePrefetch::Take(const char* fileName, DecodedImage& out) {
       lock.unlock();
       return DecodeImageFile(native.c_str(), out);
     }
-    p.changed.wait(lock, [&it] { return it->stage == Stage::Done; });
+    p.WaitFor(lock, *it);
     // Made into levels of another plan: the picture itself is gone.
     const bool decoded = it->decoded && !it->planned;
     if (decoded) {
@@ -251,6 +288,7 @@ void PicturePrefetch::Drop() {
   for (Worker& w : workers)
     if (w.thread.joinable()) w.thread.join();
   lock.lock();
+  p.changed.wait(lock, [&p] { return p.helping == 0; });
   p.entries.clear();
 }
 

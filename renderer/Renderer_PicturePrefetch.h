@@ -14,7 +14,7 @@ namespace Renderer {
 // reading and decoding the file again.
 class PicturePrefetch {
  public:
-  // Starts decoding the files (engine paths), in their order, on up to four
+  // Starts decoding the files (engine paths), the largest first, on up to four
   // worker threads (a core is left to the caller); a file already waiting,
   // or whose texture is made already, is not decoded again.
   static void Start(const std::vector<std::string>& fileNames);

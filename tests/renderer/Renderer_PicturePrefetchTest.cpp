@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "Renderer_TestImages.h"
 #include "renderer/Internal_TextureCache.h"
@@ -76,6 +79,30 @@ TEST_F(PicturePrefetchTest, DropFreesWhatNobodyTookAndANewStartWorksAgain) {
   PicturePrefetch::Start({file});
   ASSERT_TRUE(PicturePrefetch::Take(file.c_str(), image));
   EXPECT_EQ(image.pixels, Pixels(30));
+}
+
+// Two takers, each waiting on pictures the workers or the other taker
+// decode, and decoding the waiting ones meanwhile: each gets its own
+// picture, once, and nothing stays behind.
+TEST_F(PicturePrefetchTest, TakersThatWaitDecodeForEachOtherAndGetTheirOwnPictures) {
+  std::vector<std::string> files;
+  for (int i = 0; i < 48; ++i)
+    files.push_back(RendererTest::WritePng("prefetch_many_" + std::to_string(i) + ".png", 3, 2,
+                                           Pixels(static_cast<uint8_t>(i))));
+  PicturePrefetch::Start(files);
+  std::vector<char> right(files.size(), 0);
+  auto take = [&files, &right](size_t from) {
+    for (size_t i = from; i < files.size(); i += 2) {
+      DecodedImage image;
+      right[i] = PicturePrefetch::Take(files[i].c_str(), image) &&
+                 image.pixels == Pixels(static_cast<uint8_t>(i));
+    }
+  };
+  std::thread other(take, 1);
+  take(0);
+  other.join();
+  for (size_t i = 0; i < files.size(); ++i) EXPECT_TRUE(right[i]) << files[i];
+  EXPECT_EQ(PicturePrefetch::Pending(), 0u);
 }
 
 // The renderer takes the cache down as it goes; pictures decoded for
