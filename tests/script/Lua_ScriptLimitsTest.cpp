@@ -241,6 +241,9 @@ TEST_F(ScriptLimits, PatternsAndStringBuildingAreChargedToTheBudget)
          "patterns.lua:2:"},
         {"local s = string.rep('a', 40)\nfor w in string.gmatch(s, string.rep('[a]*', 40) .. 'b') do end", false,
          "patterns.lua:2:"},
+        // A set that nothing closes is read whole, also where no match reaches it.
+        {"local p = 'x[' .. string.rep('a', 1024 * 1024)\nfor i = 1, 100 do string.find('abc', p) end", false,
+         "patterns.lua:2:"},
         // Repetitions of nothing, and a result larger than the budget allows.
         {"x = 1\nfor i = 1, 1000 do pcall(string.rep, '', 2147483647) end", false, "patterns.lua:2:"},
         {"x = 1\nlocal s = string.rep('x', 128 * 1024 * 1024)", false, "patterns.lua:2:"},
