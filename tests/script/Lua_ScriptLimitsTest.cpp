@@ -397,19 +397,32 @@ TEST_F(ScriptLimits, PatternsKeepLuaSemantics)
 }
 
 // No script code runs from a finalizer: scripts cannot make a userdata
-// with one, nor change the metatable of the engine's classes.
+// with one, nor change the metatable of the engine's classes or of the io
+// library's file handles (whose methods still work).
 TEST_F(ScriptLimits, FinalizersRunNoScriptCode)
 {
     Owner owner;
     owner.AddRef();
     owner.PushToScript(Shared());
     lua_setfield(Shared(), LUA_GLOBALSINDEX, "obj");
-    EXPECT_EQ(ScriptTest::Results(Shared(), "return newproxy"), "nil");
-    EXPECT_EQ(ScriptTest::Results(Shared(), "return getmetatable(obj)"), "GameObject");
-    EXPECT_EQ(ScriptTest::Results(Shared(), "return (pcall(function() getmetatable(obj).__gc = print end))"),
-              "false");
-    EXPECT_EQ(ScriptTest::Results(Shared(), "return (pcall(setmetatable, obj, {}))"), "false");
-    EXPECT_EQ(ScriptTest::Results(Shared(), "return debug.getmetatable, debug.setmetatable"), "nil nil");
+    struct LockCase {
+        const char* chunk;
+        const char* results;
+    };
+    const LockCase cases[] = {
+        {"return newproxy", "nil"},
+        {"return getmetatable(obj)", "GameObject"},
+        {"return (pcall(function() getmetatable(obj).__gc = print end))", "false"},
+        {"return (pcall(setmetatable, obj, {}))", "false"},
+        {"return debug.getmetatable, debug.setmetatable", "nil nil"},
+        {"return getmetatable(io.stdout)", "FILE*"},
+        {"return (pcall(function() getmetatable(io.stdout).__gc = print end))", "false"},
+        {"return io.stdout.__index, io.stdout.__gc", "nil nil"},
+        {"local f = io.open('/dev/null') local t = io.type(f) f:close() return t, io.type(f), tostring(f)",
+         "file closed file file (closed)"},
+    };
+    for (const LockCase& c : cases)
+        EXPECT_EQ(ScriptTest::Results(Shared(), c.chunk), c.results) << c.chunk;
     lua_pushnil(Shared());
     lua_setfield(Shared(), LUA_GLOBALSINDEX, "obj");
     lua_gc(Shared(), LUA_GCCOLLECT, 0);
