@@ -39,6 +39,8 @@ struct Limits {
     double runStart = 0.0;
     double cpuStart = 0.0;
     double nextCpuCheck = 0.0;
+    // Work charged by C functions since the clock was last looked at.
+    long long chargedSinceClock = 0;
     bool pending = false;
     // Whether the text already says where the fault happened.
     bool located = false;
@@ -298,9 +300,18 @@ void ChargeWork(lua_State* L, long long instructions)
     if (limits.depth == 0)
         return;
     limits.used += instructions;
-    if (limits.used > limits.budget || limits.pending) {
-        if (!limits.pending)
-            SetFault(BudgetText(Where(L)), true);
+    limits.chargedSinceClock += instructions;
+    if (!limits.pending && limits.used > limits.budget) {
+        SetFault(BudgetText(Where(L)), true);
+    } else if (!limits.pending && limits.chargedSinceClock >= kCheckInterval) {
+        // One C call may run long with no instruction counted: once it has
+        // charged a check interval's worth, it looks at the clock as the
+        // count hook does.
+        limits.chargedSinceClock = 0;
+        if (RanPastTimeLimit(limits))
+            SetFault(TimeText(Where(L)), true);
+    }
+    if (limits.pending) {
         CheckEveryInstruction(L, true);
         RaisePendingFault(L);
     }

@@ -49,7 +49,8 @@ int RaisePendingFault(lua_State* L);
 int RaiseFault(lua_State* L, const char* what);
 
 // Charges work done by a C function in L to the current run; past the
-// budget the fault is raised in L. Outside a run nothing is counted.
+// budget, or past the time limit (read once a check interval's worth has
+// been charged), the fault is raised in L. Outside a run nothing is counted.
 void ChargeWork(lua_State* L, long long instructions);
 // Raises a fault in L when less than kStackReserve bytes of C stack are
 // left to the calling thread.

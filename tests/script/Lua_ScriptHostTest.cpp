@@ -309,6 +309,7 @@ TEST_F(ScriptedObjects, RegressScriptsFailAsScriptErrors)
         {"strrep-empty-budget-bypass-timeout.lua", true, false},
         {"memory-ceiling-newthread-exit.lua", true, false},
         {"gc-finalizer-in-io-file-metatable-hang.lua", true, false},
+        {"pattern-bracket-class-sets-10s-cpu-in-one-find.lua", true, false},
     };
     for (const RegressCase& c : cases) {
         SCOPED_TRACE(c.file);

@@ -255,6 +255,11 @@ TEST_F(ScriptLimits, PatternsAndStringBuildingAreChargedToTheBudget)
          "patterns.lua:2:"},
         {"local t = {} for i = 1, 100000 do t[i] = i end\nfor i = 1, 1000 do table.sort(t) end", false,
          "patterns.lua:2:"},
+        // Filling a set tests every character its classes and ranges cover.
+        {"local p = string.rep('[' .. string.rep('%a', 1000) .. ']', 100)\nprint(pcall(string.find, 'x', p))", false,
+         "patterns.lua:2:"},
+        {"local p = string.rep('[' .. string.rep('\\1-\\255', 1000) .. ']', 100)\nprint(pcall(string.match, 'x', p))",
+         false, "patterns.lua:2:"},
         // Compiling reads every byte.
         {"local s = '--' .. string.rep(' ', 4 * 1024 * 1024)\nfor i = 1, 100 do loadstring(s) end", false,
          "patterns.lua:2:"},
@@ -329,6 +334,19 @@ TEST_F(ScriptLimits, RunsBeyondTheInstructionCountEndWithAScriptError)
     lua_pushnil(Shared());
     lua_setfield(Shared(), LUA_GLOBALSINDEX, "master");
     master->Release();
+}
+
+// With a budget too large to matter, the clock alone ends a library call
+// whose charged work outlasts the time limit, inside that call.
+TEST_F(ScriptLimits, ALongLibraryCallEndsAtTheTimeLimit)
+{
+    Lua::ScriptEngine::SetInstructionBudget(1LL << 50);
+    ExpectFault("sets.lua",
+                {"p = string.rep('[' .. string.rep('%a', 2000) .. ']', 1000)\n"
+                 "function Ping(n) return string.find('x', p) and 1 or 0 end",
+                 true, "sets.lua:2:"},
+                "time limit");
+    ExpectScriptsStillRun();
 }
 
 // Lua 5.1's pattern semantics, matched by the engine's own matcher.
