@@ -87,9 +87,10 @@ private:
 };
 
 // Makes the fault of a call that failed for want of memory pending (once),
-// naming where: the file and line of the innermost script frame of L, or
-// `what` when L has none left. A limit that made the allocation fail stays
-// the fault, and is given that place if it has none yet.
+// naming where: the file and line of the innermost script frame of L (or of
+// the threads entered to reach it, or of the last allocation refused in the
+// run), or `what` when there is none. A limit that made the allocation fail
+// stays the fault, and is given that place if it has none yet.
 void NoteMemoryFault(lua_State* L, const std::string& what);
 // Raises the memory fault in L, for work refused before it allocates.
 int RaiseMemoryFault(lua_State* L);

@@ -349,6 +349,63 @@ TEST_F(ScriptLimits, ALongLibraryCallEndsAtTheTimeLimit)
     ExpectScriptsStillRun();
 }
 
+// Limits found outside script code: a call refused before it runs (and
+// not raised in the script that asked), a hook unwound by the memory error,
+// an engine push for a hook: the error names the file and line of the
+// script code that asked, also in scripts started from another's kept
+// chunk, and their file when no script code ran.
+TEST_F(ScriptLimits, LimitsFoundOutsideScriptCodeNameTheirPlace)
+{
+    struct PlaceCase {
+        // Line 2 of the file; null: Ping is only called, with a table the
+        // engine pushes.
+        const char* ping;
+        // Bytes the scripts may take beyond what they hold; 0: the default
+        // ceiling.
+        std::size_t headroom;
+        double result;
+        const char* place;
+        const char* limit;
+    };
+    const PlaceCase cases[] = {
+        // The 200th nested call is a file run, refused; the calls return.
+        {"if n >= 199 then Script.Run('chain.lua') return n end return nextObject:ObjectFunction('Ping', 1, n + 1)",
+         0, 199, "chain.lua:2:", "nested deeper than 200"},
+        {"local t = big .. big", 16 * 1024, -1, "chain.lua:2:", "memory"},
+        {nullptr, 1, -1, "chain.lua (Ping)", "memory"},
+    };
+    for (const PlaceCase& c : cases) {
+        SCOPED_TRACE(c.ping ? c.ping : "pushed table");
+        Lua::LuaScript* source = Start("chain.lua", std::string("big = string.rep('x', 32 * 1024)\n"
+                                                                "function Ping(n) ") +
+                                                        (c.ping ? c.ping : "") + " end");
+        // A ring of three scripts started from its kept chunk.
+        Owner ring[3];
+        for (Owner& owner : ring) {
+            owner.AddRef();
+            owner.script = Lua::ScriptEngine::CreateScript();
+            ASSERT_TRUE(owner.script->LoadChunk(source));
+        }
+        for (int i = 0; i < 3; ++i) {
+            ring[(i + 1) % 3].PushToScript(ring[i].script->GetState());
+            lua_setfield(ring[i].script->GetState(), LUA_GLOBALSINDEX, "nextObject");
+        }
+        lua_gc(Shared(), LUA_GCCOLLECT, 0);
+        if (c.headroom)
+            Lua::ScriptEngine::SetMemoryCeiling(Lua::ScriptEngine::GetMemoryInUse() + c.headroom);
+        if (c.ping)
+            EXPECT_EQ(Ping(ring[0].script), c.result);
+        else
+            EXPECT_FALSE(
+                ring[0].script->CallHook("Ping", 0, 0, [](lua_State* L, void*) { lua_newtable(L); }, nullptr));
+        ExpectOneError(c.place, c.limit);
+        Lua::ScriptEngine::SetMemoryCeiling(Lua::ScriptEngine::kDefaultMemoryCeiling);
+        Lua::ScriptEngine::DestroyAllScripts();
+        lua_gc(Shared(), LUA_GCCOLLECT, 0);
+    }
+    ExpectScriptsStillRun();
+}
+
 // Lua 5.1's pattern semantics, matched by the engine's own matcher.
 TEST_F(ScriptLimits, PatternsKeepLuaSemantics)
 {
