@@ -17,8 +17,11 @@ namespace Lua::ScriptEngine {
 const int kMaxCallDepth = 200;
 const long long kDefaultInstructionBudget = 10000000;
 const std::size_t kDefaultMemoryCeiling = std::size_t(256) << 20;
-// Bytes of C stack kept free below any entry into script code: one thread's
-// own C-call bound (200 calls) must fit in it, in sanitizer builds too.
+// Bytes of C stack kept free below any entry into script code, and below
+// every library function that calls back into Lua with a large frame (a
+// string buffer: gsub, load), which checks it too. Between two checks a
+// thread nests at most 200 C calls (Lua's own bound), each under 1 KiB of
+// stack, in sanitizer builds too: they fit in it.
 const std::size_t kStackReserve = std::size_t(1) << 20;
 // Bytes allocated or copied per instruction of the budget.
 const long long kBytesPerInstruction = 64;

@@ -308,6 +308,7 @@ TEST_F(ScriptedObjects, RegressScriptsFailAsScriptErrors)
         {"pattern-backtrack-budget-bypass-timeout.lua", true, false},
         {"strrep-empty-budget-bypass-timeout.lua", true, false},
         {"memory-ceiling-newthread-exit.lua", true, false},
+        {"cstack-ring-of-clones-gsub-callbacks-stack-overflow.lua", true, false},
         {"gc-finalizer-in-io-file-metatable-hang.lua", true, false},
         {"pattern-bracket-class-sets-10s-cpu-in-one-find.lua", true, false},
     };

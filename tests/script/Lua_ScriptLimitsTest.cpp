@@ -8,6 +8,9 @@
 
 #include <lua.hpp>
 
+#include <pthread.h>
+
+#include <functional>
 #include <memory>
 
 namespace {
@@ -221,6 +224,53 @@ TEST_F(ScriptLimits, CStackNestingIsBoundedAcrossScripts)
     for (const std::unique_ptr<Owner>& owner : ring)
         Lua::ScriptEngine::DestroyScript(owner->script);
 
+    ExpectScriptsStillRun();
+}
+
+// Runs f on a thread of its own with a stack of the given size.
+void OnStackOf(std::size_t bytes, std::function<void()> f)
+{
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, bytes);
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(
+                  &thread, &attributes,
+                  [](void* call) -> void* {
+                      (*static_cast<std::function<void()>*>(call))();
+                      return nullptr;
+                  },
+                  &f),
+              0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+}
+
+// A call entered with little more than the reserve of C stack left: library
+// functions that hold a string buffer and call back into Lua nest 190 deep
+// within Lua's own bound of C calls, and each checks the stack left.
+TEST_F(ScriptLimits, LibraryCallbacksCheckTheCStackLeft)
+{
+    // How nest() calls itself again from inside a library function.
+    const char* const calls[] = {
+        "string.gsub('x', 'x', function() nest(k - 1) end)",
+        "string.gsub('x', 'x', setmetatable({}, {__index = function() nest(k - 1) end}))",
+        "load(function() nest(k - 1) end)",
+    };
+    for (const char* call : calls) {
+        SCOPED_TRACE(call);
+        Lua::LuaScript* script = Start("nest.lua", std::string("function nest(k)\n"
+                                                               "  if k > 0 then ") +
+                                                       call +
+                                                       " end\n"
+                                                       "end\n"
+                                                       "function Ping(n) nest(190) return n end");
+        double result = 0;
+        OnStackOf(Lua::ScriptEngine::kStackReserve + (256u << 10), [&] { result = Ping(script); });
+        EXPECT_EQ(result, -1);
+        ExpectOneError("nest.lua:2:", "too deep for the C stack");
+        Lua::ScriptEngine::DestroyScript(script);
+    }
     ExpectScriptsStillRun();
 }
 
