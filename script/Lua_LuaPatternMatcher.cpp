@@ -132,16 +132,20 @@ std::size_t LuaPatternMatcher::ParseSet(std::size_t open, int set, bool fill)
         return close;
     unsigned char* bits = m_sets[set];
     std::memset(bits, 0, 32);
+    // Filling tests every character a class or range covers: that is the
+    // work charged, not the item.
     for (std::size_t j = body; j < close;) {
         const unsigned char c = static_cast<unsigned char>(p[j]);
         if (c == '%') {
             const unsigned char letter = static_cast<unsigned char>(p[j + 1]);
+            Step(256);
             for (int k = 0; k < 256; ++k)
                 if (ClassMatches(letter, static_cast<unsigned char>(k)))
                     AddToSet(bits, static_cast<unsigned char>(k));
             j += 2;
         } else if (j + 2 < close && p[j + 1] == '-') {
             const unsigned char last = static_cast<unsigned char>(p[j + 2]);
+            Step(last >= c ? last - c + 1 : 1);
             for (unsigned k = c; k <= last; ++k)
                 AddToSet(bits, static_cast<unsigned char>(k));
             j += 3;
