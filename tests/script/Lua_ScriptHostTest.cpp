@@ -4,6 +4,7 @@
 #include "framework/Quillworks_GameObject.h"
 #include "framework/Quillworks_Layer.h"
 #include "framework/Quillworks_PointEmitter.h"
+#include "framework/Quillworks_Sprite.h"
 #include "math/Math_ScriptValues.h"
 #include "pal/PAL_Executable.h"
 #include "script/Lua_Binder.h"
@@ -94,9 +95,8 @@ protected:
         std::ofstream(folder + unique) << text;
         return unique;
     }
-    GameObject* Scripted(const std::string& file)
+    GameObject* Scripted(const std::string& file, GameObject* object = new GameObject())
     {
-        GameObject* object = new GameObject();
         object->SetScriptFile(file.c_str());
         object->SetScriptEnabled(true);
         object->RunScript(true);
@@ -299,14 +299,17 @@ TEST_F(ScriptedObjects, RegressScriptsFailAsScriptErrors)
         // hooks) reports one when `hookError` is set.
         bool error;
         bool hookError;
+        // Whether the script needs a sprite (it clones its object).
+        bool sprite;
     };
     const RegressCase cases[] = {
-        {"hook-loop-on-waiting-body-segv.lua", false, false},
-        {"resume-waiting-body-from-hook-segv.lua", false, true},
-        {"pattern-recursion-stack-overflow.lua", true, false},
-        {"pattern-backtrack-budget-bypass-timeout.lua", true, false},
-        {"strrep-empty-budget-bypass-timeout.lua", true, false},
-        {"memory-ceiling-newthread-exit.lua", true, false},
+        {"hook-loop-on-waiting-body-segv.lua", false, false, false},
+        {"resume-waiting-body-from-hook-segv.lua", false, true, false},
+        {"pattern-recursion-stack-overflow.lua", true, false, false},
+        {"pattern-backtrack-budget-bypass-timeout.lua", true, false, false},
+        {"strrep-empty-budget-bypass-timeout.lua", true, false, false},
+        {"memory-ceiling-newthread-exit.lua", true, false, false},
+        {"clone-of-self-managing-sprite-segv.lua", false, false, true},
     };
     for (const RegressCase& c : cases) {
         SCOPED_TRACE(c.file);
@@ -316,7 +319,7 @@ TEST_F(ScriptedObjects, RegressScriptsFailAsScriptErrors)
         const std::string file = Script(c.file, std::string(bytes.begin(), bytes.end()));
         g_errors.clear();
         const double start = RegressFiles::ThreadCpuSeconds();
-        GameObject* object = Scripted(file);
+        GameObject* object = Scripted(file, c.sprite ? new Quillworks::Sprite() : new GameObject());
         Frame(3);
         if (c.error) {
             ASSERT_EQ(g_errors.size(), 1u);
