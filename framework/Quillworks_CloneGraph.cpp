@@ -1,5 +1,8 @@
 #include "framework/Quillworks_CloneGraph.h"
 
+#include "core/Core_Memory.h"
+#include "core/Core_ScriptObjectRegistry.h"
+
 namespace Quillworks {
 
 namespace {
@@ -7,6 +10,16 @@ namespace {
 // The graph that walks now on this thread. A clone made during the walk
 // that no graph asked for (by a hook, say) opens a graph of its own.
 thread_local CloneGraph* t_current = nullptr;
+
+// Bytes already charged to copies made inside the one being measured.
+thread_local std::uint64_t t_charged = 0;
+// What the heap keeps for each block beside its bytes.
+const std::uint64_t kBlockOverhead = 16;
+
+std::uint64_t Allocated()
+{
+    return Core::GetThreadAllocatedBytes() + kBlockOverhead * Core::GetThreadAllocationCount();
+}
 
 struct Current {
     explicit Current(CloneGraph* graph) : outer(t_current) { t_current = graph; }
@@ -75,6 +88,25 @@ void CloneGraph::Walk()
     }
 }
 
+bool CloneGraph::CloneCharged(const Core::Object& object, Core::Object*& copy)
+{
+    const std::uint64_t before = Allocated();
+    const std::uint64_t chargedBefore = t_charged;
+    copy = object.Clone();
+    const std::uint64_t inner = t_charged - chargedBefore;
+    const std::uint64_t all = Allocated() - before;
+    const std::uint64_t own = all > inner ? all - inner : 0;
+    t_charged = chargedBefore + all;
+    return !copy || Core::ScriptObjectRegistry::Charge(copy, static_cast<std::size_t>(own));
+}
+
+Core::Object* CloneGraph::Clone(const Core::Object& source)
+{
+    Core::Object* copy = nullptr;
+    CloneCharged(source, copy);
+    return copy;
+}
+
 Core::Object* CloneGraph::CopyOf(Core::Object* object)
 {
     if (!object)
@@ -84,9 +116,16 @@ Core::Object* CloneGraph::CopyOf(Core::Object* object)
         const auto open = m_open.find(object);
         return open != m_open.end() && open->second > 0 ? nullptr : found->second;
     }
+    // Asked before the copy is made, so a full memory stops the walk at once.
+    if (m_refused || !Core::ScriptObjectRegistry::MayCharge(kCopyBytes)) {
+        m_refused = true;
+        return nullptr;
+    }
     const Core::Object* asked = m_asked;
     m_asked = object;
-    Core::Object* copy = object->Clone();
+    Core::Object* copy = nullptr;
+    if (!CloneCharged(*object, copy))
+        m_refused = true;
     m_asked = asked;
     if (copy)
         m_copies[object] = copy;

@@ -18,6 +18,10 @@ namespace Quillworks {
 // manages, directly or not, the object that meets it), it is left out, so
 // copies never own each other in a ring. The walk keeps its own stack, so
 // a long chain of managed objects costs no C stack.
+//
+// Copies made while a script runs are charged to the scripts' memory
+// (Core::ScriptObjectRegistry) by what making each one allocated; once a
+// charge is refused, objects not copied yet are left out.
 class CloneGraph {
 public:
     typedef std::vector<Core::Pointer<Core::Object>> Objects;
@@ -25,6 +29,16 @@ public:
     // left out), in order.
     typedef std::function<void(std::size_t, Core::Object*)> Take;
     typedef std::function<void()> Done;
+
+    // The least room a copy needs (its scene node and registrations):
+    // without it no copy is begun.
+    static const std::size_t kCopyBytes = 4 * 1024;
+    // Charged for one managed-object entry beside its name.
+    static const std::size_t kEntryBytes = 64;
+
+    // A clone of `source` made for a script: it and every copy it makes
+    // are charged, each by what it allocated.
+    static Core::Object* Clone(const Core::Object& source);
 
     // Run by the copy constructor of `copy`, made from `source`, for the
     // objects the copy takes copies of. When the copy is the one the
@@ -54,6 +68,9 @@ private:
     void Push(const Core::Object& source, const Objects& objects, const Take& take, const Done& done);
     void Walk();
     Core::Object* CopyOf(Core::Object* object);
+    // Runs the object's Clone and charges the copy what it allocated
+    // beside the copies charged on their own meanwhile; false when refused.
+    static bool CloneCharged(const Core::Object& object, Core::Object*& copy);
 
     std::unordered_map<const Core::Object*, Core::Object*> m_copies;
     // Frames still taking objects, per source.
@@ -61,6 +78,7 @@ private:
     std::vector<Frame> m_frames;
     // The object whose Clone runs for CopyOf.
     const Core::Object* m_asked = nullptr;
+    bool m_refused = false;
 };
 
 } // namespace Quillworks

@@ -1,6 +1,7 @@
 #include "framework/Quillworks_GameObject.h"
 
 #include "core/Core_ClassRegistry.h"
+#include "core/Core_ScriptObjectRegistry.h"
 #include "framework/Quillworks_CloneGraph.h"
 #include "framework/Quillworks_EngineAccess.h"
 #include "collision/Collision_CollisionEngine.h"
@@ -122,7 +123,14 @@ GameObject::GameObject(const GameObject& other) : Core::Object(other), m_node(ne
 
     m_scriptSource = other.m_script;
     ScriptHost* host = GetScriptHost();
-    if (!host || !other.m_scriptEnabled || !other.m_script) {
+    std::size_t names = 0;
+    for (const Core::String& name : other.m_managedNames)
+        names += name.size() + CloneGraph::kEntryBytes;
+    // While a script runs, a copy the scripts' memory has no room for takes
+    // no script and none of the managed objects.
+    const bool copiesManaged = host && other.m_scriptEnabled && other.m_script &&
+                               Core::ScriptObjectRegistry::MayCharge(CloneGraph::kCopyBytes + names);
+    if (!copiesManaged) {
         CloneGraph::Copy(other, *this, CloneGraph::Objects(), CloneGraph::Take());
         return;
     }
@@ -225,6 +233,8 @@ void GameObject::RunScript(bool callConstructor)
 
 void GameObject::AddManagedObject(Core::Object* object, const Core::String& name)
 {
+    if (!Core::ScriptObjectRegistry::Charge(this, name.size() + CloneGraph::kEntryBytes))
+        return;
     m_managedObjects.push_back(Core::Pointer<Core::Object>(object));
     m_managedNames.push_back(name);
 }
