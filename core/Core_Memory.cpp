@@ -26,13 +26,15 @@ struct ForkHandlers {
 ForkHandlers g_forkHandlers;
 
 thread_local std::uint64_t t_allocations = 0;
+thread_local std::uint64_t t_allocatedBytes = 0;
 
 // Heap allocation. `take` makes one attempt and returns null on failure;
 // then the new-handler (if any) runs and the attempt is repeated.
 template <class Take>
-void* HeapAllocateWith(Take take, bool nothrow)
+void* HeapAllocateWith(Take take, std::size_t size, bool nothrow)
 {
     ++t_allocations;
+    t_allocatedBytes += size;
     for (;;) {
         void* block = take();
         if (block)
@@ -59,7 +61,7 @@ void* HeapAllocate(std::size_t size, bool nothrow)
 {
     if (size == 0)
         size = 1;
-    return HeapAllocateWith([size] { return std::malloc(size); }, nothrow);
+    return HeapAllocateWith([size] { return std::malloc(size); }, size, nothrow);
 }
 
 void* HeapAllocateAligned(std::size_t size, std::size_t alignment, bool nothrow)
@@ -73,7 +75,7 @@ void* HeapAllocateAligned(std::size_t size, std::size_t alignment, bool nothrow)
             void* block = nullptr;
             return posix_memalign(&block, alignment, size) == 0 ? block : nullptr;
         },
-        nothrow);
+        size, nothrow);
 }
 
 void HeapFree(void* block) noexcept
@@ -86,7 +88,12 @@ void HeapFree(void* block) noexcept
 namespace Core {
 
 std::uint64_t GetThreadAllocationCount() noexcept { return t_allocations; }
-void CountAllocation() noexcept { ++t_allocations; }
+std::uint64_t GetThreadAllocatedBytes() noexcept { return t_allocatedBytes; }
+void CountAllocation(std::size_t bytes) noexcept
+{
+    ++t_allocations;
+    t_allocatedBytes += bytes;
+}
 
 void LockMemory() noexcept { pthread_mutex_lock(&g_memoryMutex); }
 void UnlockMemory() noexcept { pthread_mutex_unlock(&g_memoryMutex); }

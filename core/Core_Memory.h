@@ -24,8 +24,10 @@ void UnlockMemory() noexcept;
 // new, its pools and its container allocator, pooled or not: a frame loop
 // can check that it allocates nothing once warm.
 std::uint64_t GetThreadAllocationCount() noexcept;
-// Counts one block taken by the calling thread.
-void CountAllocation() noexcept;
+// Bytes of those blocks, freed or not: what one operation allocated.
+std::uint64_t GetThreadAllocatedBytes() noexcept;
+// Counts one block of `bytes` taken by the calling thread.
+void CountAllocation(std::size_t bytes) noexcept;
 
 class MemoryLock {
 public:

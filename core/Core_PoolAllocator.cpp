@@ -296,7 +296,7 @@ ThreadCache* CreateThreadCache()
 
 void* PoolAllocator::Allocate(std::size_t size)
 {
-    CountAllocation();
+    CountAllocation(size);
 #ifdef QUILL_POOL_PASSTHROUGH
     return std::malloc(size ? size : 1);
 #else

@@ -22,10 +22,16 @@ const std::size_t kChunkCount = std::size_t(1) << (kSlotBits - kChunkBits);
 
 typedef std::atomic<std::uint64_t> Slot;
 
+// A noted object's serial and the bytes charged to it.
+struct Noted {
+    std::uint64_t serial;
+    std::size_t charge;
+};
+
 // Function-local so that objects deleted during static tear-down still find it.
 struct Registry {
     std::mutex mutex;
-    std::unordered_map<const void*, std::uint64_t> serials;
+    std::unordered_map<const void*, Noted> serials;
     std::vector<std::uint32_t> freeSlots;
     std::uint32_t slotsUsed = 0;
     std::uint64_t generation = 0;
@@ -41,6 +47,8 @@ Registry& TheRegistry()
 // Stays false in a program that never hands an object to a script, so
 // deleting objects costs nothing there.
 std::atomic<bool> g_used(false);
+std::atomic<ScriptObjectRegistry::ChargeGate> g_gate(nullptr);
+std::atomic<std::size_t> g_charged(0);
 
 Slot* SlotAt(Registry& registry, std::uint64_t slot)
 {
@@ -71,21 +79,31 @@ bool TakeSlot(Registry& registry, std::uint32_t& slot)
 
 } // namespace
 
+namespace {
+
+// Under the mutex; null when every slot is taken.
+Noted* NoteLocked(Registry& registry, const void* object)
+{
+    g_used.store(true, std::memory_order_relaxed);
+    auto found = registry.serials.find(object);
+    if (found != registry.serials.end())
+        return &found->second;
+    std::uint32_t slot = 0;
+    if (!TakeSlot(registry, slot))
+        return nullptr;
+    const std::uint64_t serial = (++registry.generation << kSlotBits) | slot;
+    SlotAt(registry, slot)->store(serial, std::memory_order_release);
+    return &registry.serials.emplace(object, Noted{serial, 0}).first->second;
+}
+
+} // namespace
+
 std::uint64_t ScriptObjectRegistry::Note(const void* object)
 {
     Registry& registry = TheRegistry();
     std::lock_guard<std::mutex> lock(registry.mutex);
-    g_used.store(true, std::memory_order_relaxed);
-    auto found = registry.serials.find(object);
-    if (found != registry.serials.end())
-        return found->second;
-    std::uint32_t slot = 0;
-    if (!TakeSlot(registry, slot))
-        return 0;
-    const std::uint64_t serial = (++registry.generation << kSlotBits) | slot;
-    SlotAt(registry, slot)->store(serial, std::memory_order_release);
-    registry.serials.emplace(object, serial);
-    return serial;
+    const Noted* noted = NoteLocked(registry, object);
+    return noted ? noted->serial : 0;
 }
 
 bool ScriptObjectRegistry::IsAlive(const void* object, std::uint64_t serial)
@@ -105,7 +123,8 @@ void ScriptObjectRegistry::Forget(const void* object)
     auto found = registry.serials.find(object);
     if (found == registry.serials.end())
         return;
-    const std::uint64_t slot = found->second & kSlotMask;
+    const std::uint64_t slot = found->second.serial & kSlotMask;
+    g_charged.fetch_sub(found->second.charge, std::memory_order_relaxed);
     SlotAt(registry, slot)->store(0, std::memory_order_release);
     registry.freeSlots.push_back(static_cast<std::uint32_t>(slot));
     registry.serials.erase(found);
@@ -116,6 +135,41 @@ std::size_t ScriptObjectRegistry::GetCount()
     Registry& registry = TheRegistry();
     std::lock_guard<std::mutex> lock(registry.mutex);
     return registry.serials.size();
+}
+
+void ScriptObjectRegistry::SetChargeGate(ChargeGate gate)
+{
+    g_gate.store(gate);
+}
+
+bool ScriptObjectRegistry::Charge(const void* object, std::size_t bytes)
+{
+    const ChargeGate gate = g_gate.load();
+    if (!gate || !object)
+        return true;
+    Registry& registry = TheRegistry();
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    const Charging verdict = gate(bytes);
+    if (verdict != Charging::Counted)
+        return verdict == Charging::Free;
+    Noted* noted = NoteLocked(registry, object);
+    // No slot left: a charge that could never be given back is refused.
+    if (!noted)
+        return false;
+    noted->charge += bytes;
+    g_charged.fetch_add(bytes, std::memory_order_relaxed);
+    return true;
+}
+
+bool ScriptObjectRegistry::MayCharge(std::size_t bytes)
+{
+    const ChargeGate gate = g_gate.load();
+    return !gate || gate(bytes) != Charging::Refused;
+}
+
+std::size_t ScriptObjectRegistry::GetCharged()
+{
+    return g_charged.load(std::memory_order_relaxed);
 }
 
 } // namespace Core

@@ -16,8 +16,16 @@ class Object;
 // its destructor. Thread-safe: objects may be deleted on any thread.
 // IsAlive takes no lock (every script method call asks it); Note and
 // Forget share one mutex.
+//
+// An object may also hold memory for scripts (names a script gave it,
+// copies made while a script ran): Charge counts it against the scripts'
+// memory until the object is deleted. The script engine installs the gate
+// that decides whether a charge is counted and whether it still fits.
 class ScriptObjectRegistry {
 public:
+    enum class Charging { Free, Counted, Refused };
+    typedef Charging (*ChargeGate)(std::size_t bytes);
+
     // The object's serial, noting it first when it is not noted yet; 0 (a
     // serial that is never alive) when 67 million objects are noted at once.
     static std::uint64_t Note(const void* object);
@@ -27,6 +35,16 @@ public:
     static void Forget(const void* object);
     // How many objects are noted (for tests).
     static std::size_t GetCount();
+
+    // Null removes the gate: nothing is counted then.
+    static void SetChargeGate(ChargeGate gate);
+    // Counts `bytes` as held by the object until it is deleted, when the
+    // gate counts them; false, nothing counted, when it refuses them.
+    static bool Charge(const void* object, std::size_t bytes);
+    // Whether the gate would take `bytes` more now (counts nothing).
+    static bool MayCharge(std::size_t bytes);
+    // Bytes counted for objects that live. Any thread.
+    static std::size_t GetCharged();
 };
 
 } // namespace Core

@@ -1,5 +1,7 @@
 #include "framework/Quillworks_Game.h"
 
+#include "core/Core_ScriptObjectRegistry.h"
+#include "framework/Quillworks_CloneGraph.h"
 #include "collision/Collision_CollisionActor.h"
 #include "collision/Collision_CollisionEngine.h"
 #include "core/Core_Clock.h"
@@ -482,6 +484,8 @@ void Game::FreeCollisionAssets()
 
 void Game::AddManagedObject(Core::Object* object, const Core::String& name)
 {
+    if (!Core::ScriptObjectRegistry::Charge(this, name.size() + CloneGraph::kEntryBytes))
+        return;
     m_managedObjects.push_back(Core::Pointer<Core::Object>(object));
     m_managedNames.push_back(name);
 }

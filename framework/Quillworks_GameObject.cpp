@@ -1,6 +1,8 @@
 #include "framework/Quillworks_GameObject.h"
 
 #include "core/Core_ClassRegistry.h"
+#include "core/Core_ScriptObjectRegistry.h"
+#include "framework/Quillworks_CloneGraph.h"
 #include "framework/Quillworks_EngineAccess.h"
 #include "collision/Collision_CollisionEngine.h"
 #include "collision/dynamic/Collision_DynamicObject.h"
@@ -121,18 +123,26 @@ GameObject::GameObject(const GameObject& other) : Core::Object(other), m_node(ne
 
     m_scriptSource = other.m_script;
     ScriptHost* host = GetScriptHost();
-    if (host && other.m_scriptEnabled && other.m_script) {
-        m_scriptCopied = true;
-        m_script = host->CreateScript();
-        for (std::size_t i = 0; i < other.m_managedObjects.size(); ++i) {
-            m_managedNames.push_back(other.m_managedNames[i]);
-            Core::Object* source = other.m_managedObjects[i].Get();
-            Core::Object* copy = source ? source->Clone() : nullptr;
-            m_managedObjects.push_back(Core::Pointer<Core::Object>(copy));
-            if (copy && m_script)
-                host->SetGlobalObject(m_script, other.m_managedNames[i].c_str(), copy);
-        }
+    std::size_t names = 0;
+    for (const Core::String& name : other.m_managedNames)
+        names += name.size() + CloneGraph::kEntryBytes;
+    // While a script runs, a copy the scripts' memory has no room for takes
+    // no script and none of the managed objects.
+    const bool copiesManaged = host && other.m_scriptEnabled && other.m_script &&
+                               Core::ScriptObjectRegistry::MayCharge(CloneGraph::kCopyBytes + names);
+    if (!copiesManaged) {
+        CloneGraph::Copy(other, *this, CloneGraph::Objects(), CloneGraph::Take());
+        return;
     }
+    m_scriptCopied = true;
+    m_script = host->CreateScript();
+    m_managedNames = other.m_managedNames;
+    CloneGraph::Copy(other, *this, other.m_managedObjects, [this](std::size_t i, Core::Object* copy) {
+        m_managedObjects.push_back(Core::Pointer<Core::Object>(copy));
+        ScriptHost* host = GetScriptHost();
+        if (copy && m_script && host)
+            host->SetGlobalObject(m_script, m_managedNames[i].c_str(), copy);
+    });
 }
 
 GameObject::~GameObject()
@@ -223,6 +233,8 @@ void GameObject::RunScript(bool callConstructor)
 
 void GameObject::AddManagedObject(Core::Object* object, const Core::String& name)
 {
+    if (!Core::ScriptObjectRegistry::Charge(this, name.size() + CloneGraph::kEntryBytes))
+        return;
     m_managedObjects.push_back(Core::Pointer<Core::Object>(object));
     m_managedNames.push_back(name);
 }

@@ -4,6 +4,7 @@
 #include "framework/Quillworks_GameObject.h"
 #include "framework/Quillworks_Layer.h"
 #include "framework/Quillworks_ObjectScriptMethods.h"
+#include "framework/Quillworks_CloneGraph.h"
 #include "math/Math_ScriptClone.h"
 #include "math/Math_ScriptRows.h"
 
@@ -198,7 +199,7 @@ const luaL_Reg kMethods[] = {
 
 int CloneScriptMethod(lua_State* L)
 {
-    GameObject* clone = dynamic_cast<GameObject*>(Self(L)->Clone());
+    GameObject* clone = dynamic_cast<GameObject*>(CloneGraph::Clone(*Self(L)));
     if (!clone)
         return 0;
     if (clone->GetScript())

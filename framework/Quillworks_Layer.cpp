@@ -5,6 +5,7 @@
 #include "collision/dynamic/Collision_DynamicObject.h"
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
+#include "framework/Quillworks_CloneGraph.h"
 #include "framework/Quillworks_NetworkLayer.h"
 #include "math/Math_Matrix4.h"
 
@@ -167,7 +168,7 @@ GameObject* Layer::AddNetworkGameObject(const Core::String& prototypeName, Quill
     GameObject* prototype = network->FindBaseNetObject(prototypeName);
     if (!prototype)
         return nullptr;
-    GameObject* clone = static_cast<GameObject*>(prototype->Clone());
+    GameObject* clone = static_cast<GameObject*>(CloneGraph::Clone(*prototype));
     if (!clone)
         return nullptr;
     clone->SetNetworkPrototypeName(prototype->GetNetworkPrototypeName());

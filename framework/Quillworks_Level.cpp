@@ -1,5 +1,7 @@
 #include "framework/Quillworks_Level.h"
 
+#include "core/Core_ScriptObjectRegistry.h"
+#include "framework/Quillworks_CloneGraph.h"
 #include "framework/Quillworks_ManagedBlock.h"
 #include "core/Core_Path.h"
 #include "core/Core_ClassRegistry.h"
@@ -274,6 +276,8 @@ void Level::RunScript()
 
 void Level::AddManagedObject(Core::Object* object, const Core::String& name)
 {
+    if (!Core::ScriptObjectRegistry::Charge(this, name.size() + CloneGraph::kEntryBytes))
+        return;
     m_managedObjects.push_back(Core::Pointer<Core::Object>(object));
     m_managedNames.push_back(name);
 }

@@ -1,6 +1,8 @@
 #include "framework/Quillworks_ParticleEmitter.h"
 
 #include "framework/Quillworks_ManagedBlock.h"
+#include "core/Core_ScriptObjectRegistry.h"
+#include "framework/Quillworks_CloneGraph.h"
 #include "core/Core_Path.h"
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
@@ -81,25 +83,41 @@ void ParticleEmitter::CloneScriptFrom(const ParticleEmitter& source)
     m_script = nullptr;
     m_scriptCopied = false;
     ScriptHost* host = GetScriptHost();
-    if (!m_scriptEnabled || !source.m_scriptSource || !host)
+    std::size_t names = 0;
+    for (const Core::String& name : source.m_managedNames)
+        names += name.size() + CloneGraph::kEntryBytes;
+    // While a script runs, a copy the scripts' memory has no room for takes
+    // no script and none of the managed objects.
+    if (m_scriptEnabled && source.m_scriptSource && host &&
+        Core::ScriptObjectRegistry::MayCharge(CloneGraph::kCopyBytes + names))
+        m_script = host->CreateScript();
+    if (!m_script) {
+        CloneGraph::Copy(source, *this, CloneGraph::Objects(), CloneGraph::Take());
         return;
-    m_script = host->CreateScript();
-    if (!m_script)
-        return;
+    }
     m_scriptCopied = true;
     host->SetGlobalObject(m_script, "self", this);
     host->LoadChunk(m_script, m_scriptSource);
-    for (std::size_t i = 0; i < source.m_managedObjects.size(); ++i) {
-        Core::Object* clone = source.m_managedObjects[i] ? source.m_managedObjects[i]->Clone() : nullptr;
-        AddManagedObject(clone, source.m_managedNames[i]);
-        if (clone)
-            host->SetGlobalObject(m_script, source.m_managedNames[i].c_str(), clone);
-    }
-    host->CallHook(m_script, "OnClone", const_cast<ParticleEmitter*>(&source));
+    m_managedNames = source.m_managedNames;
+    const ParticleEmitter* from = &source;
+    CloneGraph::Copy(
+        source, *this, source.m_managedObjects,
+        [this](std::size_t i, Core::Object* clone) {
+            m_managedObjects.push_back(clone);
+            ScriptHost* host = GetScriptHost();
+            if (clone && host)
+                host->SetGlobalObject(m_script, m_managedNames[i].c_str(), clone);
+        },
+        [this, from] {
+            if (ScriptHost* host = GetScriptHost())
+                host->CallHook(m_script, "OnClone", const_cast<ParticleEmitter*>(from));
+        });
 }
 
 void ParticleEmitter::AddManagedObject(Core::Object* object, const Core::String& name)
 {
+    if (!Core::ScriptObjectRegistry::Charge(this, name.size() + CloneGraph::kEntryBytes))
+        return;
     m_managedObjects.push_back(object);
     m_managedNames.push_back(name);
 }

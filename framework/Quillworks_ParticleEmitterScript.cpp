@@ -2,6 +2,7 @@
 // ("ParticleEmitter", "PointEmitter", ... "FilledRectangleEmitter").
 #include "framework/Quillworks_ParticleEmitter.h"
 #include "framework/Quillworks_SceneScriptTables.h"
+#include "framework/Quillworks_CloneGraph.h"
 #include "math/Math_ScriptClone.h"
 #include "math/Math_ScriptRows.h"
 
@@ -29,7 +30,7 @@ int GetPositionAndDirection(lua_State* L)
 
 int Clone(lua_State* L)
 {
-    Math::PushScriptClone(L, Self<ParticleEmitter>(L)->Clone());
+    Math::PushScriptClone(L, CloneGraph::Clone(*Self<ParticleEmitter>(L)));
     return 1;
 }
 

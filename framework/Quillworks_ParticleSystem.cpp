@@ -2,6 +2,7 @@
 
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
+#include "framework/Quillworks_CloneGraph.h"
 #include "framework/Quillworks_PointEmitter.h"
 #include "framework/Quillworks_Random.h"
 #include "framework/Quillworks_ScriptHost.h"
@@ -66,7 +67,6 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other)
       m_endColorMax(other.m_endColorMax), m_startScaleMin(other.m_startScaleMin),
       m_startScaleMax(other.m_startScaleMax), m_endScaleMin(other.m_endScaleMin),
       m_endScaleMax(other.m_endScaleMax),
-      m_emitter(other.m_emitter ? static_cast<ParticleEmitter*>(other.m_emitter->Clone()) : nullptr),
       m_direction(other.m_direction), m_deadCount(other.m_deadCount), m_emittedCount(other.m_emittedCount),
       m_lifeMin(other.m_lifeMin), m_lifeMax(other.m_lifeMax), m_spinMin(other.m_spinMin),
       m_spinMax(other.m_spinMax), m_speedMin(other.m_speedMin), m_speedMax(other.m_speedMax),
@@ -74,6 +74,10 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other)
       m_recycle(other.m_recycle), m_destroyIfNotRecycling(other.m_destroyIfNotRecycling),
       m_firstUpdate(other.m_firstUpdate)
 {
+    // The emitter may manage this system: it is copied in the same graph.
+    if (other.m_emitter)
+        CloneGraph::Copy(other, *this, CloneGraph::Objects{Core::Pointer<Core::Object>(other.m_emitter.Get())},
+                         [this](std::size_t, Core::Object* copy) { m_emitter = static_cast<ParticleEmitter*>(copy); });
     if (IsScriptEnabled() && GetScript()) {
         ScriptHost* host = GetScriptHost();
         if (host && !host->IsWaiting(GetScript()))

@@ -2,6 +2,8 @@
 
 #include "script/Lua_ScriptErrors.h"
 
+#include "core/Core_ScriptObjectRegistry.h"
+
 #include <lua.hpp>
 
 #include <pthread.h>
@@ -72,6 +74,11 @@ std::string Where(lua_State* L);
 void SetFault(const std::string& text, bool located);
 std::string TimeText(const std::string& where);
 
+std::size_t Charged()
+{
+    return Core::ScriptObjectRegistry::GetCharged();
+}
+
 void* Allocate(void* data, void* block, size_t oldSize, size_t newSize)
 {
     Limits& limits = *static_cast<Limits*>(data);
@@ -82,7 +89,7 @@ void* Allocate(void* data, void* block, size_t oldSize, size_t newSize)
             limits.largeBytes -= oldSize;
         return nullptr;
     }
-    if (newSize > oldSize && limits.inUse - oldSize + newSize > limits.ceiling) {
+    if (newSize > oldSize && limits.inUse - oldSize + newSize + Charged() > limits.ceiling) {
         if (limits.depth > 0)
             limits.refusedAt = Where(limits.running);
         return nullptr;
@@ -216,6 +223,28 @@ bool RanPastTimeLimit(Limits& limits)
     return false;
 }
 
+std::string MemoryText(const std::string& where)
+{
+    return where + "the scripts' memory reached its ceiling of " + std::to_string(TheLimits().ceiling) + " bytes";
+}
+
+// What objects keep while a script runs is charged to it; past the
+// ceiling the run ends with the memory fault at the running thread's next
+// instruction.
+Core::ScriptObjectRegistry::Charging GateCharge(std::size_t bytes)
+{
+    Limits& limits = TheLimits();
+    if (limits.depth == 0)
+        return Core::ScriptObjectRegistry::Charging::Free;
+    if (!limits.pending && bytes <= limits.ceiling && limits.inUse + Charged() <= limits.ceiling - bytes)
+        return Core::ScriptObjectRegistry::Charging::Counted;
+    const std::string where = Where(limits.running);
+    SetFault(MemoryText(where), !where.empty());
+    if (limits.running)
+        CheckEveryInstruction(limits.running, true);
+    return Core::ScriptObjectRegistry::Charging::Refused;
+}
+
 std::string TimeText(const std::string& where)
 {
     char limit[32];
@@ -236,7 +265,7 @@ void CountHook(lua_State* L, lua_Debug*)
         limits.used += ran;
         if (limits.used > limits.budget)
             SetFault(BudgetText(Where(L)), true);
-        else if (limits.inUse > limits.ceiling - limits.ceiling / 16)
+        else if (limits.inUse + Charged() > limits.ceiling - limits.ceiling / 16)
             SetFault(Where(L) + "the scripts' memory is at its ceiling of " + std::to_string(limits.ceiling) +
                          " bytes",
                      true);
@@ -280,7 +309,7 @@ std::size_t GetMemoryCeiling()
 
 std::size_t GetMemoryInUse()
 {
-    return TheLimits().inUse;
+    return TheLimits().inUse + Charged();
 }
 
 lua_State* NewLimitedState()
@@ -291,6 +320,7 @@ lua_State* NewLimitedState()
     lua_atpanic(L, &Panic);
     // Threads made later inherit the hook.
     lua_sethook(L, &CountHook, LUA_MASKCOUNT, kCheckInterval);
+    Core::ScriptObjectRegistry::SetChargeGate(&GateCharge);
     return L;
 }
 
@@ -468,7 +498,7 @@ void NoteMemoryFault(lua_State* L, const std::string& what)
         limits.located = true;
         return;
     }
-    SetFault(place + "the scripts' memory reached its ceiling of " + std::to_string(limits.ceiling) + " bytes", true);
+    SetFault(MemoryText(place), true);
 }
 
 int RaiseMemoryFault(lua_State* L)

@@ -33,7 +33,9 @@ const double kRunTimeLimit = 1.0;
 // Instructions one outermost script call (with all it calls) may run.
 void SetInstructionBudget(long long instructions);
 long long GetInstructionBudget();
-// Bytes the shared state may hold; allocations past it are refused.
+// Bytes the shared state, with what objects hold for scripts
+// (Core::ScriptObjectRegistry's charges), may take; allocations and charges
+// past it are refused. Objects charge only while a script runs.
 void SetMemoryCeiling(std::size_t bytes);
 std::size_t GetMemoryCeiling();
 std::size_t GetMemoryInUse();

@@ -36,7 +36,11 @@ public:
     void CallHook(Lua::LuaScript*, const char* name) override { Called(name); }
     void CallHook(Lua::LuaScript*, const char* name, double) override { Called(name); }
     void CallHook(Lua::LuaScript*, const char* name, Core::Object*) override { Called(name); }
-    void SetGlobalObject(Lua::LuaScript*, const char* name, Core::Object*) override { globals.push_back(name); }
+    void SetGlobalObject(Lua::LuaScript* script, const char* name, Core::Object* object) override
+    {
+        globals.push_back(name);
+        stored[script][name] = object;
+    }
     void LoadFile(Lua::LuaScript*, const Core::String& path) override { files.push_back(path.c_str()); }
     bool LoadChunk(Lua::LuaScript*, Lua::LuaScript* source) override { return source != nullptr && chunks; }
 
@@ -59,6 +63,8 @@ public:
     std::vector<Lua::LuaScript*> live;
     std::vector<std::string> hooks;
     std::vector<std::string> globals;
+    // The objects each script was given, by global name.
+    std::map<Lua::LuaScript*, std::map<std::string, Core::Object*>> stored;
     std::vector<std::string> files;
     std::map<std::string, std::function<void()>> reactions;
     int destroyed = 0;

@@ -6,10 +6,12 @@
 #include "collision/Collision_CollisionFrame.h"
 #include "collision/Collision_CollisionLayer.h"
 #include "collision/dynamic/Collision_DynamicObject.h"
+#include "core/Core_ScriptObjectRegistry.h"
 #include "framework/Quillworks_Angles.h"
 #include "math/Math_Matrix4.h"
 #include "physics/Physics_PhysicsEngine.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace FrameworkTest;
@@ -149,6 +151,81 @@ TEST_F(GameObjects, ACloneStartsInPlayButKeepsADestroyRequest)
     Core::Pointer<GameObject> copy(static_cast<GameObject*>(doomed->Clone()));
     EXPECT_TRUE(copy->IsDestroyRequested());
     EXPECT_FALSE(copy->IsDestroyed());
+}
+
+// Scripted objects that manage one another, cloned from object 0. Each
+// object is copied once: an entry that leads back to an object whose copy
+// is still taking its own entries is left out (no copies own each other in
+// a ring), and one whose copy is complete is linked to that copy.
+TEST_F(GameObjects, AClonedGraphOfManagedObjectsCopiesEachObjectOnce)
+{
+    struct GraphCase {
+        const char* name;
+        int objects;
+        // (owner, managed) in the order they were added; object j is
+        // managed under the name "o<j>".
+        std::vector<std::pair<int, int>> edges;
+        // Per object, what the copy's entries hold, in order: the object
+        // whose copy it is, or -1 when it is left out.
+        std::vector<std::vector<int>> copies;
+    };
+    const GraphCase cases[] = {
+        {"itself", 1, {{0, 0}}, {{-1}}},
+        {"a pair", 2, {{0, 1}, {1, 0}}, {{1}, {-1}}},
+        {"a ring of three", 3, {{0, 1}, {1, 2}, {2, 0}}, {{1}, {2}, {-1}}},
+        {"a ring of three met twice", 3, {{0, 1}, {0, 2}, {1, 2}, {2, 0}}, {{1, 2}, {2}, {-1}}},
+        {"a diamond", 4, {{0, 1}, {0, 2}, {1, 3}, {2, 3}}, {{1, 2}, {3}, {3}, {}}},
+    };
+    StartOneLayer();
+    FakeScriptHost host;
+    for (const GraphCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Core::Pointer<GameObject>> sources;
+        for (int i = 0; i < c.objects; ++i) {
+            sources.emplace_back(new GameObject());
+            sources.back()->SetScriptEnabled(true);
+            sources.back()->RunScript(false);
+        }
+        for (const std::pair<int, int>& edge : c.edges)
+            sources[edge.first]->AddManagedObject(sources[edge.second].Get(), ("o" + std::to_string(edge.second)).c_str());
+        const int idsBefore = GameObject::GetIdCounter();
+        Core::Pointer<GameObject> clone(static_cast<GameObject*>(sources[0]->Clone()));
+        EXPECT_EQ(GameObject::GetIdCounter() - idsBefore, c.objects) << "one copy per object";
+
+        // Follow the copies through what each copy's script was given.
+        std::vector<GameObject*> copyOf(c.objects, nullptr);
+        copyOf[0] = clone.Get();
+        std::vector<std::uint64_t> serials;
+        for (int i = 0; i < c.objects; ++i) {
+            GameObject* copy = copyOf[i];
+            ASSERT_NE(copy, nullptr) << "object " << i;
+            serials.push_back(Core::ScriptObjectRegistry::Note(copy));
+            EXPECT_EQ(copy->GetManagedObjectsCount(), static_cast<int>(c.copies[i].size())) << "object " << i;
+            const std::map<std::string, Core::Object*>& given = host.stored[copy->GetScript()];
+            for (int j : c.copies[i]) {
+                if (j < 0)
+                    continue;
+                const auto found = given.find("o" + std::to_string(j));
+                ASSERT_NE(found, given.end()) << "object " << i << " entry o" << j;
+                GameObject* entry = dynamic_cast<GameObject*>(found->second);
+                EXPECT_NE(entry, sources[j].Get());
+                if (copyOf[j]) {
+                    EXPECT_EQ(entry, copyOf[j]) << "linked, not copied again";
+                }
+                copyOf[j] = entry;
+            }
+            // Entries left out give the script nothing under their names.
+            EXPECT_EQ(given.size(), static_cast<std::size_t>(std::count_if(c.copies[i].begin(), c.copies[i].end(),
+                                                                           [](int j) { return j >= 0; })));
+        }
+        // The copies own one another without a ring: dropping the clone
+        // deletes every one of them.
+        clone = nullptr;
+        for (int i = 0; i < c.objects; ++i)
+            EXPECT_FALSE(Core::ScriptObjectRegistry::IsAlive(copyOf[i], serials[i])) << "object " << i;
+        for (Core::Pointer<GameObject>& source : sources)
+            source->ReleaseObject();
+    }
 }
 
 TEST_F(GameObjects, ClonedCollisionObjectStartsAtRestWhereTheCloneIs)

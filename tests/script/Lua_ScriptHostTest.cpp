@@ -12,6 +12,7 @@
 #include "script/Lua_LuaScriptHost.h"
 #include "script/Lua_ScriptEngine.h"
 #include "script/Lua_ScriptErrors.h"
+#include "script/Lua_ScriptLimits.h"
 #include "script/Lua_ScriptsFolder.h"
 #include "script/Lua_SharedState.h"
 
@@ -23,6 +24,13 @@
 #include <fstream>
 #include <unistd.h>
 
+#if defined(QUILL_TEST_UNDER_ASAN)
+// The sanitizer's allocator counts what it hands out (GCC ships no header).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
+
 namespace {
 
 using namespace FrameworkTest;
@@ -33,6 +41,17 @@ std::vector<std::string> g_errors;
 void Collect(Lua::ScriptEngine::ErrorKind, const char* text)
 {
     g_errors.push_back(text);
+}
+
+// Bytes the process holds from its heap, by the allocator's count.
+std::size_t HeapInUse()
+{
+#if defined(QUILL_TEST_UNDER_ASAN)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
 }
 
 // Stand-ins for the game object's own methods, enough to move it.
@@ -288,6 +307,71 @@ TEST_F(ScriptedObjects, NoHookRunsWhileTheBodyWaits)
     EXPECT_TRUE(g_errors.empty());
 }
 
+// What the engine keeps for a script counts against the scripts' memory:
+// names it hands over, and every object its clones make. Each run ends in
+// the memory error at its line, with the heap grown by less than half as
+// much again as the room the scripts had.
+TEST_F(ScriptedObjects, WhatObjectsKeepForScriptsEndsAtTheirMemoryCeiling)
+{
+    struct MemoryCase {
+        const char* name;
+        const char* body;
+        const char* place;
+    };
+    const MemoryCase cases[] = {
+        {"many names",
+         "Script.WaitFrame(1)\n"
+         "local name = string.rep('n', 65536)\n"
+         "for i = 1, 1536 do self:AddManagedObject(master, name) end\n",
+         ":3:"},
+        {"clones of a named object",
+         "Script.WaitFrame(1)\n"
+         "master:SetName(string.rep('n', 65536)) kept = {}\n"
+         "for i = 1, 1536 do kept[i] = master:Clone() end\n",
+         ":3:"},
+        {"a clone of an object managing others",
+         "Script.WaitFrame(1)\n"
+         "if self:GetZOrder() == 0 then\n"
+         "  self:SetZOrder(1) master:SetName(string.rep('m', 65536))\n"
+         "  for i = 1, 240 do self:AddManagedObject(master:Clone(), 'm' .. i) end\n"
+         "  kept = {} for i = 1, 8 do kept[i] = self:Clone() end\n"
+         "end\n",
+         ":5:"},
+    };
+    const std::size_t room = std::size_t(32) << 20;
+    for (const MemoryCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Quillworks::Sprite* master = new Quillworks::Sprite();
+        LayerAt(0)->AddGameObject(master);
+        Frame();
+        g_errors.clear();
+        lua_gc(Lua::ScriptEngine::GetLuaState(), LUA_GCCOLLECT, 0);
+        Lua::ScriptEngine::SetMemoryCeiling(Lua::ScriptEngine::GetMemoryInUse() + room);
+        const std::size_t before = HeapInUse();
+        const std::string file = Script("keeps.lua", c.body);
+        GameObject* object = Scripted(file, new Quillworks::Sprite());
+        lua_State* L = object->GetScript()->GetState();
+        master->PushToScript(L);
+        lua_setfield(L, LUA_GLOBALSINDEX, "master");
+        Frame(2);
+        const std::size_t grown = HeapInUse() - before;
+        ASSERT_EQ(g_errors.size(), 1u);
+        EXPECT_NE(g_errors[0].find(file + c.place), std::string::npos) << g_errors[0];
+        EXPECT_NE(g_errors[0].find("memory"), std::string::npos) << g_errors[0];
+        EXPECT_LT(grown, room + room / 2) << grown;
+        object->Destroy();
+        master->Destroy();
+        Frame(2);
+        lua_gc(Lua::ScriptEngine::GetLuaState(), LUA_GCCOLLECT, 0);
+        Lua::ScriptEngine::SetMemoryCeiling(Lua::ScriptEngine::kDefaultMemoryCeiling);
+        g_errors.clear();
+    }
+    GameObject* after = Scripted(Script("after.lua", "for i = 1, 3 do self:MoveX(1) Script.WaitFrame(1) end"));
+    Frame(3);
+    EXPECT_EQ(after->GetPosition().x, 3.0f);
+    EXPECT_TRUE(g_errors.empty());
+}
+
 // Scripts that once crashed, ended or hung the game: each ends in a script
 // error naming its file (or runs as the ordinary script it is), in bounded
 // time, and the game goes on.
@@ -311,6 +395,7 @@ TEST_F(ScriptedObjects, RegressScriptsFailAsScriptErrors)
         {"cstack-ring-of-clones-gsub-callbacks-stack-overflow.lua", true, false},
         {"gc-finalizer-in-io-file-metatable-hang.lua", true, false},
         {"pattern-bracket-class-sets-10s-cpu-in-one-find.lua", true, false},
+        {"clone-of-self-managing-sprite-segv.lua", false, false},
     };
     for (const RegressCase& c : cases) {
         SCOPED_TRACE(c.file);
