@@ -101,6 +101,21 @@ function(quill_test name)
                        PROPERTIES ${properties})
 endfunction()
 
+# quill_test_support(<name> SOURCES ... COMPONENTS ...) compiles helpers
+# that several test programs share once, as the OBJECT library <name>; a
+# test program takes their objects by naming it in LIBS.
+function(quill_test_support name)
+  cmake_parse_arguments(Q "" "" "SOURCES;COMPONENTS" ${ARGN})
+  find_package(GTest REQUIRED)
+  add_library(${name} OBJECT ${Q_SOURCES})
+  foreach(c IN LISTS Q_COMPONENTS)
+    target_link_libraries(${name} PRIVATE quill_${c})
+  endforeach()
+  target_link_libraries(${name} PRIVATE GTest::gtest)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  quill_warnings(${name})
+endfunction()
+
 # quill_bench(<name> SOURCES ... COMPONENTS ... [LIBS ...])
 function(quill_bench name)
   cmake_parse_arguments(Q "" "" "SOURCES;COMPONENTS;LIBS" ${ARGN})
