@@ -81,7 +81,7 @@ TEST_F(GameFlow, RefusedEngineLoadsLeaveTheSameGame)
     // each part of the save begins, in its middle and before its last byte,
     // and make a spread over the whole save, an odd step apart so each
     // field's bytes are cut at different places; under the sanitizers, where
-    // a load costs some sixty times as much, the spread is ten times as wide.
+    // a load costs several times as much, the spread is ten times as wide.
     PartsFile parts;
     game->Save(&parts);
     ASSERT_EQ(parts.GetBuffer().GetSize(), before.size());
