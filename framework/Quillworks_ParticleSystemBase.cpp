@@ -17,6 +17,9 @@ QUILL_REGISTER_CLASS(ParticleSystemBase, "Quillworks::ParticleSystemBase")
 namespace {
 
 const std::size_t kRecordBytes = 10 * sizeof(float);
+// The blending a new engine node starts with.
+const unsigned int kNewNodeSource = 6;
+const unsigned int kNewNodeDestination = 7;
 
 Core::String FileNamePart(const Core::String& path)
 {
@@ -139,13 +142,19 @@ bool ParticleSystemBase::IsInViewport(int index) const
 void ParticleSystemBase::Save(Core::File* file)
 {
     GameObject::Save(file);
-    const Core::String name = m_engineNode ? FileNamePart(m_engineNode->GetTexture()->GetName()) : Core::String();
-    *file << name << m_maximumCount;
-    for (unsigned int i = 0; i < m_maximumCount; ++i) {
+    // A system whose Load stopped before it made its node holds no records
+    // and no blending of its own: it saves what a new node starts with.
+    // Where no renderer runs, the node's texture is null and has no name.
+    const Engine::ParticleSystem* node = m_engineNode.Get();
+    const Renderer::ITexture* texture = node ? node->GetTexture().Get() : nullptr;
+    const unsigned int count = node ? m_maximumCount : 0;
+    *file << (texture ? FileNamePart(texture->GetName()) : Core::String()) << count;
+    for (unsigned int i = 0; i < count; ++i) {
         const Engine::ParticleQuad& r = m_records[i];
         *file << r.x << r.y << r.z << r.sizeX << r.sizeY << r.angle << r.r << r.g << r.b << r.a;
     }
-    *file << m_size << GetSrcBlendFactor() << GetDstBlendFactor() << IsHUDObject() << m_useLocalCoordinates;
+    *file << m_size << (node ? GetSrcBlendFactor() : kNewNodeSource)
+          << (node ? GetDstBlendFactor() : kNewNodeDestination) << (node && IsHUDObject()) << m_useLocalCoordinates;
 }
 
 void ParticleSystemBase::Load(Core::File* file)
@@ -167,7 +176,7 @@ void ParticleSystemBase::Load(Core::File* file)
         Engine::ParticleQuad& r = m_records[i];
         *file >> r.x >> r.y >> r.z >> r.sizeX >> r.sizeY >> r.angle >> r.r >> r.g >> r.b >> r.a;
     }
-    unsigned int source = 6, destination = 7;
+    unsigned int source = kNewNodeSource, destination = kNewNodeDestination;
     bool hud = false, local = true;
     *file >> m_size >> source >> destination >> hud >> local;
     m_engineNode->SetBoundingSize(m_size);

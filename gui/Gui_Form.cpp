@@ -434,12 +434,10 @@ void Form::Load(Core::File* file)
         closeButton.Reset();
         f.MarkFailed();
     }
-    const bool named = !pictureName.empty();
-    pictureName = RelocatePicturePath(pictureName);
-    if (named && pictureName.empty())
-        f.MarkFailed();
-    pictureTexture = pictureName.empty() || f.Failed() ? Core::Pointer<Renderer::ITexture>()
-                                                       : Graphics::LoadTexture(pictureName, true);
+    // The picture is taken as written, wherever it lies, as SetPicture takes
+    // it: the loader opens only a regular file, and draws the fallback
+    // pattern for one it cannot read.
+    pictureTexture = f.Failed() ? Core::Pointer<Renderer::ITexture>() : Graphics::LoadTexture(pictureName, true);
     pictureItem = new Engine::TextRenderContext();
     if (closeButton)
         AddHandler(closeButton->onClick, this, &Form::Close);

@@ -28,20 +28,16 @@ Core::String GetSkinFilePath(const Core::String& name) { return GetSkinsDirector
 Core::String GetOverlayPath(const Core::String& name) { return GetOverlaysDirectory() + "\\" + name; }
 Core::String GetCursorPath(const Core::String& name) { return GetCursorsDirectory() + "\\" + name; }
 
-// Finds the last Resources folder of the saved path that leads to a folder
-// the reader takes (the GUI's own, or with `anyFolder` any folder) and puts
-// this program's Resources folder in its place.
-static Core::String Relocate(const Core::String& saved, bool anyFolder)
+// Finds the last Resources folder of the saved path that leads to one of the
+// GUI's own folders and puts this program's Resources folder in its place.
+Core::String RelocateResourcePath(const Core::String& saved)
 {
     const std::string path(saved.c_str(), saved.size());
     const std::string folder = GetResourcesFolderName().c_str();
     auto isSeparator = [](char c) { return c == '\\' || c == '/'; };
-    // Unless any folder will do, only a Resources folder followed by one of
-    // the GUI's own folders, so that a file or skin that happens to be
-    // called so is not taken for it.
-    auto leadsToGuiFolder = [&path, &isSeparator, anyFolder](std::size_t from) {
-        if (anyFolder)
-            return true;
+    // Only a Resources folder followed by one of the GUI's own folders, so
+    // that a file or skin that happens to be called so is not taken for it.
+    auto leadsToGuiFolder = [&path, &isSeparator](std::size_t from) {
         for (const char* sub : {"Skins", "Fonts", "Forms", "Cursors"}) {
             const std::size_t length = std::strlen(sub);
             if (path.compare(from + 1, length, sub) == 0 && from + 1 + length < path.size() &&
@@ -69,9 +65,5 @@ static Core::String Relocate(const Core::String& saved, bool anyFolder)
     }
     return Core::String();
 }
-
-Core::String RelocateResourcePath(const Core::String& saved) { return Relocate(saved, false); }
-
-Core::String RelocatePicturePath(const Core::String& saved) { return Relocate(saved, true); }
 
 } // namespace GUI

@@ -26,7 +26,5 @@ Core::String GetCursorPath(const Core::String& name);
 // some Resources folder (either separator) is moved onto this program's.
 // Any other path, and one that climbs out of that folder, comes back empty.
 Core::String RelocateResourcePath(const Core::String& saved);
-// The same for a form's picture, which may lie in any folder of Resources.
-Core::String RelocatePicturePath(const Core::String& saved);
 
 } // namespace GUI

@@ -23,6 +23,20 @@ enum Op : unsigned char {
     OpFrontier,
     OpBackReference,
     OpEnd,
+    OpMalformed,
+};
+
+// Lua 5.1's texts for a malformed item, raised when a match reaches it.
+enum Malformed { TooManyCaptures, InvalidPatternCapture, EndsWithEscape, Unbalanced, FrontierWithoutSet,
+                 InvalidCaptureIndex, MissingBracket };
+const char* const kMalformedTexts[] = {
+    "too many captures",
+    "invalid pattern capture",
+    "malformed pattern (ends with '%')",
+    "unbalanced pattern",
+    "missing '[' after '%f' in pattern",
+    "invalid capture index",
+    "malformed pattern (missing ']')",
 };
 
 enum Repeat : unsigned char { Once, Star, Plus, Lazy, Optional };
@@ -96,18 +110,19 @@ std::size_t LuaPatternMatcher::ParseSet(std::size_t open, int set, bool fill)
         ++i;
     }
     const std::size_t body = i;
-    // The first character of the body is taken as it is, even a ']'.
+    // The first character of the body is taken as it is, even a ']'. With
+    // no ']' to close the set, the pattern's length is returned.
     for (;;) {
         if (i >= n)
-            luaL_error(m_L, "malformed pattern (missing ']')");
+            return n;
         const char c = p[i++];
         if (c == '%') {
             if (i >= n)
-                luaL_error(m_L, "malformed pattern (missing ']')");
+                return n;
             ++i;
         }
         if (i >= n)
-            luaL_error(m_L, "malformed pattern (missing ']')");
+            return n;
         if (p[i] == ']')
             break;
     }
@@ -117,16 +132,20 @@ std::size_t LuaPatternMatcher::ParseSet(std::size_t open, int set, bool fill)
         return close;
     unsigned char* bits = m_sets[set];
     std::memset(bits, 0, 32);
+    // Filling tests every character a class or range covers: that is the
+    // work charged, not the item.
     for (std::size_t j = body; j < close;) {
         const unsigned char c = static_cast<unsigned char>(p[j]);
         if (c == '%') {
             const unsigned char letter = static_cast<unsigned char>(p[j + 1]);
+            Step(256);
             for (int k = 0; k < 256; ++k)
                 if (ClassMatches(letter, static_cast<unsigned char>(k)))
                     AddToSet(bits, static_cast<unsigned char>(k));
             j += 2;
         } else if (j + 2 < close && p[j + 1] == '-') {
             const unsigned char last = static_cast<unsigned char>(p[j + 2]);
+            Step(last >= c ? last - c + 1 : 1);
             for (unsigned k = c; k <= last; ++k)
                 AddToSet(bits, static_cast<unsigned char>(k));
             j += 3;
@@ -156,10 +175,12 @@ void LuaPatternMatcher::Parse(bool fill)
     while (i < n) {
         Item item = {OpChar, Once, 0, 0, 0};
         bool single = false;
+        int malformed = -1;
+        const std::size_t at = i;
         const unsigned char c = static_cast<unsigned char>(p[i]);
-        if (c == '(') {
-            if (captures >= kMaxCaptures)
-                luaL_error(m_L, "too many captures");
+        if (c == '(' && captures >= kMaxCaptures) {
+            malformed = TooManyCaptures;
+        } else if (c == '(') {
             const bool position = i + 1 < n && p[i + 1] == ')';
             item.op = position ? OpPosition : OpOpen;
             item.index = captures;
@@ -171,9 +192,9 @@ void LuaPatternMatcher::Parse(bool fill)
                 ++i;
             }
             ++captures;
+        } else if (c == ')' && openCount == 0) {
+            malformed = InvalidPatternCapture;
         } else if (c == ')') {
-            if (openCount == 0)
-                luaL_error(m_L, "invalid pattern capture");
             item.op = OpClose;
             item.index = open[--openCount];
             closed[item.index] = true;
@@ -181,27 +202,27 @@ void LuaPatternMatcher::Parse(bool fill)
         } else if (c == '$' && i + 1 == n) {
             item.op = OpEnd;
             ++i;
+        } else if (c == '%' && i + 1 >= n) {
+            malformed = EndsWithEscape;
         } else if (c == '%') {
-            if (i + 1 >= n)
-                luaL_error(m_L, "malformed pattern (ends with '%%')");
             const unsigned char next = static_cast<unsigned char>(p[i + 1]);
-            if (next == 'b') {
-                if (i + 3 >= n)
-                    luaL_error(m_L, "unbalanced pattern");
+            const int reference = next - '1';
+            if (next == 'b' && i + 3 >= n) {
+                malformed = Unbalanced;
+            } else if (next == 'b') {
                 item.op = OpBalance;
                 item.first = static_cast<unsigned char>(p[i + 2]);
                 item.second = static_cast<unsigned char>(p[i + 3]);
                 i += 4;
+            } else if (next == 'f' && (i + 2 >= n || p[i + 2] != '[')) {
+                malformed = FrontierWithoutSet;
             } else if (next == 'f') {
-                if (i + 2 >= n || p[i + 2] != '[')
-                    luaL_error(m_L, "missing '[' after '%%f' in pattern");
                 item.op = OpFrontier;
                 item.index = sets;
                 i = ParseSet(i + 2, sets++, fill) + 1;
+            } else if (std::isdigit(next) && (reference < 0 || reference >= captures || !closed[reference])) {
+                malformed = InvalidCaptureIndex;
             } else if (std::isdigit(next)) {
-                const int reference = next - '1';
-                if (reference < 0 || reference >= captures || !closed[reference])
-                    luaL_error(m_L, "invalid capture index");
                 item.op = OpBackReference;
                 item.index = reference;
                 i += 2;
@@ -221,6 +242,18 @@ void LuaPatternMatcher::Parse(bool fill)
             item.first = c;
             single = true;
             ++i;
+        }
+        // A set that no ']' closes: its scan read the rest of the pattern.
+        if (i > n) {
+            malformed = MissingBracket;
+            Step(static_cast<long long>(n - at));
+        }
+        // Kept as an item that raises its error only when a match reaches
+        // it, as in Lua 5.1; nothing after it can be reached.
+        if (malformed >= 0) {
+            item = {OpMalformed, Once, 0, 0, malformed};
+            single = false;
+            i = n;
         }
         if (single && i < n) {
             switch (p[i]) {
@@ -300,6 +333,10 @@ long long LuaPatternMatcher::MatchAt(std::size_t start)
             break;
         case OpEnd:
             matched = s == length;
+            break;
+        case OpMalformed:
+            Flush();
+            luaL_error(m_L, "%s", kMalformedTexts[item.index]);
             break;
         case OpBalance: {
             matched = false;

@@ -21,8 +21,8 @@ public:
     static const int kMaxCaptures = 32;
 
     // Compiles the pattern (up to its first zero byte; a leading '^' is an
-    // anchor when `anchors` is set) for the subject. A malformed pattern
-    // raises an error in L.
+    // anchor when `anchors` is set) for the subject. A malformed item
+    // raises its error in L when a match reaches it, as in Lua 5.1.
     LuaPatternMatcher(lua_State* L, const char* pattern, std::size_t patternLength, const char* subject,
                       std::size_t subjectLength, bool anchors);
 

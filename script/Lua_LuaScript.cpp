@@ -256,6 +256,7 @@ bool LuaScript::LoadFile(const char* path)
     if (!ScriptFile::Dump(m_coroutine, *chunk))
         chunk.reset();
     m_chunk = chunk;
+    m_file = path;
     return true;
 }
 
@@ -275,6 +276,7 @@ bool LuaScript::LoadChunk(const LuaScript* source)
         return false;
     }
     m_chunk = chunk;
+    m_file = source->m_file;
     Resume();
     return true;
 }
@@ -380,7 +382,8 @@ bool LuaScript::CallHook(const char* name, int argumentCount, int resultCount, A
 
 std::string LuaScript::DisplayName() const
 {
-    return m_name.empty() ? std::string("a script started from a kept chunk") : m_name;
+    const std::string& file = m_file.empty() ? m_name : m_file;
+    return file.empty() ? std::string("a script started from a kept chunk") : file;
 }
 
 int LuaScript::YieldForWait(lua_State* L)

@@ -123,6 +123,9 @@ private:
     bool m_failed;
     Chunk m_chunk;
     std::string m_name;
+    // The file the body was compiled from, also when it started from
+    // another script's chunk: reports name it.
+    std::string m_file;
 };
 
 } // namespace Lua

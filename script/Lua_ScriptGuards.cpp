@@ -172,10 +172,40 @@ void ChargeTableFunctions(lua_State* L)
     lua_pop(L, 1);
 }
 
+// Lua runs finalizers with hooks off, so a __gc a script wrote into the
+// file handles' metatable could never be stopped. Scripts see the name
+// instead of the metatable, and the handles' methods come from a table of
+// their own: the metatable is no longer their __index.
+void LockFileHandleMetatable(lua_State* L)
+{
+    luaL_getmetatable(L, LUA_FILEHANDLE);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        return;
+    }
+    lua_newtable(L);
+    lua_pushnil(L);
+    while (lua_next(L, -3)) {
+        const bool method = lua_type(L, -2) == LUA_TSTRING && std::strncmp(lua_tostring(L, -2), "__", 2) != 0;
+        if (method) {
+            lua_pushvalue(L, -2);
+            lua_insert(L, -2);
+            lua_rawset(L, -4);
+        } else {
+            lua_pop(L, 1);
+        }
+    }
+    lua_setfield(L, -2, "__index");
+    lua_pushliteral(L, LUA_FILEHANDLE);
+    lua_setfield(L, -2, "__metatable");
+    lua_pop(L, 1);
+}
+
 } // namespace
 
 void OpenGuardedBaseFunctions(lua_State* L)
 {
+    LockFileHandleMetatable(L);
     ChargeTableFunctions(L);
     lua_getglobal(L, "collectgarbage");
     lua_pushcclosure(L, &CollectGarbage, 1);

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <vector>
 
 namespace Lua::ScriptEngine {
 
@@ -26,19 +27,28 @@ const size_t kLargeBlock = 64 * 1024;
 const double kLargeBytesPerInterval = 2e8;
 
 struct Limits {
+    // Room for the threads of a deep nesting: entering one seldom allocates.
+    Limits() { entered.reserve(kMaxCallDepth * 2); }
     int depth = 0;
     long long budget = kDefaultInstructionBudget;
     long long used = 0;
     std::size_t ceiling = kDefaultMemoryCeiling;
     std::size_t inUse = 0;
     std::size_t largeBytes = 0;
-    // The thread running script code in the current run, if known.
+    // The thread running script code in the current run, if known, and the
+    // threads entered to get there, innermost last.
     lua_State* running = nullptr;
+    std::vector<lua_State*> entered;
+    // Where the last allocation refused for the ceiling was asked for: a
+    // memory error that unwinds a hook leaves no frame to name.
+    std::string refusedAt;
     // Clocks at the run's first check (0: not yet), and when the thread's
     // CPU time must be read next.
     double runStart = 0.0;
     double cpuStart = 0.0;
     double nextCpuCheck = 0.0;
+    // Work charged by C functions since the clock was last looked at.
+    long long chargedSinceClock = 0;
     bool pending = false;
     // Whether the text already says where the fault happened.
     bool located = false;
@@ -72,8 +82,11 @@ void* Allocate(void* data, void* block, size_t oldSize, size_t newSize)
             limits.largeBytes -= oldSize;
         return nullptr;
     }
-    if (newSize > oldSize && limits.inUse - oldSize + newSize > limits.ceiling)
+    if (newSize > oldSize && limits.inUse - oldSize + newSize > limits.ceiling) {
+        if (limits.depth > 0)
+            limits.refusedAt = Where(limits.running);
         return nullptr;
+    }
     if (newSize > oldSize && limits.depth > 0) {
         // Bytes allocated are work done, also inside one C function.
         limits.used += static_cast<long long>(newSize - oldSize) / kBytesPerInstruction;
@@ -112,8 +125,7 @@ int Panic(lua_State* L)
     std::abort();
 }
 
-// "file:line: " of the innermost script frame of L; empty when it has none.
-std::string Where(lua_State* L)
+std::string WhereIn(lua_State* L)
 {
     lua_Debug frame;
     for (int level = 0; L && lua_getstack(L, level, &frame); ++level) {
@@ -121,6 +133,19 @@ std::string Where(lua_State* L)
             return std::string(frame.short_src) + ":" + std::to_string(frame.currentline) + ": ";
     }
     return std::string();
+}
+
+// "file:line: " of the innermost script frame of L or, when it has none (an
+// engine call that has not reached script code yet, or was unwound), of the
+// threads entered to reach it; empty when none has one.
+std::string Where(lua_State* L)
+{
+    std::string where = WhereIn(L);
+    const std::vector<lua_State*>& entered = TheLimits().entered;
+    for (auto thread = entered.rbegin(); where.empty() && thread != entered.rend(); ++thread)
+        if (*thread != L)
+            where = WhereIn(*thread);
+    return where;
 }
 
 void SetFault(const std::string& text, bool located)
@@ -298,9 +323,18 @@ void ChargeWork(lua_State* L, long long instructions)
     if (limits.depth == 0)
         return;
     limits.used += instructions;
-    if (limits.used > limits.budget || limits.pending) {
-        if (!limits.pending)
-            SetFault(BudgetText(Where(L)), true);
+    limits.chargedSinceClock += instructions;
+    if (!limits.pending && limits.used > limits.budget) {
+        SetFault(BudgetText(Where(L)), true);
+    } else if (!limits.pending && limits.chargedSinceClock >= kCheckInterval) {
+        // One C call may run long with no instruction counted: once it has
+        // charged a check interval's worth, it looks at the clock as the
+        // count hook does.
+        limits.chargedSinceClock = 0;
+        if (RanPastTimeLimit(limits))
+            SetFault(TimeText(Where(L)), true);
+    }
+    if (limits.pending) {
         CheckEveryInstruction(L, true);
         RaisePendingFault(L);
     }
@@ -353,6 +387,7 @@ lua_State* EnterThread(lua_State* T)
     Limits& limits = TheLimits();
     lua_State* previous = limits.running;
     limits.running = T;
+    limits.entered.push_back(T);
     if (!limits.pending)
         ShortenInterval(T);
     return previous;
@@ -362,6 +397,8 @@ void LeaveThread(lua_State* previous)
 {
     Limits& limits = TheLimits();
     limits.running = previous;
+    if (!limits.entered.empty())
+        limits.entered.pop_back();
     if (previous && !limits.pending)
         ShortenInterval(previous);
 }
@@ -371,20 +408,33 @@ int Protect(lua_State* L, int (*f)(lua_State*), void* data)
     return lua_cpcall(L, f, data);
 }
 
+namespace {
+
+// A call refused before it runs: its place is that of the script code
+// that asked for it, or the called script's name when none runs.
+void Refuse(const std::string& what, const std::string& text)
+{
+    const std::string where = Where(nullptr);
+    SetFault((where.empty() ? what + ": " : where) + text, !where.empty());
+}
+
+} // namespace
+
 CallScope::CallScope(const std::string& what) : m_entered(false)
 {
     Limits& limits = TheLimits();
     if (limits.depth >= kMaxCallDepth) {
-        SetFault(what + ": script calls nested deeper than " + std::to_string(kMaxCallDepth), false);
+        Refuse(what, "script calls nested deeper than " + std::to_string(kMaxCallDepth));
         return;
     }
     if (StackLeft() < kStackReserve) {
-        SetFault(what + ": " + kStackText, false);
+        Refuse(what, kStackText);
         return;
     }
     if (limits.depth++ == 0) {
         limits.used = 0;
         limits.runStart = 0.0;
+        limits.refusedAt.clear();
     }
     m_entered = true;
 }
@@ -395,6 +445,7 @@ CallScope::~CallScope()
     if (!m_entered || --limits.depth > 0)
         return;
     limits.running = nullptr;
+    limits.entered.clear();
     if (!limits.pending)
         return;
     const std::string text = limits.fault;
@@ -405,9 +456,11 @@ CallScope::~CallScope()
 
 void NoteMemoryFault(lua_State* L, const std::string& what)
 {
-    const std::string where = Where(L);
-    const std::string place = where.empty() ? what + ": " : where;
     Limits& limits = TheLimits();
+    std::string where = Where(L);
+    if (where.empty())
+        where = limits.refusedAt;
+    const std::string place = where.empty() ? what + ": " : where;
     // A limit the allocator found made the allocation fail: that limit is
     // the fault, and here is its place.
     if (limits.pending && !limits.located) {

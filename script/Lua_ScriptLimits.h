@@ -17,8 +17,11 @@ namespace Lua::ScriptEngine {
 const int kMaxCallDepth = 200;
 const long long kDefaultInstructionBudget = 10000000;
 const std::size_t kDefaultMemoryCeiling = std::size_t(256) << 20;
-// Bytes of C stack kept free below any entry into script code: one thread's
-// own C-call bound (200 calls) must fit in it, in sanitizer builds too.
+// Bytes of C stack kept free below any entry into script code, and below
+// every library function that calls back into Lua with a large frame (a
+// string buffer: gsub, load), which checks it too. Between two checks a
+// thread nests at most 200 C calls (Lua's own bound), each under 1 KiB of
+// stack, in sanitizer builds too: they fit in it.
 const std::size_t kStackReserve = std::size_t(1) << 20;
 // Bytes allocated or copied per instruction of the budget.
 const long long kBytesPerInstruction = 64;
@@ -49,7 +52,8 @@ int RaisePendingFault(lua_State* L);
 int RaiseFault(lua_State* L, const char* what);
 
 // Charges work done by a C function in L to the current run; past the
-// budget the fault is raised in L. Outside a run nothing is counted.
+// budget, or past the time limit (read once a check interval's worth has
+// been charged), the fault is raised in L. Outside a run nothing is counted.
 void ChargeWork(lua_State* L, long long instructions);
 // Raises a fault in L when less than kStackReserve bytes of C stack are
 // left to the calling thread.
@@ -86,9 +90,10 @@ private:
 };
 
 // Makes the fault of a call that failed for want of memory pending (once),
-// naming where: the file and line of the innermost script frame of L, or
-// `what` when L has none left. A limit that made the allocation fail stays
-// the fault, and is given that place if it has none yet.
+// naming where: the file and line of the innermost script frame of L (or of
+// the threads entered to reach it, or of the last allocation refused in the
+// run), or `what` when there is none. A limit that made the allocation fail
+// stays the fault, and is given that place if it has none yet.
 void NoteMemoryFault(lua_State* L, const std::string& what);
 // Raises the memory fault in L, for work refused before it allocates.
 int RaiseMemoryFault(lua_State* L);

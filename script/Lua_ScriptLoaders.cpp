@@ -75,6 +75,8 @@ int LoadString(lua_State* L)
 int Load(lua_State* L)
 {
     luaL_checktype(L, 1, LUA_TFUNCTION);
+    // The reader is called with this frame and its buffer on the stack.
+    CheckStack(L);
     const char* name = luaL_optstring(L, 2, "=(load)");
     lua_settop(L, 2);
     luaL_Buffer buffer;

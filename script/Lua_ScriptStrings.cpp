@@ -166,6 +166,10 @@ int Substitute(lua_State* L)
     const lua_Integer most = luaL_optinteger(L, 4, static_cast<lua_Integer>(length) + 1);
     luaL_argcheck(L, kind == LUA_TNUMBER || kind == LUA_TSTRING || kind == LUA_TFUNCTION || kind == LUA_TTABLE, 3,
                   "string/function/table expected");
+    // A replacement function or table calls back into Lua with this frame
+    // and its buffer on the stack, up to Lua's 200 C calls deep.
+    if (kind == LUA_TFUNCTION || kind == LUA_TTABLE)
+        CheckStack(L);
     lua_settop(L, 4);
     LuaPatternMatcher matcher(L, pattern, patternLength, subject, length, true);
     luaL_Buffer buffer;

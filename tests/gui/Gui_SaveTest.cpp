@@ -11,7 +11,10 @@
 #include "pal/PAL_Executable.h"
 #include "gui/Gui_RadioButton.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <map>
 
@@ -148,7 +151,8 @@ TEST_F(SavedGui, PathsSavedByTheProgramElsewhereLeadToThisProgramsResources)
     ASSERT_NE(form, nullptr);
     GUI::Button* ok = dynamic_cast<GUI::Button*>(form->FindChild("ok"));
     ASSERT_NE(ok, nullptr);
-    EXPECT_EQ(form->GetPicture(), GUI::GetSkinFilePath("Gray.png"));
+    // A form's picture may lie anywhere: it is kept as written.
+    EXPECT_EQ(form->GetPicture(), there + "\\Resources\\Skins\\Gray.png");
     EXPECT_EQ(ok->GetCursor()->GetFileName(), GUI::GetCursorPath("Arrow.png"));
     EXPECT_EQ(ok->GetSkinImage()->GetName(), GUI::GetSkinPath("DefaultButtonSkin"));
     EXPECT_EQ(hud->GetDefaultCursor()->GetFileName(), GUI::GetCursorPath("Arrow.png"));
@@ -156,25 +160,52 @@ TEST_F(SavedGui, PathsSavedByTheProgramElsewhereLeadToThisProgramsResources)
 }
 
 // Every name a saved GUI holds, as the program may set it, loads and saves
-// again to the same bytes: form pictures in any folder of Resources, written
-// with either separator, cursors, fonts and skins.
+// again to the same bytes: form pictures wherever they lie, written with
+// either separator, cursors, fonts and skins. A loaded form draws the
+// picture the form it was saved from drew: the file where it is readable,
+// else the fallback pattern; a FIFO or a device there is never waited on.
 TEST_F(SavedGui, SavedNamesLoadAndSaveAgainTheSame)
 {
     const std::string here = PAL::GetExecutableDirectory();
+    char pattern[] = "/tmp/quill_gui_saves_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    const struct Removal {
+        std::string folder;
+        ~Removal() { std::filesystem::remove_all(folder); }
+    } removal{folder};
+    const std::vector<uint8_t> red = RendererTest::Solid(4, 4, 255, 0, 0, 255);
+    ASSERT_NE(stbi_write_png((folder + "/red.png").c_str(), 4, 4, 4, red.data(), 16), 0);
+    ASSERT_EQ(mkfifo((folder + "/fifo.png").c_str(), 0600), 0);
+    ASSERT_EQ(mkdir((folder + "/folder.png").c_str(), 0700), 0);
+    std::string backslashed = folder;
+    std::replace(backslashed.begin(), backslashed.end(), '/', '\\');
     const struct {
         const char* what;
         std::function<void(GUI::Form&)> set;
     } cases[] = {
         {"picture in the forms folder",
          [](GUI::Form& f) { f.SetPicture(GUI::GetFormsDirectory() + "\\mainmenu\\mainmenu.png"); }},
-        {"picture outside the GUI's folders",
+        {"missing picture outside the GUI's folders",
          [&here](GUI::Form& f) { f.SetPicture((here + "\\Resources\\Backgrounds\\title.png").c_str()); }},
         {"picture written with '/'",
          [&here](GUI::Form& f) { f.SetPicture((here + "/Resources/Backgrounds/title.png").c_str()); }},
         {"no picture", [](GUI::Form& f) { f.SetPicture(""); }},
+        {"relative picture", [](GUI::Form& f) { f.SetPicture("Pictures\\title.png"); }},
+        {"picture outside any Resources folder",
+         [&folder](GUI::Form& f) { f.SetPicture((folder + "/red.png").c_str()); }},
+        {"the same written with '\\'",
+         [&backslashed](GUI::Form& f) { f.SetPicture((backslashed + "\\red.png").c_str()); }},
+        {"missing picture outside any Resources folder",
+         [&folder](GUI::Form& f) { f.SetPicture((folder + "/missing.png").c_str()); }},
+        {"FIFO", [&folder](GUI::Form& f) { f.SetPicture((folder + "/fifo.png").c_str()); }},
+        {"folder", [&folder](GUI::Form& f) { f.SetPicture((folder + "/folder.png").c_str()); }},
+        {"device", [](GUI::Form& f) { f.SetPicture("/dev/zero"); }},
         {"font", [](GUI::Form& f) { f.SetFont("STATUS_FONT"); }},
         {"cursor", [](GUI::Form& f) { f.SetCursor(Pointer<GUI::Cursor>(new GUI::Cursor(GUI::GetCursorPath("Arrow.png")))); }},
     };
+    // Inside the form's client area, clear of its controls.
+    const int x = 210, y = 120;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         hud->Clear();
@@ -182,11 +213,21 @@ TEST_F(SavedGui, SavedNamesLoadAndSaveAgainTheSame)
         GUI::Form* form = dynamic_cast<GUI::Form*>(hud->GetFormAt(0));
         ASSERT_NE(form, nullptr);
         c.set(*form);
+        Frame();
+        const std::vector<int> drawn = At(x, y);
         const std::vector<uint8_t> first = Save();
         ASSERT_TRUE(Load(first));
         const std::vector<uint8_t> second = Save();
         EXPECT_TRUE(first == second);
+        Frame();
+        EXPECT_EQ(At(x, y), drawn);
     }
+    // The picture outside every Resources folder was read from there.
+    hud->Clear();
+    Build();
+    dynamic_cast<GUI::Form*>(hud->GetFormAt(0))->SetPicture((folder + "/red.png").c_str());
+    Frame();
+    EXPECT_GT(At(x, y)[0], 2 * At(x, y)[1]);
 }
 
 // Writes records by hand in the saved GUI's layout.

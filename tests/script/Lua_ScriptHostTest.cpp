@@ -4,6 +4,7 @@
 #include "framework/Quillworks_GameObject.h"
 #include "framework/Quillworks_Layer.h"
 #include "framework/Quillworks_PointEmitter.h"
+#include "framework/Quillworks_Sprite.h"
 #include "math/Math_ScriptValues.h"
 #include "pal/PAL_Executable.h"
 #include "script/Lua_Binder.h"
@@ -16,6 +17,7 @@
 
 #include <lua.hpp>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -94,9 +96,8 @@ protected:
         std::ofstream(folder + unique) << text;
         return unique;
     }
-    GameObject* Scripted(const std::string& file)
+    GameObject* Scripted(const std::string& file, GameObject* object = new GameObject())
     {
-        GameObject* object = new GameObject();
         object->SetScriptFile(file.c_str());
         object->SetScriptEnabled(true);
         object->RunScript(true);
@@ -307,6 +308,9 @@ TEST_F(ScriptedObjects, RegressScriptsFailAsScriptErrors)
         {"pattern-backtrack-budget-bypass-timeout.lua", true, false},
         {"strrep-empty-budget-bypass-timeout.lua", true, false},
         {"memory-ceiling-newthread-exit.lua", true, false},
+        {"cstack-ring-of-clones-gsub-callbacks-stack-overflow.lua", true, false},
+        {"gc-finalizer-in-io-file-metatable-hang.lua", true, false},
+        {"pattern-bracket-class-sets-10s-cpu-in-one-find.lua", true, false},
     };
     for (const RegressCase& c : cases) {
         SCOPED_TRACE(c.file);
@@ -316,11 +320,16 @@ TEST_F(ScriptedObjects, RegressScriptsFailAsScriptErrors)
         const std::string file = Script(c.file, std::string(bytes.begin(), bytes.end()));
         g_errors.clear();
         const double start = RegressFiles::ThreadCpuSeconds();
-        GameObject* object = Scripted(file);
+        // A sprite, so that scripts can clone their object.
+        GameObject* object = Scripted(file, new Quillworks::Sprite());
         Frame(3);
         if (c.error) {
             ASSERT_EQ(g_errors.size(), 1u);
-            EXPECT_NE(g_errors[0].find(file + ":"), std::string::npos) << g_errors[0];
+            // The file and the line; Lua shortens a long path from its front.
+            const std::string tail = file.substr(file.size() > 40 ? file.size() - 40 : 0) + ":";
+            const std::size_t at = g_errors[0].find(tail);
+            ASSERT_NE(at, std::string::npos) << g_errors[0];
+            EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(g_errors[0][at + tail.size()]))) << g_errors[0];
         } else {
             EXPECT_TRUE(g_errors.empty());
         }

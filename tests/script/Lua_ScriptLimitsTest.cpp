@@ -8,6 +8,9 @@
 
 #include <lua.hpp>
 
+#include <pthread.h>
+
+#include <functional>
 #include <memory>
 
 namespace {
@@ -224,6 +227,53 @@ TEST_F(ScriptLimits, CStackNestingIsBoundedAcrossScripts)
     ExpectScriptsStillRun();
 }
 
+// Runs f on a thread of its own with a stack of the given size.
+void OnStackOf(std::size_t bytes, std::function<void()> f)
+{
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, bytes);
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(
+                  &thread, &attributes,
+                  [](void* call) -> void* {
+                      (*static_cast<std::function<void()>*>(call))();
+                      return nullptr;
+                  },
+                  &f),
+              0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+}
+
+// A call entered with little more than the reserve of C stack left: library
+// functions that hold a string buffer and call back into Lua nest 190 deep
+// within Lua's own bound of C calls, and each checks the stack left.
+TEST_F(ScriptLimits, LibraryCallbacksCheckTheCStackLeft)
+{
+    // How nest() calls itself again from inside a library function.
+    const char* const calls[] = {
+        "string.gsub('x', 'x', function() nest(k - 1) end)",
+        "string.gsub('x', 'x', setmetatable({}, {__index = function() nest(k - 1) end}))",
+        "load(function() nest(k - 1) end)",
+    };
+    for (const char* call : calls) {
+        SCOPED_TRACE(call);
+        Lua::LuaScript* script = Start("nest.lua", std::string("function nest(k)\n"
+                                                               "  if k > 0 then ") +
+                                                       call +
+                                                       " end\n"
+                                                       "end\n"
+                                                       "function Ping(n) nest(190) return n end");
+        double result = 0;
+        OnStackOf(Lua::ScriptEngine::kStackReserve + (256u << 10), [&] { result = Ping(script); });
+        EXPECT_EQ(result, -1);
+        ExpectOneError("nest.lua:2:", "too deep for the C stack");
+        Lua::ScriptEngine::DestroyScript(script);
+    }
+    ExpectScriptsStillRun();
+}
+
 // Work inside library functions is charged: the bound is proven by counts.
 TEST_F(ScriptLimits, PatternsAndStringBuildingAreChargedToTheBudget)
 {
@@ -241,6 +291,9 @@ TEST_F(ScriptLimits, PatternsAndStringBuildingAreChargedToTheBudget)
          "patterns.lua:2:"},
         {"local s = string.rep('a', 40)\nfor w in string.gmatch(s, string.rep('[a]*', 40) .. 'b') do end", false,
          "patterns.lua:2:"},
+        // A set that nothing closes is read whole, also where no match reaches it.
+        {"local p = 'x[' .. string.rep('a', 1024 * 1024)\nfor i = 1, 100 do string.find('abc', p) end", false,
+         "patterns.lua:2:"},
         // Repetitions of nothing, and a result larger than the budget allows.
         {"x = 1\nfor i = 1, 1000 do pcall(string.rep, '', 2147483647) end", false, "patterns.lua:2:"},
         {"x = 1\nlocal s = string.rep('x', 128 * 1024 * 1024)", false, "patterns.lua:2:"},
@@ -255,6 +308,11 @@ TEST_F(ScriptLimits, PatternsAndStringBuildingAreChargedToTheBudget)
          "patterns.lua:2:"},
         {"local t = {} for i = 1, 100000 do t[i] = i end\nfor i = 1, 1000 do table.sort(t) end", false,
          "patterns.lua:2:"},
+        // Filling a set tests every character its classes and ranges cover.
+        {"local p = string.rep('[' .. string.rep('%a', 1000) .. ']', 100)\nprint(pcall(string.find, 'x', p))", false,
+         "patterns.lua:2:"},
+        {"local p = string.rep('[' .. string.rep('\\1-\\255', 1000) .. ']', 100)\nprint(pcall(string.match, 'x', p))",
+         false, "patterns.lua:2:"},
         // Compiling reads every byte.
         {"local s = '--' .. string.rep(' ', 4 * 1024 * 1024)\nfor i = 1, 100 do loadstring(s) end", false,
          "patterns.lua:2:"},
@@ -331,6 +389,76 @@ TEST_F(ScriptLimits, RunsBeyondTheInstructionCountEndWithAScriptError)
     master->Release();
 }
 
+// With a budget too large to matter, the clock alone ends a library call
+// whose charged work outlasts the time limit, inside that call.
+TEST_F(ScriptLimits, ALongLibraryCallEndsAtTheTimeLimit)
+{
+    Lua::ScriptEngine::SetInstructionBudget(1LL << 50);
+    ExpectFault("sets.lua",
+                {"p = string.rep('[' .. string.rep('%a', 2000) .. ']', 1000)\n"
+                 "function Ping(n) return string.find('x', p) and 1 or 0 end",
+                 true, "sets.lua:2:"},
+                "time limit");
+    ExpectScriptsStillRun();
+}
+
+// Limits found outside script code: a call refused before it runs (and
+// not raised in the script that asked), a hook unwound by the memory error,
+// an engine push for a hook: the error names the file and line of the
+// script code that asked, also in scripts started from another's kept
+// chunk, and their file when no script code ran.
+TEST_F(ScriptLimits, LimitsFoundOutsideScriptCodeNameTheirPlace)
+{
+    struct PlaceCase {
+        // Line 2 of the file; null: Ping is only called, with a table the
+        // engine pushes.
+        const char* ping;
+        // Bytes the scripts may take beyond what they hold; 0: the default
+        // ceiling.
+        std::size_t headroom;
+        double result;
+        const char* place;
+        const char* limit;
+    };
+    const PlaceCase cases[] = {
+        // The 200th nested call is a file run, refused; the calls return.
+        {"if n >= 199 then Script.Run('chain.lua') return n end return nextObject:ObjectFunction('Ping', 1, n + 1)",
+         0, 199, "chain.lua:2:", "nested deeper than 200"},
+        {"local t = big .. big", 16 * 1024, -1, "chain.lua:2:", "memory"},
+        {nullptr, 1, -1, "chain.lua (Ping)", "memory"},
+    };
+    for (const PlaceCase& c : cases) {
+        SCOPED_TRACE(c.ping ? c.ping : "pushed table");
+        Lua::LuaScript* source = Start("chain.lua", std::string("big = string.rep('x', 32 * 1024)\n"
+                                                                "function Ping(n) ") +
+                                                        (c.ping ? c.ping : "") + " end");
+        // A ring of three scripts started from its kept chunk.
+        Owner ring[3];
+        for (Owner& owner : ring) {
+            owner.AddRef();
+            owner.script = Lua::ScriptEngine::CreateScript();
+            ASSERT_TRUE(owner.script->LoadChunk(source));
+        }
+        for (int i = 0; i < 3; ++i) {
+            ring[(i + 1) % 3].PushToScript(ring[i].script->GetState());
+            lua_setfield(ring[i].script->GetState(), LUA_GLOBALSINDEX, "nextObject");
+        }
+        lua_gc(Shared(), LUA_GCCOLLECT, 0);
+        if (c.headroom)
+            Lua::ScriptEngine::SetMemoryCeiling(Lua::ScriptEngine::GetMemoryInUse() + c.headroom);
+        if (c.ping)
+            EXPECT_EQ(Ping(ring[0].script), c.result);
+        else
+            EXPECT_FALSE(
+                ring[0].script->CallHook("Ping", 0, 0, [](lua_State* L, void*) { lua_newtable(L); }, nullptr));
+        ExpectOneError(c.place, c.limit);
+        Lua::ScriptEngine::SetMemoryCeiling(Lua::ScriptEngine::kDefaultMemoryCeiling);
+        Lua::ScriptEngine::DestroyAllScripts();
+        lua_gc(Shared(), LUA_GCCOLLECT, 0);
+    }
+    ExpectScriptsStillRun();
+}
+
 // Lua 5.1's pattern semantics, matched by the engine's own matcher.
 TEST_F(ScriptLimits, PatternsKeepLuaSemantics)
 {
@@ -397,19 +525,32 @@ TEST_F(ScriptLimits, PatternsKeepLuaSemantics)
 }
 
 // No script code runs from a finalizer: scripts cannot make a userdata
-// with one, nor change the metatable of the engine's classes.
+// with one, nor change the metatable of the engine's classes or of the io
+// library's file handles (whose methods still work).
 TEST_F(ScriptLimits, FinalizersRunNoScriptCode)
 {
     Owner owner;
     owner.AddRef();
     owner.PushToScript(Shared());
     lua_setfield(Shared(), LUA_GLOBALSINDEX, "obj");
-    EXPECT_EQ(ScriptTest::Results(Shared(), "return newproxy"), "nil");
-    EXPECT_EQ(ScriptTest::Results(Shared(), "return getmetatable(obj)"), "GameObject");
-    EXPECT_EQ(ScriptTest::Results(Shared(), "return (pcall(function() getmetatable(obj).__gc = print end))"),
-              "false");
-    EXPECT_EQ(ScriptTest::Results(Shared(), "return (pcall(setmetatable, obj, {}))"), "false");
-    EXPECT_EQ(ScriptTest::Results(Shared(), "return debug.getmetatable, debug.setmetatable"), "nil nil");
+    struct LockCase {
+        const char* chunk;
+        const char* results;
+    };
+    const LockCase cases[] = {
+        {"return newproxy", "nil"},
+        {"return getmetatable(obj)", "GameObject"},
+        {"return (pcall(function() getmetatable(obj).__gc = print end))", "false"},
+        {"return (pcall(setmetatable, obj, {}))", "false"},
+        {"return debug.getmetatable, debug.setmetatable", "nil nil"},
+        {"return getmetatable(io.stdout)", "FILE*"},
+        {"return (pcall(function() getmetatable(io.stdout).__gc = print end))", "false"},
+        {"return io.stdout.__index, io.stdout.__gc", "nil nil"},
+        {"local f = io.open('/dev/null') local t = io.type(f) f:close() return t, io.type(f), tostring(f)",
+         "file closed file file (closed)"},
+    };
+    for (const LockCase& c : cases)
+        EXPECT_EQ(ScriptTest::Results(Shared(), c.chunk), c.results) << c.chunk;
     lua_pushnil(Shared());
     lua_setfield(Shared(), LUA_GLOBALSINDEX, "obj");
     lua_gc(Shared(), LUA_GCCOLLECT, 0);
