@@ -10,7 +10,11 @@ dir=build
 args=(-DCMAKE_BUILD_TYPE=Release -DQUILL_BUILD_TESTS=ON -DQUILL_BUILD_BENCH=ON -DQUILL_WERROR=ON)
 if [[ "${1:-}" == "--sanitize" ]]; then
   dir=build-asan
-  args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILL_SANITIZE=ON -DQUILL_BUILD_TESTS=ON -DQUILL_BUILD_BENCH=OFF -DQUILL_WERROR=ON)
+  # Line tables are all the sanitizers' stack traces need for file:line;
+  # full debug information makes each object twice as large and its compile
+  # a fifth slower.
+  args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+        -DQUILL_SANITIZE=ON -DQUILL_BUILD_TESTS=ON -DQUILL_BUILD_BENCH=OFF -DQUILL_WERROR=ON)
   # The runtime guesses where a library's dynamic thread-local block lies
   # from glibc's heap header; for the GL driver's threads the guess is now
   # and then garbage, and the leak scan at exit crashes reading it. Our own

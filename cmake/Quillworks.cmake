@@ -73,6 +73,16 @@ function(quill_link target)
   endforeach()
 endfunction()
 
+# Under the sanitizers a test program's own code builds unoptimised: its
+# instrumented assertions compile two to three times faster so, and most of
+# the sanitized build is test code. The engine it tests keeps its -O2.
+function(quill_test_flags target)
+  quill_warnings(${target})
+  if(QUILL_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
+endfunction()
+
 # quill_test(<name> [SERIAL] SOURCES ... COMPONENTS ... [LIBS ...])
 # A GoogleTest program; each test case becomes one CTest test. SERIAL runs
 # its tests alone (tests that play through a real-time audio device).
@@ -84,7 +94,7 @@ function(quill_test name)
   quill_link(${name} ${Q_COMPONENTS})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main ${Q_LIBS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
-  quill_warnings(${name})
+  quill_test_flags(${name})
   # The timeout only catches hangs; sanitized game tests on a busy machine
   # legitimately run several minutes.
   if(QUILL_SANITIZE)
@@ -99,6 +109,21 @@ function(quill_test name)
   list(APPEND properties ENVIRONMENT QUILL_HEADLESS=1)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES ${properties})
+endfunction()
+
+# quill_test_support(<name> SOURCES ... COMPONENTS ...) compiles helpers
+# that several test programs share once, as the OBJECT library <name>; a
+# test program takes their objects by naming it in LIBS.
+function(quill_test_support name)
+  cmake_parse_arguments(Q "" "" "SOURCES;COMPONENTS" ${ARGN})
+  find_package(GTest REQUIRED)
+  add_library(${name} OBJECT ${Q_SOURCES})
+  foreach(c IN LISTS Q_COMPONENTS)
+    target_link_libraries(${name} PRIVATE quill_${c})
+  endforeach()
+  target_link_libraries(${name} PRIVATE GTest::gtest)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  quill_test_flags(${name})
 endfunction()
 
 # quill_bench(<name> SOURCES ... COMPONENTS ... [LIBS ...])

@@ -13,7 +13,9 @@
 
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -28,6 +30,26 @@ std::string EngineSave(Quillworks::Game& game)
     const Core::ByteBuffer& bytes = file.GetBuffer();
     return std::string(reinterpret_cast<const char*>(bytes.GetData()), bytes.GetSize());
 }
+
+// Notes where the save's parts begin and end: each object written at the
+// top (the level, the HUD's, the physics engine) and so each run of plain
+// fields between two of them.
+class PartsFile : public Core::MemoryFile {
+public:
+    void WriteObject(Core::Object* object) override
+    {
+        if (m_depth++ == 0)
+            bounds.push_back(GetBuffer().GetSize());
+        Core::MemoryFile::WriteObject(object);
+        if (--m_depth == 0)
+            bounds.push_back(GetBuffer().GetSize());
+    }
+
+    std::vector<std::size_t> bounds{0};
+
+private:
+    int m_depth = 0;
+};
 
 } // namespace
 
@@ -55,11 +77,29 @@ TEST_F(GameFlow, RefusedEngineLoadsLeaveTheSameGame)
     std::ofstream(damaged, std::ios::binary) << before;
     ASSERT_TRUE(game->LoadSavedGame("damaged"));
     ASSERT_TRUE(EngineSave(*game) == before);
-    // Each refused load reads the running game back: a spread of prefixes
-    // over the whole save, an odd step apart so each field's bytes are cut
-    // at different places.
-    const std::size_t step = before.size() / 1000 | 1;
-    for (std::size_t length = 0; length < before.size(); length += step) {
+    // Each refused load reads the running game back. The prefixes end where
+    // each part of the save begins, in its middle and before its last byte,
+    // and make a spread over the whole save, an odd step apart so each
+    // field's bytes are cut at different places; under the sanitizers, where
+    // a load costs several times as much, the spread is ten times as wide.
+    PartsFile parts;
+    game->Save(&parts);
+    ASSERT_EQ(parts.GetBuffer().GetSize(), before.size());
+    parts.bounds.push_back(before.size());
+    std::set<std::size_t> lengths;
+    for (std::size_t i = 1; i < parts.bounds.size(); ++i) {
+        const std::size_t begin = parts.bounds[i - 1], end = parts.bounds[i];
+        if (end > begin)
+            lengths.insert({begin, begin + (end - begin) / 2, end - 1});
+    }
+#ifdef QUILL_TEST_UNDER_ASAN
+    const std::size_t prefixes = 100;
+#else
+    const std::size_t prefixes = 1000;
+#endif
+    for (std::size_t length = 0; length < before.size(); length += before.size() / prefixes | 1)
+        lengths.insert(length);
+    for (const std::size_t length : lengths) {
         std::ofstream(damaged, std::ios::binary) << before.substr(0, length);
         EXPECT_FALSE(game->LoadSavedGame("damaged")) << length;
         EXPECT_FALSE(game->LoadSavedGame("damaged")) << length;
