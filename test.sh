@@ -27,6 +27,6 @@ tools/build.sh "$dir" "${args[@]}"
 
 # No real display or sound card: a virtual X server with software OpenGL,
 # OpenAL's null device, and message boxes printed instead of shown.
-export ALSOFT_DRIVERS=null KELMIR_HEADLESS=1 LIBGL_ALWAYS_SOFTWARE=1
+export ALSOFT_DRIVERS=null QUILL_HEADLESS=1 LIBGL_ALWAYS_SOFTWARE=1
 xvfb-run -a -s "-screen 0 1024x768x24" \
   ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"

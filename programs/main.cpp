@@ -15,8 +15,8 @@ int main(int argc, char** argv)
             commandLine += ' ';
         commandLine += argv[i];
     }
-    // Objects can carry scripts; the script engine starts with the first one.
     PassOnKelmirSwitches();
+    // Objects can carry scripts; the script engine starts with the first one.
     Lua::LuaScriptHost::Install();
     int result = 1;
     try {

@@ -52,7 +52,7 @@ done
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1
 export LSAN_OPTIONS=suppressions=$root/tools/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-export ALSOFT_DRIVERS=null KELMIR_HEADLESS=1 LIBGL_ALWAYS_SOFTWARE=1
+export ALSOFT_DRIVERS=null QUILL_HEADLESS=1 LIBGL_ALWAYS_SOFTWARE=1
 run=("$dir/bin/fuzz_$target" "$corpus" "$seeds/$target" "${regress[@]}"
      -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -malloc_limit_mb=512
      -artifact_prefix="$artifacts/" -print_final_stats=1 "$@")

@@ -17,7 +17,7 @@ namespace {
 const fs::path kRoot = QUILL_SOURCE_DIR;
 
 // Lowest first. The spine is the files directly in game/; content holds the
-// level factory, its generated rows and the game object that owns them.
+// level factory, its content rows and the game object that owns them.
 const char* const kFloors[] = {"", "sound", "shots", "enemies", "bosses", "bombs",
                                "screens", "players", "level", "content"};
 
