@@ -54,7 +54,7 @@ bool TestFactory::GetLevelIndex(const Core::String& name, unsigned int& index)
 void GameFixture::SetUp()
 {
     if (std::getenv("DISPLAY") == nullptr || !PAL::InitVideo())
-        GTEST_SKIP() << "no display";
+        GTEST_SKIP() << "no display: " << PAL::GetVideoError();
     Input::SetKeyboardSource(&keyboard);
     Input::SetMouseSource(&mouse);
     Log().Clear();
