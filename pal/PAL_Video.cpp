@@ -46,21 +46,14 @@ void SetHints()
     // The window class name the window manager sees.
     setenv("SDL_VIDEO_X11_WMCLASS", "QUILL3DRenderingWindow", 0);
 }
-} // namespace
 
-bool InitEvents()
-{
-    if (SDL_WasInit(SDL_INIT_EVENTS))
-        return true;
-    SetHints();
-    return SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
-}
+const int kConnectTries = 4;
+const Uint32 kFirstRetryMs = 20;
 
-bool InitVideo()
+// One try at the video subsystem; false, with the reason kept, when it
+// fails or reaches only a driver that shows nothing.
+bool TryInitVideo()
 {
-    if (SDL_WasInit(SDL_INIT_VIDEO))
-        return true;
-    SetHints();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         g_videoError = SDL_GetError();
         return false;
@@ -76,6 +69,35 @@ bool InitVideo()
     }
     g_videoError.clear();
     return true;
+}
+
+} // namespace
+
+bool InitEvents()
+{
+    if (SDL_WasInit(SDL_INIT_EVENTS))
+        return true;
+    SetHints();
+    return SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
+}
+
+bool InitVideo()
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+        return true;
+    SetHints();
+    // A busy display server turns a connection away now and then (its queue
+    // of waiting connections is full): where a display is named, a few
+    // tries a moment apart tell that from a server that is not there.
+    const bool named = SDL_getenv("DISPLAY") || SDL_getenv("WAYLAND_DISPLAY");
+    const int tries = named ? kConnectTries : 1;
+    for (int attempt = 0; attempt < tries; ++attempt) {
+        if (attempt > 0)
+            SDL_Delay(kFirstRetryMs << (attempt - 1));
+        if (TryInitVideo())
+            return true;
+    }
+    return false;
 }
 
 const char* GetVideoError()
