@@ -22,10 +22,18 @@ const std::size_t kChunkCount = std::size_t(1) << (kSlotBits - kChunkBits);
 
 typedef std::atomic<std::uint64_t> Slot;
 
-// A noted object's serial and the bytes charged to it.
+// What one field of an object was charged.
+struct FieldCharge {
+    const void* field;
+    std::size_t bytes;
+};
+
+// A noted object's serial and the bytes charged to it, those of its fields
+// included.
 struct Noted {
     std::uint64_t serial;
     std::size_t charge;
+    std::vector<FieldCharge> fields;
 };
 
 // Function-local so that objects deleted during static tear-down still find it.
@@ -93,7 +101,7 @@ Noted* NoteLocked(Registry& registry, const void* object)
         return nullptr;
     const std::uint64_t serial = (++registry.generation << kSlotBits) | slot;
     SlotAt(registry, slot)->store(serial, std::memory_order_release);
-    return &registry.serials.emplace(object, Noted{serial, 0}).first->second;
+    return &registry.serials.emplace(object, Noted{serial, 0, {}}).first->second;
 }
 
 } // namespace
@@ -158,6 +166,46 @@ bool ScriptObjectRegistry::Charge(const void* object, std::size_t bytes)
         return false;
     noted->charge += bytes;
     g_charged.fetch_add(bytes, std::memory_order_relaxed);
+    return true;
+}
+
+bool ScriptObjectRegistry::ChargeField(const void* object, const void* field, std::size_t bytes)
+{
+    const ChargeGate gate = g_gate.load();
+    if (!gate || !object)
+        return true;
+    Registry& registry = TheRegistry();
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    auto found = registry.serials.find(object);
+    Noted* noted = found != registry.serials.end() ? &found->second : nullptr;
+    std::size_t* charged = nullptr;
+    if (noted)
+        for (FieldCharge& entry : noted->fields)
+            if (entry.field == field)
+                charged = &entry.bytes;
+    const std::size_t before = charged ? *charged : 0;
+    if (bytes <= before) {
+        if (charged) {
+            *charged = bytes;
+            noted->charge -= before - bytes;
+            g_charged.fetch_sub(before - bytes, std::memory_order_relaxed);
+        }
+        return true;
+    }
+    const Charging verdict = gate(bytes - before);
+    if (verdict != Charging::Counted)
+        return verdict == Charging::Free;
+    if (!noted)
+        noted = NoteLocked(registry, object);
+    // No slot left: a charge that could never be given back is refused.
+    if (!noted)
+        return false;
+    if (charged)
+        *charged = bytes;
+    else
+        noted->fields.push_back(FieldCharge{field, bytes});
+    noted->charge += bytes - before;
+    g_charged.fetch_add(bytes - before, std::memory_order_relaxed);
     return true;
 }
 

@@ -19,8 +19,9 @@ class Object;
 //
 // An object may also hold memory for scripts (names a script gave it,
 // copies made while a script ran): Charge counts it against the scripts'
-// memory until the object is deleted. The script engine installs the gate
-// that decides whether a charge is counted and whether it still fits.
+// memory until the object is deleted, ChargeField what one of its fields
+// keeps until the field takes another value. The script engine installs the
+// gate that decides whether a charge is counted and whether it still fits.
 class ScriptObjectRegistry {
 public:
     enum class Charging { Free, Counted, Refused };
@@ -41,6 +42,13 @@ public:
     // Counts `bytes` as held by the object until it is deleted, when the
     // gate counts them; false, nothing counted, when it refuses them.
     static bool Charge(const void* object, std::size_t bytes);
+    // Counts `bytes` as what one field of the object keeps (`field`: any
+    // address that names it) in place of what was counted for that field
+    // before: a value replaced is charged only by the difference, and a
+    // smaller one gives bytes back. False, the field's count unchanged, when
+    // the gate refuses the growth; a growth the gate does not count leaves
+    // the field's count as it was. Given back when the object is deleted.
+    static bool ChargeField(const void* object, const void* field, std::size_t bytes);
     // Whether the gate would take `bytes` more now (counts nothing).
     static bool MayCharge(std::size_t bytes);
     // Bytes counted for objects that live. Any thread.

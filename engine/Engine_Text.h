@@ -6,6 +6,8 @@
 #include "math/Math_Vector2D.h"
 #include "renderer/Renderer_Effect.h"
 
+#include <cstddef>
+
 namespace Engine {
 
 // A string in a bitmap font, one quad per character, rebuilt on every draw.
@@ -37,6 +39,10 @@ public:
 
     const Core::Pointer<Mesh>& GetMesh() const { return m_mesh; }
     const Core::Pointer<Renderer::Effect>& GetEffect() const { return m_effect; }
+
+    // Bytes the quads of one character keep once drawn: six corners, each
+    // with a position and a texture coordinate.
+    static constexpr std::size_t kDrawnBytesPerCharacter = 6 * (sizeof(Math::Vector3D) + sizeof(Mesh::TexCoord));
 
     // Builds the character quads into the mesh; false when there is nothing
     // to draw. The bounds are those of the quads (y up).

@@ -251,6 +251,14 @@ void GameObject::OnEnd()
 
 // ---- identity and lifecycle ----
 
+bool GameObject::SetNetworkPrototypeName(const Core::String& name)
+{
+    if (!Core::ScriptObjectRegistry::ChargeField(this, &m_networkPrototypeName, name.size()))
+        return false;
+    m_networkPrototypeName = name;
+    return true;
+}
+
 void GameObject::SetName(const Core::String& name)
 {
     if (name == m_name)

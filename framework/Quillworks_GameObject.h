@@ -228,7 +228,9 @@ public:
     void SetNetworkStream(Core::File* stream) { m_networkStream = stream; }
     Core::File* GetNetworkStream() const { return m_networkStream; }
     const Core::String& GetNetworkPrototypeName() const { return m_networkPrototypeName; }
-    void SetNetworkPrototypeName(const Core::String& name) { m_networkPrototypeName = name; }
+    // Charged to the scripts' memory while one runs; false, the name
+    // unchanged, when it has no room.
+    bool SetNetworkPrototypeName(const Core::String& name);
     const Math::Point2D& GetNetworkTargetPosition() const { return m_netTargetPosition; }
     float GetNetworkTargetRotation() const { return m_netTargetRotation; }
 

@@ -139,7 +139,8 @@ const luaL_Reg kMethods[] = {
     {"IsMounted", Math::ScriptRows::Getter<&GameObject::IsMounted>},
     {"GetMountSupport", GetMountSupport},
     {"GetLayer", GetLayer},
-    {"SetName", Math::ScriptRows::Setter<&GameObject::SetName>},
+    // Kept twice: by the object and as its layer's index key.
+    {"SetName", Math::ScriptRows::Setter<&GameObject::SetName, 2>},
     {"GetName", Math::ScriptRows::Getter<&GameObject::GetName>},
     {"GetID", Math::ScriptRows::Getter<&GameObject::GetID>},
     {"SetLifeTime", Math::ScriptRows::Setter<&GameObject::SetLifeTime>},
@@ -190,7 +191,8 @@ const luaL_Reg kMethods[] = {
     {"GetModulationB", Math::ScriptRows::Getter<&GameObject::GetModulationColorBlue>},
     {"SetOpacity", Math::ScriptRows::Setter<&GameObject::SetOpacity>},
     {"GetOpacity", Math::ScriptRows::Getter<&GameObject::GetOpacity>},
-    {"SetScript", Math::ScriptRows::Setter<&GameObject::SetScriptFile>},
+    // Kept twice: as the file name and as the name of the script run from it.
+    {"SetScript", Math::ScriptRows::Setter<&GameObject::SetScriptFile, 2>},
     {"RunScript", RunScript},
     {nullptr, nullptr},
 };

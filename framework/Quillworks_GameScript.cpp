@@ -21,6 +21,17 @@ namespace {
 using Math::ScriptRows::Method;
 using Math::ScriptRows::Self;
 
+// A string the game keeps, up to its first zero byte.
+Core::String KeptString(lua_State* L, int index)
+{
+    std::size_t length = 0;
+    return Core::String(Math::CheckScriptString(L, index, &length));
+}
+
+// What the network session keeps of the names and password it was started
+// with: each start replaces them.
+const char kSessionNames = 0;
+
 int SetOneWayCollision(lua_State* L)
 {
     Self<Game>(L);
@@ -53,8 +64,8 @@ int SetIcon(lua_State* L)
     if (lua_gettop(L) < 2)
         return 0;
     const Core::String path =
-        ScriptResourcePath(self->GetDirectory(), Core::String(luaL_checkstring(L, 2)), "\\Resources\\GameIcon\\");
-    if (!path.empty())
+        ScriptResourcePath(self->GetDirectory(), KeptString(L, 2), "\\Resources\\GameIcon\\");
+    if (!path.empty() && Math::ScriptRows::KeepString<&Game::SetIcon>(self, path.size()))
         self->SetIcon(path);
     return 0;
 }
@@ -143,8 +154,8 @@ int NetworkStart(lua_State* L)
     NetworkLayer* network = Self<Game>(L)->GetNetworkEngine();
     if (lua_gettop(L) < 2)
         return 0;
-    const Core::String id(luaL_checkstring(L, 2));
-    if (network)
+    const Core::String id = KeptString(L, 2);
+    if (network && Math::ScriptRows::KeepString<&kSessionNames>(Self<Game>(L), id.size()))
         network->NetworkStart(id);
     return 0;
 }
@@ -162,11 +173,13 @@ int HostNetworkGame(lua_State* L)
     NetworkLayer* network = Self<Game>(L)->GetNetworkEngine();
     if (lua_gettop(L) < 5)
         return 0;
-    const Core::String session(luaL_checkstring(L, 2));
-    const Core::String player(luaL_checkstring(L, 3));
-    const Core::String password(luaL_checkstring(L, 4));
+    const Core::String session = KeptString(L, 2);
+    const Core::String player = KeptString(L, 3);
+    const Core::String password = KeptString(L, 4);
     const lua_Integer maxPlayers = luaL_checkinteger(L, 5);
     lua_pushboolean(L, network && maxPlayers > 0 &&
+                           Math::ScriptRows::KeepString<&kSessionNames>(
+                               Self<Game>(L), session.size() + player.size() + password.size()) &&
                            network->HostNetworkGame(session, player, password, static_cast<std::uint32_t>(maxPlayers)));
     return 1;
 }
@@ -177,9 +190,11 @@ int JoinNetworkGame(lua_State* L)
     NetworkLayer* network = Self<Game>(L)->GetNetworkEngine();
     if (lua_gettop(L) < 4)
         return 0;
-    const Core::String player(luaL_checkstring(L, 2));
-    const Core::String password(luaL_checkstring(L, 4));
-    lua_pushboolean(L, network && network->JoinScriptSession(player, L, 3, password));
+    const Core::String player = KeptString(L, 2);
+    const Core::String password = KeptString(L, 4);
+    lua_pushboolean(L, network &&
+                           Math::ScriptRows::KeepString<&kSessionNames>(Self<Game>(L), player.size() + password.size()) &&
+                           network->JoinScriptSession(player, L, 3, password));
     return 1;
 }
 

@@ -171,9 +171,10 @@ GameObject* Layer::AddNetworkGameObject(const Core::String& prototypeName, Quill
     GameObject* clone = static_cast<GameObject*>(CloneGraph::Clone(*prototype));
     if (!clone)
         return nullptr;
-    clone->SetNetworkPrototypeName(prototype->GetNetworkPrototypeName());
     // Held while it is offered, so that a refused clone is freed here.
     Core::Pointer<GameObject> hold(clone);
+    if (!clone->SetNetworkPrototypeName(prototype->GetNetworkPrototypeName()))
+        return nullptr;
     AddGameObject(clone, true, owner);
     return clone;
 }

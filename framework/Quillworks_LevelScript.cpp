@@ -99,7 +99,8 @@ const luaL_Reg kMethods[] = {
     {"GetClearColor", Method<&Level::GetClearColor>},
     {"GetGameObjects", GetGameObjects},
     {"GetGameObjectsByName", GetGameObjectsByName},
-    {"SetScript", Method<&Level::SetScriptFile>},
+    // Kept twice: as the file name and as the name of the script run from it.
+    {"SetScript", Method<&Level::SetScriptFile, 2>},
     {"RunScript", Method<&Level::RunScript>},
     {nullptr, nullptr},
 };

@@ -51,7 +51,8 @@ int AddManagedObject(lua_State* L)
 const luaL_Reg kMethods[] = {
     {"GetPositionAndDirection", GetPositionAndDirection},
     {"Clone", Clone},
-    {"SetScript", Method<&ParticleEmitter::SetScript>},
+    // Kept twice: as the file name and as the name of the script run from it.
+    {"SetScript", Method<&ParticleEmitter::SetScript, 2>},
     {"RunScript", Method<&ParticleEmitter::RunScript>},
     {"AddManagedObject", AddManagedObject},
     {nullptr, nullptr},

@@ -10,7 +10,8 @@ namespace {
 using Math::ScriptRows::Method;
 
 const luaL_Reg kMethods[] = {
-    {"SetName", Method<&SpriteAnimation::SetName>},
+    // Kept twice: by the animation and by the engine animation it wraps.
+    {"SetName", Method<&SpriteAnimation::SetName, 2>},
     {"GetName", Method<&SpriteAnimation::GetName>},
     {"GetFrameWidth", Method<&SpriteAnimation::GetFrameWidth>},
     {"GetFrameHeight", Method<&SpriteAnimation::GetFrameHeight>},

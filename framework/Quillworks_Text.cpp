@@ -3,6 +3,7 @@
 #include "core/Core_Path.h"
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
+#include "core/Core_ScriptObjectRegistry.h"
 #include "engine/Engine_FontCache.h"
 #include "framework/Quillworks_EngineAccess.h"
 #include "framework/Quillworks_ScriptHost.h"
@@ -11,14 +12,29 @@ namespace Quillworks {
 
 QUILL_REGISTER_CLASS(Quillworks::Text, "Quillworks::Text")
 
+namespace {
+
+// What drawing a text keeps: charged to the scripts' memory while a script
+// runs, with what the text's string itself was charged where a script gave it.
+std::size_t DrawnBytes(const Core::String& text)
+{
+    return text.size() * Engine::Text::kDrawnBytesPerCharacter;
+}
+
+} // namespace
+
 Text::Text() { Create(Core::String(), Core::String()); }
 
 Text::Text(const Core::String& text, const Core::String& fontPath) { Create(text, fontPath); }
 
 Text::Text(const Text& other) : GameObject(other)
 {
-    if (other.m_text)
+    if (other.m_text) {
         AttachEngineText(static_cast<Engine::Text*>(other.m_text->Clone()));
+        // The copy draws quads of its own. Refused, the run ends with the
+        // memory error, and the copy with it.
+        Core::ScriptObjectRegistry::ChargeField(this, &m_text, DrawnBytes(GetText()));
+    }
     if (IsScriptEnabled() && GetScript()) {
         ScriptHost* host = GetScriptHost();
         if (host && !host->IsWaiting(GetScript()))
@@ -63,7 +79,7 @@ void Text::ApplyRenderState(float)
 
 void Text::SetText(const Core::String& text)
 {
-    if (m_text)
+    if (m_text && Core::ScriptObjectRegistry::ChargeField(this, &m_text, DrawnBytes(text)))
         m_text->SetText(text);
 }
 

@@ -37,10 +37,12 @@ int SetBackground(lua_State* L)
     Viewport* self = Self<Viewport>(L);
     if (lua_gettop(L) < 2)
         return 0;
+    std::size_t length = 0;
     const Core::String path = ScriptResourcePath(Core::String(PAL::GetExecutableDirectory()),
-                                                 Core::String(luaL_checkstring(L, 2)),
+                                                 Core::String(Math::CheckScriptString(L, 2, &length)),
                                                  "\\Resources\\Viewports Backgrounds\\");
-    if (!path.empty())
+    // Kept twice: by the viewport and as its picture's name.
+    if (!path.empty() && Math::ScriptRows::KeepString<&Viewport::SetBackground>(self, 2 * path.size()))
         self->SetBackground(path);
     return 0;
 }

@@ -10,8 +10,14 @@
 // The object at position 1 must be a live instance of the member's class
 // (CheckScriptObject), so a foreign or dead object raises a script error.
 // Include only from a class's script interface file.
+//
+// A member that returns nothing and takes one string is a setter: the
+// object keeps the string, which is charged to the scripts' memory for as
+// long as it does (KeepString). When the charge is refused the member is
+// not called, and the run ends with the memory error.
 
 #include "core/Core_Object.h"
+#include "core/Core_ScriptObjectRegistry.h"
 #include "core/Core_String.h"
 #include "math/Math_Color.h"
 #include "math/Math_Point2D.h"
@@ -106,6 +112,21 @@ V Read(lua_State* L, int index)
         static_assert(Unsupported<V>::value, "no script form for this type");
 }
 
+// Names what one setter keeps, per object.
+template <auto Set>
+inline char kKeptString = 0;
+
+// Charges `bytes` to the object as what its setter Set keeps, in place of
+// what that setter kept before; false when refused.
+template <auto Set, class C>
+bool KeepString(const C* self, std::size_t bytes)
+{
+    const void* object = self;
+    if constexpr (std::is_base_of_v<Core::Object, C>)
+        object = static_cast<const Core::Object*>(self);
+    return Core::ScriptObjectRegistry::ChargeField(object, &kKeptString<Set>, bytes);
+}
+
 template <auto Get>
 int Getter(lua_State* L)
 {
@@ -115,14 +136,21 @@ int Getter(lua_State* L)
     return 1;
 }
 
-// Called without an argument it does nothing.
-template <auto Set>
+// Called without an argument it does nothing. A string setter whose object
+// keeps more than one copy of the string says how many.
+template <auto Set, std::size_t Copies = 1>
 int Setter(lua_State* L)
 {
     using Info = Member<decltype(Set)>;
     typename Info::Class* self = CheckScriptObject<typename Info::Class>(L, 1);
-    if (lua_gettop(L) >= 2)
-        (self->*Set)(Read<typename Info::Argument>(L, 2));
+    if (lua_gettop(L) < 2)
+        return 0;
+    typename Info::Argument value = Read<typename Info::Argument>(L, 2);
+    if constexpr (std::is_same_v<typename Info::Argument, Core::String>) {
+        if (!KeepString<Set>(self, Copies * value.size()))
+            return 0;
+    }
+    (self->*Set)(std::move(value));
     return 0;
 }
 
@@ -150,8 +178,9 @@ int Action(lua_State* L)
 // truth value; integers are truncated toward zero. An engine object
 // (pointer to a Core::Object kind) is read as a live object of that class
 // (anything else raises the object argument error) and pushed through its
-// own PushToScript, a null object pushing nothing. OutMethod<M> calls a
-// member whose parameters are all outputs and pushes them in order.
+// own PushToScript, a null object pushing nothing. A setter's string is
+// charged as Setter's is. OutMethod<M> calls a member whose parameters are
+// all outputs and pushes them in order.
 
 // ---- values ----
 
@@ -259,7 +288,7 @@ C* Self(lua_State* L)
 
 // ---- rows ----
 
-template <auto M>
+template <auto M, std::size_t Copies = 1>
 int Method(lua_State* L)
 {
     using Traits = Signature<decltype(M)>;
@@ -273,6 +302,10 @@ int Method(lua_State* L)
     Arguments arguments;
     if (!ReadAll(L, arguments, std::make_index_sequence<count>()))
         return 0;
+    if constexpr (std::is_void_v<R> && std::is_same_v<Arguments, std::tuple<Core::String>>) {
+        if (!KeepString<M>(self, Copies * std::get<0>(arguments).size()))
+            return 0;
+    }
     auto call = [&](auto&&... values) -> decltype(auto) { return (self->*M)(values...); };
     if constexpr (std::is_void_v<R>) {
         std::apply(call, arguments);

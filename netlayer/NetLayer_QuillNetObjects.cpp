@@ -32,9 +32,8 @@ void QuillNet::ResetObjectIDCounter() { g_objectIdCounter = 0; }
 
 bool QuillNet::AddBaseNetObject(GameObject* object, const Core::String& name)
 {
-    if (!object || FindBaseNetObject(name))
+    if (!object || FindBaseNetObject(name) || !object->SetNetworkPrototypeName(name))
         return false;
-    object->SetNetworkPrototypeName(name);
     m_prototypes.push_back(Core::Pointer<GameObject>(object));
     return true;
 }

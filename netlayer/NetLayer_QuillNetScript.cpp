@@ -40,7 +40,9 @@ int AddBaseNetObject(lua_State* L)
     if (Arguments(L) < 2)
         return 0;
     GameObject* object = Math::CheckScriptObject<GameObject>(L, 2);
-    lua_pushboolean(L, self->AddBaseNetObject(object, StringAt(L, 3)));
+    std::size_t length = 0;
+    const char* name = Math::CheckScriptString(L, 3, &length);
+    lua_pushboolean(L, self->AddBaseNetObject(object, Core::String(name, length)));
     return 1;
 }
 

@@ -119,14 +119,17 @@ int Wrap(lua_State* L)
 }
 
 // upvalue: the library's collectgarbage. A full collection walks the
-// whole heap inside one call: it is charged by the memory in use.
+// whole Lua heap inside one call: it is charged by the heap's bytes (what
+// objects hold for scripts lies outside it).
 int CollectGarbage(lua_State* L)
 {
     const char* option = luaL_optstring(L, 1, "collect");
-    if (std::strcmp(option, "collect") == 0)
-        ChargeWork(L, static_cast<long long>(GetMemoryInUse()) / kBytesPerInstruction + 1);
-    else if (std::strcmp(option, "step") == 0)
+    if (std::strcmp(option, "collect") == 0) {
+        const long long heap = static_cast<long long>(lua_gc(L, LUA_GCCOUNT, 0)) * 1024 + lua_gc(L, LUA_GCCOUNTB, 0);
+        ChargeWork(L, heap / kBytesPerInstruction + 1);
+    } else if (std::strcmp(option, "step") == 0) {
         ChargeWork(L, static_cast<long long>(luaL_optinteger(L, 2, 0)) * 1024 / kBytesPerInstruction + 1);
+    }
     lua_pushvalue(L, lua_upvalueindex(1));
     lua_insert(L, 1);
     lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);

@@ -1,10 +1,15 @@
 #include "RegressFiles.h"
 #include "framework/Framework_TestGame.h"
 
+#include "core/Core_ScriptObjectRegistry.h"
+#include "framework/Quillworks_Camera.h"
 #include "framework/Quillworks_GameObject.h"
 #include "framework/Quillworks_Layer.h"
+#include "framework/Quillworks_Level.h"
 #include "framework/Quillworks_PointEmitter.h"
 #include "framework/Quillworks_Sprite.h"
+#include "framework/Quillworks_Text.h"
+#include "framework/Quillworks_Viewport.h"
 #include "math/Math_ScriptValues.h"
 #include "pal/PAL_Executable.h"
 #include "script/Lua_Binder.h"
@@ -307,28 +312,41 @@ TEST_F(ScriptedObjects, NoHookRunsWhileTheBodyWaits)
     EXPECT_TRUE(g_errors.empty());
 }
 
+// The object a memory case calls "master".
+GameObject* NewSprite()
+{
+    return new Quillworks::Sprite();
+}
+
+GameObject* NewText()
+{
+    return new Quillworks::Text();
+}
+
 // What the engine keeps for a script counts against the scripts' memory:
-// names it hands over, and every object its clones make. Each run ends in
-// the memory error at its line, with the heap grown by less than half as
-// much again as the room the scripts had.
+// names it hands over, every object its clones make, and the strings it
+// gives objects to keep. Each run ends in the memory error at its line,
+// with the heap grown by less than half as much again as the room the
+// scripts had.
 TEST_F(ScriptedObjects, WhatObjectsKeepForScriptsEndsAtTheirMemoryCeiling)
 {
     struct MemoryCase {
         const char* name;
         const char* body;
         const char* place;
+        GameObject* (*master)();
     };
     const MemoryCase cases[] = {
         {"many names",
          "Script.WaitFrame(1)\n"
          "local name = string.rep('n', 65536)\n"
          "for i = 1, 1536 do self:AddManagedObject(master, name) end\n",
-         ":3:"},
+         ":3:", NewSprite},
         {"clones of a named object",
          "Script.WaitFrame(1)\n"
          "master:SetName(string.rep('n', 65536)) kept = {}\n"
          "for i = 1, 1536 do kept[i] = master:Clone() end\n",
-         ":3:"},
+         ":3:", NewSprite},
         {"a clone of an object managing others",
          "Script.WaitFrame(1)\n"
          "if self:GetZOrder() == 0 then\n"
@@ -336,12 +354,33 @@ TEST_F(ScriptedObjects, WhatObjectsKeepForScriptsEndsAtTheirMemoryCeiling)
          "  for i = 1, 240 do self:AddManagedObject(master:Clone(), 'm' .. i) end\n"
          "  kept = {} for i = 1, 8 do kept[i] = self:Clone() end\n"
          "end\n",
-         ":5:"},
+         ":5:", NewSprite},
+        {"clones renamed to long names",
+         "Script.WaitFrame(1)\n"
+         "local name = string.rep('r', 65536) kept = {}\n"
+         "for i = 1, 1536 do kept[i] = master:Clone() kept[i]:SetName(name) end\n",
+         ":3:", NewSprite},
+        {"clones given long texts",
+         "Script.WaitFrame(1)\n"
+         "local text = string.rep('t', 65536) kept = {}\n"
+         "for i = 1, 1536 do kept[i] = master:Clone() kept[i]:SetText(text) end\n",
+         ":3:", NewText},
+        // Drawing keeps quads for every character.
+        {"drawn clones given texts",
+         "Script.WaitFrame(1)\n"
+         "local text = string.rep('q', 16384)\n"
+         "for i = 1, 64 do local c = master:Clone() c:SetText(text) self:GetLayer():AddGameObject(c) end\n",
+         ":3:", NewText},
     };
+    Quillworks::Camera* camera = new Quillworks::Camera(45.0f);
+    LayerAt(0)->AddGameObject(camera);
+    Quillworks::Viewport* view = new Quillworks::Viewport(0, 0, 64, 48);
+    view->SetCamera(camera);
+    CurrentLevel()->AddViewport(view);
     const std::size_t room = std::size_t(32) << 20;
     for (const MemoryCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Quillworks::Sprite* master = new Quillworks::Sprite();
+        GameObject* master = c.master();
         LayerAt(0)->AddGameObject(master);
         Frame();
         g_errors.clear();
@@ -359,8 +398,11 @@ TEST_F(ScriptedObjects, WhatObjectsKeepForScriptsEndsAtTheirMemoryCeiling)
         EXPECT_NE(g_errors[0].find(file + c.place), std::string::npos) << g_errors[0];
         EXPECT_NE(g_errors[0].find("memory"), std::string::npos) << g_errors[0];
         EXPECT_LT(grown, room + room / 2) << grown;
-        object->Destroy();
-        master->Destroy();
+        std::vector<GameObject*> left;
+        LayerAt(0)->GetGameObjects(left);
+        for (GameObject* made : left)
+            if (made != camera)
+                made->Destroy();
         Frame(2);
         lua_gc(Lua::ScriptEngine::GetLuaState(), LUA_GCCOLLECT, 0);
         Lua::ScriptEngine::SetMemoryCeiling(Lua::ScriptEngine::kDefaultMemoryCeiling);
@@ -370,6 +412,62 @@ TEST_F(ScriptedObjects, WhatObjectsKeepForScriptsEndsAtTheirMemoryCeiling)
     Frame(3);
     EXPECT_EQ(after->GetPosition().x, 3.0f);
     EXPECT_TRUE(g_errors.empty());
+}
+
+// A value a script sets again takes the place of the one it replaces in
+// the scripts' memory: setting one object's name, text or script file
+// 100,000 times never reaches the ceiling, yet the value kept is counted;
+// a shorter one gives bytes back, and the object's end gives back the rest.
+TEST_F(ScriptedObjects, AValueSetAgainIsChargedInPlaceOfTheOldOne)
+{
+    struct SetCase {
+        const char* name;
+        const char* set;
+        GameObject* (*master)();
+    };
+    const SetCase cases[] = {
+        {"a name", "master:SetName", NewSprite},
+        {"a text", "master:SetText", NewText},
+        {"a script file", "master:SetScript", NewSprite},
+    };
+    const std::size_t room = std::size_t(32) << 20;
+    for (const SetCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* master = c.master();
+        LayerAt(0)->AddGameObject(master);
+        Frame();
+        g_errors.clear();
+        lua_gc(Lua::ScriptEngine::GetLuaState(), LUA_GCCOLLECT, 0);
+        Lua::ScriptEngine::SetMemoryCeiling(Lua::ScriptEngine::GetMemoryInUse() + room);
+        const std::size_t before = Core::ScriptObjectRegistry::GetCharged();
+        const std::string set = c.set;
+        const std::string file = Script("sets.lua", "Script.WaitFrame(1)\n"
+                                                    "local a, b = string.rep('a', 1024), string.rep('b', 1024)\n"
+                                                    "for f = 1, 10 do\n"
+                                                    "  for i = 1, 5000 do " + set + "(a) " + set + "(b) end\n"
+                                                    "  Script.WaitFrame(1)\n"
+                                                    "end\n"
+                                                    "long = 1 Script.WaitFrame(1)\n" +
+                                                        set + "('s') short = 1\n");
+        GameObject* object = Scripted(file, new Quillworks::Sprite());
+        lua_State* L = object->GetScript()->GetState();
+        master->PushToScript(L);
+        lua_setfield(L, LUA_GLOBALSINDEX, "master");
+        Frame(11);
+        EXPECT_TRUE(g_errors.empty()) << g_errors[0];
+        ASSERT_EQ(Global(object, "long"), 1.0);
+        ASSERT_EQ(Global(object, "short"), -1.0);
+        EXPECT_GE(Core::ScriptObjectRegistry::GetCharged() - before, 1024u);
+        Frame(1);
+        ASSERT_EQ(Global(object, "short"), 1.0);
+        EXPECT_LT(Core::ScriptObjectRegistry::GetCharged() - before, 1024u);
+        master->Destroy();
+        Frame(2);
+        EXPECT_EQ(Core::ScriptObjectRegistry::GetCharged(), before);
+        object->Destroy();
+        Frame(2);
+        Lua::ScriptEngine::SetMemoryCeiling(Lua::ScriptEngine::kDefaultMemoryCeiling);
+    }
 }
 
 // Scripts that once crashed, ended or hung the game: each ends in a script

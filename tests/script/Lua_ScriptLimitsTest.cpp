@@ -389,6 +389,33 @@ TEST_F(ScriptLimits, RunsBeyondTheInstructionCountEndWithAScriptError)
     master->Release();
 }
 
+// A full collection walks the Lua heap alone: what objects hold for
+// scripts (64 MiB of names here) makes it cost no more.
+TEST_F(ScriptLimits, AFullCollectionIsChargedByTheLuaHeap)
+{
+    Quillworks::Camera* holder = new Quillworks::Camera();
+    Quillworks::Camera* kept = new Quillworks::Camera();
+    holder->AddRef();
+    kept->AddRef();
+    holder->PushToScript(Shared());
+    lua_setfield(Shared(), LUA_GLOBALSINDEX, "holder");
+    kept->PushToScript(Shared());
+    lua_setfield(Shared(), LUA_GLOBALSINDEX, "kept");
+    Lua::LuaScript* script = Start("collect.lua", "local name = string.rep('n', 65536)\n"
+                                                  "for i = 1, 1024 do holder:AddManagedObject(kept, name) end\n"
+                                                  "for i = 1, 20 do collectgarbage() end\n"
+                                                  "done = 1\n");
+    EXPECT_TRUE(errors.empty()) << errors[0];
+    EXPECT_EQ(Number(script, "done"), 1);
+    errors.clear();
+    for (const char* name : {"holder", "kept"}) {
+        lua_pushnil(Shared());
+        lua_setfield(Shared(), LUA_GLOBALSINDEX, name);
+    }
+    holder->Release();
+    kept->Release();
+}
+
 // With a budget too large to matter, the clock alone ends a library call
 // whose charged work outlasts the time limit, inside that call.
 TEST_F(ScriptLimits, ALongLibraryCallEndsAtTheTimeLimit)
