@@ -42,6 +42,11 @@ struct World {
     std::vector<Pointer<Engine::Sprite>> sprites;
 };
 
+bool SameCorners(const Math::BoundingBox& a, const Math::BoundingBox& b)
+{
+    return std::memcmp(a.corners, b.corners, sizeof(a.corners)) == 0;
+}
+
 void NoOpHook(Pointer<Engine::Node> node, float dt)
 {
     (void)node;
@@ -120,11 +125,14 @@ protected:
     }
 
     // Two frames with the change between them: the second frame's pixels,
-    // each sprite's world box and each mount's world matrix.
+    // each sprite's world box, each mount's world matrix and box, and the
+    // scene's box the mounts merge into.
     struct Result {
         std::vector<uint8_t> pixels;
         std::vector<Math::BoundingBox> boxes;
         std::vector<Math::Matrix4> worlds;
+        std::vector<Math::BoundingBox> mountBoxes;
+        Math::BoundingBox sceneBox;
         std::size_t batched = 0;
     };
     Result Run(const Change& change, bool walkPath)
@@ -139,7 +147,9 @@ protected:
         for (std::size_t i = 0; i < world.sprites.size(); ++i) {
             result.boxes.push_back(world.sprites[i]->GetBoundingVolume().GetWorldBox());
             result.worlds.push_back(world.mounts[i]->GetStoredWorldMatrix());
+            result.mountBoxes.push_back(world.mounts[i]->GetBoundingVolume().GetWorldBox());
         }
+        result.sceneBox = scene->GetBoundingVolume().GetWorldBox();
         for (const Pointer<Engine::Node>& child : std::vector<Pointer<Engine::Node>>(scene->GetChildren())) {
             if (child != cameraMount)
                 scene->RemoveChild(child);
@@ -213,7 +223,9 @@ TEST_F(SpriteBatch, DrawsAndLeavesTheNodesAsTheWalkDoes)
                 << "sprite " << i << "'s world box";
             EXPECT_EQ(std::memcmp(batched.worlds[i].m, walked.worlds[i].m, sizeof(batched.worlds[i].m)), 0)
                 << "mount " << i << "'s world matrix";
+            EXPECT_TRUE(SameCorners(batched.mountBoxes[i], walked.mountBoxes[i])) << "mount " << i << "'s world box";
         }
+        EXPECT_TRUE(SameCorners(batched.sceneBox, walked.sceneBox)) << "the scene's world box";
     }
 }
 
