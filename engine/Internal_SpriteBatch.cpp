@@ -63,6 +63,23 @@ void SpriteBatch::Rebuild(Group& root)
     m_built = true;
 }
 
+// Always inlined: a call to a function that only prefetches is taken for a
+// call without effect and dropped.
+inline __attribute__((always_inline)) void SpriteBatch::PrefetchSlotsAhead(std::size_t slot, bool drawing) const
+{
+    const std::size_t count = m_mounts.size();
+    if (slot + 8 < count) {
+        Group::PrefetchFields(m_mounts[slot + 8]);
+        Group::PrefetchFields(m_sprites[slot + 8]);
+    }
+    if (slot + 4 < count) {
+        if (drawing)
+            m_sprites[slot + 4]->GetBoundingVolume().PrefetchCornersIfMoving();
+        else
+            m_mounts[slot + 4]->GetBoundingVolume().PrefetchCornersIfMoving();
+    }
+}
+
 void SpriteBatch::Update(Group& root, float dt)
 {
     if (!IsCurrent())
@@ -74,9 +91,12 @@ void SpriteBatch::Update(Group& root, float dt)
     // Index loop: an update hook may add children while we walk; from then
     // on every child takes the tree's path.
     for (std::size_t i = 0; i < children.size(); ++i) {
-        if (IsCurrent() && i < m_slotOf.size() && m_slotOf[i] >= 0 &&
-            UpdateSlot(root, static_cast<std::size_t>(m_slotOf[i]), rootMoved, dt))
-            continue;
+        if (IsCurrent() && i < m_slotOf.size() && m_slotOf[i] >= 0) {
+            const std::size_t slot = static_cast<std::size_t>(m_slotOf[i]);
+            PrefetchSlotsAhead(slot, false);
+            if (UpdateSlot(root, slot, rootMoved, dt))
+                continue;
+        }
         Group::PrefetchAhead(children, i);
         Group::PrefetchCornersAhead(children, i);
         children[i]->Update(dt);
@@ -119,8 +139,12 @@ bool SpriteBatch::Render(Group& root, const RenderQueue& rootQueue)
     root.Draw();
     const std::vector<Core::Pointer<Node>>& children = root.GetChildren();
     for (std::size_t i = 0; i < children.size(); ++i) {
-        if (i < m_slotOf.size() && m_slotOf[i] >= 0 && DrawSlot(static_cast<std::size_t>(m_slotOf[i])))
-            continue;
+        if (i < m_slotOf.size() && m_slotOf[i] >= 0) {
+            const std::size_t slot = static_cast<std::size_t>(m_slotOf[i]);
+            PrefetchSlotsAhead(slot, true);
+            if (DrawSlot(slot))
+                continue;
+        }
         Group::PrefetchAhead(children, i);
         Group::PrefetchCornersAhead(children, i);
         children[i]->RenderChildren();

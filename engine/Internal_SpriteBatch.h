@@ -47,6 +47,14 @@ private:
     // False when the slot's nodes need the tree's walk this frame.
     bool UpdateSlot(Group& root, std::size_t slot, bool rootMoved, float dt);
     bool DrawSlot(std::size_t slot);
+    // Asks the cache for what later slots read, as the tree's walk does for
+    // the nodes ahead of it: both nodes' fields eight slots on and, four on,
+    // the corners of the box this walk transforms (the mount's when
+    // updating, the sprite's when drawing) when it moved last time. The
+    // nodes and their boxes lie apart from the arrays; met cold, a moving
+    // sprite waits on memory for its corners. Changes nothing but what the
+    // cache holds.
+    void PrefetchSlotsAhead(std::size_t slot, bool drawing) const;
 
     std::vector<TransformationGroup*> m_mounts;
     std::vector<Sprite*> m_sprites;
