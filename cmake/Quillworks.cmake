@@ -92,6 +92,8 @@ function(quill_test name)
   include(GoogleTest)
   add_executable(${name} ${Q_SOURCES})
   quill_link(${name} ${Q_COMPONENTS})
+  # The write guard (tests/WriteGuard.h) keeps each program to its own
+  # temporary folder.
   target_link_libraries(${name} PRIVATE quill_test_support GTest::gtest GTest::gtest_main ${Q_LIBS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   quill_test_flags(${name})

@@ -1,6 +1,7 @@
 #include "ProgramCopy.h"
 
 #include "ExecutablePath.h"
+#include "WriteGuard.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -111,12 +112,13 @@ void ProgramCopy::RestartInCopy(const std::vector<std::string>& folders)
         status = copy.Run(Arguments(), {std::string(kCopySetting) + "=" + copy.Folder()});
     }
     // The test this program began ends here; the copy ran it in full.
+    const bool clean = WriteGuard::Finish(false);
     std::fflush(nullptr);
     if (status != -1 && WIFSIGNALED(status)) {
         std::signal(WTERMSIG(status), SIG_DFL);
         std::raise(WTERMSIG(status));
     }
-    _exit(status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : 1);
+    _exit(clean && status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : 1);
 }
 
 bool ProgramCopy::RunsAsCopy()

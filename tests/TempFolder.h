@@ -1,9 +1,10 @@
 #ifndef QUILL_TESTS_TEMPFOLDER_H
 #define QUILL_TESTS_TEMPFOLDER_H
 
-// A folder of the test's own: made by mkdtemp under $TMPDIR (or /tmp) and
-// removed with all it holds when the object goes. A forked child that exits
-// does not remove its parent's folder.
+// A folder of the test's own: made by mkdtemp under $TMPDIR (each test
+// program runs with a TMPDIR of its own, see WriteGuard.h) and removed with
+// all it holds when the object goes. A forked child that exits does not
+// remove its parent's folder.
 
 #include <sys/types.h>
 #include <unistd.h>
