@@ -92,7 +92,9 @@ function(quill_test name)
   include(GoogleTest)
   add_executable(${name} ${Q_SOURCES})
   quill_link(${name} ${Q_COMPONENTS})
-  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main ${Q_LIBS})
+  # The write guard (tests/WriteGuard.h) keeps each program to its own
+  # temporary folder.
+  target_link_libraries(${name} PRIVATE quill_test_guard GTest::gtest GTest::gtest_main ${Q_LIBS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   quill_test_flags(${name})
   # The timeout only catches hangs; sanitized game tests on a busy machine

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +24,8 @@
 #include "math/Math_BoundingBox.h"
 #include "pal/PAL_Executable.h"
 #include "pal/PAL_MessagePump.h"
+
+#include "TempFolder.h"
 
 namespace {
 
@@ -84,8 +87,9 @@ bool HaveDisplay()
 int RunProgram(const std::string& path, const std::vector<std::string>& env, const std::vector<std::string>& unset,
                std::string* errors = nullptr)
 {
-    char errorFile[] = "/tmp/kelmir_stderr_XXXXXX";
-    const int errorDescriptor = errors ? mkstemp(errorFile) : -1;
+    const TempFolder folder("kelmir_stderr");
+    const std::string errorFile = folder.File("stderr");
+    const int errorDescriptor = errors ? open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600) : -1;
     const pid_t pid = fork();
     if (pid == 0) {
         for (const std::string& name : unset)
@@ -105,7 +109,6 @@ int RunProgram(const std::string& path, const std::vector<std::string>& env, con
         text << in.rdbuf();
         *errors = text.str();
         close(errorDescriptor);
-        unlink(errorFile);
     }
     if (!waited)
         return -1;
@@ -243,18 +246,11 @@ protected:
             GTEST_SKIP() << "no display";
         const std::string bin = PAL::GetExecutableDirectory();
         ASSERT_EQ(access((bin + "/Resources").c_str(), R_OK), 0);
-        std::string pattern = bin + "/kelmir_resources_XXXXXX";
-        ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
-        m_dir = pattern;
+        m_dir = m_folder.Path();
         ASSERT_EQ(std::system(("cp " + GamePath() + " '" + m_dir + "/kelmir' && cp -r '" + bin + "/Resources' '" +
                                m_dir + "/Resources'")
                                   .c_str()),
                   0);
-    }
-    void TearDown() override
-    {
-        if (!m_dir.empty())
-            std::system(("rm -rf '" + m_dir + "'").c_str());
     }
     std::string Resource(const std::string& name) const { return m_dir + "/Resources/" + name; }
     void Damage(const std::string& name, const std::string& bytes) const
@@ -267,6 +263,7 @@ protected:
                           {}, &said);
     }
 
+    const TempFolder m_folder{"kelmir_resources"};
     std::string m_dir;
 };
 

@@ -2,6 +2,8 @@
 
 // Builds tile-map text files for tests, with labels of the lengths the
 // reader skips.
+#include "TempFolder.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -50,20 +52,18 @@ inline std::string MapText(int columns, int rows, int size, const std::vector<Ti
     return s;
 }
 
-// A file that removes itself.
+// A file in a folder of its own that goes with it.
 class TempFile {
+    const TempFolder folder{"tilemap"};
+
 public:
-    explicit TempFile(const std::string& content)
+    explicit TempFile(const std::string& content) : path(folder.File("tilemap"))
     {
-        char name[] = "/tmp/tilemapXXXXXX";
-        const int fd = mkstemp(name);
-        path = name;
-        FILE* f = fdopen(fd, "wb");
-        fwrite(content.data(), 1, content.size(), f);
-        fclose(f);
+        FILE* f = std::fopen(path.c_str(), "wb");
+        std::fwrite(content.data(), 1, content.size(), f);
+        std::fclose(f);
     }
-    ~TempFile() { std::remove(path.c_str()); }
-    std::string path;
+    const std::string path;
 };
 
 // Every cell of a columns x rows map used with one one-frame tile of `id`.

@@ -3,6 +3,8 @@
 #include "core/Core_DiskFile.h"
 #include "core/Core_MemoryFile.h"
 
+#include "TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -392,15 +394,8 @@ TEST(File, DeepButAllowedNestingReadsBack)
 
 class DiskFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/core_diskfile_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override { std::system(("rm -rf '" + m_dir + "'").c_str()); }
-
-    std::string m_dir;
+    const TempFolder m_folder{"core_diskfile"};
+    const std::string m_dir = m_folder.Path();
 };
 
 TEST_F(DiskFileTest, ObjectGraphRoundTrip)

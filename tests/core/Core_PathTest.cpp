@@ -1,5 +1,7 @@
 #include "core/Core_Path.h"
 
+#include "TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -15,16 +17,12 @@ class PathTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/core_path_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
         ASSERT_EQ(std::system(("mkdir -p '" + m_dir + "/Resources/Fonts/DefaultFont' '" + m_dir + "/Saves'").c_str()), 0);
         std::ofstream(m_dir + "/Resources/Fonts/DefaultFont/DefaultFont.png") << "x";
         std::ofstream(m_dir + "/Saves/savefile.sav") << "x";
     }
-    void TearDown() override { std::system(("rm -rf '" + m_dir + "'").c_str()); }
-
-    std::string m_dir;
+    const TempFolder m_folder{"core_path"};
+    const std::string m_dir = m_folder.Path();
 };
 
 TEST_F(PathTest, ConvertsSeparatorsAndMatchesCaseWhenNeeded)

@@ -1,5 +1,6 @@
 #include "Framework_FakeScriptHost.h"
 #include "Framework_TestGame.h"
+#include "TempFolder.h"
 
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
@@ -116,16 +117,8 @@ protected:
         GameFixture::SetUp();
         if (IsSkipped())
             return;
-        char pattern[] = "/tmp/quill_gamesaves_XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        directory = pattern;
+        directory = folder.Path();
         ASSERT_EQ(0, mkdir((directory + "/Saves").c_str(), 0755));
-    }
-    void TearDown() override
-    {
-        GameFixture::TearDown();
-        if (!directory.empty())
-            std::system(("rm -rf " + directory).c_str());
     }
 
     // One layer with a walker and a ball that flies under physics.
@@ -172,6 +165,7 @@ protected:
     }
     void Hold(int code, bool held) { keyboard.keys[Input::KeyCodeToVirtualKey(code)] = held ? 1 : 0; }
 
+    const TempFolder folder{"quill_gamesaves"};
     std::string directory;
 };
 

@@ -12,8 +12,9 @@
 #include "sound/Sound_TestRendered.h"
 #include "sound/Sound_TestWav.h"
 
+#include "TempFolder.h"
+
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -26,10 +27,17 @@ namespace {
 
 const unsigned kRate = 22050;
 
+// The wave writer's configuration and output, in a folder of this program's
+// own that goes when it ends.
+const TempFolder& DeviceFolder()
+{
+    static const TempFolder folder("fw_jukebox");
+    return folder;
+}
+
 std::string OutputPath()
 {
-    static const std::string path = ::testing::TempDir() + "fw_jukebox_" + std::to_string(getpid()) + ".wav";
-    return path;
+    return DeviceFolder().File("output.wav");
 }
 
 // Points OpenAL at the wave writer before anything opens a device.
@@ -37,7 +45,7 @@ struct WaveDevice {
     std::string conf;
     WaveDevice()
     {
-        conf = ::testing::TempDir() + "fw_alsoft_" + std::to_string(getpid()) + ".conf";
+        conf = DeviceFolder().File("alsoft.conf");
         std::ofstream out(conf, std::ios::trunc);
         out << "[general]\ndrivers = wave\nfrequency = " << kRate
             << "\nchannels = stereo\nsample-type = int16\n[wave]\nfile = " << OutputPath() << "\n";

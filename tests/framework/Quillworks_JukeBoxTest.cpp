@@ -2,6 +2,7 @@
 // the update's dt; the end of a track is made by stopping its voice, so
 // nothing here waits for audio to play.
 #include "Framework_SaveTwice.h"
+#include "ProgramCopy.h"
 #include "framework/Quillworks_JukeBox.h"
 
 #include "core/Core_MemoryFile.h"
@@ -413,6 +414,8 @@ TEST_F(JukeBoxTest, SavedTrackPathsStayInsideTheResourcesFolder)
 // spaces and ':'.
 TEST_F(JukeBoxTest, SavedTrackNamesLoadAndSaveAgainTheSame)
 {
+    // The folder made here goes where the engine reads tracks.
+    ProgramCopy::RestartInCopy({"JukeBoxes/JukeBox0"});
     namespace fs = std::filesystem;
     const std::string dir = PAL::GetExecutableDirectory();
     const fs::path folder = fs::path(dir) / "Resources" / "JukeBoxes" / "Level 1: night";
@@ -436,5 +439,4 @@ TEST_F(JukeBoxTest, SavedTrackNamesLoadAndSaveAgainTheSame)
         ASSERT_NE(loaded.GetTrackSound(0), nullptr);
         EXPECT_EQ(loaded.GetCurrentPlaylist()->GetTrack(0).sound, loaded.GetTrackSound(0));
     }
-    fs::remove_all(folder);
 }

@@ -1,6 +1,7 @@
 // Particle systems inside a running test game (textures need its GL
 // context), updated with fixed steps.
 #include "Framework_TestGame.h"
+#include "ProgramCopy.h"
 
 #include "core/Core_MemoryFile.h"
 #include "framework/Quillworks_Camera.h"
@@ -446,6 +447,8 @@ TEST_F(Particles, SavedTextureNamesStayInTheParticleFolder)
 // ':' are files like any other inside the particle folder.
 TEST_F(Particles, SavedTextureNamesLoadAndSaveAgainTheSame)
 {
+    // The pictures made here go where the engine reads them.
+    ProgramCopy::RestartInCopy({"ParticleSystems"});
     namespace fs = std::filesystem;
     const fs::path folder = fs::path(PAL::GetExecutableDirectory()) / "Resources" / "ParticleSystems";
     const std::string made[] = {"night dot.png", "Level 1: dot.png"};
@@ -464,8 +467,6 @@ TEST_F(Particles, SavedTextureNamesLoadAndSaveAgainTheSame)
         Core::Pointer<ParticleSystem> loaded = new ParticleSystem();
         EXPECT_TRUE(SavesAgainTheSame(*s, *loaded));
     }
-    for (const std::string& name : made)
-        fs::remove(folder / name);
 }
 
 TEST_F(Particles, RatesThatAreNotFiniteAreRefused)

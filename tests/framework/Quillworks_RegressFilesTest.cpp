@@ -1,6 +1,8 @@
 // Engine saved games that once broke the game's loader: each is refused in
 // bounded time and the running game goes on as it was.
+#include "ProgramCopy.h"
 #include "RegressFiles.h"
+#include "TempFolder.h"
 
 #include "Framework_TestGame.h"
 
@@ -26,26 +28,19 @@ class EngineSaveRegressFiles : public GameFixture {
 protected:
     void SetUp() override
     {
+        // The picture made here goes where the saved game's names lead.
+        ProgramCopy::RestartInCopy({"ParticleSystems"});
         GameFixture::SetUp();
         if (IsSkipped())
             return;
-        char pattern[] = "/tmp/quill_regress_saves_XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        directory = pattern;
+        directory = saves.Path();
         ASSERT_EQ(0, mkdir((directory + "/Saves").c_str(), 0755));
-        // A picture of this process, so that it can vanish from the disk.
+        // A picture of the test's own, so that it can vanish from the disk.
         const std::string folder = std::string(PAL::GetExecutableDirectory()) + "/Resources/ParticleSystems/";
-        picture = std::to_string(getpid()) + "_held.png";
+        picture = "held.png";
         std::ifstream source(folder + "test0.png", std::ios::binary);
         std::ofstream(folder + picture, std::ios::binary) << source.rdbuf();
         picturePath = folder + picture;
-    }
-    void TearDown() override
-    {
-        GameFixture::TearDown();
-        std::remove(picturePath.c_str());
-        if (!directory.empty())
-            std::system(("rm -rf " + directory).c_str());
     }
     ParticleSystem* System() const
     {
@@ -57,6 +52,7 @@ protected:
         return system && system->GetEngineNode() ? system->GetEngineNode()->GetTexture().Get() : nullptr;
     }
 
+    const TempFolder saves{"quill_regress_saves"};
     std::string directory;
     std::string picture;
     std::string picturePath;

@@ -3,6 +3,8 @@
 #include "core/Core_DiskFile.h"
 #include "core/Core_File.h"
 
+#include "TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,14 +18,6 @@ namespace {
 
 class SaveFolderTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/quill_saves_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_directory = pattern;
-    }
-    void TearDown() override { std::system(("rm -rf " + m_directory).c_str()); }
-
     void MakeSaves() { ASSERT_EQ(mkdir((m_directory + "/Saves").c_str(), 0755), 0); }
     std::string Native(const std::string& name) const { return m_directory + "/Saves/" + name; }
     std::string Contents(const std::string& name) const
@@ -42,7 +36,8 @@ protected:
         return out;
     }
 
-    std::string m_directory;
+    const TempFolder m_folder{"quill_saves"};
+    const std::string m_directory = m_folder.Path();
 };
 
 std::function<void(Core::File*)> Writes(const char* text)

@@ -2,6 +2,7 @@
 // OpenAL's silent device. The end of a sound is made by stopping its voice,
 // so nothing waits for audio.
 #include "Framework_TestGame.h"
+#include "ProgramCopy.h"
 
 #include "core/Core_MemoryFile.h"
 #include "framework/Quillworks_Camera.h"
@@ -339,6 +340,8 @@ TEST_F(SoundObjects, LevelJukeBoxPlaysWithTheLevelAndGoesWithIt)
 // like any other inside the sounds folder.
 TEST_F(SoundObjects, SavedSoundNamesLoadAndSaveAgainTheSame)
 {
+    // The sounds made here go where the engine reads them.
+    ProgramCopy::RestartInCopy({"Sounds"});
     namespace fs = std::filesystem;
     const fs::path folder = fs::path(PAL::GetExecutableDirectory()) / "Resources" / "Sounds";
     const std::string made[] = {"night rain.wav", "Level 1: boom.wav"};
@@ -359,6 +362,4 @@ TEST_F(SoundObjects, SavedSoundNamesLoadAndSaveAgainTheSame)
         Core::Pointer<Quillworks::Sound> loaded = new Quillworks::Sound();
         EXPECT_TRUE(SavesAgainTheSame(*sound, *loaded));
     }
-    for (const std::string& name : made)
-        fs::remove(folder / name);
 }

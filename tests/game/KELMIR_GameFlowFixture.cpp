@@ -46,9 +46,6 @@ void GameFlow::SetUp()
     Input::SetMouseSource(&mouse);
     Quillworks::GameObject::ResetIdCounter();
     Quillworks::Camera::SetActiveListener(nullptr);
-    char pattern[] = "/tmp/kelmir_flow_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    m_dir = pattern;
 }
 
 void GameFlow::EndGame()
@@ -106,11 +103,6 @@ void GameFlow::TearDown()
     EndGame();
     Input::SetKeyboardSource(nullptr);
     Input::SetMouseSource(nullptr);
-    if (!m_dir.empty()) {
-        std::remove(SavePath().c_str());
-        rmdir((m_dir + "/Saves").c_str());
-        rmdir(m_dir.c_str());
-    }
 }
 
 void GameFlow::Start(int levelIndex)

@@ -12,6 +12,8 @@
 #include "input/Input_KeyboardSource.h"
 #include "input/Input_MouseSource.h"
 
+#include "TempFolder.h"
+
 class Level0Class;
 class MyGame;
 namespace Quillworks {
@@ -88,7 +90,9 @@ protected:
     FakeMouse mouse;
 
 private:
-    std::string m_dir;
+    // Holds the game's save file.
+    const TempFolder m_folder{"kelmir_flow"};
+    const std::string m_dir = m_folder.Path();
 };
 
 // The first live object of a name, or null.

@@ -4,6 +4,7 @@
 #include "game/KELMIR_SaveFile.h"
 
 #include "FolderEntries.h"
+#include "TempFolder.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -43,21 +44,9 @@ bool SameSaved(const GameRecord& a, const GameRecord& b)
     return true;
 }
 
-// A scratch folder under the system's temporary directory.
+// A scratch folder of the test's own.
 class SaveFileDisk : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/kelmir_save_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override
-    {
-        std::remove((dir + "/Saves/savefile.sav").c_str());
-        rmdir((dir + "/Saves").c_str());
-        rmdir(dir.c_str());
-    }
     std::string ReadAll(const std::string& path)
     {
         std::ifstream in(path, std::ios::binary);
@@ -65,7 +54,8 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
-    std::string dir;
+    const TempFolder folder{"kelmir_save"};
+    const std::string dir = folder.Path();
 };
 
 } // namespace

@@ -11,10 +11,11 @@
 #include "pal/PAL_Executable.h"
 #include "gui/Gui_RadioButton.h"
 
+#include "TempFolder.h"
+
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <functional>
 #include <map>
 
@@ -167,13 +168,8 @@ TEST_F(SavedGui, PathsSavedByTheProgramElsewhereLeadToThisProgramsResources)
 TEST_F(SavedGui, SavedNamesLoadAndSaveAgainTheSame)
 {
     const std::string here = PAL::GetExecutableDirectory();
-    char pattern[] = "/tmp/quill_gui_saves_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string folder = pattern;
-    const struct Removal {
-        std::string folder;
-        ~Removal() { std::filesystem::remove_all(folder); }
-    } removal{folder};
+    const TempFolder outside("quill_gui_saves");
+    const std::string folder = outside.Path();
     const std::vector<uint8_t> red = RendererTest::Solid(4, 4, 255, 0, 0, 255);
     ASSERT_NE(stbi_write_png((folder + "/red.png").c_str(), 4, 4, 4, red.data(), 16), 0);
     ASSERT_EQ(mkfifo((folder + "/fifo.png").c_str(), 0600), 0);

@@ -1,6 +1,8 @@
 #include "pal/PAL_Directory.h"
 #include "pal/PAL_Executable.h"
 
+#include "TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -18,17 +20,14 @@ namespace {
 
 // A fresh directory with two files and a sub-directory.
 struct TempTree : ::testing::Test {
-    std::string root;
+    const TempFolder folder{"pal-dir"};
+    const std::string root = folder.Path();
     void SetUp() override
     {
-        char pattern[] = "/tmp/pal-dir-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
         std::ofstream(root + "/a.sav") << "x";
         std::ofstream(root + "/b_replayData") << "y";
         fs::create_directory(root + "/Sub");
     }
-    void TearDown() override { fs::remove_all(root); }
 };
 
 std::set<std::string> AsSet(const std::vector<Core::String>& list)

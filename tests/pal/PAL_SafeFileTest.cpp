@@ -2,6 +2,7 @@
 
 #include "FileSizeLimit.h"
 #include "FolderEntries.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,14 +20,6 @@ namespace {
 
 class SafeFile : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/quill_safefile_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
-
     void Put(const std::string& name, const std::string& text) { std::ofstream(dir + "/" + name) << text; }
     std::string Contents(const std::string& path) const
     {
@@ -37,7 +30,8 @@ protected:
     }
     std::vector<std::string> Entries() const { return FolderEntries(dir); }
 
-    std::string dir;
+    const TempFolder folder{"quill_safefile"};
+    const std::string dir = folder.Path();
 };
 
 } // namespace

@@ -10,6 +10,8 @@
 #include "renderer/Internal_OGLRenderer.h"
 #include "renderer/Renderer_Adapter.h"
 
+#include "ProgramCopy.h"
+
 namespace {
 
 bool HaveDisplay() { return std::getenv("DISPLAY") != nullptr && PAL::InitVideo(); }
@@ -121,9 +123,11 @@ TEST(FullScreen, LeavingAFullScreenStartGoesToTheOrigin) {
 }
 
 // One test for both settings: no other test turns the switch on, so the
-// files can only come from here.
+// files can only come from here. They are written beside the executable:
+// the test runs in a copy of its own.
 TEST(FullScreen, DiagnosticFilesOnlyWithTheSwitchOn) {
   if (!HaveDisplay()) GTEST_SKIP() << "no display";
+  ProgramCopy::RestartInCopy({});
   const char* names[] = {"\\DisplayModes.txt", "\\OpenGL Information.txt", "\\OpenGLErrors.txt"};
   for (const char* name : names) std::remove(Renderer::DiagnosticsFilePath(name).c_str());
   for (bool on : {false, true}) {

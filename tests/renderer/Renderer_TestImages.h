@@ -2,6 +2,8 @@
 // Helpers that write small image files into a private temporary folder.
 #include <stb_image_write.h>
 
+#include "TempFolder.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -10,14 +12,11 @@
 
 namespace RendererTest {
 
-// A folder made once per test program and kept for its run.
+// A folder made once per test program, kept for its run and removed when
+// the program ends.
 inline const std::string& TempFolder() {
-  static std::string folder = [] {
-    char pattern[] = "/tmp/quill_tests_XXXXXX";
-    const char* made = mkdtemp(pattern);
-    return std::string(made != nullptr ? made : "/tmp");
-  }();
-  return folder;
+  static const ::TempFolder folder("quill_tests");
+  return folder.Path();
 }
 
 inline std::string TempPath(const std::string& name) { return TempFolder() + "/" + name; }

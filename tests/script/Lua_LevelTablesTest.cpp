@@ -23,6 +23,9 @@
 #include "script/Lua_SharedState.h"
 #include "sound/Sound_TestWav.h"
 
+#include "ProgramCopy.h"
+#include "TempFolder.h"
+
 #include <lua.hpp>
 
 #include <cstdlib>
@@ -399,8 +402,8 @@ TEST_F(LevelTables, GameMovesBetweenLevels)
 // no value at all.
 TEST_F(LevelTables, GameListsSavedGamesAndReplaysByName)
 {
-    const std::string directory = std::filesystem::temp_directory_path().string() + "/scrlvl_saves_" +
-                                  std::to_string(getpid());
+    const TempFolder folder("scrlvl_saves");
+    const std::string directory = folder.Path();
     std::filesystem::create_directories(directory + "/Saves");
     game->SetSaveDirectory(directory.c_str());
     Global("game", game.Get());
@@ -415,12 +418,13 @@ TEST_F(LevelTables, GameListsSavedGamesAndReplaysByName)
     lua_getfield(L, LUA_GLOBALSINDEX, "ok");
     EXPECT_TRUE(lua_toboolean(L, -1));
     lua_pop(L, 1);
-    std::filesystem::remove_all(directory);
 }
 
 // Paths that scripts give stay inside the game's resources.
 TEST_F(LevelTables, ScriptPathsStayInsideTheGame)
 {
+    // A static-collision file of its own goes where the game reads them.
+    ProgramCopy::RestartInCopy({});
     const std::string dir = PAL::GetExecutableDirectory();
     Core::Pointer<Viewport> viewport(new Viewport(0, 0, 64, 48));
     Global("game", game.Get());
@@ -453,9 +457,10 @@ TEST_F(LevelTables, ScriptPathsStayInsideTheGame)
     }
     // A static-collision file is read from the game's folder only.
     const std::string text = "Segments 1 0,0,10,0,1,0 Circles 1 5,5,2,1,0\n";
-    const std::string outside = std::filesystem::temp_directory_path().string() + "/scrlvl_static.txt";
+    const TempFolder elsewhere("scrlvl_static");
+    const std::string outside = elsewhere.File("static.txt");
     const std::string insideFolder = dir + "/Resources/Layers Collisions/";
-    const std::string inside = std::to_string(getpid()) + "_static.txt";
+    const std::string inside = "static.txt";
     std::filesystem::create_directories(insideFolder);
     std::ofstream(outside) << text;
     std::ofstream(insideFolder + inside) << text;
@@ -466,8 +471,6 @@ TEST_F(LevelTables, ScriptPathsStayInsideTheGame)
     EXPECT_EQ(Run("layer:ReadInformation_StaticCollision('" + inside + "') layer:SetVisibleCollisionData(true)"), "");
     Frame();
     EXPECT_EQ(LayerAt(0)->GetGameObjectsCount(), 2);
-    std::remove(outside.c_str());
-    std::remove((insideFolder + inside).c_str());
 }
 
 // Exit only posts the quit message; the test goes on.
@@ -580,9 +583,11 @@ TEST_F(LevelTables, EmissionRateFromAScriptChangesTheLiveCount)
 // nothing behind on the script's stack.
 TEST_F(LevelTables, ScriptedEmitterLeavesItsStackAsItWas)
 {
+    // The emitter's script goes where the game reads scripts.
+    ProgramCopy::RestartInCopy({});
     const std::string folder = std::string(PAL::GetExecutableDirectory()) + "/Resources/Scripts/";
     std::filesystem::create_directories(folder);
-    const std::string name = std::to_string(getpid()) + "_emitter.lua";
+    const std::string name = "emitter.lua";
     std::ofstream(folder + name) << "function GetPositionAndDirection(t)\n"
                                     "  calls = (calls or 0) + 1\n"
                                     "  local p = CreatePoint() p.X = 1 p.Y = 2\n"
@@ -608,7 +613,6 @@ TEST_F(LevelTables, ScriptedEmitterLeavesItsStackAsItWas)
     EXPECT_GE(lua_tonumber(S, -1), 290.0);
     lua_pop(S, 1);
     EXPECT_TRUE(g_errors.empty());
-    std::remove((folder + name).c_str());
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 
 #include "framework/Framework_TestGame.h"
 
+#include "ProgramCopy.h"
+
 #include "collision/Collision_CollisionActor.h"
 #include "collision/Collision_CollisionEngine.h"
 #include "collision/dynamic/Collision_DynamicObject.h"
@@ -48,11 +50,14 @@ void Collect(Lua::ScriptEngine::ErrorKind, const char* text)
 }
 
 // A started game with one layer, the script host installed and the
-// value-table constructors defined for every script.
+// value-table constructors defined for every script. Script files go to the
+// Scripts folder beside a copy of the test program, where the game reads
+// them.
 class ScriptedKinds : public GameFixture {
 protected:
     void SetUp() override
     {
+        ProgramCopy::RestartInCopy({});
         GameFixture::SetUp();
         if (IsSkipped())
             return;
@@ -78,8 +83,6 @@ protected:
         GameFixture::TearDown();
         Lua::LuaScriptHost::Remove();
         Lua::ScriptEngine::SetErrorReporter(nullptr);
-        for (const std::string& file : written)
-            std::remove(file.c_str());
     }
 
     // Writes the body into a script file of its own and starts it on the
@@ -88,8 +91,7 @@ protected:
     template <class T>
     T* Run(T* object, const std::string& body)
     {
-        const std::string name = std::to_string(getpid()) + "_kind" + std::to_string(written.size()) + ".lua";
-        written.push_back(folder + name);
+        const std::string name = "kind" + std::to_string(++scripts) + ".lua";
         std::ofstream(folder + name) << body;
         object->SetScriptFile(name.c_str());
         object->SetScriptEnabled(true);
@@ -143,7 +145,7 @@ protected:
 
     lua_State* L = nullptr;
     std::string folder;
-    std::vector<std::string> written;
+    int scripts = 0;
 };
 
 struct Case {
@@ -560,8 +562,7 @@ TEST_F(ScriptedKinds, ACloneFindsClonesOfTheManagedObjectsUnderTheirNames)
 
 TEST_F(ScriptedKinds, AScriptStartsAnotherObjectsScriptAndManagesObjects)
 {
-    const std::string file = std::to_string(getpid()) + "_started.lua";
-    written.push_back(folder + file);
+    const std::string file = "started.lua";
     std::ofstream(folder + file) << "function Constructor() built = true end\n";
     GameObject* other = new GameObject();
     LayerAt(0)->AddGameObject(other);

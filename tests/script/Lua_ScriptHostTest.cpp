@@ -1,3 +1,4 @@
+#include "ProgramCopy.h"
 #include "RegressFiles.h"
 #include "framework/Framework_TestGame.h"
 
@@ -78,12 +79,13 @@ int GetX(lua_State* L)
 const luaL_Reg kMethods[] = {{"MoveX", MoveX}, {"GetX", GetX}, {nullptr, nullptr}};
 
 // A started game with one layer and the script host installed; script
-// files go to the Scripts folder beside the test program under names of
-// this process.
+// files go to the Scripts folder beside a copy of the test program, where
+// the game reads them.
 class ScriptedObjects : public GameFixture {
 protected:
     void SetUp() override
     {
+        ProgramCopy::RestartInCopy({});
         GameFixture::SetUp();
         if (IsSkipped())
             return;
@@ -109,16 +111,12 @@ protected:
         GameFixture::TearDown();
         Lua::LuaScriptHost::Remove();
         Lua::ScriptEngine::SetErrorReporter(nullptr);
-        for (const std::string& file : written)
-            std::remove(file.c_str());
     }
     // The file's name under the Scripts folder.
     std::string Script(const std::string& name, const std::string& text)
     {
-        const std::string unique = std::to_string(getpid()) + "_" + name;
-        written.push_back(folder + unique);
-        std::ofstream(folder + unique) << text;
-        return unique;
+        std::ofstream(folder + name) << text;
+        return name;
     }
     GameObject* Scripted(const std::string& file, GameObject* object = new GameObject())
     {
@@ -138,7 +136,6 @@ protected:
     }
 
     std::string folder;
-    std::vector<std::string> written;
 };
 
 TEST_F(ScriptedObjects, AScriptMovesItsObjectFrameByFrame)
@@ -231,10 +228,10 @@ TEST_F(ScriptedObjects, BrokenOrRefusedScriptsAreReportedAndTheGameGoesOn)
     const BrokenCase cases[] = {
         {Script("syntax.lua", "x = 1\nif then\n"), "syntax.lua:2:"},
         {Script("runtime.lua", "\n\nlocal t = nil\nt.x = 1\n"), "runtime.lua:4:"},
-        {std::to_string(getpid()) + "_missing.lua", "missing.lua"},
-        {"../" + std::to_string(getpid()) + "_syntax.lua", "plain file name"},
+        {"missing.lua", "missing.lua"},
+        {"../syntax.lua", "plain file name"},
         // Ends in the scripts folder again, but climbs out of it first.
-        {"..\\..\\Resources\\Scripts\\" + std::to_string(getpid()) + "_syntax.lua", "plain file name"},
+        {"..\\..\\Resources\\Scripts\\syntax.lua", "plain file name"},
     };
     for (const BrokenCase& c : cases) {
         g_errors.clear();

@@ -68,9 +68,6 @@ std::string Results(lua_State* L, const std::string& chunk)
 
 void Engine::SetUp()
 {
-    char pattern[] = "/tmp/script_testXXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
     scripts = folder + "/Scripts/";
     ASSERT_EQ(mkdir(scripts.c_str(), 0700), 0);
     errors.clear();
@@ -89,8 +86,6 @@ void Engine::TearDown()
 {
     EXPECT_TRUE(Lua::ScriptEngine::Shutdown());
     Lua::ScriptEngine::SetErrorReporter(nullptr);
-    const std::string command = "rm -rf '" + folder + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0);
 }
 
 lua_State* Engine::Shared()

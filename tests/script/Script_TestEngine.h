@@ -2,6 +2,8 @@
 
 #include "core/Core_Object.h"
 
+#include "TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -60,7 +62,8 @@ public:
     static std::vector<std::string> errors;
 
 protected:
-    std::string folder;
+    const TempFolder m_folder{"script_test"};
+    const std::string folder = m_folder.Path();
     std::string scripts;
     int passes = 0;
 };

@@ -1,8 +1,6 @@
 // Plays through OpenAL Soft's wave writer and checks what reached the
 // "speakers". OpenAL reads its configuration once per process, so these
 // tests have a program of their own.
-#include <unistd.h>
-
 #include <algorithm>
 
 #include <cmath>
@@ -18,6 +16,8 @@
 #include "sound/Sound_TestWait.h"
 #include "sound/Sound_TestWav.h"
 
+#include "TempFolder.h"
+
 using namespace Sound;
 using namespace SoundTest;
 
@@ -25,11 +25,17 @@ namespace
 {
 const unsigned deviceRate = 22050;
 
+// The wave writer's configuration and output, in a folder of this program's
+// own that goes when it ends.
+const TempFolder& DeviceFolder()
+{
+    static const TempFolder folder("snd_output");
+    return folder;
+}
+
 std::string OutputPath()
 {
-    static const std::string path =
-        ::testing::TempDir() + "snd_output_" + std::to_string(getpid()) + ".wav";
-    return path;
+    return DeviceFolder().File("output.wav");
 }
 
 // Points OpenAL at the wave writer before anything opens a device.
@@ -38,7 +44,7 @@ struct WaveDevice
     std::string conf;
     WaveDevice()
     {
-        conf = ::testing::TempDir() + "snd_alsoft_" + std::to_string(getpid()) + ".conf";
+        conf = DeviceFolder().File("alsoft.conf");
         std::ofstream out(conf, std::ios::trunc);
         out << "[general]\ndrivers = wave\nfrequency = " << deviceRate
             << "\nchannels = stereo\nsample-type = int16\n[wave]\nfile = " << OutputPath()

@@ -1,6 +1,6 @@
 #include "sound/Sound_TestWav.h"
 
-#include <unistd.h>
+#include "TempFolder.h"
 
 #include <cmath>
 #include <cstdio>
@@ -133,33 +133,17 @@ std::vector<uint8_t> ReadFile(const std::string& path)
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-namespace
-{
-// Removes the fixtures when the test program ends.
-struct TempFiles
-{
-    std::vector<std::string> paths;
-    ~TempFiles()
-    {
-        for (const std::string& path : paths)
-            std::remove(path.c_str());
-    }
-};
-} // namespace
-
 std::string TempPath(const std::string& name)
 {
-    static TempFiles files;
+    // The fixtures go when the test program ends.
+    static const TempFolder folder("snd");
     static int counter = 0;
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string test = info ? std::string(info->test_suite_name()) + "_" + info->name() : "x";
     for (char& c : test)
         if (c == '/')
             c = '_';
-    const std::string path = ::testing::TempDir() + "snd_" + std::to_string(getpid()) + "_" +
-                             std::to_string(counter++) + "_" + test + "_" + name;
-    files.paths.push_back(path);
-    return path;
+    return folder.File(std::to_string(counter++) + "_" + test + "_" + name);
 }
 
 std::vector<int16_t> ReadWavSamples16(const std::string& path, unsigned* channels,

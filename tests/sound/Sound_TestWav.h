@@ -55,7 +55,8 @@ std::string MonoWav(unsigned frames, unsigned rate = 8000);
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> ReadFile(const std::string& path);
 
-// A fresh path in the test's temporary directory.
+// A fresh path in a temporary folder of this program's own, removed when
+// the program ends.
 std::string TempPath(const std::string& name);
 
 // The 16-bit samples of the "data" chunk of a WAV file (as the wave

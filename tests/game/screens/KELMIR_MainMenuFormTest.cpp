@@ -249,9 +249,8 @@ TEST_F(MainMenuForm, SavedWithTheHUDItComesBackWorking)
 
 TEST_F(MainMenuForm, TheGamesOwnSaveCarriesTheForm)
 {
-    char pattern[] = "/tmp/kelmir_guisave_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string directory = pattern;
+    const TempFolder folder("kelmir_guisave");
+    const std::string directory = folder.Path();
     ASSERT_EQ(mkdir((directory + "/Saves").c_str(), 0755), 0);
     game->SetSaveDirectory(directory.c_str());
     Click(mainmenu::NewGame);
@@ -270,10 +269,6 @@ TEST_F(MainMenuForm, TheGamesOwnSaveCarriesTheForm)
     EXPECT_TRUE(Usable(mainmenu::OnePlayer));
     Click(mainmenu::OnePlayer);
     EXPECT_TRUE(Usable(mainmenu::Tutorial));
-
-    std::remove((directory + "/Saves/gui").c_str());
-    rmdir((directory + "/Saves").c_str());
-    rmdir(directory.c_str());
 }
 
 TEST_F(MainMenuForm, AReadFormWithoutItsButtonsAttachesNothing)

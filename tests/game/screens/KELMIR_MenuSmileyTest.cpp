@@ -6,10 +6,11 @@
 #include "core/Core_MemoryFile.h"
 #include "game/screens/KELMIR_MenuDozeroClass.h"
 
+#include "TempFolder.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -18,8 +19,9 @@ namespace {
 struct FourCurves {
     FourCurves()
     {
+        const TempFolder folder("kelmir_smiley");
         for (int i = 0; i < MenuDozeroClass::FollowerCount; ++i) {
-            const std::string path = "/tmp/kelmir_smiley_" + std::to_string(::getpid()) + "_" + std::to_string(i);
+            const std::string path = folder.File(std::to_string(i));
             std::FILE* f = std::fopen(path.c_str(), "wb");
             const uint32_t count = 1;
             const float y = 10.0f * (i + 1), length = 600.0f * (i + 1);

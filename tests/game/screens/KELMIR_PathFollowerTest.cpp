@@ -2,33 +2,34 @@
 
 #include "game/screens/KELMIR_PathFollower.h"
 
+#include "TempFolder.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
 namespace {
-// A curve file holding one straight segment from (0, 0) to (300, 0).
-std::string StraightCurveFile()
+// A curve read from a file holding one straight segment from (0, 0) to
+// (300, 0).
+Core::Pointer<Quillworks::CompositeBezierCurve> StraightCurve()
 {
-    const std::string path = "/tmp/kelmir_path_" + std::to_string(::getpid()) + ".bin";
+    const TempFolder folder("kelmir_path");
+    const std::string path = folder.File("straight.bin");
     std::FILE* f = std::fopen(path.c_str(), "wb");
     const uint32_t count = 1;
     const float points[8] = {0, 0, 100, 0, 200, 0, 300, 0};
     std::fwrite(&count, 4, 1, f);
     std::fwrite(points, 4, 8, f);
     std::fclose(f);
-    return path;
+    return Core::Pointer<Quillworks::CompositeBezierCurve>(new Quillworks::CompositeBezierCurve(path.c_str()));
 }
 } // namespace
 
 TEST(PathFollower, RunsAtConstantSpeedAndWraps)
 {
-    const std::string file = StraightCurveFile();
     PathFollower f;
-    f.curve = Core::Pointer<Quillworks::CompositeBezierCurve>(new Quillworks::CompositeBezierCurve(file.c_str()));
-    std::remove(file.c_str());
+    f.curve = StraightCurve();
     ASSERT_GT(f.curve->GetTotalLength(), 0.0f);
     f.speed = 150;
     Math::Point2D p;
@@ -68,9 +69,7 @@ TEST(PathFollower, UnreadableCurveLeavesThePointAlone)
 // the direction backwards.
 TEST(PathFollower, EndsAndDirectionByLoopSpeedAndMode)
 {
-    const std::string file = StraightCurveFile();
-    Core::Pointer<Quillworks::CompositeBezierCurve> curve(new Quillworks::CompositeBezierCurve(file.c_str()));
-    std::remove(file.c_str());
+    Core::Pointer<Quillworks::CompositeBezierCurve> curve = StraightCurve();
     ASSERT_NEAR(curve->GetTotalLength(), 300.0f, 1.0f);
     const struct {
         bool loop;
