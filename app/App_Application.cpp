@@ -24,8 +24,10 @@ void Application::RunFrame() {}
 void Application::EndFrame() {}
 void Application::Shutdown() {}
 
-void Application::Exit()
+void Application::Exit(int exitCode)
 {
+    if (exitCode != 0 && g_application && g_application->m_exitCode == 0)
+        g_application->m_exitCode = exitCode;
     PAL::PostQuit();
 }
 

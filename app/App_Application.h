@@ -16,10 +16,16 @@ public:
     virtual void EndFrame();
     virtual void Shutdown();
 
-    // Posts the quit message; the loop ends after the current pass.
-    static void Exit();
+    // Posts the quit message; the loop ends after the current pass. A
+    // non-zero code is the program's exit code (the first one asked for),
+    // for an end the game could not avoid.
+    static void Exit(int exitCode = 0);
+    int GetExitCode() const { return m_exitCode; }
     // The application made last, or null.
     static Application* GetInstance();
+
+private:
+    int m_exitCode = 0;
 };
 
 } // namespace Engine

@@ -108,7 +108,7 @@ int RunApplication(const char* commandLine, const char* gameName, GameFactory cr
             Application::Exit();
     }
     application->Shutdown();
-    return 0;
+    return application->GetExitCode();
 }
 
 } // namespace Engine

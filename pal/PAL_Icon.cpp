@@ -66,14 +66,47 @@ bool DecodeDib(const unsigned char* bytes, std::size_t size, IconImage& out)
     return true;
 }
 
+bool IsIco(const unsigned char* bytes, std::size_t size)
+{
+    return size >= 6 && U16(bytes) == 0 && U16(bytes + 2) == 1 && U16(bytes + 4) > 0;
+}
+
+bool IsPng(const unsigned char* bytes, std::size_t size)
+{
+    static const unsigned char png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    return size >= 8 && std::memcmp(bytes, png, 8) == 0;
+}
+
+// Every entry inside the file, a PNG entry whole; a plain picture whole.
+bool IconIsWhole(const unsigned char* bytes, std::size_t size)
+{
+    if (!IsIco(bytes, size))
+        return PictureIsWhole(bytes, size);
+    const std::uint32_t count = U16(bytes + 4);
+    if (size < 6 + 16 * static_cast<std::size_t>(count))
+        return false;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const unsigned char* e = bytes + 6 + 16 * i;
+        const std::uint32_t length = U32(e + 8);
+        const std::uint32_t offset = U32(e + 12);
+        if (offset > size || length > size - offset || length == 0)
+            return false;
+        if (IsPng(bytes + offset, length) && !PictureIsWhole(bytes + offset, length))
+            return false;
+    }
+    return true;
+}
+
+// Icons are small; a file far larger is no icon of ours.
+const std::size_t kMaxIconFileBytes = 64u << 20;
+
 } // namespace
 
 bool DecodeIcon(const unsigned char* bytes, std::size_t size, int preferredSize, IconImage& out)
 {
     if (!bytes)
         return false;
-    const bool isIco = size >= 6 && U16(bytes) == 0 && U16(bytes + 2) == 1 && U16(bytes + 4) > 0;
-    if (!isIco)
+    if (!IsIco(bytes, size))
         return DecodeImage(bytes, size, out);
 
     const std::uint32_t count = U16(bytes + 4);
@@ -99,8 +132,7 @@ bool DecodeIcon(const unsigned char* bytes, std::size_t size, int preferredSize,
     const unsigned char* e = bytes + 6 + 16 * best;
     const unsigned char* payload = bytes + U32(e + 12);
     const std::size_t length = U32(e + 8);
-    static const unsigned char png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (length >= 8 && std::memcmp(payload, png, 8) == 0)
+    if (IsPng(payload, length))
         return DecodeImage(payload, length, out);
     return DecodeDib(payload, length, out);
 }
@@ -108,10 +140,23 @@ bool DecodeIcon(const unsigned char* bytes, std::size_t size, int preferredSize,
 bool LoadIcon(const std::string& path, int preferredSize, IconImage& out)
 {
     std::string contents;
-    // Icons are small; a file far larger is no icon of ours.
-    if (!ReadRegularFile(path, 64u << 20, contents))
+    if (!ReadRegularFile(path, kMaxIconFileBytes, contents))
         return false;
     return DecodeIcon(reinterpret_cast<const unsigned char*>(contents.data()), contents.size(), preferredSize, out);
+}
+
+bool CheckIcon(const unsigned char* bytes, std::size_t size, int preferredSize)
+{
+    IconImage image;
+    return bytes && IconIsWhole(bytes, size) && DecodeIcon(bytes, size, preferredSize, image);
+}
+
+bool CheckIconFile(const std::string& path, int preferredSize)
+{
+    std::string contents;
+    if (!ReadRegularFile(path, kMaxIconFileBytes, contents))
+        return false;
+    return CheckIcon(reinterpret_cast<const unsigned char*>(contents.data()), contents.size(), preferredSize);
 }
 
 } // namespace PAL

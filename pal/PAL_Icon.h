@@ -22,4 +22,16 @@ bool DecodeIcon(const unsigned char* bytes, std::size_t size, int preferredSize,
 // Reads and decodes a native path.
 bool LoadIcon(const std::string& path, int preferredSize, IconImage& out);
 
+// The size the system asks a window's icon to be loaded at.
+const int kWindowIconSize = 32;
+
+// Whether an icon can be trusted before the window needs it: the entry
+// nearest the preferred size decodes, and every entry of an .ico lies whole
+// in the file (a PNG entry with its chunks whole), so an icon cut short is
+// refused even where the entry the window takes survived the cut.
+bool CheckIcon(const unsigned char* bytes, std::size_t size, int preferredSize);
+
+// The same for a native path.
+bool CheckIconFile(const std::string& path, int preferredSize);
+
 } // namespace PAL

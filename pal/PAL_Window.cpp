@@ -12,8 +12,6 @@ namespace PAL {
 
 namespace {
 const char* const kWindowKey = "PAL::Window";
-// The size the system asks icons to be loaded at.
-const int kIconSize = 32;
 
 // The pump hands each window event here; the window it names takes it.
 void DispatchWindowEvent(const void* sdlWindowEvent)
@@ -226,7 +224,7 @@ void Window::SetIcon(const Core::String& path)
 {
     iconPath = path;
     IconImage image;
-    if (!handle || !LoadIcon(Core::ToNativePath(path.ToStdString()), kIconSize, image))
+    if (!handle || !LoadIcon(Core::ToNativePath(path.ToStdString()), kWindowIconSize, image))
         return;
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormatFrom(image.pixels.data(), image.width, image.height, 32,

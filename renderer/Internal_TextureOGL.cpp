@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
+#include <string>
 
 #include "renderer/Internal_TextureCache.h"
 #include "renderer/Internal_TextureLevels.h"
@@ -13,6 +15,20 @@
 #include "renderer/Renderer_RenderingContext.h"
 
 namespace Renderer {
+
+namespace {
+
+struct Undecoded {
+  std::mutex mutex;
+  std::vector<std::string> names;
+};
+
+Undecoded& UndecodedPictures() {
+  static Undecoded undecoded;
+  return undecoded;
+}
+
+}  // namespace
 
 TextureOGL::TextureOGL(const char* fileName, bool mipmaps) : m_fileName(fileName != nullptr ? fileName : "") {
   Load(m_fileName.c_str(), mipmaps);
@@ -42,6 +58,11 @@ void TextureOGL::Load(const char* fileName, bool mipmaps) {
   m_mipmapsRequested = mipmaps;
   m_mipmapped = mipmaps;
   if (LoadWithGdiPlus(fileName, plan)) return;
+  if (HasDecodableEnding(fileName)) {
+    Undecoded& undecoded = UndecodedPictures();
+    std::lock_guard<std::mutex> lock(undecoded.mutex);
+    undecoded.names.emplace_back(fileName);
+  }
   UploadSurface(Surface(fileName), plan);
 }
 
@@ -176,6 +197,14 @@ std::vector<Core::Pointer<ITexture>> HoldLoadedTextures() {
     for (TextureOGL* texture : cache->GetNamed())
       if (texture->GetRefCount() > 0) held.emplace_back(texture);
   return held;
+}
+
+std::vector<std::string> TakeUndecodedPictures() {
+  Undecoded& undecoded = UndecodedPictures();
+  std::lock_guard<std::mutex> lock(undecoded.mutex);
+  std::vector<std::string> names;
+  names.swap(undecoded.names);
+  return names;
 }
 
 }  // namespace Renderer

@@ -3,6 +3,7 @@
 #include "core/Core_Pointer.h"
 #include "core/Core_String.h"
 
+#include <string>
 #include <vector>
 
 namespace Renderer {
@@ -34,5 +35,11 @@ Core::Pointer<ITexture> CreateTexture(const char* fileName, bool mipmaps);
 // level gives way to the next, the files both levels use are neither read
 // nor sent to the device again; dropping the list frees the rest.
 std::vector<Core::Pointer<ITexture>> HoldLoadedTextures();
+
+// The names given to CreateTexture, since the last call, of files with a
+// picture's ending (.png, .bmp, .jpg) that did not decode: missing,
+// unreadable or damaged inside. Their textures hold the pattern; whether
+// that may stand is the caller's to say. The list is emptied.
+std::vector<std::string> TakeUndecodedPictures();
 
 }  // namespace Renderer

@@ -66,7 +66,7 @@ MyGame::MyGame(Quillworks::LevelFactory* factory, const Engine::ApplicationSetti
         physics->SetAccuracy(150);
     }
     SetTitle("KELMIR");
-    SetIcon(GetDirectory() + "\\Resources\\GameIcon\\GameIcon.ico");
+    SetIcon(GetDirectory() + ResourceCheck::IconFile());
 }
 
 MyGame::~MyGame() {}
@@ -83,6 +83,14 @@ void MyGame::OnLevelStarted()
 void MyGame::OnUpdate(float dt)
 {
     (void)dt;
+    if (MyLevelFactory* factory = dynamic_cast<MyLevelFactory*>(GetLevelFactory())) {
+        const std::vector<ResourceCheck::Problem> undecoded =
+            ResourceCheck::Undecoded(GetDirectory().c_str(), factory->TakeUndecodedPictures());
+        if (!ResourceCheck::Report(undecoded, ResourceCheck::InPlay)) {
+            Exit(1);
+            return;
+        }
+    }
     Input::Keyboard* keyboard = Input::GetKeyboard();
     // Counted in frames, as the game's rules are: a slow frame does not cut
     // the notice short.

@@ -154,6 +154,13 @@ std::vector<std::string> MyLevelFactory::SpritePictures(int level)
     return SpritePicturesBut(level, &NoneLeftUnloaded);
 }
 
+std::vector<std::string> MyLevelFactory::TakeUndecodedPictures()
+{
+    std::vector<std::string> files;
+    files.swap(m_undecoded);
+    return files;
+}
+
 MyLevelFactory::MyLevelFactory() : m_camera(nullptr), m_viewport(nullptr)
 {
     for (Collision2D::CollisionActor*& a : m_actors)
@@ -266,6 +273,8 @@ Quillworks::Level* MyLevelFactory::BuildLevel(Quillworks::Level* level, const Le
     for (Quillworks::Layer* layer : m_layers)
         level->AddLayer(layer);
     level->AddViewport(viewport);
+    // Pictures the engine made for itself before are not the level's.
+    Renderer::TakeUndecodedPictures();
     // Every picture of the level decodes on the picture workers while the
     // textures before it are made, so none is read in play.
     const std::vector<std::string> pictures = LevelPictures(index);
@@ -273,6 +282,7 @@ Quillworks::Level* MyLevelFactory::BuildLevel(Quillworks::Level* level, const Le
     for (int i = 0; i < 3; ++i)
         BuildLayer(index, i);
     Renderer::PicturePrefetch::Drop();
+    m_undecoded = Renderer::TakeUndecodedPictures();
     return level;
 }
 

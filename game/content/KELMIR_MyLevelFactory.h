@@ -45,6 +45,12 @@ public:
     // sprites are drawn from, in the order the level loads them.
     static std::vector<std::string> SpritePictures(int level);
 
+    // The pictures of the last level built that did not decode as its
+    // textures were made (full engine paths); the list is emptied. The
+    // start-up check reads each picture's structure, not its pixels, so one
+    // damaged inside its compressed data shows only here.
+    std::vector<std::string> TakeUndecodedPictures();
+
     void CreateCollisionActors();
     void ResetObjectPointers();
 
@@ -75,4 +81,5 @@ private:
     Quillworks::Layer* m_layers[3];
     Quillworks::Camera* m_camera;
     Quillworks::Viewport* m_viewport;
+    std::vector<std::string> m_undecoded;
 };

@@ -8,7 +8,10 @@
 #include "game/content/KELMIR_MyLevelFactory.h"
 #include "game/content/KELMIR_ContentSpecs.h"
 #include "game/screens/KELMIR_MenuDozeroClass.h"
+#include "game/screens/KELMIR_mainmenu.h"
+#include "gui/Gui_GuiImage.h"
 #include "pal/PAL_Directory.h"
+#include "pal/PAL_Icon.h"
 #include "pal/PAL_MessageBox.h"
 #include "renderer/Renderer_ImageDecoding.h"
 #include "sound/Sound_FileCheck.h"
@@ -20,7 +23,7 @@
 
 namespace {
 
-enum Kind { Picture, Font, Curve, Sound, CollisionText };
+enum Kind { Picture, Font, Curve, Skin, Icon, Sound, CollisionText };
 
 struct Resource {
     std::string path; // below the game's folder
@@ -53,6 +56,10 @@ std::set<Resource> GameResources()
     }
     for (int i = 0; i < MenuDozeroClass::FollowerCount; ++i)
         all.insert({MenuDozeroClass::CurveFile(i), Curve});
+    for (const std::string& skin : mainmenu::SkinNames())
+        all.insert({"\\Resources\\Skins\\" + skin + "\\" + skin, Skin});
+    all.insert({std::string("\\Resources\\Forms") + mainmenu::PictureFile(), Picture});
+    all.insert({ResourceCheck::IconFile(), Icon});
     return all;
 }
 
@@ -100,6 +107,21 @@ std::string Examine(const std::string& directory, const Resource& resource)
             new Quillworks::CompositeBezierCurve(Core::String(full.c_str())));
         return curve->IsEmpty() ? "damaged (no curve segment read)" : "";
     }
+    case Skin: {
+        if (!Readable(full + ".gui") || !Readable(full + ".png"))
+            return "missing or unreadable (.gui and .png)";
+        std::vector<GUI::SkinElement> elements;
+        if (!GUI::ReadSkinElements(Core::String((full + ".gui").c_str()), elements))
+            return "its .gui table is damaged or cut short";
+        return IsPicture(full + ".png") ? "" : "its .png is damaged or cut short, or not a picture that can be read";
+    }
+    case Icon:
+        if (!Readable(full))
+            return "missing or unreadable";
+        // Icons are small: decoding the one the window takes costs little.
+        return PAL::CheckIconFile(Core::ToNativePath(full), PAL::kWindowIconSize)
+                   ? ""
+                   : "damaged or cut short, or not an icon that can be read";
     case Sound:
         if (!Readable(full))
             return "missing or unreadable";
@@ -131,14 +153,28 @@ std::vector<ResourceCheck::Problem> ResourceCheck::Run(const std::string& direct
         const std::string reason = Examine(directory, resource);
         if (reason.empty())
             continue;
-        const bool needed = resource.kind == Picture || resource.kind == Font || resource.kind == Curve;
+        const bool needed = resource.kind == Picture || resource.kind == Font || resource.kind == Curve ||
+                            resource.kind == Skin || resource.kind == Icon;
         (needed ? problems : optional).push_back({resource.path, reason, needed});
     }
     problems.insert(problems.end(), optional.begin(), optional.end());
     return problems;
 }
 
-bool ResourceCheck::Report(const std::vector<Problem>& problems)
+std::vector<ResourceCheck::Problem> ResourceCheck::Undecoded(const std::string& directory,
+                                                             const std::vector<std::string>& files)
+{
+    std::vector<Problem> problems;
+    for (const std::string& file : files) {
+        const bool below = file.size() > directory.size() && file.compare(0, directory.size(), directory) == 0 &&
+                           (file[directory.size()] == '\\' || file[directory.size()] == '/');
+        problems.push_back({below ? file.substr(directory.size()) : file,
+                            Readable(file) ? "damaged: it does not decode" : "missing or unreadable", true});
+    }
+    return problems;
+}
+
+bool ResourceCheck::Report(const std::vector<Problem>& problems, When when)
 {
     std::string listed;
     int needed = 0;
@@ -155,7 +191,8 @@ bool ResourceCheck::Report(const std::vector<Problem>& problems)
         return true;
     if (needed > 8)
         listed += "\n... and " + std::to_string(needed - 8) + " more";
-    const std::string text = "The game cannot start: files it needs beside the program are missing or damaged." + listed;
+    const std::string text = std::string(when == AtStart ? "The game cannot start" : "The game cannot go on") +
+                             ": files it needs beside the program are missing or damaged." + listed;
     PAL::ShowMessageBox("KELMIR", text.c_str(), PAL::MESSAGEBOX_ICON_ERROR, PAL::MESSAGEBOX_OK);
     return false;
 }

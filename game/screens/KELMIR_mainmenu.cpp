@@ -26,6 +26,8 @@ const ButtonSpec kButtons[mainmenu::ButtonCount] = {
     {"notutbutton0", 650, 120, 150, 60, false},
 };
 
+const char* const kFormSkin = "DefaultFormSkin0";
+
 const Math::Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
 
 void OpenCharacterSelection()
@@ -42,7 +44,7 @@ mainmenu::mainmenu()
         return;
     SetPosition(Math::Point2D(0.0f, 0.0f));
     SetControlSize(816.0f, 220.0f);
-    SetSkin("DefaultFormSkin0");
+    SetSkin(kFormSkin);
     SetText("MyForm");
     SetFont("DefaultFont");
     SetName("");
@@ -50,7 +52,7 @@ mainmenu::mainmenu()
     SetModulationColor(Math::Color::FromBytes(2, 106, 254, 255));
     SetTextModulationColor(kWhite);
     SetInactiveModulationColor(Math::Color::FromBytes(129, 169, 232, 255));
-    SetPicture(GUI::GetFormsDirectory() + "\\mainmenu\\mainmenu.png");
+    SetPicture(GUI::GetFormsDirectory() + PictureFile());
     SetShowOnlyControls(true);
     SetCaptionHeight(32.0f);
     SetBottomBorderHeight(8.0f);
@@ -152,6 +154,14 @@ void mainmenu::OnLoadGameClick(GUI::Control*)
     EnableAndShow(TwoPlayers, false);
     EnableAndShow(Tutorial, false);
     EnableAndShow(NoTutorial, false);
+}
+
+std::vector<std::string> mainmenu::SkinNames()
+{
+    std::vector<std::string> names = {kFormSkin};
+    for (const ButtonSpec& spec : kButtons)
+        names.push_back(spec.skin);
+    return names;
 }
 
 void mainmenu::OnQuitClick(GUI::Control*) { Engine::Application::Exit(); }

@@ -3,6 +3,9 @@
 #include "gui/Gui_Button.h"
 #include "gui/Gui_Form.h"
 
+#include <string>
+#include <vector>
+
 // A main menu made of GUI controls: seven buttons whose clicks choose one or
 // two players and the tutorial, then open the character selection. The game
 // plays its sprite menu; this form comes into being only when an object of
@@ -29,6 +32,11 @@ public:
 
     enum ButtonId { NewGame, LoadGame, Quit, OnePlayer, TwoPlayers, Tutorial, NoTutorial, ButtonCount };
     GUI::Button* GetButton(ButtonId id) const { return buttons[id].Get(); }
+
+    // The skins the form and its buttons are drawn with, the form's first.
+    static std::vector<std::string> SkinNames();
+    // The form's picture, below the GUI's forms folder.
+    static const char* PictureFile() { return "\\mainmenu\\mainmenu.png"; }
 
 private:
     void Enable(ButtonId id, bool enabled);

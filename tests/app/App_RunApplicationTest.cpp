@@ -13,7 +13,9 @@
 #include <functional>
 #include <sstream>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -356,6 +358,106 @@ TEST_F(DamagedResources, EachKindCutToHalfIsNamed)
                                Resource(c.file) + "'")
                                   .c_str()),
                   0);
+    }
+}
+
+// PNG's chunk check sum: CRC-32 over the chunk's type and data.
+std::uint32_t ChunkCrc(const std::string& bytes)
+{
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (unsigned char byte : bytes) {
+        c ^= byte;
+        for (int k = 0; k < 8; ++k)
+            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    }
+    return c ^ 0xFFFFFFFFu;
+}
+
+std::string BigEndian32(std::uint32_t v)
+{
+    return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+}
+
+// The PNG with its compressed picture data (the IDAT chunks, joined) changed
+// and put back as one chunk, every check sum right: only decoding shows it.
+std::string WithPictureData(const std::string& png, const std::function<std::string(const std::string&)>& change)
+{
+    std::string before, data, after;
+    for (std::size_t at = 8; at + 12 <= png.size();) {
+        const std::uint32_t length = std::uint32_t((unsigned char)png[at]) << 24 |
+                                     std::uint32_t((unsigned char)png[at + 1]) << 16 |
+                                     std::uint32_t((unsigned char)png[at + 2]) << 8 | (unsigned char)png[at + 3];
+        const std::string type = png.substr(at + 4, 4);
+        if (type == "IDAT")
+            data += png.substr(at + 8, length);
+        else
+            (data.empty() ? before : after) += png.substr(at, 12 + length);
+        at += 12 + length;
+    }
+    const std::string chunk = "IDAT" + change(data);
+    return png.substr(0, 8) + before + BigEndian32(std::uint32_t(chunk.size() - 4)) + chunk +
+           BigEndian32(ChunkCrc(chunk)) + after;
+}
+
+// A needed file that does not decode stops the game by name. A picture
+// damaged inside its compressed data passes the start-up check, which reads
+// structure only, and is named when the level that needs it is built: the
+// splash's at once, the menu's font after the splash. The skin and the icon
+// are named by the start-up check.
+TEST_F(DamagedResources, ANeededFileThatDoesNotDecodeStopsTheGameByName)
+{
+    auto read = [this](const std::string& file) {
+        std::ifstream in(Resource(file), std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    auto garbage = [](const std::string& data) {
+        std::string out = data.substr(0, 2); // the stream's header still reads
+        for (std::size_t i = 2; i < data.size(); ++i)
+            out += char(i * 131 + 7);
+        return out;
+    };
+    auto cutShort = [](const std::string& data) { return data.substr(0, data.size() / 2); };
+    auto half = [&](const std::string& file) { Damage(file, read(file).substr(0, read(file).size() / 2)); };
+    // The splash's full-screen pictures made tiny: the software renderer
+    // then draws the splash's 400 frames before the menu at little cost.
+    auto tinySplash = [&] {
+        for (const char* name : {"TEAMLOGO", "MAKERLOGO", "BLACKSCREEN", "WHITESCREEN"})
+            Damage(std::string("Animations/") + name + ".png", read("Animations/ENEMYHPBAR.png"));
+    };
+    const struct {
+        const char* what;
+        const char* named; // below the game's folder
+        std::function<void()> damage;
+        int frames;
+    } cases[] = {
+        {"a splash picture's data garbage", "Resources/Animations/TEAMLOGO.png",
+         [&] { Damage("Animations/TEAMLOGO.png", WithPictureData(read("Animations/TEAMLOGO.png"), garbage)); }, 5},
+        {"a splash picture's data cut short", "Resources/Animations/MAKERLOGO.png",
+         [&] { Damage("Animations/MAKERLOGO.png", WithPictureData(read("Animations/MAKERLOGO.png"), cutShort)); }, 5},
+        {"a menu font's picture data garbage", "Resources/Fonts/STATUS_FONT/STATUS_FONT.png",
+         [&] {
+             const std::string font = "Fonts/STATUS_FONT/STATUS_FONT.png";
+             Damage(font, WithPictureData(read(font), garbage));
+             tinySplash();
+         },
+         600},
+        {"a GUI menu button's skin cut to half", "Resources/Skins/newgamebutton0/newgamebutton0",
+         [&] { half("Skins/newgamebutton0/newgamebutton0.gui"); }, 5},
+        {"the icon cut to half", "Resources/GameIcon/GameIcon.ico", [&] { half("GameIcon/GameIcon.ico"); }, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(std::system(("rm -rf '" + Resource("") + "' && cp -r '" + std::string(PAL::GetExecutableDirectory()) +
+                               "/Resources' '" + Resource("") + "'")
+                                  .c_str()),
+                  0);
+        c.damage();
+        std::string said;
+        const int code = Run(c.frames, said);
+        EXPECT_NE(code, 0) << said;
+        EXPECT_NE(code, -1) << "a clear exit, not a crash: " << said;
+        EXPECT_NE(said.find(std::string(c.named) + ":"), std::string::npos) << said;
+        EXPECT_NE(said.find("cannot"), std::string::npos) << "the message box's text: " << said;
     }
 }
 

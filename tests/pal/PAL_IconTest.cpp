@@ -168,4 +168,36 @@ TEST(Icon, DamagedFilesAreRefused)
     EXPECT_FALSE(PAL::LoadIcon("/nonexistent/icon.ico", 32, image));
 }
 
+// The check made before the window needs the icon: the entry the window
+// takes decodes, and every other entry lies whole in the file too.
+TEST(Icon, CheckTakesOnlyWholeIcons)
+{
+    // The entry the window takes (32) comes first, so a cut at the end
+    // leaves it whole.
+    const std::vector<unsigned char> ico = Ico({{32, Png(4, 20, 0, 0), false}, {16, Png(2, 10, 0, 0), false}});
+    const std::vector<unsigned char> lastByteGone(ico.begin(), ico.end() - 1);
+    const struct {
+        const char* what;
+        std::vector<unsigned char> bytes;
+        bool passes;
+    } cases[] = {
+        {"whole", ico, true},
+        {"a plain PNG", Png(3, 40, 0, 0), true},
+        {"cut to half", std::vector<unsigned char>(ico.begin(), ico.begin() + ico.size() / 2), false},
+        {"the last byte gone, the window's entry whole", lastByteGone, false},
+        {"a plain PNG cut short", [] {
+             std::vector<unsigned char> png = Png(3, 40, 0, 0);
+             png.resize(png.size() - 4);
+             return png;
+         }(), false},
+        {"not an icon", {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'c', 'o', 'n'}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PAL::CheckIcon(c.bytes.data(), c.bytes.size(), PAL::kWindowIconSize), c.passes) << c.what;
+    PAL::IconImage image;
+    EXPECT_TRUE(PAL::DecodeIcon(lastByteGone.data(), lastByteGone.size(), PAL::kWindowIconSize, image))
+        << "the window alone would not notice";
+    EXPECT_FALSE(PAL::CheckIconFile("/nonexistent/icon.ico", PAL::kWindowIconSize));
+}
+
 } // namespace

@@ -824,6 +824,43 @@ TEST_F(Textures, MissingFileBecomesThePattern) {
   EXPECT_TRUE(tga->HasMipmaps());
 }
 
+// A picture file that does not decode still gives a texture (the pattern),
+// and its name is listed for the caller to report: decoded here, or by the
+// picture workers ahead of the texture, with or without the level plan.
+TEST_F(Textures, PicturesThatDoNotDecodeAreListedOnce) {
+  const std::vector<uint8_t> whole = RendererTest::ReadBytes(
+      RendererTest::WritePng("undecoded_whole.png", 16, 16, RendererTest::Solid(16, 16, 1, 2, 3, 255)));
+  const std::vector<uint8_t> half(whole.begin(), whole.begin() + whole.size() / 2);
+  enum Ahead { Here, Workers, WorkersWithPlan };
+  const struct {
+    const char* what;
+    std::string file;
+    Ahead ahead;
+    bool listed;
+  } cases[] = {
+      {"a whole picture", RendererTest::WriteBytes("undecoded_fine.png", whole), Here, false},
+      {"a picture cut to half", RendererTest::WriteBytes("undecoded_half.png", half), Here, true},
+      {"cut to half, decoded ahead", RendererTest::WriteBytes("undecoded_ahead.png", half), Workers, true},
+      {"cut to half, levels made ahead", RendererTest::WriteBytes("undecoded_planned.png", half), WorkersWithPlan,
+       true},
+      {"a picture that is missing", RendererTest::TempPath("undecoded_missing.jpg"), Here, true},
+      {"not a picture's ending", RendererTest::WriteBytes("undecoded_raw.tga", half), Here, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Renderer::TakeUndecodedPictures();
+    if (c.ahead == Workers) Renderer::PicturePrefetch::Start({c.file});
+    if (c.ahead == WorkersWithPlan) Renderer::PicturePrefetch::StartForTextures({c.file}, true);
+    Core::Pointer<Renderer::ITexture> texture = Renderer::CreateTexture(c.file.c_str(), true);
+    ASSERT_NE(texture.Get(), nullptr);
+    EXPECT_EQ(Renderer::PicturePrefetch::Pending(), 0u);
+    EXPECT_EQ(Renderer::TakeUndecodedPictures(), c.listed ? std::vector<std::string>{c.file} : std::vector<std::string>{});
+    // Found again in the cache: not listed a second time.
+    Core::Pointer<Renderer::ITexture> again = Renderer::CreateTexture(c.file.c_str(), true);
+    EXPECT_TRUE(Renderer::TakeUndecodedPictures().empty());
+  }
+}
+
 TEST_F(Textures, ReleasedNameIsNotDeletedAgain) {
   auto px = RendererTest::Solid(2, 2, 5, 5, 5, 255);
   Core::Pointer<Renderer::ITexture> first =
