@@ -416,19 +416,15 @@ bool QuillNet::SendToGroup(int type, const void* data, std::size_t length, Quill
 bool QuillNet::RelayToGroup(int type, const void* data, std::size_t length, QuillGroup* group, QuillPlayer* sender)
 {
     // Charged to the sender while it waits for slow readers; past the
-    // sender's share it is dropped, whole.
-    const std::shared_ptr<SendShare>& share = sender->GetRelayShare();
-    if (!m_hosting || !share || !share->HasRoomFor(length + Network::kMessageHeaderSize) ||
-        length > static_cast<std::size_t>(INT_MAX - Network::kMessageHeaderSize))
+    // sender's share it is dropped, whole, for every member.
+    if (!m_hosting || length > static_cast<std::size_t>(INT_MAX - Network::kMessageHeaderSize))
         return false;
-    bool ok = true;
+    std::vector<NetworkAddress> to;
     const QuillGroup::Players members = (group ? group : m_allPlayers.Get())->GetPlayers();
     for (const Core::Pointer<QuillPlayer>& member : members)
         if (!member->IsLocal())
-            ok = m_session->Send(Network::kSocketServer, type, data, static_cast<int>(length), member->GetAddress(),
-                                 nullptr, 1, share) &&
-                 ok;
-    return ok;
+            to.push_back(member->GetAddress());
+    return m_session->Relay(Network::kSocketServer, type, data, static_cast<int>(length), to, sender->GetRelayShare());
 }
 
 bool QuillNet::SendToPlayer(int type, const void* data, std::size_t length, QuillPlayer* player, bool reliable)

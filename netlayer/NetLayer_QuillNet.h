@@ -81,7 +81,7 @@ public:
     bool SendToPlayer(int type, const void* data, std::size_t length, QuillPlayer* player, bool reliable);
     bool SendToAll(unsigned int type, const void* data, std::size_t length, bool reliable) override;
     // Host: a member's message relayed reliably to a group (null: all
-    // players) on the member's share; false when any part was refused.
+    // players) on the member's share; false when it was refused, whole.
     bool RelayToGroup(int type, const void* data, std::size_t length, QuillGroup* group, QuillPlayer* sender);
 
     // ---- players and groups ----

@@ -115,11 +115,8 @@ void QuillNet::HostMessage(NetworkEvent* event, const NetDecodedMessage& m)
         if (!group)
             return;
         // Past its share the sender's message is dropped, for this game too.
-        const std::size_t length = static_cast<std::size_t>(event->payloadLength);
-        const std::shared_ptr<SendShare>& share = sender->GetRelayShare();
-        if (!share || !share->HasRoomFor(length + Network::kMessageHeaderSize))
+        if (!RelayToGroup(m.type, event->payload, static_cast<std::size_t>(event->payloadLength), group, sender))
             return;
-        RelayToGroup(m.type, event->payload, length, group, sender);
         if (group->Contains(m_localPlayer.Get()))
             NotifyTextOrData(m, sender);
         break;

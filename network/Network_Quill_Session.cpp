@@ -568,7 +568,7 @@ void Quill_Session::NoteQueued(NetworkSocket& record)
 }
 
 bool Quill_Session::SendOnStream(const SocketRef& record, bool connection, int type, const void* data, int length,
-                                 int* sent, const std::shared_ptr<SendShare>& chargeTo)
+                                 int* sent, const std::shared_ptr<SendShare>& chargeTo, bool admitted)
 {
     const int total = length + kMessageHeaderSize;
     SendQueue::Status status;
@@ -582,7 +582,7 @@ bool Quill_Session::SendOnStream(const SocketRef& record, bool connection, int t
         const long long all = m_queuedSendTotal.load();
         // Another party's message past its share, or past the bound of all
         // queues, is refused: the recipient keeps its connection.
-        if (chargeTo && (!chargeTo->HasRoomFor(static_cast<std::size_t>(total)) ||
+        if (chargeTo && !admitted && (!chargeTo->HasRoomFor(static_cast<std::size_t>(total)) ||
                          (all > 0 && all + total > m_settings.maxQueuedSendTotal))) {
             if (sent)
                 *sent = 0;
@@ -629,6 +629,30 @@ bool Quill_Session::SendOnStream(const SocketRef& record, bool connection, int t
 bool Quill_Session::Send(int id, int type, const void* data, int length, const NetworkAddress& to, int* sent,
                          unsigned char /*flag*/, const std::shared_ptr<SendShare>& chargeTo)
 {
+    return SendMessage(id, type, data, length, to, sent, chargeTo, false);
+}
+
+bool Quill_Session::Relay(int id, int type, const void* data, int length, const std::vector<NetworkAddress>& to,
+                          const std::shared_ptr<SendShare>& share)
+{
+    if (!share || length < 0 || length > m_settings.maxMessageLength - kMessageHeaderSize || (length > 0 && !data))
+        return false;
+    // The copies are weighed together: one refused after another went out
+    // would reach only part of the group. What the I/O thread sends
+    // meanwhile only makes more room.
+    const long long all = static_cast<long long>(to.size()) * (length + kMessageHeaderSize);
+    const long long queued = m_queuedSendTotal.load();
+    if (!share->HasRoomFor(static_cast<std::size_t>(all)) ||
+        (queued > 0 && queued + all > m_settings.maxQueuedSendTotal))
+        return false;
+    for (const NetworkAddress& peer : to)
+        SendMessage(id, type, data, length, peer, nullptr, share, true);
+    return true;
+}
+
+bool Quill_Session::SendMessage(int id, int type, const void* data, int length, const NetworkAddress& to, int* sent,
+                                const std::shared_ptr<SendShare>& chargeTo, bool admitted)
+{
     if (length < 0 || length > m_settings.maxMessageLength - kMessageHeaderSize || (length > 0 && !data))
         return false;
     SocketRef r = UseSocket(id);
@@ -669,11 +693,11 @@ bool Quill_Session::Send(int id, int type, const void* data, int length, const N
             *sent = static_cast<int>(n);
     } else if (r->type == kSocketStream && r->connected.load()) {
         if (r->peerAddress == to)
-            ok = SendOnStream(r, false, type, data, length, sent, chargeTo);
+            ok = SendOnStream(r, false, type, data, length, sent, chargeTo, admitted);
     } else if (r->type == kSocketStream) {
         SocketRef c = UseConnection(id, to);
         if (c)
-            ok = SendOnStream(c, true, type, data, length, sent, chargeTo);
+            ok = SendOnStream(c, true, type, data, length, sent, chargeTo, admitted);
         Unuse(c);
     }
     Unuse(r);

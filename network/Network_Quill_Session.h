@@ -94,6 +94,13 @@ public:
     // refused instead past the share or the total. `flag` is not used.
     bool Send(int id, int type, const void* data, int length, const NetworkAddress& to, int* sent,
               unsigned char flag, const std::shared_ptr<SendShare>& chargeTo = nullptr);
+    // A relay: one message to each of `to` on socket `id`, charged to
+    // `share`. Every copy goes or none: it is refused whole when the share
+    // cannot take all copies (it takes any while nothing of it waits) or all
+    // queues would pass maxQueuedSendTotal. False only when refused; a copy
+    // whose connection is gone is that copy's loss.
+    bool Relay(int id, int type, const void* data, int length, const std::vector<NetworkAddress>& to,
+               const std::shared_ptr<SendShare>& share);
     // Bytes waiting in all send queues.
     long long GetQueuedSendBytes() const { return m_queuedSendTotal.load(); }
 
@@ -187,9 +194,12 @@ private:
     NetworkEvent MakeEvent(int kind, int id, const SocketRef& record, const NetworkAddress& address,
                            unsigned char flag = 0) const;
     void DeliverNow(NetworkEvent& event);
+    // Send; `admitted`: a relay found room for this copy already.
+    bool SendMessage(int id, int type, const void* data, int length, const NetworkAddress& to, int* sent,
+                     const std::shared_ptr<SendShare>& chargeTo, bool admitted);
     // Sends a framed message on a stream or queues what it does not take.
     bool SendOnStream(const SocketRef& record, bool connection, int type, const void* data, int length, int* sent,
-                      const std::shared_ptr<SendShare>& chargeTo);
+                      const std::shared_ptr<SendShare>& chargeTo, bool admitted);
     // Brings the record's and the session's count of queued bytes up to
     // date; under the record's sendMutex.
     void NoteQueued(NetworkSocket& record);

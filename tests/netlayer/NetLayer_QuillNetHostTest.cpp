@@ -729,6 +729,52 @@ TEST_F(HostSession, RelaysAreChargedToTheirSenderNeverToTheRecipient)
     EXPECT_EQ(0, net->GetEngineSession()->GetQueuedSendBytes());
 }
 
+// A relay reaches every member of its group or none: a copy that waits for
+// one slow reader leaves no other member without it, and the next, past the
+// sender's share, goes to nobody, the host's game included.
+TEST_F(HostSession, ARelayReachesEveryMemberOrNone)
+{
+    net->GetLimits().relayShareBytes = 64 * 1024;
+    net->GetLimits().pingTimeoutMs = 600000;
+    StartHost();
+    RawPeer ana, bo;
+    ASSERT_EQ(2, Join(ana, "Ana"));
+    ASSERT_EQ(3, Join(bo, "Bo"));
+    ASSERT_TRUE(Pump([&]() { return ana.Count(kNetPlayerJoined) >= 2; }, {&ana}));
+
+    // Ana stops reading until many of the host's own messages for her wait
+    // in its queue, more than her stream will take while she does not read.
+    const long long kWaiting = 256 * 1024;
+    const std::vector<char> fill(16 * 1024, 'f');
+    for (int i = 0; i < 4096 && net->GetEngineSession()->GetQueuedSendBytes() < kWaiting; ++i)
+        ASSERT_TRUE(net->SendDataMessageToPlayer(true, 5, static_cast<std::uint32_t>(fill.size()), fill.data(),
+                                                 PlayerNamed("Ana"), false));
+    ASSERT_GE(net->GetEngineSession()->GetQueuedSendBytes(), kWaiting);
+
+    // Two blocks of more than half her share each to everybody: her own copy
+    // of the first waits behind them; then a group, made once the host has
+    // handled both.
+    const std::vector<char> block(48 * 1024, 'd');
+    Bytes payload;
+    NetworkProtocol::EncodeData(2, 1, 9, static_cast<std::uint32_t>(block.size()), block.data(), payload);
+    ana.SendStream(kNetData, payload);
+    ana.SendStream(kNetData, payload);
+    NetworkProtocol::EncodeCreateGroup(2, 71, "mark", {2}, payload);
+    ana.SendStream(kNetCreateGroup, payload);
+    ASSERT_TRUE(Pump([&]() { return net->QueryGroup(71u, PlayerNamed("Ana")) != nullptr; }, {&bo}));
+    EXPECT_EQ(1, std::count(log.begin(), log.end(), "7 type 9 size 49152 data from Ana"));
+
+    auto blocks = [](const NetDecodedMessage& m) { return m.code == 9; };
+    EXPECT_TRUE(Pump([&]() { return CountDecoded(bo, kNetData, blocks) == 1; }, {&bo})) << "Bo is a member too";
+    EXPECT_TRUE(Pump(
+        [&]() {
+            return CountDecoded(ana, kNetData, blocks) == 1 && net->GetEngineSession()->GetQueuedSendBytes() == 0;
+        },
+        {&ana, &bo}));
+    EXPECT_EQ(1, CountDecoded(bo, kNetData, blocks));
+    EXPECT_EQ(0, PlayerNamed("Ana")->GetRelayShare()->GetBytes());
+}
+
 // Connections that never send a join go after the time-out, and one that
 // announces more than a join request holds is closed at once.
 TEST_F(HostSession, ConnectionsThatDoNotJoinAreClosed)
