@@ -700,11 +700,14 @@ TEST_F(HostSession, RelaysAreChargedToTheirSenderNeverToTheRecipient)
     ASSERT_EQ(3, Join(bo, "Bo"));
     ASSERT_TRUE(Pump([&]() { return ana.Count(kNetPlayerJoined) >= 2; }, {&ana}));
 
-    // Six times 1 MB to everybody while Bo does not read; then a group, which
-    // the host makes once it has handled the data before it.
+    // 1 MB blocks to everybody while Bo does not read: loopback takes for a
+    // stream nobody reads about what the host's send buffer grows to (4 MB
+    // on a stock system), so that the later blocks wait on her share; then a
+    // group, which the host makes once it has handled the data before it.
+    const int kBlocks = 12;
     const std::vector<char> block(1 << 20, 'd');
     Bytes payload;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < kBlocks; ++i) {
         NetworkProtocol::EncodeData(2, 1, 9, static_cast<std::uint32_t>(block.size()), block.data(), payload);
         ana.SendStream(kNetData, payload);
     }
@@ -716,7 +719,7 @@ TEST_F(HostSession, RelaysAreChargedToTheirSenderNeverToTheRecipient)
     EXPECT_EQ(nullptr, net->QueryGroup(70u, PlayerNamed("Ana"))) << "a name longer than 64 bytes";
     const auto relayed = static_cast<int>(std::count(log.begin(), log.end(), "7 type 9 size 1048576 data from Ana"));
     EXPECT_GE(relayed, 1);
-    EXPECT_LT(relayed, 6) << "past her share";
+    EXPECT_LT(relayed, kBlocks) << "past her share";
     ASSERT_NE(nullptr, PlayerNamed("Bo")) << "Bo is not dropped for what Ana sent";
     EXPECT_FALSE(bo.StreamClosed());
 
