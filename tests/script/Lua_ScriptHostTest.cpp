@@ -106,6 +106,17 @@ protected:
         FirstFrame();
         Frame();
     }
+    // Adds the object and leaves scripts `room` bytes above what they hold
+    // once it has had a frame.
+    GameObject* AddWithRoom(GameObject* object, std::size_t room)
+    {
+        LayerAt(0)->AddGameObject(object);
+        Frame();
+        g_errors.clear();
+        lua_gc(Lua::ScriptEngine::GetLuaState(), LUA_GCCOLLECT, 0);
+        Lua::ScriptEngine::SetMemoryCeiling(Lua::ScriptEngine::GetMemoryInUse() + room);
+        return object;
+    }
     void TearDown() override
     {
         GameFixture::TearDown();
@@ -377,12 +388,7 @@ TEST_F(ScriptedObjects, WhatObjectsKeepForScriptsEndsAtTheirMemoryCeiling)
     const std::size_t room = std::size_t(32) << 20;
     for (const MemoryCase& c : cases) {
         SCOPED_TRACE(c.name);
-        GameObject* master = c.master();
-        LayerAt(0)->AddGameObject(master);
-        Frame();
-        g_errors.clear();
-        lua_gc(Lua::ScriptEngine::GetLuaState(), LUA_GCCOLLECT, 0);
-        Lua::ScriptEngine::SetMemoryCeiling(Lua::ScriptEngine::GetMemoryInUse() + room);
+        GameObject* master = AddWithRoom(c.master(), room);
         const std::size_t before = HeapInUse();
         const std::string file = Script("keeps.lua", c.body);
         GameObject* object = Scripted(file, new Quillworks::Sprite());
@@ -430,12 +436,7 @@ TEST_F(ScriptedObjects, AValueSetAgainIsChargedInPlaceOfTheOldOne)
     const std::size_t room = std::size_t(32) << 20;
     for (const SetCase& c : cases) {
         SCOPED_TRACE(c.name);
-        GameObject* master = c.master();
-        LayerAt(0)->AddGameObject(master);
-        Frame();
-        g_errors.clear();
-        lua_gc(Lua::ScriptEngine::GetLuaState(), LUA_GCCOLLECT, 0);
-        Lua::ScriptEngine::SetMemoryCeiling(Lua::ScriptEngine::GetMemoryInUse() + room);
+        GameObject* master = AddWithRoom(c.master(), room);
         const std::size_t before = Core::ScriptObjectRegistry::GetCharged();
         const std::string set = c.set;
         const std::string file = Script("sets.lua", "Script.WaitFrame(1)\n"
