@@ -107,6 +107,19 @@ Core::Object* CloneGraph::Clone(const Core::Object& source)
     return copy;
 }
 
+bool CloneGraph::ChargeEntry(const Core::Object* owner, const Core::String& name)
+{
+    return Core::ScriptObjectRegistry::Charge(owner, name.size() + kEntryBytes);
+}
+
+bool CloneGraph::MayCopyManaged(const std::vector<Core::String>& names)
+{
+    std::size_t bytes = kCopyBytes;
+    for (const Core::String& name : names)
+        bytes += name.size() + kEntryBytes;
+    return Core::ScriptObjectRegistry::MayCharge(bytes);
+}
+
 Core::Object* CloneGraph::CopyOf(Core::Object* object)
 {
     if (!object)

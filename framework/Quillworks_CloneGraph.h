@@ -2,6 +2,7 @@
 
 #include "core/Core_Object.h"
 #include "core/Core_Pointer.h"
+#include "core/Core_String.h"
 
 #include <cstddef>
 #include <functional>
@@ -39,6 +40,14 @@ public:
     // A clone of `source` made for a script: it and every copy it makes
     // are charged, each by what it allocated.
     static Core::Object* Clone(const Core::Object& source);
+
+    // Charges `owner` for one managed-object entry under `name`; false,
+    // nothing charged, when refused.
+    static bool ChargeEntry(const Core::Object* owner, const Core::String& name);
+    // Whether a copy may take its source's script and managed objects
+    // (entries under `names`): while a script runs, a copy the scripts'
+    // memory has no room for takes neither.
+    static bool MayCopyManaged(const std::vector<Core::String>& names);
 
     // Run by the copy constructor of `copy`, made from `source`, for the
     // objects the copy takes copies of. When the copy is the one the

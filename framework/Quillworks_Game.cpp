@@ -1,6 +1,5 @@
 #include "framework/Quillworks_Game.h"
 
-#include "core/Core_ScriptObjectRegistry.h"
 #include "framework/Quillworks_CloneGraph.h"
 #include "collision/Collision_CollisionActor.h"
 #include "collision/Collision_CollisionEngine.h"
@@ -484,7 +483,7 @@ void Game::FreeCollisionAssets()
 
 void Game::AddManagedObject(Core::Object* object, const Core::String& name)
 {
-    if (!Core::ScriptObjectRegistry::Charge(this, name.size() + CloneGraph::kEntryBytes))
+    if (!CloneGraph::ChargeEntry(this, name))
         return;
     m_managedObjects.push_back(Core::Pointer<Core::Object>(object));
     m_managedNames.push_back(name);

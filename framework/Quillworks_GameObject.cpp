@@ -123,13 +123,8 @@ GameObject::GameObject(const GameObject& other) : Core::Object(other), m_node(ne
 
     m_scriptSource = other.m_script;
     ScriptHost* host = GetScriptHost();
-    std::size_t names = 0;
-    for (const Core::String& name : other.m_managedNames)
-        names += name.size() + CloneGraph::kEntryBytes;
-    // While a script runs, a copy the scripts' memory has no room for takes
-    // no script and none of the managed objects.
-    const bool copiesManaged = host && other.m_scriptEnabled && other.m_script &&
-                               Core::ScriptObjectRegistry::MayCharge(CloneGraph::kCopyBytes + names);
+    const bool copiesManaged =
+        host && other.m_scriptEnabled && other.m_script && CloneGraph::MayCopyManaged(other.m_managedNames);
     if (!copiesManaged) {
         CloneGraph::Copy(other, *this, CloneGraph::Objects(), CloneGraph::Take());
         return;
@@ -233,7 +228,7 @@ void GameObject::RunScript(bool callConstructor)
 
 void GameObject::AddManagedObject(Core::Object* object, const Core::String& name)
 {
-    if (!Core::ScriptObjectRegistry::Charge(this, name.size() + CloneGraph::kEntryBytes))
+    if (!CloneGraph::ChargeEntry(this, name))
         return;
     m_managedObjects.push_back(Core::Pointer<Core::Object>(object));
     m_managedNames.push_back(name);

@@ -1,6 +1,5 @@
 #include "framework/Quillworks_Level.h"
 
-#include "core/Core_ScriptObjectRegistry.h"
 #include "framework/Quillworks_CloneGraph.h"
 #include "framework/Quillworks_ManagedBlock.h"
 #include "core/Core_Path.h"
@@ -276,7 +275,7 @@ void Level::RunScript()
 
 void Level::AddManagedObject(Core::Object* object, const Core::String& name)
 {
-    if (!Core::ScriptObjectRegistry::Charge(this, name.size() + CloneGraph::kEntryBytes))
+    if (!CloneGraph::ChargeEntry(this, name))
         return;
     m_managedObjects.push_back(Core::Pointer<Core::Object>(object));
     m_managedNames.push_back(name);

@@ -1,7 +1,6 @@
 #include "framework/Quillworks_ParticleEmitter.h"
 
 #include "framework/Quillworks_ManagedBlock.h"
-#include "core/Core_ScriptObjectRegistry.h"
 #include "framework/Quillworks_CloneGraph.h"
 #include "core/Core_Path.h"
 #include "core/Core_ClassRegistry.h"
@@ -83,13 +82,7 @@ void ParticleEmitter::CloneScriptFrom(const ParticleEmitter& source)
     m_script = nullptr;
     m_scriptCopied = false;
     ScriptHost* host = GetScriptHost();
-    std::size_t names = 0;
-    for (const Core::String& name : source.m_managedNames)
-        names += name.size() + CloneGraph::kEntryBytes;
-    // While a script runs, a copy the scripts' memory has no room for takes
-    // no script and none of the managed objects.
-    if (m_scriptEnabled && source.m_scriptSource && host &&
-        Core::ScriptObjectRegistry::MayCharge(CloneGraph::kCopyBytes + names))
+    if (m_scriptEnabled && source.m_scriptSource && host && CloneGraph::MayCopyManaged(source.m_managedNames))
         m_script = host->CreateScript();
     if (!m_script) {
         CloneGraph::Copy(source, *this, CloneGraph::Objects(), CloneGraph::Take());
@@ -116,7 +109,7 @@ void ParticleEmitter::CloneScriptFrom(const ParticleEmitter& source)
 
 void ParticleEmitter::AddManagedObject(Core::Object* object, const Core::String& name)
 {
-    if (!Core::ScriptObjectRegistry::Charge(this, name.size() + CloneGraph::kEntryBytes))
+    if (!CloneGraph::ChargeEntry(this, name))
         return;
     m_managedObjects.push_back(object);
     m_managedNames.push_back(name);
