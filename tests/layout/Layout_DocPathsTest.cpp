@@ -3,11 +3,12 @@
 // targets of their links.
 #include <gtest/gtest.h>
 
+#include "layout/Layout_TextFile.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -179,13 +180,7 @@ std::set<std::string> RepositoryTree()
     return tree;
 }
 
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using Layout::ReadFile;
 
 TEST(DocPaths, EveryPathTheDocsNameExists)
 {

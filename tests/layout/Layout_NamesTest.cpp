@@ -2,11 +2,11 @@
 // inside its component's namespace (docs/architecture.md, Conventions).
 #include <gtest/gtest.h>
 
+#include "layout/Layout_TextFile.h"
+
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -176,13 +176,7 @@ std::vector<std::string> TypesOutsideNamespace(const std::string& text, const st
     return outside;
 }
 
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using Layout::ReadFile;
 
 TEST(Names, EngineTypesStandInTheirComponentsNamespace)
 {
